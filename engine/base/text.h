@@ -1,0 +1,67 @@
+#pragma once
+// Byte strings in windows-1251 with 1-based positions, as the engine's text processing uses them.
+// Every helper clamps: a copy or delete past the end is cut short, a count of 0 or less does nothing,
+// an insert past the end appends.
+#include <cstddef>
+#include <string>
+
+namespace orbalin {
+
+// Position of the first Sub in S (1-based), 0 when there is none or Sub is empty.
+int Pos(const std::string& sub, const std::string& s);
+// Position of the first Sub in S at or after From (1-based), 0 when there is none.
+int PosFrom(const std::string& sub, const std::string& s, int from);
+// Position of the last Sub in S, 0 when there is none.
+int LastPos(const std::string& sub, const std::string& s);
+// Count characters of S from Index (an Index below 1 counts from 1).
+std::string Copy(const std::string& s, int index, int count);
+// Characters of S from Index to the end.
+std::string CopyFrom(const std::string& s, int index);
+// Removes Count characters of S from Index; nothing when Index is outside 1..Length(S).
+void Delete(std::string& s, int index, int count);
+// Inserts Sub into S before Index (below 1: at the front; past the end: appended).
+void Insert(const std::string& sub, std::string& s, int index);
+// The character at 1-based Index, or 0 when Index is outside the text.
+char CharAt(const std::string& s, int index);
+// Sets the character at 1-based Index; does nothing outside the text.
+void SetCharAt(std::string& s, int index, char c);
+int Length(const std::string& s);
+bool Contains(const std::string& s, const std::string& sub);
+bool StartsWith(const std::string& s, const std::string& prefix);
+bool EndsWith(const std::string& s, const std::string& suffix);
+// Replaces every Old by New in one left-to-right pass (replacements are not searched again).
+std::string ReplaceEvery(const std::string& s, const std::string& old, const std::string& replacement);
+// Replaces the leftmost Old by New and searches again from the start, until Old no longer occurs.
+// Abandons the render after MaxRounds replacements, so that a replacement that recreates Old cannot
+// loop for ever.
+void ReplaceUntilGone(std::string& s, const std::string& old, const std::string& replacement,
+                      int maxRounds = 1000000);
+
+// Text cut to at most Capacity characters, as fixed-capacity strings hold it.
+std::string Cut(const std::string& s, std::size_t capacity);
+
+// A string of at most N characters that cuts longer text silently.
+template <std::size_t N>
+class FixedString {
+ public:
+  FixedString() = default;
+  FixedString(const std::string& s) : text_(Cut(s, N)) {}
+  FixedString(const char* s) : text_(Cut(s, N)) {}
+  FixedString& operator=(const std::string& s) { text_ = Cut(s, N); return *this; }
+  FixedString& operator=(const char* s) { text_ = Cut(s, N); return *this; }
+  const std::string& str() const { return text_; }
+  operator const std::string&() const { return text_; }
+  bool empty() const { return text_.empty(); }
+  std::size_t size() const { return text_.size(); }
+  static constexpr std::size_t capacity = N;
+  friend bool operator==(const FixedString& a, const std::string& b) { return a.text_ == b; }
+  friend bool operator==(const FixedString& a, const char* b) { return a.text_ == b; }
+  friend bool operator!=(const FixedString& a, const std::string& b) { return a.text_ != b; }
+  friend bool operator!=(const FixedString& a, const char* b) { return a.text_ != b; }
+  friend bool operator==(const FixedString& a, const FixedString& b) { return a.text_ == b.text_; }
+
+ private:
+  std::string text_;
+};
+
+}  // namespace orbalin

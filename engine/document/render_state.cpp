@@ -1,0 +1,39 @@
+#include "engine/document/render_state.h"
+
+#include "engine/base/abandon.h"
+
+namespace orbalin {
+
+gfx::Color BackColor = 0;
+gfx::Color ForeColor = 0;
+int16_t DocumentNotEmpty = 0;
+int32_t DocWidth = 0;
+int32_t BreakWidth = 0;
+int32_t ContentWidth = 0;
+int32_t ContentHeight = 0;
+double FigureScale = 0;
+double UnitsPerPixel = 0;
+double PlotStep = 0;
+uint16_t LineUnit = 0;
+uint16_t CharUnit = 0;
+uint16_t StripHeight = 0;
+int32_t PlotPalette[11] = {};
+int16_t EditorMode = 0;
+int32_t EditorMinHeight = 0;
+std::string PostfixFormula;
+std::unique_ptr<gfx::Bitmap> OffscreenBitmap;
+std::unique_ptr<gfx::Bitmap> OutputBitmap;
+
+namespace {
+gfx::Canvas* canvasOverride = nullptr;
+}
+
+gfx::Canvas& OffscreenCanvas() {
+  if (canvasOverride != nullptr) return *canvasOverride;
+  Require(OffscreenBitmap != nullptr, "no work strip to draw on");
+  return OffscreenBitmap->GetCanvas();
+}
+
+void SetOffscreenCanvasOverride(gfx::Canvas* canvas) { canvasOverride = canvas; }
+
+}  // namespace orbalin

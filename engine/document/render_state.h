@@ -1,0 +1,46 @@
+#pragma once
+// Render state shared by the engine's subsystems: set at the start of every render by RenderDocument
+// and read by the typesetter, the painter, the figure painters and the layout.
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "platform/graphics/bitmap.h"
+#include "platform/graphics/canvas.h"
+
+namespace orbalin {
+
+extern gfx::Color BackColor;  // background of the current render (red in the low byte)
+extern gfx::Color ForeColor;  // formula colour of the current render
+extern int16_t DocumentNotEmpty;
+extern int32_t DocWidth;
+extern int32_t BreakWidth;
+extern int32_t ContentWidth;
+extern int32_t ContentHeight;
+extern double FigureScale;    // pixels per centimetre
+extern double UnitsPerPixel;  // centimetres per pixel
+extern double PlotStep;
+extern uint16_t LineUnit;  // line height unit in pixels (10 per render)
+extern uint16_t CharUnit;  // character width unit in pixels (10 per render)
+extern uint16_t StripHeight;
+extern int32_t PlotPalette[11];  // entries 1..10
+
+// Set by the editor before each render; the viewer leaves them 0.
+extern int16_t EditorMode;
+extern int32_t EditorMinHeight;
+
+// The postfix form of the formula being processed; after a render the last formula of the document.
+extern std::string PostfixFormula;
+
+// The work strip and the finished drawing. OutputBitmap passes to the caller after a successful
+// render and is empty (null) after a failed one.
+extern std::unique_ptr<gfx::Bitmap> OffscreenBitmap;
+extern std::unique_ptr<gfx::Bitmap> OutputBitmap;
+
+// The canvas every drawing and measuring routine of the engine works on: the canvas of
+// OffscreenBitmap, or the canvas a test installed in its place.
+gfx::Canvas& OffscreenCanvas();
+// Tests put a recording canvas in place of the work strip's canvas; null restores it.
+void SetOffscreenCanvasOverride(gfx::Canvas* canvas);
+
+}  // namespace orbalin

@@ -1,0 +1,46 @@
+#include "engine/typeset/records.h"
+
+#include "engine/base/abandon.h"
+
+namespace orbalin {
+
+RecordTable<FormulaNode> FormulaNodes;
+RecordTable<LayoutItem> LayoutItems;
+uint16_t FormulaSlot = 0;
+uint16_t OperandA = 0;
+uint16_t TokenCount = 0;
+uint16_t ItemCount = 0;
+
+template <typename Record>
+Record& RecordTable<Record>::At(int row, int column) {
+  Require(!rows_.empty(), "typeset tables not created");
+  Require(row >= 1 && row <= kFormulaRows, "more than four formula runs on a line");
+  Require(column >= 1 && column <= kRunCapacity, "more than 1255 nodes or items in a formula");
+  return rows_[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)];
+}
+
+template <typename Record>
+const Record& RecordTable<Record>::At(int row, int column) const {
+  return const_cast<RecordTable*>(this)->At(row, column);
+}
+
+template class RecordTable<FormulaNode>;
+template class RecordTable<LayoutItem>;
+
+void CreateTypesetTables() {
+  FormulaNodes.Create();
+  LayoutItems.Create();
+  for (int row = 1; row <= kFormulaRows; ++row) {
+    for (int column = 1; column <= kRunCapacity; ++column) {
+      FormulaNodes.At(row, column).Kind = 'm';
+      LayoutItems.At(row, column).Breakable = "y";
+    }
+  }
+}
+
+void ReleaseTypesetTables() {
+  FormulaNodes.Release();
+  LayoutItems.Release();
+}
+
+}  // namespace orbalin

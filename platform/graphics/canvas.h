@@ -1,0 +1,73 @@
+#pragma once
+// The drawing surface the engine paints through: pen, brush and font state that persists between
+// calls, and the primitives with the exact rules the layout constants assume (see design notes).
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace gfx {
+
+using Color = uint32_t;  // 0x00BBGGRR: red in the low byte; masked to 24 bits when drawn
+
+constexpr int kScreenPixelsPerInch = 96;
+
+enum class PenStyle { Solid, Dot };
+enum class BrushStyle { Solid, Clear };
+
+struct Pen {
+  Color color = 0;
+  int width = 1;
+  PenStyle style = PenStyle::Solid;
+};
+
+struct Brush {
+  Color color = 0xFFFFFF;
+  BrushStyle style = BrushStyle::Solid;
+};
+
+struct Font {
+  std::string name = "Courier New";
+  Color color = 0;
+  // Above 0: the cell height in pixels. Below 0: minus the em size in pixels.
+  int height = -13;
+  // A size in points sets the height to -round(points * 96 / 72).
+  void SetSize(int points);
+  int Size() const;  // the size in points that the height stands for
+};
+
+struct Rect {
+  int left = 0, top = 0, right = 0, bottom = 0;
+};
+
+class Bitmap;
+
+class Canvas {
+ public:
+  virtual ~Canvas() = default;
+
+  Pen pen;
+  Brush brush;
+  Font font;
+
+  int PenX() const { return penX_; }
+  int PenY() const { return penY_; }
+  virtual void MoveTo(int x, int y);
+  // Line from the current position; a 1-pixel line leaves out its end point, which becomes current.
+  virtual void LineTo(int x, int y) = 0;
+  virtual void Ellipse(int x1, int y1, int x2, int y2) = 0;
+  virtual void Arc(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4) = 0;
+  virtual void FillRect(const Rect& r) = 0;
+  virtual void TextOut(int x, int y, const std::string& text) = 0;
+  virtual int TextWidth(const std::string& text) = 0;
+  virtual int TextHeight(const std::string& text) = 0;
+  // Copies Source's rectangle onto this canvas's rectangle of the same size.
+  virtual void CopyRect(const Rect& dest, const Bitmap& source, const Rect& sourceRect) = 0;
+  // Draws Source with its top-left corner at (x, y).
+  virtual void Draw(int x, int y, const Bitmap& source) = 0;
+
+ protected:
+  int penX_ = 0, penY_ = 0;
+};
+
+}  // namespace gfx
