@@ -1,0 +1,22 @@
+#pragma once
+// The windows-1251 code page: the one table through which engine text meets Unicode (fonts, the
+// command-line host's UTF-8 input and output, the controls' wide strings).
+#include <cstddef>
+#include <string>
+
+namespace orbalin {
+
+// The Unicode character of a windows-1251 byte; the one undefined code (0x98) gives U+FFFD.
+char32_t Cp1251ToUnicode(unsigned char byte);
+// The windows-1251 byte of a Unicode character; false when the code page has none.
+bool UnicodeToCp1251(char32_t c, char& byte);
+
+std::string Cp1251ToUtf8(const std::string& text);
+
+// Converts UTF-8 to windows-1251. False on invalid UTF-8 or a character the code page cannot hold;
+// BadOffset then gives the byte offset of the offending character in Text.
+bool Utf8ToCp1251(const std::string& text, std::string& out, std::size_t& badOffset);
+// True when Text is valid UTF-8 (any text of ASCII only is).
+bool IsValidUtf8(const std::string& text);
+
+}  // namespace orbalin
