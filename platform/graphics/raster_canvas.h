@@ -1,0 +1,25 @@
+#pragma once
+// The canvas that draws into a bitmap's pixels.
+#include "platform/graphics/canvas.h"
+
+namespace gfx {
+
+class RasterCanvas : public Canvas {
+ public:
+  explicit RasterCanvas(Bitmap& target) : target_(target) {}
+
+  void LineTo(int x, int y) override;
+  void Ellipse(int x1, int y1, int x2, int y2) override;
+  void Arc(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4) override;
+  void FillRect(const Rect& r) override;
+  void TextOut(int x, int y, const std::string& text) override;
+  int TextWidth(const std::string& text) override;
+  int TextHeight(const std::string& text) override;
+  void CopyRect(const Rect& dest, const Bitmap& source, const Rect& sourceRect) override;
+  void Draw(int x, int y, const Bitmap& source) override;
+
+ private:
+  Bitmap& target_;
+};
+
+}  // namespace gfx
