@@ -21,6 +21,14 @@ int32_t PlotPalette[11] = {};
 int16_t EditorMode = 0;
 int32_t EditorMinHeight = 0;
 std::string PostfixFormula;
+std::string DocLines[kMaxDocLines + 1];
+uint16_t DocLineCount = 0;
+int32_t PenY = 0;
+uint16_t RunCount = 0;
+uint16_t RunItemCount[kRunArrayCapacity + 1] = {};
+int32_t RunX[kRunArrayCapacity + 1] = {};
+int32_t RunTop[kRunArrayCapacity + 1] = {};
+int32_t MainLineTop = 0;
 std::unique_ptr<gfx::Bitmap> OffscreenBitmap;
 std::unique_ptr<gfx::Bitmap> OutputBitmap;
 

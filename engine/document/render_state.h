@@ -32,6 +32,20 @@ extern int32_t EditorMinHeight;
 // The postfix form of the formula being processed; after a render the last formula of the document.
 extern std::string PostfixFormula;
 
+// The document's lines and the block walk's position, set by LayoutDocument and the block renderer.
+constexpr int kMaxDocLines = 100;
+extern std::string DocLines[kMaxDocLines + 1];  // entries 1..100; unused entries hold a single blank
+extern uint16_t DocLineCount;
+extern int32_t PenY;  // y on the work strip at which the next block is drawn
+
+// The formula runs of the current text line (entries 1..10), written by the block renderer.
+constexpr int kRunArrayCapacity = 10;
+extern uint16_t RunCount;
+extern uint16_t RunItemCount[kRunArrayCapacity + 1];
+extern int32_t RunX[kRunArrayCapacity + 1];    // left edge of run k's box on the strip
+extern int32_t RunTop[kRunArrayCapacity + 1];  // top of run k's box on the strip
+extern int32_t MainLineTop;                    // top of the current text line's main band
+
 // The work strip and the finished drawing. OutputBitmap passes to the caller after a successful
 // render and is empty (null) after a failed one.
 extern std::unique_ptr<gfx::Bitmap> OffscreenBitmap;
