@@ -1,0 +1,425 @@
+#include "engine/paint/item_codes.h"
+
+#include <string>
+#include <vector>
+
+#include "engine/base/abandon.h"
+#include "engine/base/numbers.h"
+#include "engine/base/text.h"
+#include "engine/document/render_state.h"
+#include "engine/paint/glyphs.h"
+
+namespace orbalin {
+
+namespace {
+
+// Item origins stay well inside 32 bits, so that the glyphs' offsets and sizes cannot overflow.
+constexpr int64_t kMaxOrigin = int64_t{1} << 29;
+
+// Where and how large one item is drawn: H, W as stored (already scaled for a reduced item), and the
+// units in force for it.
+struct ItemFrame {
+  int32_t x;
+  int32_t y;
+  int32_t h;
+  int32_t w;
+  int32_t lineUnit;
+  int32_t charUnit;
+};
+
+ItemFrame FrameOf(const LayoutItem& item, int32_t x, int32_t y) {
+  const int64_t left = int64_t{x} + item.X;
+  const int64_t top = int64_t{y} + item.Y;
+  Require(left > -kMaxOrigin && left < kMaxOrigin && top > -kMaxOrigin && top < kMaxOrigin,
+          "formula item outside the drawable range");
+  return {static_cast<int32_t>(left), static_cast<int32_t>(top), item.Height, item.Width, LineUnit,
+          CharUnit};
+}
+
+gfx::Canvas& Canvas() { return OffscreenCanvas(); }
+
+void Courier(const ItemFrame& f, const char* text, int dx = 0, int dy = 0) {
+  Canvas().TextOut(f.x + dx, f.y + dy, text);
+}
+
+void Symbol(const ItemFrame& f, unsigned char code, int dx = 0, int dy = 0) {
+  WriteSymbolChar(f.x + dx, f.y + dy, code);
+}
+
+// The integral, summation and product signs: one "Symbol" character whose size in points is the
+// item's height; the size is left at LineUnit points.
+void BigOperatorSign(const ItemFrame& f, unsigned char code) {
+  gfx::Canvas& canvas = Canvas();
+  canvas.font.name = "Symbol";
+  canvas.font.SetSize(f.h);
+  canvas.TextOut(f.x, f.y, std::string(1, static_cast<char>(code)));
+  canvas.font.SetSize(f.lineUnit);
+  canvas.font.name = "Courier New";
+}
+
+// The green placeholder sign of a full-size item, after which text and lines return to ForeColor.
+void PlaceholderSign(const ItemFrame& f, int dx) {
+  gfx::Canvas& canvas = Canvas();
+  canvas.font.color = kPlaceholderGreen;
+  Symbol(f, 0x7F, dx);
+  canvas.font.color = ForeColor;
+  canvas.pen.color = ForeColor;
+}
+
+using DrawFn = void (*)(const ItemFrame&);
+
+enum class Match {
+  Whole,   // the whole Text equals one of the row's texts
+  Prefix,  // Text begins with one of them
+};
+
+enum class Condition {
+  None,
+  Gothic,             // FontTag "\gt"
+  GreekFont,          // FontTag "\g"
+  NotCyrillicStyle,   // StyleTag other than "R"
+  Tall,               // H > 2 L
+  NotTall,            // H <= 2 L
+  Reduced,
+  NotReduced,
+  LongerThanOne,      // Text has more than one character
+};
+
+enum class Action {
+  WriteCourier,      // Text of the row at each offset
+  WriteOwnText,      // the item's own Text
+  WriteSymbol,       // one "Symbol" character
+  Call,              // a drawing routine
+  NablaPrefix,       // the nabla, then the rest of the text one unit further right
+  DifferentialPrefix,  // "d", then the rest of the text at the item moved one unit right
+};
+
+struct Offset {
+  int dx;
+  int dy;
+};
+
+struct ItemCode {
+  Match match;
+  std::vector<std::string> texts;
+  Condition condition;
+  Action action;
+  std::string courier;
+  unsigned char symbol;
+  std::vector<Offset> at;
+  DrawFn call;
+};
+
+ItemCode Sym(std::vector<std::string> texts, unsigned char code, Offset at = {0, 0},
+             Condition condition = Condition::None) {
+  return {Match::Whole, std::move(texts), condition, Action::WriteSymbol, "", code, {at}, nullptr};
+}
+
+ItemCode Cour(std::vector<std::string> texts, std::string text, std::vector<Offset> at = {{0, 0}}) {
+  return {Match::Whole, std::move(texts), Condition::None, Action::WriteCourier, std::move(text), 0,
+          std::move(at), nullptr};
+}
+
+ItemCode Call(std::vector<std::string> texts, DrawFn call, Condition condition = Condition::None) {
+  return {Match::Whole, std::move(texts), condition, Action::Call, "", 0, {}, call};
+}
+
+// The Greek letters: Cyrillic key (drawn Greek unless the item keeps Cyrillic letters) and Latin
+// letter (drawn Greek under FontTag "\g"), both as the "Symbol" character of the Latin letter.
+struct GreekRow {
+  const char* cyrillic;
+  char latin;
+};
+
+const GreekRow kGreekRows[] = {
+    {"\xEF", 'p'}, {"\xE0", 'a'}, {"\xE1", 'b'}, {"\xE3", 'g'}, {"\xE4", 'd'}, {"\xC4", 'D'},
+    {"\xE5", 'e'}, {"\xE7", 'z'}, {"\xF0", 'r'}, {"\xF1", 's'}, {"\xEB", 'l'}, {"\xEC", 'm'},
+    {"\xED", 'n'}, {"\xCD", 'N'}, {"\xF4", 'f'}, {"\xE6", 'j'}, {"\xF2", 't'}, {"\xC1", 'B'},
+    {"\xC3", 'G'}, {"\xC7", 'Z'}, {"\xE8", 'i'}, {"\xEA", 'k'}, {"\xF5", 'c'}, {"\xD5", 'C'},
+    {"\xCB", 'L'}, {"\xCE", 'O'}, {"\xE2", 'w'}, {"\xC2", 'W'}, {"\xF3", 'u'}, {"\xD3", 'U'},
+    {"\xCF", 'P'}, {"\xD1", 'S'}, {"\xD4", 'F'}, {"\xF8", 'h'}, {"\xD8", 'H'}, {"\xF6", 'q'},
+    {"\xD6", 'Q'}, {"\xF7", 'x'}, {"\xD7", 'X'}, {"\xF9", 'y'}, {"\xD9", 'Y'}, {nullptr, 'J'},
+};
+
+std::vector<ItemCode> BuildItemCodes() {
+  const Condition kGothic = Condition::Gothic;
+  std::vector<ItemCode> rows = {
+      // Gothic and script capitals.
+      Call({"A"}, [](const ItemFrame& f) { DrawGothicA(f.x, f.y, f.h, f.w); }, kGothic),
+      Call({"B"}, [](const ItemFrame& f) { DrawGothicB(f.x, f.y, f.h, f.w); }, kGothic),
+      Call({"C"}, [](const ItemFrame& f) { DrawGothicC(f.x, f.y, f.h, f.w); }, kGothic),
+      Call({"D"}, [](const ItemFrame& f) { DrawGothicD(f.x, f.y, f.h, f.w); }, kGothic),
+      Call({"H"}, [](const ItemFrame& f) { DrawGothicH(f.x, f.y, f.h, f.w); }, kGothic),
+      Call({"M"}, [](const ItemFrame& f) { DrawGothicM(f.x, f.y, f.h, f.w); }, kGothic),
+      Call({"P"}, [](const ItemFrame& f) { DrawGothicP(f.x, f.y, f.h, f.w); }, kGothic),
+      Sym({"N"}, 0xC0, {0, 0}, kGothic),
+      Sym({"I"}, 0xC1, {0, 0}, kGothic),
+      Sym({"R"}, 0xC2, {0, 0}, kGothic),
+      Sym({"G", "\xC3"}, 0xC3, {-2, -1}, kGothic),
+
+      // Signs, fraction bars and brackets.
+      Sym({"|>"}, 0xAF),
+      Sym({"+-", "+-."}, 0xB1),
+      Call({"-+", "-+."}, [](const ItemFrame& f) { DrawMinusPlus(f.x, f.y, f.h, f.w); }),
+      Call({"-"}, [](const ItemFrame& f) { DrawMinusBar(f.x, f.y, f.h, f.w); }),
+      Call({"--"}, [](const ItemFrame& f) { DrawHorizontalRule(f.x, f.y, f.w); }),
+      Call({"|."}, [](const ItemFrame& f) { DrawVerticalRule(f.x, f.y, f.h); }),
+      Call({"/"}, [](const ItemFrame& f) { DrawMinusBar(f.x, f.y, f.h, f.w + 2); }),
+      Call({"*."}, [](const ItemFrame& f) { Courier(f, ".", 1, -(f.lineUnit / 3)); }),
+      Cour({"/."}, "/"),
+      Call({"("}, [](const ItemFrame& f) { DrawBigLeftParen(f.x, f.y, f.h, f.w); }, Condition::Tall),
+      Call({"["}, [](const ItemFrame& f) { DrawBigLeftBracket(f.x, f.y, f.h, f.w); },
+           Condition::Tall),
+      Call({"]"}, [](const ItemFrame& f) { DrawBigRightBracket(f.x, f.y, f.h, f.w); },
+           Condition::Tall),
+      Call({"{"}, [](const ItemFrame& f) { DrawBigLeftBrace(f.x, f.y, f.h, f.w); }, Condition::Tall),
+      Call({"}"}, [](const ItemFrame& f) { DrawBigRightBrace(f.x, f.y, f.h, f.w); },
+           Condition::Tall),
+      {Match::Whole, {"[", "]", "{", "}"}, Condition::NotTall, Action::WriteOwnText, "", 0, {}, nullptr},
+      Call({")"}, [](const ItemFrame& f) { DrawBigRightParen(f.x, f.y, f.h, f.w); },
+           Condition::Tall),
+      Call({"root", "sqrt"}, [](const ItemFrame& f) { DrawRadical(f.x, f.y, f.h, f.w, f.lineUnit); }),
+      Call({"|m"}, [](const ItemFrame& f) { DrawMiddleBar(f.x, f.y, f.h, f.w); }),
+
+      // Logic, set and relation signs.
+      Cour({"|", "or"}, "V", {{-1, 0}}),
+      Call({"~S", "not"}, [](const ItemFrame& f) { DrawMinusBar(f.x, f.y, f.h, f.w); }),
+      Sym({"&", "and"}, 0xD9, {1, 0}),
+      Sym({"|e", "ore"}, '['),
+      Sym({"&e", "ande"}, '{'),
+      Sym({"|S", "ors"}, 0xC8),
+      Sym({"l_flo"}, 0xEB, {5, 2}),
+      Sym({"r_flo"}, 0xFB, {0, 2}),
+      Sym({"l_cei"}, 0xE9, {5, 0}),
+      Sym({"r_cei"}, 0xF9),
+      Call({"|-"}, [](const ItemFrame& f) { DrawDoubleArrowRight(f.x, f.y, f.h, f.w); }),
+      Call({"-|"}, [](const ItemFrame& f) { DrawDoubleArrowLeft(f.x, f.y, f.h, f.w); }),
+      Call({"-|-"},
+           [](const ItemFrame& f) {
+             DrawDoubleArrowLeft(f.x, f.y, f.h, f.w);
+             DrawDoubleArrowRight(f.x + 2, f.y, f.h, f.w);
+           }),
+      Cour({"-S"}, "\\"),
+      Sym({"+Mod"}, 0xC5),
+      Sym({"*Mod"}, 0xC4),
+      Call({"*Dec"}, [](const ItemFrame& f) { DrawCross(f.x, f.y, f.h, f.w); }),
+      Call({"-Sym"}, [](const ItemFrame& f) { DrawDivisionSign(f.x, f.y, f.h, f.w); }),
+      Sym({"|c", "cond", "|Sh"}, 0xBD),
+      Call({"||"}, [](const ItemFrame& f) { DrawDoubleBar(f.x, f.y, f.h, f.w); }),
+      Sym({"&S", "ands"}, 0xC7),
+      Call({"[d"}, [](const ItemFrame& f) { DrawLeftFloor(f.x, f.y, f.h, f.w); }),
+      Call({"]d"}, [](const ItemFrame& f) { DrawRightFloor(f.x, f.y, f.h, f.w); }),
+      Call({"[u"}, [](const ItemFrame& f) { DrawLeftCeiling(f.x, f.y, f.h, f.w); }),
+      Call({"]u"}, [](const ItemFrame& f) { DrawRightCeiling(f.x, f.y, f.h, f.w); }),
+      Sym({"<="}, 0xA3),
+      Sym({">="}, 0xB3),
+      Sym({"<>"}, 0xB9),
+
+      // Big operators.
+      Call({"Int"}, [](const ItemFrame& f) { BigOperatorSign(f, 0xF2); }),
+      Call({"Sum"}, [](const ItemFrame& f) { BigOperatorSign(f, 0xE5); }),
+      Call({"Pro"}, [](const ItemFrame& f) { BigOperatorSign(f, 0xD5); }),
+      Call({"Or"}, [](const ItemFrame& f) { DrawBigOr(f.x, f.y - 2, f.h, f.w); }),
+      Call({"And"}, [](const ItemFrame& f) { DrawBigAnd(f.x, f.y - 2, f.h, f.w); }),
+      Call({"OR"}, [](const ItemFrame& f) { DrawBigUnion(f.x, f.y - 1, f.h, f.w); }),
+      Call({"AND"}, [](const ItemFrame& f) { DrawBigIntersection(f.x, f.y - 1, f.h, f.w); }),
+
+      // Arrows, number-set letters and accents.
+      {Match::Prefix, {"->"}, Condition::None, Action::WriteSymbol, "", 0xAE, {{0, 0}}, nullptr},
+      Call({"\\v"}, [](const ItemFrame& f) { DrawVectorArrow(f.x, f.y, f.h, f.w); }),
+      Cour({"\x02"}, "C", {{0, 0}, {2, 0}}),
+      Sym({"\x03"}, 0xC6),
+      Cour({"\x04"}, "N", {{0, 0}, {2, 0}}),
+      Cour({"\x05"}, "P", {{0, 0}, {2, 0}}),
+      Cour({"\x06"}, "Q", {{0, 0}, {2, 0}}),
+      Cour({"\x07"}, "R", {{0, 0}, {2, 0}}),
+      Cour({"\x08"}, "Z", {{0, 0}, {2, 0}}),
+      Sym({"\x09"}, 0xB6),
+      Cour({"\\-"}, "-", {{0, 1}}),
+      Cour({"\\_"}, "-"),
+      Cour({"\\~"}, "~"),
+      Cour({"\\."}, ".", {{0, -1}}),
+      Cour({"\\'"}, "'", {{-2, 0}}),
+      Cour({"\\''"}, "'", {{-2, 0}, {1, 0}}),
+      Cour({"\\'''"}, "'", {{-2, 0}, {1, 0}, {4, 0}}),
+      Cour({"\\.."}, ".", {{-1, -1}, {3, -1}}),
+      Cour({"\\..."}, ".", {{-1, -1}, {3, -1}, {1, -4}}),
+      Sym({"<->"}, 0xAB),
+      Sym({"<-"}, 0xAC),
+      Cour({"<if"}, ",\xE5\xF1\xEB\xE8"),
+      Cour({"<other"}, " \xE2 \xEE\xF1\xF2\xE0\xEB\xFC\xED\xFB\xF5 \xF1\xEB\xF3\xF7\xE0\xFF\xF5"),
+      Sym({"=="}, 0xBA),
+      Sym({"=~"}, 0x40),
+      Sym({"~="}, 0xBB),
+      Call({"==/"},
+           [](const ItemFrame& f) {
+             Symbol(f, 0xBA);
+             DrawNegationSlash(f.x, f.y, f.h, f.w);
+           }),
+      Sym({"<:/"}, 0xCF),
+      Sym({"<:"}, 0xCE, {1, 0}),
+      Call({":>/"}, [](const ItemFrame& f) { DrawNotContains(f.x, f.y, f.h, f.w); }),
+      Sym({":>"}, '\'', {1, 0}),
+      Sym({"IN/", "<::/"}, 0xCB),
+      Sym({"IN", "<::"}, 0xCC),
+      Sym({"IIN", "<:="}, 0xCD, {0, -1}),
+      Call({"IIN/", "<:=/"},
+           [](const ItemFrame& f) {
+             Symbol(f, 0xCD, 0, -1);
+             Courier(f, "/", 1, 0);
+           }),
+      Sym({"NII"}, 0xCA, {0, -1}),
+      Call({"NI/"}, [](const ItemFrame& f) { DrawNotSuperset(f.x, f.y, f.h, f.w + 2); }),
+      Sym({"NI"}, 0xC9),
+      Sym({"oo", "\xEE\xEE"}, 0xA5, {3, 0}),
+
+      // Placeholders and quoted signs.
+      Call({"\x01"},
+           [](const ItemFrame& f) {
+             Canvas().pen.color = kPlaceholderGreen;
+             DrawPlaceholderBox(f.x, f.y, f.h, f.w);
+             Canvas().pen.color = kReducedPenBlue;
+           },
+           Condition::Reduced),
+      Call({"\x01"}, [](const ItemFrame& f) { PlaceholderSign(f, 1); }, Condition::NotReduced),
+      Call({"d#"},
+           [](const ItemFrame& f) {
+             gfx::Canvas& canvas = Canvas();
+             canvas.font.name = "Courier New";
+             canvas.font.color = kDifferentialRed;
+             Courier(f, "d");
+             canvas.font.color = kPlaceholderGreen;
+             Symbol(f, 0x7F, f.charUnit, 0);
+             canvas.font.color = ForeColor;
+           }),
+      Call({"#"}, [](const ItemFrame& f) { PlaceholderSign(f, 0); }),
+      Call({"._"}, [](const ItemFrame&) {}),
+      Cour({".*"}, "*", {{0, 2}}),
+      Sym({".>="}, 0xB3),
+      Cour({".>"}, ">"),
+      Sym({".<="}, 0xA3),
+      Cour({".<"}, "<"),
+      Cour({".+", "+."}, "+"),
+      Cour({".-", "-."}, "-"),
+      Cour({".="}, "="),
+      Cour({"`"}, " "),
+
+      // Quantifiers and special operands.
+      Sym({"OO"}, 0xC6),
+      Sym({"0'"}, 0xC6),
+      Sym({"cA"}, 0x22),
+      Sym({"cE"}, 0x24),
+      Call({"cE!"},
+           [](const ItemFrame& f) {
+             Symbol(f, 0x24);
+             Courier(f, "!", f.charUnit, 0);
+           }),
+      Call({"c!"}, [](const ItemFrame& f) { DrawInvertedExclamation(f.x, f.y, f.h, f.w + 2); }),
+      Sym({"\xB6"}, 0xB6),
+  };
+
+  // Greek letters.
+  for (const GreekRow& g : kGreekRows) {
+    const std::string latin(1, g.latin);
+    if (g.cyrillic != nullptr) {
+      rows.push_back(Sym({g.cyrillic}, static_cast<unsigned char>(g.latin), {0, 0},
+                         Condition::NotCyrillicStyle));
+    }
+    rows.push_back(Sym({latin}, static_cast<unsigned char>(g.latin), {0, 0}, Condition::GreekFont));
+  }
+
+  // Differential prefixes.
+  rows.push_back({Match::Prefix, {"\xC4\xE5", "Dp"}, Condition::None, Action::NablaPrefix, "", 0xD1,
+                  {}, nullptr});
+  rows.push_back({Match::Prefix, {"d"}, Condition::LongerThanOne, Action::DifferentialPrefix, "d", 0,
+                  {}, nullptr});
+  return rows;
+}
+
+const std::vector<ItemCode>& ItemCodes() {
+  static const std::vector<ItemCode> rows = BuildItemCodes();
+  return rows;
+}
+
+bool ConditionHolds(Condition condition, const LayoutItem& item, const ItemFrame& f) {
+  const bool tall = int64_t{f.h} > 2 * int64_t{f.lineUnit};
+  switch (condition) {
+    case Condition::None: return true;
+    case Condition::Gothic: return item.FontTag == "\\gt";
+    case Condition::GreekFont: return item.FontTag == "\\g";
+    case Condition::NotCyrillicStyle: return item.StyleTag != "R";
+    case Condition::Tall: return tall;
+    case Condition::NotTall: return !tall;
+    case Condition::Reduced: return item.Reduced != 0;
+    case Condition::NotReduced: return item.Reduced == 0;
+    case Condition::LongerThanOne: return item.Text.size() > 1;
+  }
+  return false;
+}
+
+bool TextMatches(const ItemCode& row, const std::string& text) {
+  for (const std::string& key : row.texts) {
+    if (row.match == Match::Whole ? text == key : StartsWith(text, key)) return true;
+  }
+  return false;
+}
+
+const ItemCode* FindItemCode(const LayoutItem& item, const ItemFrame& f) {
+  for (const ItemCode& row : ItemCodes()) {
+    if (TextMatches(row, item.Text) && ConditionHolds(row.condition, item, f)) return &row;
+  }
+  return nullptr;
+}
+
+void Draw(const ItemCode& row, const LayoutItem& item, const ItemFrame& f) {
+  switch (row.action) {
+    case Action::WriteCourier:
+      for (const Offset& at : row.at) Courier(f, row.courier.c_str(), at.dx, at.dy);
+      break;
+    case Action::WriteOwnText:
+      Canvas().TextOut(f.x, f.y, item.Text);
+      break;
+    case Action::WriteSymbol:
+      Symbol(f, row.symbol, row.at.front().dx, row.at.front().dy);
+      break;
+    case Action::Call:
+      row.call(f);
+      break;
+    case Action::NablaPrefix:
+    case Action::DifferentialPrefix:
+      break;  // handled by PaintItem, which goes on with the rest of the text
+  }
+}
+
+}  // namespace
+
+void PaintItem(LayoutItem& item, int32_t x, int32_t y) {
+  // Every pass round this loop removes at least one character of the item's Text, so it ends.
+  for (;;) {
+    const ItemFrame f = FrameOf(item, x, y);
+    const ItemCode* row = FindItemCode(item, f);
+    if (row == nullptr) {
+      Canvas().font.name = "Courier New";
+      Canvas().TextOut(f.x, f.y, item.Text);
+      return;
+    }
+    std::string rest = item.Text;
+    if (row->action == Action::NablaPrefix) {
+      Symbol(f, row->symbol);
+      if (Length(rest) <= 2) return;
+      Delete(rest, 1, 2);
+      item.Text = rest;
+      x = CheckedI32(int64_t{x} + f.charUnit, "formula item outside the drawable range");
+    } else if (row->action == Action::DifferentialPrefix) {
+      Courier(f, "d");
+      item.X = CheckedI32(int64_t{item.X} + f.charUnit, "formula item outside the drawable range");
+      Delete(rest, 1, 1);
+      item.Text = rest;
+    } else {
+      Draw(*row, item, f);
+      return;
+    }
+  }
+}
+
+}  // namespace orbalin

@@ -1,0 +1,22 @@
+#pragma once
+// The item code table: how the painter draws one display-list item, keyed by the item's Text with
+// conditions on its FontTag, StyleTag, Reduced flag and height. Rows are tested in order and the first
+// that matches draws; a text that no row knows is written unchanged in "Courier New".
+#include <cstdint>
+
+#include "engine/typeset/records.h"
+#include "platform/graphics/canvas.h"
+
+namespace orbalin {
+
+constexpr gfx::Color kPlaceholderGreen = 0x008000;  // "\Nfr" items and placeholder signs
+constexpr gfx::Color kReducedPenBlue = 0xFF0000;    // the pen of reduced items
+constexpr gfx::Color kDifferentialRed = 0x0000FF;   // the "d" of an unfinished differential
+
+// Draws Item by the code table at (X + item X, Y + item Y) with the canvas font and colours as the
+// painter set them for it. A text that begins with a differential prefix ("d", "Dp" or the Cyrillic
+// "De") is drawn as its prefix followed by the rest of the text, one character unit further right;
+// the item's Text loses the prefix, and for "d" its X moves by CharUnit (both stored back).
+void PaintItem(LayoutItem& item, int32_t x, int32_t y);
+
+}  // namespace orbalin
