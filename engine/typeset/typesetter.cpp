@@ -1,8 +1,152 @@
+#include <vector>
+
+#include "engine/base/abandon.h"
+#include "engine/base/numbers.h"
+#include "engine/base/text.h"
+#include "engine/document/render_state.h"
+#include "engine/typeset/dispatch.h"
 #include "engine/typeset/records.h"
+#include "engine/typeset/typeset_core.h"
 
 namespace orbalin {
 
-// Placeholder until the typesetter lands.
-void TypesetFormula(const std::string&) {}
+namespace {
+
+struct ClassRule {
+  char Kind;
+  TextTest Test;
+};
+
+// Applied in order to the whole token; every rule that holds sets the Kind, so a later one wins.
+const std::vector<ClassRule>& ClassRules() {
+  static const std::vector<ClassRule> rules = {
+      {'f', ContainsBothOf({{"(", ")"}, {"[", "]"}, {"{", "}"}, {"[", ")"}, {"(", "]"}})},
+      {'f', IsOneOf({"\\spacL", "\\spacR", "\\spcno1", "\\spcno2", "\\spcno3", "\\v", "\\-", "\\_", "\\~", "\\gt",
+                     "\\g", "\\...", "\\..", "\\.", "\\'", "\\''", "\\'''"})
+                .OrBeginsWith({"root", "sqrt", "log", "Min", "Max", "Sup", "Inf", "lim", "lowlim", "uplim"})},
+      {'s', IsOneOf({"\x80"})},
+      {'s', IsOneOf({"->", "<-", "<if", "<->", "==", "~.", "~=", "=~", "==/"})},
+      {'s', IsOneOf({"\\Nfr", "\\Nfl"})},
+      {'f', IsOneOf({"abs", "flo", "cei", "ant"})},
+      {'f', IsOneOf({"dim", "Dim", "cdi"})},
+      {'f', BeginsWithOneOf({"nrm"})},
+      {'S', IsOneOf({"-.", "+."})},
+      {'S', IsOneOf({"+-.", "-+.", "|-.", "-|."})},
+      {'S', IsOneOf({"~S", "~", "<other"})},
+      {'s', IsOneOf({"+", "-", "*", "*.", "^", ":", "/", "/.", "mod", "div", "+-", "-+", "+Mod", "*Mod", "*Dec",
+                     "-Sym", "-?"})},
+      {'s', IsOneOf({"=",   "<",  ">",    "<=",   ">=",  "<>",  "|",  "&",   "or",  "and",  "ore", "ande", "OR",
+                     "AND", "|e", "&e",   "&h",   "&h.", "&H",  "&hi", "&v", "|l",  "&l",   "|S",  "&S",   "-S",
+                     "\\",  "|-", "-|",   "-|-",  "xor", "|c",  "cond", "<:", ":>",  "<:/", ":>/", "IN",  "<::",
+                     "NI",  "IN/", "<::/", "NI/", "IIN", "<:=", "IIN/", "<:=/", "NII", "|>",  "|Sh"})},
+  };
+  return rules;
+}
+
+const char kTooManyNodes[] = "more than 1255 nodes or items in a formula";
+
+void StartNode(const std::string& token) {
+  Require(TokenIndex < kRunCapacity, kTooManyNodes);
+  TokenIndex = static_cast<uint16_t>(TokenIndex + 1);
+  const uint16_t width = CheckedU16(static_cast<long long>(Length(token)) * CharUnit, "formula token too long");
+
+  FormulaNode& node = Node(TokenIndex);
+  node = FormulaNode();
+  node.Kind = ClassifyToken(token);
+  node.Height = LineUnit;
+  node.Width = width;
+
+  LayoutItem& item = Item(TokenIndex);
+  item = LayoutItem();
+  item.Text = token;
+  item.Height = LineUnit;
+  item.Width = width;
+  item.Owner = TokenIndex;
+  item.Breakable = "y";
+}
+
+// A one-token formula is drawn as its text in one item, whatever the token is.
+bool ApplySingleTokenRule() {
+  if (TokenCount != 1 || Node(1).Kind == '*') return false;
+  OperandA = 1;
+  LayoutItem& item = Item(1);
+  item.Owner = 1;
+  item.X = 0;
+  item.Y = 0;
+  item.Height = LineUnit;
+  item.Width = Node(1).Width;
+  ItemCount = 1;
+  Node(1).Kind = '*';
+  return true;
+}
+
+bool IsBox(char kind) { return kind == 'm' || kind == '*'; }
+
+// A handler that leaves its operator node unreduced is dispatched again at once (the fraction does
+// this once when it turns into an inline division); more rounds than this mean it never will reduce.
+constexpr int kMaxRedispatch = 8;
+
+void Scan() {
+  if (TokenCount == 0) return;
+  TokenIndex = 1;
+  int rounds = 0;
+  for (;;) {
+    while (TokenIndex <= TokenCount && IsBox(Node(TokenIndex).Kind)) {
+      TokenIndex = static_cast<uint16_t>(TokenIndex + 1);
+      rounds = 0;
+    }
+    if (TokenIndex > TokenCount) {
+      ApplySingleTokenRule();
+      return;
+    }
+    if (ApplySingleTokenRule()) continue;
+    const DispatchRow* row = FindHandlerRow(Node(TokenIndex).Kind, Item(TokenIndex).Text);
+    if (row == nullptr || row->Run == nullptr) {
+      TokenIndex = static_cast<uint16_t>(TokenIndex + 1);
+      rounds = 0;
+      continue;
+    }
+    Require(++rounds <= kMaxRedispatch, "a formula construct does not reduce");
+    row->Run();
+  }
+}
+
+}  // namespace
+
+char ClassifyToken(const std::string& token) {
+  char kind = 'm';
+  for (const ClassRule& rule : ClassRules()) {
+    if (rule.Test.Holds(token)) kind = rule.Kind;
+  }
+  return kind;
+}
+
+void TokenizeFormula(const std::string& data) {
+  TypesetWork1 = 0;
+  WorkText = ReplaceEvery(data, " ", "");
+  TokenIndex = 0;
+  // The text may lack its final comma (a "__" run passes raw text): the rest is the last token.
+  while (!WorkText.empty()) {
+    const int comma = Pos(",", WorkText);
+    if (comma == 0) {
+      TokenText = WorkText;
+      WorkText.clear();
+    } else {
+      TokenText = Copy(WorkText, 1, comma - 1);
+      Delete(WorkText, 1, comma);
+    }
+    if (!TokenText.empty()) StartNode(TokenText);
+  }
+  TokenCount = TokenIndex;
+  ItemCount = TokenIndex;
+}
+
+void TypesetFormula(const std::string& data) {
+  ForgetResultNode();
+  TokenizeFormula(data);
+  Scan();
+  // When nothing was reduced the root is still the previous formula's; the first node stands instead.
+  if (TokenCount > 1 && !ResultNodeChosen()) OperandA = 1;
+}
 
 }  // namespace orbalin

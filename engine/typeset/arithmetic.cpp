@@ -1,0 +1,107 @@
+#include "engine/typeset/arithmetic.h"
+
+#include <string>
+#include <vector>
+
+#include "engine/base/text.h"
+#include "engine/typeset/typeset_core.h"
+
+namespace orbalin {
+
+namespace {
+
+using TagList = std::vector<std::string>;
+
+// Tags of a box whose top operator is a sum or difference of some kind, and of a signed box.
+const TagList kAdditive = {"+", "-", "+-", "-+"};
+const TagList kSignedAndAdditive = {"+", "-", "+-", "-+", "+.", "-.", "+-.", "-+."};
+// A quotient or product on the right of an inline division or ratio must keep its parentheses.
+const TagList kSignedAdditiveOrProduct = {"+", "-", "+-", "-+", "+.", "-.", "+-.", "-+.", "*"};
+
+// The left operand of "mod" and "div" is parenthesised when it is a function-like box of these.
+const char kFunctionWords[] = "sin,cos,tg,ctg,log,sec,cosec,arcsin,arccos,arctg,arcctg,Int,Sum,Pro,Or,And,OR,AND,nrm";
+
+const std::string& TokenOperator() { return Item(TokenIndex).Text.str(); }
+
+// The sign operators keep their own text, one character unit wide, on the main line.
+void JoinWithOperatorItem(const TagList& parenthesisedRight, const std::string& resultTag) {
+  const auto operands = TwoOperandSearch();
+  SideBySide how;
+  how.ParenB = TagIsOneOf(operands[1].Box.OperatorTag, parenthesisedRight);
+  how.ResultTag = resultTag;
+  JoinSideBySide(operands[0], operands[1], how);
+}
+
+struct ParenCase {
+  bool Left;
+  bool Right;
+};
+
+// The first case that holds: both operands, the left only, the right only, none.
+ParenCase DecideCase(bool both, bool left, bool right) {
+  if (both) return {true, true};
+  if (left) return {true, false};
+  if (right) return {false, true};
+  return {false, false};
+}
+
+void JoinProduct(SignItem sign, const TagList& parenthesisedRight) {
+  const auto operands = TwoOperandSearch();
+  const std::string& tagA = operands[0].Box.OperatorTag;
+  const std::string& tagB = operands[1].Box.OperatorTag;
+  const bool left = TagIsOneOf(tagA, kAdditive);
+  const bool right = TagIsOneOf(tagB, parenthesisedRight);
+  const ParenCase parens = DecideCase(left && right, left, right);
+
+  SideBySide how;
+  how.ParenA = parens.Left;
+  how.ParenB = parens.Right;
+  how.Parens = ParenHeight::Product;
+  how.Sign = sign;
+  how.SignDrop = 1;
+  how.ResultTag = "*";
+  how.KeepIntegralMetrics = true;
+  JoinSideBySide(operands[0], operands[1], how);
+}
+
+bool IsFunctionWordTag(const std::string& tag) { return !tag.empty() && Contains(kFunctionWords, tag); }
+
+}  // namespace
+
+void TypesetSum() { JoinWithOperatorItem({"-.", "+-.", "-+."}, "+"); }
+
+void TypesetSigns() { JoinWithOperatorItem(kSignedAndAdditive, TokenOperator()); }
+
+void TypesetDifference() { JoinWithOperatorItem(kSignedAndAdditive, "-"); }
+
+void TypesetProduct() { JoinProduct(SignItem::None, kSignedAndAdditive); }
+
+void TypesetSignedProduct() {
+  const bool quotient = TokenOperator() == "/." || TokenOperator() == ":";
+  JoinProduct(SignItem::NewItem, quotient ? kSignedAdditiveOrProduct : kSignedAndAdditive);
+}
+
+void TypesetModDiv() {
+  const std::string word = TokenOperator();
+  const auto operands = TwoOperandSearch();
+  const std::string& tagA = operands[0].Box.OperatorTag;
+  const std::string& tagB = operands[1].Box.OperatorTag;
+  const bool additiveA = TagIsOneOf(tagA, kAdditive);
+  const bool right = TagIsOneOf(tagB, kSignedAndAdditive);
+  const bool left = additiveA || IsFunctionWordTag(tagA);
+  // Here the right operand is decided before the left one.
+  ParenCase parens = {false, right};
+  if (additiveA && right) parens = {true, true};
+  if (!right && left) parens = {true, false};
+
+  SideBySide how;
+  how.ParenA = parens.Left;
+  how.ParenB = parens.Right;
+  how.Sign = SignItem::NewItem;
+  how.SignWidth = 3;
+  how.GapAroundSign = 1;
+  how.ResultTag = word;
+  JoinSideBySide(operands[0], operands[1], how);
+}
+
+}  // namespace orbalin

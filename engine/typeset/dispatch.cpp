@@ -1,0 +1,196 @@
+#include "engine/typeset/dispatch.h"
+
+#include "engine/base/text.h"
+#include "engine/typeset/arithmetic.h"
+
+namespace orbalin {
+
+namespace {
+
+bool AnyEqual(const std::string& text, const std::vector<std::string>& list) {
+  for (const std::string& entry : list) {
+    if (text == entry) return true;
+  }
+  return false;
+}
+
+bool AnyPrefix(const std::string& text, const std::vector<std::string>& list) {
+  for (const std::string& entry : list) {
+    if (StartsWith(text, entry)) return true;
+  }
+  return false;
+}
+
+bool AnyPiece(const std::string& text, const std::vector<std::string>& list) {
+  for (const std::string& entry : list) {
+    if (Contains(text, entry)) return true;
+  }
+  return false;
+}
+
+bool AnyPair(const std::string& text, const std::vector<std::pair<std::string, std::string>>& pairs) {
+  for (const auto& pair : pairs) {
+    if (Contains(text, pair.first) && Contains(text, pair.second)) return true;
+  }
+  return false;
+}
+
+bool AllPieces(const std::string& text, const std::vector<std::string>& list) {
+  for (const std::string& entry : list) {
+    if (!Contains(text, entry)) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool TextTest::Holds(const std::string& text) const {
+  const bool positive = AnyEqual(text, Is) || AnyPrefix(text, BeginsWith) || AnyPiece(text, Contains) ||
+                        AnyPair(text, ContainsBoth);
+  return positive && !AnyEqual(text, IsNot) && !AnyPiece(text, ContainsNone) && AllPieces(text, AlsoContains);
+}
+
+TextTest TextTest::OrBeginsWith(std::vector<std::string> prefixes) const {
+  TextTest test = *this;
+  test.BeginsWith = std::move(prefixes);
+  return test;
+}
+
+TextTest TextTest::ButNot(std::vector<std::string> texts) const {
+  TextTest test = *this;
+  test.IsNot = std::move(texts);
+  return test;
+}
+
+TextTest TextTest::ContainingNone(std::vector<std::string> pieces) const {
+  TextTest test = *this;
+  test.ContainsNone = std::move(pieces);
+  return test;
+}
+
+TextTest TextTest::AndContaining(std::vector<std::string> pieces) const {
+  TextTest test = *this;
+  test.AlsoContains = std::move(pieces);
+  return test;
+}
+
+TextTest IsOneOf(std::vector<std::string> texts) {
+  TextTest test;
+  test.Is = std::move(texts);
+  return test;
+}
+
+TextTest BeginsWithOneOf(std::vector<std::string> prefixes) {
+  TextTest test;
+  test.BeginsWith = std::move(prefixes);
+  return test;
+}
+
+TextTest ContainsOneOf(std::vector<std::string> pieces) {
+  TextTest test;
+  test.Contains = std::move(pieces);
+  return test;
+}
+
+TextTest ContainsBothOf(std::vector<std::pair<std::string, std::string>> pairs) {
+  TextTest test;
+  test.ContainsBoth = std::move(pairs);
+  return test;
+}
+
+namespace {
+
+const std::vector<std::string> kDerivativeTokens = {"df(1;2)", "\xE4\xE5(1;2)", "dp(1;2)", "\xE4\xE5(1;3)",
+                                                    "dp(1;3)"};
+const std::vector<std::string> kBigOperatorWords = {"Int", "Sum", "Pro", "Or", "And", "OR", "AND"};
+
+std::vector<DispatchRow> MakeDispatchTable() {
+  return {
+      {'s',
+       IsOneOf({"|l", "&l", "|S", "&S", "-S", "\\", "+Mod", "*Mod", "*Dec", "-Sym", "|", "&", "|c", "xor", "|>",
+                "|Sh"})
+           .OrBeginsWith({"|-", "-|"}),
+       nullptr, "logic and set operators"},
+      {'s', BeginsWithOneOf({"&h", "&H"}), nullptr, "lists"},
+      {'s', BeginsWithOneOf({"&v"}), nullptr, "line break with stacked operands"},
+      {'s', IsOneOf({"+"}), TypesetSum, "sum"},
+      {'s', IsOneOf({"+-", "-+"}), TypesetSigns, "plus-minus and minus-plus"},
+      {'s', IsOneOf({"-"}), TypesetDifference, "difference"},
+      {'s', IsOneOf({"*"}), TypesetProduct, "product without a sign"},
+      {'s', IsOneOf({"*.", "/.", ":"}), TypesetSignedProduct, "product with a dot, division with a slash, ratio"},
+      {'s', IsOneOf({"mod", "div"}), TypesetModDiv, "mod and div"},
+      {'s', IsOneOf({"/"}), nullptr, "built-up fraction"},
+      {'s', IsOneOf({"^"}), nullptr, "power"},
+      {'f', IsOneOf({"root()", "sqrt()"}), nullptr, "square root"},
+      {'s', IsOneOf({"->", "<-", "<->", "<if"}), nullptr, "arrows and the condition clause"},
+      {'S', IsOneOf({"<other"}), nullptr, "otherwise clause"},
+      {'s',
+       IsOneOf({"<:", "IN", "<::", "<:/", "IN/", "<::/", "IIN", "IIN/", "<:=", "<:=/", ":>", "NI", ":>/", "NI/",
+                "NII"}),
+       nullptr, "set relations"},
+      {'s', IsOneOf({"\\Nfl"}), nullptr, "equation number at the left"},
+      {'s', IsOneOf({"\\Nfr"}), nullptr, "equation number at the right margin"},
+      {'f', IsOneOf({"\\v", "\\-", "\\~", "\\.", "\\..", "\\..."}), nullptr, "accents"},
+      {'f', IsOneOf({"\\_"}), nullptr, "underline"},
+      {'f', IsOneOf({"\\'", "\\''", "\\'''"}), nullptr, "primes"},
+      {'f', IsOneOf({"dd(1;2)"}), nullptr, "derivative"},
+      {'f', IsOneOf({"d'(1;2)"}), nullptr, "derivative of higher order"},
+      {'f', IsOneOf({"\\g", "\\gt"}), nullptr, "font marks"},
+      {'f', IsOneOf({"\\spacL", "\\spacR"}), nullptr, "spacing"},
+      {'f', IsOneOf({"\\spcno1", "\\spcno2", "\\spcno3"}), nullptr, "spacing"},
+      {'f', IsOneOf({"Int()", "Sum()", "Pro()", "Or()", "And()", "OR()", "AND()"}), nullptr,
+       "big operators without limits"},
+      {'f', IsOneOf({"Int(1;2)", "Sum(1;2)", "Pro(1;2)", "Or(1;2)", "And(1;2)", "OR(1;2)", "AND(1;2)"}), nullptr,
+       "big operators with one limit"},
+      {'f', IsOneOf({"Int(1;3)", "Sum(1;3)", "Pro(1;3)", "Or(1;3)", "And(1;3)", "OR(1;3)", "AND(1;3)"}), nullptr,
+       "big operators with two limits"},
+      {'f', IsOneOf({"log(1;2)"}), nullptr, "logarithm with a base"},
+      {'f', IsOneOf({"root(1;2)", "sqrt(1;2)"}), nullptr, "root of any degree"},
+      {'f', IsOneOf({"Min(1;2)", "Max(1;2)", "Sup(1;2)", "Inf(1;2)"}), nullptr, "minimum, maximum, bounds"},
+      {'f', IsOneOf({"lim(1;2)"}), nullptr, "limit"},
+      {'f', IsOneOf({"uplim(1;2)"}), nullptr, "upper limit"},
+      {'f', IsOneOf({"lowlim(1;2)"}), nullptr, "lower limit"},
+      {'f', ContainsOneOf({"abs", "flo", "cei", "ant"}), nullptr, "absolute value, floor, ceiling, braces"},
+      {'f', ContainsOneOf({"dim", "Dim", "cdi"}), nullptr, "dim, Dim, cdi"},
+      {'f', IsOneOf({"nrm()"}), nullptr, "norm"},
+      {'f', IsOneOf({"nrm(1;2)"}), nullptr, "norm with an index"},
+      {'s', IsOneOf({"=", "==", "==/", "~.", "~=", "=~", "<", ">", "<=", ">=", "<>"}), nullptr, "relations"},
+      {'s', IsOneOf({"ore", "|e", "ande", "&e"}), nullptr, "systems"},
+      {'S', IsOneOf({"~", "not"}), nullptr, "negation"},
+      {'S', IsOneOf({"~S"}), nullptr, "mark ~S"},
+      {'S', IsOneOf({"+.", "-.", "+-.", "-+."}), nullptr, "signs with one operand"},
+      {'S', IsOneOf({"|-.", "-|."}), nullptr, "marks |- and -|"},
+      {'f', IsOneOf({"(_)", "(^)"}), nullptr, "drawn brackets (_) and (^)"},
+      {'f', IsOneOf({"!()", "!!()", "c!()"}), nullptr, "factorials"},
+      {'f', ContainsOneOf({"cE()", "cA()", "cE!()"}), nullptr, "quantifiers"},
+      {'f', ContainsOneOf({"()"}).ButNot({"!()", "||"}).ContainingNone(kBigOperatorWords), nullptr,
+       "function application"},
+      {'f', IsOneOf({"[]d", "[]u"}), nullptr, "brackets []d and []u"},
+      {'f', ContainsOneOf({"[]", "{}"}), nullptr, "drawn brackets and braces"},
+      {'f', IsOneOf({"resmod(1;3)"}), nullptr, "congruence"},
+      {'f', ContainsBothOf({{"(", ")"}}).ButNot(kDerivativeTokens).ContainingNone({"Tab"}), nullptr,
+       "matrices, determinants and argument tuples"},
+      {'f', ContainsBothOf({{"(", ")"}}).ButNot(kDerivativeTokens).AndContaining({"Tab"}), nullptr, "tables"},
+      {'f', IsOneOf({"df(1;2)"}), nullptr, "derivative df"},
+      {'f', IsOneOf({"\xE4\xE5(1;2)", "dp(1;2)"}), nullptr, "partial derivatives"},
+      {'f', IsOneOf({"\xE4\xE5(1;3)", "dp(1;3)"}), nullptr, "partial derivatives of higher order"},
+      {'f', ContainsBothOf({{"[", ")"}, {"(", "]"}}), nullptr, "intervals with mixed brackets"},
+      {'f', ContainsBothOf({{"{", "}"}, {"[", "]"}}), nullptr, "braces and brackets around rows"},
+  };
+}
+
+}  // namespace
+
+const std::vector<DispatchRow>& DispatchTable() {
+  static const std::vector<DispatchRow> table = MakeDispatchTable();
+  return table;
+}
+
+const DispatchRow* FindHandlerRow(char kind, const std::string& text) {
+  for (const DispatchRow& row : DispatchTable()) {
+    if (row.Kind == kind && row.Guard.Holds(text)) return &row;
+  }
+  return nullptr;
+}
+
+}  // namespace orbalin

@@ -1,0 +1,51 @@
+#pragma once
+// Token tests shared by the classification of tokens and the handler dispatch table.
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace orbalin {
+
+// A test on a token's text: it holds when any of the positive tests holds (whole-text equality,
+// prefix, substring, both texts of a pair), and the text is none of IsNot, contains none of
+// ContainsNone and contains every one of AlsoContains.
+struct TextTest {
+  std::vector<std::string> Is;
+  std::vector<std::string> BeginsWith;
+  std::vector<std::string> Contains;
+  std::vector<std::pair<std::string, std::string>> ContainsBoth;
+  std::vector<std::string> IsNot;
+  std::vector<std::string> ContainsNone;
+  std::vector<std::string> AlsoContains;
+
+  bool Holds(const std::string& text) const;
+
+  TextTest OrBeginsWith(std::vector<std::string> prefixes) const;
+  TextTest ButNot(std::vector<std::string> texts) const;
+  TextTest ContainingNone(std::vector<std::string> pieces) const;
+  TextTest AndContaining(std::vector<std::string> pieces) const;
+};
+
+TextTest IsOneOf(std::vector<std::string> texts);
+TextTest BeginsWithOneOf(std::vector<std::string> prefixes);
+TextTest ContainsOneOf(std::vector<std::string> pieces);
+TextTest ContainsBothOf(std::vector<std::pair<std::string, std::string>> pairs);
+
+using Handler = void (*)();
+
+// One row of the dispatch table: a guard on the operator node's Kind and its item's Text, and the
+// handler of the construct. A row whose handler is not built yet still takes its tokens (no later row
+// sees them); they stay unreduced and the scan moves on.
+struct DispatchRow {
+  char Kind;
+  TextTest Guard;
+  Handler Run;
+  const char* Construct;
+};
+
+// The handlers in the order they are tried.
+const std::vector<DispatchRow>& DispatchTable();
+// The first row whose guard holds for a node of this Kind with this item Text, or null.
+const DispatchRow* FindHandlerRow(char kind, const std::string& text);
+
+}  // namespace orbalin

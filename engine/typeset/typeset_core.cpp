@@ -1,0 +1,269 @@
+#include "engine/typeset/typeset_core.h"
+
+#include <algorithm>
+
+#include "engine/base/abandon.h"
+#include "engine/base/numbers.h"
+#include "engine/document/render_state.h"
+
+namespace orbalin {
+
+std::string WorkText;
+std::string TokenText;
+uint16_t TokenIndex = 0;
+uint16_t ScanIndex = 0;
+uint16_t SearchPos = 0;
+uint16_t OperandB = 0;
+uint16_t OperandC = 0;
+std::string FoundA, FoundB, FoundC;
+uint16_t MeasuredWidth = 0;
+FixedString<11> OperatorSymbol;
+uint16_t TypesetWork1 = 0, TypesetWork2 = 0, TypesetWork3 = 0, TypesetWork4 = 0, TypesetWork5 = 0;
+
+namespace {
+
+const char kTooManyItems[] = "more than 1255 nodes or items in a formula";
+
+bool resultNodeChosen = false;
+
+FormulaNode EmptyBox() {
+  FormulaNode box;
+  box.Kind = 'm';
+  box.Height = LineUnit;
+  return box;
+}
+
+Operand Describe(uint16_t node) {
+  Operand operand;
+  operand.Node = node;
+  if (node == 0) {
+    operand.Box = EmptyBox();
+    return operand;
+  }
+  operand.Box = Node(node);
+  for (int k = 1; k <= ItemCount; ++k) {
+    if (Item(k).Owner == node) operand.Items.push_back(static_cast<uint16_t>(k));
+  }
+  return operand;
+}
+
+// Finds up to Count operands before the operator node; the result is in source order.
+std::vector<Operand> SearchOperands(int count) {
+  std::vector<uint16_t> nearestFirst;
+  for (int index = TokenIndex - 1; index >= 1 && static_cast<int>(nearestFirst.size()) < count; --index) {
+    ScanIndex = static_cast<uint16_t>(index);
+    if (Node(index).Kind == 'm') nearestFirst.push_back(static_cast<uint16_t>(index));
+  }
+  std::vector<Operand> operands(static_cast<std::size_t>(count));
+  for (int i = 0; i < count; ++i) {
+    const bool found = i < static_cast<int>(nearestFirst.size());
+    operands[static_cast<std::size_t>(count - 1 - i)] = Describe(found ? nearestFirst[static_cast<std::size_t>(i)] : 0);
+  }
+
+  // The result goes to the earliest operand; with none at all, to the operator node itself.
+  uint16_t result = 0;
+  for (const Operand& operand : operands) {
+    if (operand.Node != 0) {
+      result = operand.Node;
+      break;
+    }
+  }
+  if (result == 0) {
+    result = TokenIndex;
+    FormulaNode& box = Node(result);
+    box = EmptyBox();
+  }
+  OperandA = result;
+  resultNodeChosen = true;
+  return operands;
+}
+
+const char* YesNo(uint16_t node) { return node != 0 ? "yes" : "no"; }
+
+}  // namespace
+
+FormulaNode& Node(int index) { return FormulaNodes.At(FormulaSlot, index); }
+LayoutItem& Item(int index) { return LayoutItems.At(FormulaSlot, index); }
+
+bool ResultNodeChosen() { return resultNodeChosen; }
+void ForgetResultNode() { resultNodeChosen = false; }
+
+Operand OneOperandSearch() {
+  std::vector<Operand> found = SearchOperands(1);
+  FoundA = YesNo(found[0].Node);
+  return found[0];
+}
+
+std::array<Operand, 2> TwoOperandSearch() {
+  std::vector<Operand> found = SearchOperands(2);
+  OperandB = found[1].Node;
+  FoundA = YesNo(found[0].Node);
+  FoundB = YesNo(found[1].Node);
+  return {found[0], found[1]};
+}
+
+std::array<Operand, 3> ThreeOperandSearch() {
+  std::vector<Operand> found = SearchOperands(3);
+  OperandB = found[1].Node;
+  OperandC = found[2].Node;
+  FoundA = YesNo(found[0].Node);
+  FoundB = YesNo(found[1].Node);
+  FoundC = YesNo(found[2].Node);
+  return {found[0], found[1], found[2]};
+}
+
+void Consume(uint16_t node) {
+  if (node == 0 || node == OperandA) return;
+  Node(node).Kind = '*';
+}
+
+void ReOwn(uint16_t node) {
+  if (node == 0) return;
+  for (int k = 1; k <= ItemCount; ++k) {
+    if (Item(k).Owner == node) Item(k).Owner = OperandA;
+  }
+}
+
+namespace {
+void Move(LayoutItem& item, int32_t dx, int32_t dy) {
+  item.X = CheckedI32(static_cast<long long>(item.X) + dx, "item position out of range");
+  item.Y = CheckedI32(static_cast<long long>(item.Y) + dy, "item position out of range");
+}
+}  // namespace
+
+void Shift(uint16_t node, int32_t dx, int32_t dy) {
+  if (node == 0) return;
+  for (int k = 1; k <= ItemCount; ++k) {
+    if (Item(k).Owner == node) Move(Item(k), dx, dy);
+  }
+}
+
+void PlaceOperand(const Operand& operand, int32_t dx, int32_t dy) {
+  for (uint16_t k : operand.Items) {
+    LayoutItem& item = Item(k);
+    item.Owner = OperandA;
+    Move(item, dx, dy);
+  }
+}
+
+void LeaveOperatorItemUndrawn() {
+  // With no operand found the operator node is the result, and its own item would be drawn.
+  if (OperandA == TokenIndex) Item(TokenIndex).Owner = 0;
+}
+
+LayoutItem& PendingItem(int k) {
+  const int index = ItemCount + k;
+  Require(k >= 1 && index <= kRunCapacity, kTooManyItems);
+  LayoutItem& item = Item(index);
+  item = LayoutItem();
+  item.Breakable = "y";
+  item.Owner = OperandA;
+  return item;
+}
+
+void CountNewItems(int n) {
+  Require(n >= 0 && ItemCount + n <= kRunCapacity, kTooManyItems);
+  ItemCount = static_cast<uint16_t>(ItemCount + n);
+}
+
+bool TagIsOneOf(const std::string& text, const std::vector<std::string>& list) {
+  return std::find(list.begin(), list.end(), text) != list.end();
+}
+
+namespace {
+
+const char kTooWide[] = "formula box too large";
+
+// Writes "(" at Left and ")" after the operand's width as pending items K+1 and K+2.
+void WriteParentheses(int& k, long long left, const FormulaNode& box, int drop, int mainLine, ParenHeight rule) {
+  int y = drop;
+  int height = box.Height;
+  if (rule == ParenHeight::Product && box.Height <= 2 * LineUnit) {
+    y = mainLine;
+    height = LineUnit;
+  }
+  const long long lefts[2] = {left, left + CharUnit + box.Width};
+  const char* texts[2] = {"(", ")"};
+  for (int i = 0; i < 2; ++i) {
+    LayoutItem& item = PendingItem(++k);
+    item.Text = texts[i];
+    item.X = CheckedI32(lefts[i], kTooWide);
+    item.Y = y;
+    item.Height = CheckedU16(height, kTooWide);
+    item.Width = CharUnit;
+  }
+}
+
+}  // namespace
+
+void JoinSideBySide(const Operand& a, const Operand& b, const SideBySide& how) {
+  const FormulaNode& boxA = a.Box;
+  const FormulaNode& boxB = b.Box;
+  const int mainLine = std::max(boxA.LineTop, boxB.LineTop);
+  const int dropA = std::max(0, boxB.LineTop - boxA.LineTop);
+  const int dropB = std::max(0, boxA.LineTop - boxB.LineTop);
+  const long long cu = CharUnit;
+
+  int pending = 0;
+  long long x = 0;
+  long long aX = 0;
+  if (how.ParenA) {
+    WriteParentheses(pending, 0, boxA, dropA, mainLine, how.Parens);
+    aX = cu;
+    x = boxA.Width + 2 * cu;
+  } else {
+    x = boxA.Width;
+  }
+  long long signX = x;
+  if (how.Sign != SignItem::None) {
+    signX = x + how.GapAroundSign * cu;
+    x += (2 * how.GapAroundSign + how.SignWidth) * cu;
+  }
+  long long bX = x;
+  if (how.ParenB) {
+    WriteParentheses(pending, x, boxB, dropB, mainLine, how.Parens);
+    bX = x + cu;
+    x += boxB.Width + 2 * cu;
+  } else {
+    x += boxB.Width;
+  }
+
+  LayoutItem& operatorItem = Item(TokenIndex);
+  if (how.Sign == SignItem::NewItem) {
+    LayoutItem& sign = PendingItem(++pending);
+    sign.Text = operatorItem.Text.str();
+    sign.X = CheckedI32(signX, kTooWide);
+    sign.Y = mainLine + how.SignDrop;
+    sign.Height = LineUnit;
+    sign.Width = CheckedU16(how.SignWidth * cu, kTooWide);
+  }
+  if (how.Sign == SignItem::OperatorItem) {
+    operatorItem.Owner = OperandA;
+    operatorItem.X = CheckedI32(signX, kTooWide);
+    operatorItem.Y = mainLine;
+    operatorItem.Height = LineUnit;
+    operatorItem.Width = CheckedU16(how.SignWidth * cu, kTooWide);
+  } else {
+    LeaveOperatorItemUndrawn();
+  }
+
+  PlaceOperand(a, static_cast<int32_t>(aX), dropA);
+  PlaceOperand(b, CheckedI32(bX, kTooWide), dropB);
+  Consume(TokenIndex);
+  Consume(b.Node);
+
+  const bool keepMetrics =
+      how.KeepIntegralMetrics && TagIsOneOf(boxA.OperatorTag, {"Int0", "Int1", "Int2"});
+  FormulaNode& result = Node(OperandA);
+  result.Kind = 'm';
+  result.Height = CheckedU16(std::max(boxA.Height - boxA.LineTop, boxB.Height - boxB.LineTop) + mainLine, kTooWide);
+  result.Width = CheckedU16(x, kTooWide);
+  result.LineTop = static_cast<uint16_t>(mainLine);
+  result.MetricTag = keepMetrics ? boxA.MetricTag.str() : std::string();
+  result.OperatorTag = how.ResultTag;
+  CountNewItems(pending);
+}
+
+int MeasureText(const std::string& text) { return OffscreenCanvas().TextWidth(text); }
+
+}  // namespace orbalin

@@ -1,0 +1,109 @@
+#pragma once
+// The typesetter's working state and the helpers every construct handler shares: access to the
+// current row, operand searches, consuming, re-owning and shifting, new items, the side-by-side
+// join of two operands with optional precedence parentheses, and word measuring.
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/base/text.h"
+#include "engine/typeset/records.h"
+
+namespace orbalin {
+
+// Working state, overwritten by every TypesetFormula call unless noted.
+extern std::string WorkText;   // the input without blanks, consumed token by token
+extern std::string TokenText;  // the current token while tokenizing
+extern uint16_t TokenIndex;    // while tokenizing the token; during the scan the node being dispatched
+extern uint16_t ScanIndex;
+extern uint16_t SearchPos;
+extern uint16_t OperandB;  // later operands of the last search; 0 when that operand was missing
+extern uint16_t OperandC;
+extern std::string FoundA, FoundB, FoundC;  // "yes" or "no"
+extern uint16_t MeasuredWidth;
+extern FixedString<11> OperatorSymbol;
+extern uint16_t TypesetWork1, TypesetWork2, TypesetWork3, TypesetWork4, TypesetWork5;
+
+// Node I and item I of row FormulaSlot; an index outside 1..1255 abandons the render.
+FormulaNode& Node(int index);
+LayoutItem& Item(int index);
+
+// An operand as the search found it, before anything was merged. A missing operand (only possible in
+// text that is not a well-formed postfix string) has Node 0: an empty box one line high, no items.
+struct Operand {
+  uint16_t Node = 0;
+  FormulaNode Box;
+  std::vector<uint16_t> Items;  // the items it owned when it was found, in index order
+};
+
+// The operand searches scan back from TokenIndex-1 over nodes of Kind 'm'. They set OperandA to the
+// result node of the construct: the earliest operand found, or the operator node itself (made an 'm'
+// box) when none was found, so that a missing operand never reaches into an earlier construct.
+Operand OneOperandSearch();
+std::array<Operand, 2> TwoOperandSearch();
+std::array<Operand, 3> ThreeOperandSearch();
+
+// True once a search of the current TypesetFormula call has chosen a result node.
+bool ResultNodeChosen();
+void ForgetResultNode();
+
+// Marks a node consumed; the result node and a missing operand (0) are left alone.
+void Consume(uint16_t node);
+// Every item 1..ItemCount owned by Node goes to OperandA.
+void ReOwn(uint16_t node);
+// Every item 1..ItemCount owned by Node moves by (dx, dy).
+void Shift(uint16_t node, int32_t dx, int32_t dy);
+// The operand's own items go to OperandA and move by (dx, dy).
+void PlaceOperand(const Operand& operand, int32_t dx, int32_t dy);
+
+// For handlers that leave the operator item with its own node: when that node became the result (no
+// operand found), the item is taken out of the drawing.
+void LeaveOperatorItemUndrawn();
+
+// Item ItemCount+K (K >= 1) set to a fresh item owned by OperandA, without counting it yet.
+LayoutItem& PendingItem(int k);
+// Raises ItemCount by N after that many pending items were written.
+void CountNewItems(int n);
+
+// Whole-text membership test of a tag list.
+bool TagIsOneOf(const std::string& text, const std::vector<std::string>& list);
+
+// How an operand's precedence parentheses take their height.
+enum class ParenHeight {
+  Full,     // as high as the operand, from its top
+  Product,  // one line on the main line for an operand up to two lines high, else Full
+};
+
+// The sign set between two operands that stand side by side on a common main line.
+enum class SignItem {
+  None,          // nothing between them ("*")
+  OperatorItem,  // the operator item itself, one CharUnit wide on the main line
+  NewItem,       // a new item with the operator's text, appended after any parentheses
+};
+
+struct SideBySide {
+  bool ParenA = false;
+  bool ParenB = false;
+  ParenHeight Parens = ParenHeight::Full;
+  SignItem Sign = SignItem::OperatorItem;
+  int SignWidth = 1;      // in CharUnits
+  int GapAroundSign = 0;  // CharUnits of space on each side of the sign
+  int SignDrop = 0;       // pixels the sign stands below the main line
+  std::string ResultTag;  // OperatorTag of the result
+  bool KeepIntegralMetrics = false;  // keep A's MetricTag when A is an integral ("Int0".."Int2")
+};
+
+// Sets A, the sign and B in a row on the main line max(A.LineTop, B.LineTop) into node OperandA,
+// with parentheses where asked, and consumes the operator node and B.
+void JoinSideBySide(const Operand& a, const Operand& b, const SideBySide& how);
+
+// Width of a word in the font the work strip's canvas holds at this moment.
+int MeasureText(const std::string& text);
+
+// The formula run's text reduced to nodes and items (the scan does the rest).
+void TokenizeFormula(const std::string& data);
+// Kind of a token by the classification rules.
+char ClassifyToken(const std::string& token);
+
+}  // namespace orbalin
