@@ -1,0 +1,202 @@
+#include "engine/paint/glyphs.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <sstream>
+
+#include "engine/document/render_state.h"
+#include "log_canvas.h"
+
+namespace orbalin {
+namespace {
+
+using testing::LogCanvas;
+
+// "(1,2) (3,4); (5,6) (7,8)": a move to each run's first point and lines through the others.
+std::vector<std::string> Runs(const std::string& runs) {
+  std::vector<std::string> log;
+  std::istringstream in(runs);
+  bool runStart = true;
+  char c;
+  while (in >> c) {
+    if (c == ';') {
+      runStart = true;
+    } else if (c == '(') {
+      int x, y;
+      char comma, close;
+      in >> x >> comma >> y >> close;
+      log.push_back((runStart ? "M " : "L ") + std::to_string(x) + " " + std::to_string(y));
+      runStart = false;
+    }
+  }
+  return log;
+}
+
+std::vector<std::string> Concat(std::vector<std::string> a, const std::vector<std::string>& b) {
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
+}
+
+class GlyphTest : public ::testing::Test {
+ protected:
+  void SetUp() override { SetOffscreenCanvasOverride(&canvas); }
+  void TearDown() override { SetOffscreenCanvasOverride(nullptr); }
+  LogCanvas canvas;
+};
+
+struct GlyphCase {
+  const char* name;
+  std::function<void()> draw;
+  std::vector<std::string> expected;
+};
+
+TEST_F(GlyphTest, DrawsTheDocumentedPrimitivesInOrder) {
+  const GlyphCase cases[] = {
+      {"tall left paren", [] { DrawBigLeftParen(100, 200, 30, 10); },
+       {"A 103 190 163 250 107 205 107 235"}},
+      {"line-high left paren", [] { DrawBigLeftParen(100, 200, 10, 10); },
+       {"A 103 205 113 215 107 205 107 215"}},
+      {"tall right paren", [] { DrawBigRightParen(100, 200, 30, 10); },
+       {"A 46 189 106 249 102 234 102 204"}},
+      {"left brace", [] { DrawBigLeftBrace(100, 200, 40, 10); },
+       Concat(Runs("(104,205) (104,219); (104,227) (104,241)"),
+              {"A 104 201 114 210 109 201 104 205", "A 96 214 104 223 100 223 104 219",
+               "A 96 223 104 232 104 227 100 223", "A 104 236 114 245 104 241 109 245"})},
+      {"right brace", [] { DrawBigRightBrace(100, 200, 40, 10); },
+       Concat(Runs("(105,206) (105,218); (105,228) (105,240)"),
+              {"A 95 201 105 211 105 206 100 201", "A 105 213 115 223 105 218 110 223",
+               "A 105 223 115 233 110 223 105 228", "A 95 235 105 245 100 245 105 240"})},
+      {"big or, low", [] { DrawBigOr(100, 200, 15, 20); }, Runs("(100,204) (110,218) (120,203)")},
+      {"big or, high", [] { DrawBigOr(100, 200, 16, 20); }, Runs("(100,213) (110,228) (120,212)")},
+      {"radical", [] { DrawRadical(100, 200, 30, 40, 10); },
+       Runs("(102,234) (102,219); (99,219) (103,219) (103,234) (112,206) (143,206)")},
+      {"reduced radical", [] { DrawRadical(100, 200, 10, 20, 9); },
+       Runs("(102,214) (102,209); (99,209) (103,209) (103,214) (104,205) (123,205)")},
+      {"minus bar", [] { DrawMinusBar(100, 200, 10, 10); }, Runs("(100,209) (109,209)")},
+      {"double arrow right", [] { DrawDoubleArrowRight(100, 200, 10, 20); },
+       Runs("(102,207) (112,207); (102,211) (112,211); (110,205) (117,208); (110,214) (117,208)")},
+      {"double arrow left", [] { DrawDoubleArrowLeft(100, 200, 10, 20); },
+       Runs("(105,207) (115,207); (105,211) (115,211); (107,205) (100,208); (107,214) (100,208)")},
+      {"placeholder box", [] { DrawPlaceholderBox(100, 200, 9, 9); },
+       Runs("(102,205) (107,205) (107,211) (102,211) (102,205)")},
+      {"minus plus", [] { DrawMinusPlus(100, 200, 10, 10); },
+       Runs("(101,205) (108,205); (101,210) (108,210); (104,207) (104,214)")},
+      {"vector arrow", [] { DrawVectorArrow(100, 200, 10, 12); },
+       Runs("(100,207) (110,207) (106,203); (110,207) (106,211)")},
+      {"big union", [] { DrawBigUnion(100, 200, 20, 20); },
+       Concat(Runs("(101,212) (101,223); (100,212) (102,212); (115,212) (115,223)"),
+              {"A 101 212 116 232 101 222 116 222"})},
+      {"big intersection", [] { DrawBigIntersection(100, 200, 20, 20); },
+       Concat(Runs("(101,232) (101,221); (100,232) (102,232); (115,232) (115,221)"),
+              {"A 101 212 116 232 116 222 101 222"})},
+      {"floor and ceiling", [] {
+         DrawLeftFloor(100, 200, 20, 11);
+         DrawRightCeiling(100, 200, 20, 11);
+       },
+       Runs("(104,203) (104,223) (109,223); (100,204) (105,204) (105,224)")},
+  };
+  for (const GlyphCase& c : cases) {
+    canvas.log.clear();
+    c.draw();
+    EXPECT_EQ(canvas.log, c.expected) << c.name;
+  }
+}
+
+// A brace no higher than a line keeps its formulas: the strokes then run upwards.
+TEST_F(GlyphTest, LowBraceStrokesRunUpwards) {
+  DrawBigLeftBrace(100, 200, 10, 10);
+  ASSERT_EQ(canvas.log.size(), 8u);
+  EXPECT_EQ(std::vector<std::string>(canvas.log.begin(), canvas.log.begin() + 4),
+            Runs("(104,205) (104,203); (104,213) (104,211)"));
+}
+
+// Without depth the circle of a tall parenthesis degenerates into the line between its two ends.
+TEST_F(GlyphTest, ParenthesisWithoutDepthIsAStraightStroke) {
+  DrawBigLeftParen(100, 200, 30, 6);
+  DrawBigRightParen(100, 200, 30, 6);
+  EXPECT_EQ(canvas.log, Runs("(103,205) (103,235); (102,234) (102,204)"));
+}
+
+TEST_F(GlyphTest, GothicCapitalsIgnoreTheBoxAndStayInTheirCell) {
+  const std::function<void(int32_t, int32_t, int32_t, int32_t)> capitals[] = {
+      DrawGothicA, DrawGothicB, DrawGothicC, DrawGothicD, DrawGothicH, DrawGothicM, DrawGothicP};
+  int minX = 1000, maxX = -1000, minY = 1000, maxY = -1000;
+  for (const auto& draw : capitals) {
+    canvas.log.clear();
+    draw(100, 200, 10, 10);
+    const std::vector<std::string> small = canvas.log;
+    canvas.log.clear();
+    draw(100, 200, 300, 70);
+    EXPECT_EQ(canvas.log, small);
+    EXPECT_EQ(canvas.log.front().front(), 'M');
+    for (const std::string& line : canvas.log) {
+      std::istringstream in(line.substr(2));
+      int x, y;
+      in >> x >> y;
+      minX = std::min(minX, x - 100);
+      maxX = std::max(maxX, x - 100);
+      minY = std::min(minY, y - 200);
+      maxY = std::max(maxY, y - 200);
+    }
+  }
+  EXPECT_EQ(minX, 1);
+  EXPECT_EQ(maxX, 10);
+  EXPECT_EQ(minY, 5);
+  EXPECT_EQ(maxY, 14);
+}
+
+TEST_F(GlyphTest, CrossedOutSetSignsReturnToCourier) {
+  canvas.font.height = 18;
+  canvas.font.color = 0x123456;
+  for (const char* face : {"Symbol", "Arial", "Courier New"}) {
+    canvas.log.clear();
+    canvas.font.name = face;
+    DrawNotSuperset(100, 200, 10, 12);
+    EXPECT_EQ(canvas.log, Concat(Runs("(100,213) (111,205)"),
+                                 {"T 101 200 '\\xC9' Symbol 18 123456"}));
+    EXPECT_EQ(canvas.font.name, "Courier New");
+    canvas.log.clear();
+    canvas.font.name = face;
+    DrawNotContains(100, 200, 10, 10);
+    EXPECT_EQ(canvas.log, Concat(Runs("(101,213) (109,205)"), {"T 102 200 ''' Symbol 18 123456"}));
+    EXPECT_EQ(canvas.font.name, "Courier New");
+  }
+}
+
+// The placeholder sign has no glyph in our symbol font: an outlined box in the font colour takes its
+// place, and the pen is left as it was.
+TEST_F(GlyphTest, PlaceholderSignIsAnOutlinedBoxInTheFontColour) {
+  canvas.logPenColor = true;
+  canvas.pen.color = 0xFF0000;
+  canvas.pen.width = 3;
+  canvas.font.color = 0x008000;
+  for (int height : {18, 16}) {
+    canvas.log.clear();
+    canvas.font.height = height;
+    WriteSymbolChar(101, 200, 0x7F);
+    ASSERT_EQ(canvas.log.size(), 5u);
+    for (const std::string& line : canvas.log) {
+      EXPECT_TRUE(line[0] == 'M' || line.substr(line.size() - 6) == "008000") << line;
+      EXPECT_EQ(line.find("T"), std::string::npos);
+    }
+    // Closed, wider than a stroke and inside the character cell.
+    EXPECT_EQ(canvas.log.front().substr(1), canvas.log.back().substr(1, canvas.log.front().size() - 1));
+    int x1, y1, x2, y2;
+    std::istringstream(canvas.log[0].substr(2)) >> x1 >> y1;
+    std::istringstream(canvas.log[2].substr(2)) >> x2 >> y2;
+    EXPECT_GT(x2 - x1, 3);
+    EXPECT_GT(y2 - y1, height / 2);
+    EXPECT_GE(x1, 101);
+    EXPECT_LE(x2, 101 + height * 10 / 18);
+    EXPECT_GE(y1, 200);
+    EXPECT_LE(y2, 200 + height);
+  }
+  EXPECT_EQ(canvas.pen.color, 0xFF0000u);
+  EXPECT_EQ(canvas.pen.width, 3);
+  EXPECT_EQ(canvas.font.name, "Courier New");
+}
+
+}  // namespace
+}  // namespace orbalin
