@@ -1,9 +1,198 @@
 #include "engine/document/layout.h"
 
+#include <algorithm>
+
+#include "engine/base/abandon.h"
+#include "engine/base/numbers.h"
+#include "engine/document/render_state.h"
+#include "platform/graphics/bitmap.h"
+
 namespace orbalin {
 
-// Placeholder until the layout lands.
-void LayoutDocument(const std::string&) {}
-void RenderDocumentBlocks(uint16_t, uint16_t) {}
+namespace {
+
+constexpr int kStripStartWidth = 2000;
+constexpr int64_t kDefaultIndent = 50;  // x of continuation pieces when no "=" gives a better one
+constexpr gfx::Color kStripPenColor = 0xFF0000;
+const char* const kBreakOperators[] = {"+", "-", "*.", "=", "&", "|", "&S", "|S", "+Mod", "*Mod"};
+
+bool IsBreakOperator(const std::string& text) {
+  for (const char* op : kBreakOperators)
+    if (text == op) return true;
+  return false;
+}
+
+bool IsCandidate(const BreakItem& item, int64_t start) {
+  return item.X > start && item.Reduced == 0 && item.Breakable && item.Drawn && IsBreakOperator(item.Text);
+}
+
+// The candidate to end the current piece at: the rightmost one that fits (first in item order among
+// equals), else the leftmost one. Null when there is no candidate right of Start.
+BreakItem* ChooseBreakItem(std::vector<BreakItem>& items, int64_t start, int64_t fitLimit) {
+  BreakItem* best = nullptr;
+  BreakItem* leftmost = nullptr;
+  for (BreakItem& item : items) {
+    if (!IsCandidate(item, start)) continue;
+    if (item.X <= fitLimit && (best == nullptr || item.X > best->X)) best = &item;
+    if (leftmost == nullptr || item.X < leftmost->X) leftmost = &item;
+  }
+  return best != nullptr ? best : leftmost;
+}
+
+void SetStripSize(gfx::Bitmap& bitmap, int64_t width, int64_t height, const char* what) {
+  Require(width <= 0 || height <= 0 || width * height <= gfx::kMaxBitmapPixels, what);
+  gfx::Canvas& canvas = bitmap.GetCanvas();
+  const gfx::Color brushColor = canvas.brush.color;
+  canvas.brush.color = BackColor;
+  bitmap.SetSize(static_cast<int>(std::max<int64_t>(width, 0)), static_cast<int>(std::max<int64_t>(height, 0)));
+  canvas.brush.color = brushColor;
+}
+
+void PrepareStrip(gfx::Canvas& canvas) {
+  if (OffscreenBitmap != nullptr) SetStripSize(*OffscreenBitmap, kStripStartWidth, StripHeight, "work strip too large");
+  canvas.pen.color = kStripPenColor;
+  canvas.pen.width = 1;
+  canvas.pen.style = gfx::PenStyle::Solid;
+  for (int i = 1; i <= kMaxDocLines; ++i) DocLines[i] = " ";
+  PenY = 0;
+  canvas.brush.color = BackColor;
+  canvas.brush.style = gfx::BrushStyle::Solid;
+  canvas.FillRect({0, 0, DocWidth - 1, EditorMinHeight});
+  canvas.brush.style = gfx::BrushStyle::Clear;
+}
+
+// Copies the planned pieces into OutputBitmap, which grows to hold them and the drawing's extent.
+void CopyPieces(const StripLayout& layout) {
+  if (OffscreenBitmap == nullptr || OutputBitmap == nullptr) return;
+  int64_t width = std::max<int64_t>(OutputBitmap->Width(), ContentWidth);
+  int64_t height = std::max<int64_t>(OutputBitmap->Height(), ContentHeight);
+  for (const StripPiece& piece : layout.Pieces) {
+    width = std::max(width, piece.DestX + piece.Right - piece.Left);
+    height = std::max(height, piece.DestY + OffscreenBitmap->Height());
+  }
+  SetStripSize(*OutputBitmap, width, height, "drawing larger than the pixel budget");
+  const int64_t rows = OffscreenBitmap->Height();
+  for (const StripPiece& piece : layout.Pieces) {
+    const gfx::Rect source{CheckedI32(piece.Left, "piece"), 0, CheckedI32(piece.Right, "piece"),
+                           CheckedI32(rows, "piece")};
+    const gfx::Rect dest{CheckedI32(piece.DestX, "piece"), CheckedI32(piece.DestY, "piece"),
+                         CheckedI32(piece.DestX + piece.Right - piece.Left, "piece"),
+                         CheckedI32(piece.DestY + rows, "piece")};
+    OutputBitmap->GetCanvas().CopyRect(dest, *OffscreenBitmap, source);
+  }
+}
+
+}  // namespace
+
+void SplitDocumentLines(const std::string& document) {
+  std::string rest = document;
+  int count = 0;
+  while (!rest.empty()) {
+    Require(count < kMaxDocLines, "more than 100 document lines");
+    const int cr = Pos("\r", rest);
+    DocLines[++count] = cr == 0 ? rest : Copy(rest, 1, cr - 1);
+    if (cr == 0 || cr == Length(rest)) break;
+    Delete(rest, 1, CharAt(rest, cr + 1) == '\n' ? cr + 1 : cr);
+  }
+  DocLineCount = static_cast<uint16_t>(count);
+}
+
+StripLayout PlanStripPieces(int64_t width, int64_t height, int64_t breakWidth, int64_t charUnit,
+                            bool noBreak, std::vector<BreakItem>& items) {
+  const int64_t w = width, h = height, b = breakWidth, c = charUnit;
+  StripLayout layout;
+  bool haveEquals = false;
+  int64_t equalsX = 0;
+  for (const BreakItem& item : items) {
+    if (item.Drawn && item.Text == "=" && item.Reduced == 0 && (!haveEquals || item.X < equalsX)) {
+      haveEquals = true;
+      equalsX = item.X;
+    }
+  }
+  int64_t indent = kDefaultIndent;
+  if (haveEquals && equalsX < Trunc(static_cast<long double>(b) / 3)) indent = equalsX;
+
+  int64_t right = 0, start = 0, n = 1;
+  auto place = [&](int64_t left, int64_t end, int64_t x) { layout.Pieces.push_back({left, end, x, (n - 1) * h}); };
+  if (w <= b || noBreak) {
+    place(0, w, 0);
+    right = w;
+  } else {
+    // Every round either stops or uses up one candidate, so there are at most items + 1 rounds.
+    for (n = 1;; ++n) {
+      Require(n <= static_cast<int64_t>(items.size()) + 1, "line breaking did not end");
+      if (w - start <= b - indent) {
+        place(start, w, indent);
+        right = std::max(right, indent + w - start);
+        break;
+      }
+      BreakItem* item = ChooseBreakItem(items, start, n == 1 ? b : start + b - indent);
+      if (item == nullptr) {
+        if (n == 1) {
+          place(0, w, 0);
+          right = w;
+        } else {
+          if (n == 2 && haveEquals && w - start < b - equalsX) indent = equalsX;
+          if (w - start + indent <= b) {
+            place(start, w, indent);
+            right = std::max(right, w - start + indent);
+          } else {
+            place(start, w, std::max<int64_t>(0, b - (w - start)));
+            right = std::max(b, w - start);
+          }
+        }
+        break;
+      }
+      const int64_t end = item->X + c + 1;  // the piece keeps the operator's first C + 1 columns
+      const int64_t pieceWidth = end - start;
+      if (n == 1) {
+        place(start, end, 0);
+        right = end;
+      } else if (indent + pieceWidth <= b) {
+        place(start, end, indent);
+        right = std::max(right, indent + pieceWidth);
+      } else {
+        indent = std::max<int64_t>(0, b - pieceWidth);
+        place(start, end, indent);
+        right = std::max(right, std::max(pieceWidth, b));
+      }
+      start = item->X - 1;  // the continuation shows the operator again
+      item->Text = "@";
+    }
+  }
+  layout.Height = n * h;
+  layout.Width = n > 1 ? c + right : w;
+  return layout;
+}
+
+void LayoutDocument(const std::string& document) {
+  gfx::Canvas& canvas = OffscreenCanvas();
+  PrepareStrip(canvas);
+  LineBreakRun = BreakRun();
+  RunRecords.clear();
+  SplitDocumentLines(document);
+  const bool lastLineHoldsFormula = DocLineCount > 0 && Contains(DocLines[DocLineCount], "$$");
+  canvas.font.name = "Courier New";
+  canvas.font.height = Trunc(1.8L * LineUnit);
+
+  PenY = 0;
+  RenderDocumentBlocks(1, DocLineCount);
+
+  if (lastLineHoldsFormula) ContentHeight = std::max<int32_t>(ContentHeight - LineUnit, LineUnit);
+  if (OffscreenBitmap != nullptr) SetStripSize(*OffscreenBitmap, ContentWidth, ContentHeight, "work strip too large");
+
+  std::vector<BreakItem> items = LineBreakRun.Items;
+  for (BreakItem& item : items) item.X = CheckedI32(static_cast<int64_t>(item.X) + LineBreakRun.X, "item beyond 32 bits");
+  const bool noBreak = Contains(PostfixFormula, "\\Nfr");
+  const StripLayout layout = PlanStripPieces(ContentWidth, ContentHeight, BreakWidth, CharUnit, noBreak, items);
+
+  ContentHeight = CheckedI32(layout.Height, "drawing taller than 32 bits");
+  ContentWidth = CheckedI32(layout.Width, "drawing wider than 32 bits");
+  if (EditorMode == 1) {
+    ContentHeight = std::max(ContentHeight, EditorMinHeight);
+    ContentWidth = std::max(ContentWidth, DocWidth);
+  }
+  CopyPieces(layout);
+}
 
 }  // namespace orbalin

@@ -1,6 +1,9 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <vector>
+
+#include "engine/document/block_renderer.h"
 
 namespace orbalin {
 
@@ -10,5 +13,30 @@ void LayoutDocument(const std::string& document);
 
 // Renders document lines FirstLine..LastLine onto the work strip.
 void RenderDocumentBlocks(uint16_t firstLine, uint16_t lastLine);
+
+// Splits a document into DocLines at CR (an LF right after it is skipped); sets DocLineCount.
+// A 101st line abandons the render.
+void SplitDocumentLines(const std::string& document);
+
+// One piece of the strip copied into the drawing: strip columns Left..Right (Right excluded) and all
+// rows of the strip, placed with its top-left corner at (DestX, DestY).
+struct StripPiece {
+  int64_t Left = 0;
+  int64_t Right = 0;
+  int64_t DestX = 0;
+  int64_t DestY = 0;
+};
+
+struct StripLayout {
+  std::vector<StripPiece> Pieces;
+  int64_t Width = 0;   // the drawing's extent
+  int64_t Height = 0;
+};
+
+// Cuts a strip Width x Height wide into pieces no wider than BreakWidth where the break run's operator
+// items allow, stacked one below the other. Items hold strip x positions; a break item's Text becomes
+// "@". With NoBreak the strip is copied whole.
+StripLayout PlanStripPieces(int64_t width, int64_t height, int64_t breakWidth, int64_t charUnit,
+                            bool noBreak, std::vector<BreakItem>& items);
 
 }  // namespace orbalin

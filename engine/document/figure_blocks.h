@@ -1,0 +1,15 @@
+#pragma once
+// The figure reader's entry from the block walk.
+#include <cstdint>
+
+namespace orbalin {
+
+// Called once at the start of every walk over the document's lines.
+void StartFigureWalk();
+
+// Reads the figure block whose header is line Line (it holds "$Fig" or its Cyrillic form) and draws
+// it. Leaves Line on the last line the block consumed. Returns true when the header is instead to be
+// drawn as a text line (Line then stays on the header).
+bool ReadFigureBlock(uint16_t& line);
+
+}  // namespace orbalin

@@ -1,0 +1,250 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "engine/base/abandon.h"
+#include "engine/document/block_renderer.h"
+#include "engine/document/layout.h"
+#include "engine/document/render_state.h"
+#include "engine/typeset/records.h"
+#include "platform/graphics/bitmap.h"
+
+namespace orbalin {
+
+bool operator==(const StripPiece& a, const StripPiece& b) {
+  return a.Left == b.Left && a.Right == b.Right && a.DestX == b.DestX && a.DestY == b.DestY;
+}
+
+std::ostream& operator<<(std::ostream& out, const StripPiece& p) {
+  return out << "{" << p.Left << ".." << p.Right << " at " << p.DestX << "," << p.DestY << "}";
+}
+
+namespace {
+
+// --- Splitting a document into lines -------------------------------------------------------------
+
+struct SplitCase {
+  const char* name;
+  std::string document;
+  std::vector<std::string> lines;
+};
+
+TEST(SplitDocumentLines, SplitsAtCarriageReturns) {
+  const SplitCase cases[] = {
+      {"crlf pairs", "ab\r\ncd\r\n", {"ab", "cd"}},
+      {"two crs give an empty line", "ab\r\rcd", {"ab", "", "cd"}},
+      {"lone lf stays in the line", "ab\ncd", {"ab\ncd"}},
+      {"trailing cr adds no line", "ab\r", {"ab"}},
+      {"only a cr", "\r", {""}},
+      {"empty document", "", {}},
+      {"cr then lf then lf", "a\r\n\nb", {"a", "\nb"}},
+  };
+  for (const SplitCase& c : cases) {
+    DocLines[c.lines.size() + 1] = " ";
+    SplitDocumentLines(c.document);
+    ASSERT_EQ(DocLineCount, c.lines.size()) << c.name;
+    for (std::size_t i = 0; i < c.lines.size(); ++i) EXPECT_EQ(DocLines[i + 1], c.lines[i]) << c.name;
+  }
+}
+
+TEST(SplitDocumentLines, HundredLinesFitAndTheHundredAndFirstAbandons) {
+  std::string hundred;
+  for (int i = 0; i < 100; ++i) hundred += "x\r\n";
+  SplitDocumentLines(hundred);
+  EXPECT_EQ(DocLineCount, 100);
+  EXPECT_THROW(SplitDocumentLines(hundred + "y"), RenderAbandoned);
+}
+
+// --- Breaking an over-wide strip at operators ----------------------------------------------------
+
+BreakItem Op(const char* text, int32_t x, uint8_t reduced = 0, bool breakable = true, bool drawn = true) {
+  BreakItem item;
+  item.Text = text;
+  item.X = x;
+  item.Reduced = reduced;
+  item.Breakable = breakable;
+  item.Drawn = drawn;
+  return item;
+}
+
+struct PlanCase {
+  const char* name;
+  int64_t width, breakWidth;
+  bool noBreak;
+  std::vector<BreakItem> items;
+  std::vector<StripPiece> pieces;
+  int64_t extentWidth, extentHeight;
+  std::vector<int> usedItems;  // indices whose Text became "@"
+};
+
+TEST(PlanStripPieces, FollowsTheBreakingRules) {
+  constexpr int64_t kHeight = 30, kChar = 10;
+  const PlanCase cases[] = {
+      {"exactly the break width is copied whole", 100, 100, false, {Op("+", 50)}, {{0, 100, 0, 0}}, 100, 30, {}},
+      {"no breaking asked", 300, 100, true, {Op("+", 50)}, {{0, 300, 0, 0}}, 300, 30, {}},
+      {"no candidate: reduced, unbreakable, undrawn or no operator",
+       300, 100, false,
+       {Op("a", 50), Op("+", 60, 1), Op("+", 70, 0, false), Op("+", 80, 0, true, false), Op("/", 90)},
+       {{0, 300, 0, 0}}, 300, 30, {}},
+      {"operator shown at the end of one piece and the start of the next",
+       105, 100, false, {Op("+", 60)}, {{0, 71, 0, 0}, {59, 105, 50, 30}}, 106, 60, {0}},
+      {"rightmost fitting operator wins, later piece right-aligned and its edge kept as indent",
+       180, 100, false, {Op("+", 40), Op("+", 85), Op("+", 130)},
+       {{0, 96, 0, 0}, {84, 141, 43, 30}, {129, 180, 43, 60}}, 110, 90, {1, 2}},
+      {"leftmost '=' left of a third of the width is the indent",
+       400, 300, false, {Op("=", 40), Op("+", 250)}, {{0, 261, 0, 0}, {249, 400, 40, 30}}, 271, 60, {1}},
+      {"'=' right of a third of the width leaves the indent at 50",
+       400, 300, false, {Op("=", 120), Op("+", 250)}, {{0, 261, 0, 0}, {249, 400, 50, 30}}, 271, 60, {1}},
+      {"an undrawn operator is no break point",
+       105, 100, false, {Op("+", 30), Op("+", 60, 0, true, false)}, {{0, 41, 0, 0}, {29, 105, 24, 30}}, 110, 60,
+       {0}},
+      {"no fitting operator: the leftmost one is used",
+       400, 100, false, {Op("-", 250), Op("+", 150)}, {{0, 161, 0, 0}, {149, 261, 0, 30}, {249, 400, 0, 60}},
+       161, 90, {0, 1}},
+  };
+  for (const PlanCase& c : cases) {
+    std::vector<BreakItem> items = c.items;
+    const StripLayout layout = PlanStripPieces(c.width, kHeight, c.breakWidth, kChar, c.noBreak, items);
+    EXPECT_EQ(layout.Pieces, c.pieces) << c.name;
+    EXPECT_EQ(layout.Width, c.extentWidth) << c.name;
+    EXPECT_EQ(layout.Height, c.extentHeight) << c.name;
+    for (std::size_t i = 0; i < items.size(); ++i) {
+      const bool used = std::find(c.usedItems.begin(), c.usedItems.end(), static_cast<int>(i)) != c.usedItems.end();
+      EXPECT_EQ(items[i].Text == "@", used) << c.name << " item " << i;
+    }
+  }
+}
+
+TEST(PlanStripPieces, EndsWithManyOperatorsThatNeverFit) {
+  std::vector<BreakItem> items;
+  for (int i = 0; i < 1255; ++i) items.push_back(Op("+", 200 + 3 * i));
+  const StripLayout layout = PlanStripPieces(5000, 20, 10, 10, false, items);
+  EXPECT_GT(layout.Pieces.size(), 1u);
+  EXPECT_LE(layout.Pieces.size(), items.size() + 1);
+  EXPECT_EQ(layout.Height, static_cast<int64_t>(layout.Pieces.size()) * 20);
+}
+
+// --- Text lines on a canvas that records the text drawn -------------------------------------------
+
+struct DrawnText {
+  int x, y;
+  std::string text;
+  gfx::Color color;
+};
+
+// Measures every character 10 pixels wide and 18 high, and records the text drawn.
+class TextRecorder : public gfx::Canvas {
+ public:
+  std::vector<DrawnText> texts;
+  void LineTo(int x, int y) override { penX_ = x, penY_ = y; }
+  void Ellipse(int, int, int, int) override {}
+  void Arc(int, int, int, int, int, int, int, int) override {}
+  void FillRect(const gfx::Rect&) override {}
+  void TextOut(int x, int y, const std::string& text) override { texts.push_back({x, y, text, font.color}); }
+  int TextWidth(const std::string& text) override { return 10 * static_cast<int>(text.size()); }
+  int TextHeight(const std::string&) override { return 18; }
+  void CopyRect(const gfx::Rect&, const gfx::Bitmap&, const gfx::Rect&) override {}
+  void Draw(int, int, const gfx::Bitmap&) override {}
+};
+
+class TextLineTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    LineUnit = CharUnit = 10;
+    StripHeight = 400;
+    DocWidth = BreakWidth = 800;
+    ContentWidth = ContentHeight = 20;
+    EditorMode = 0;
+    EditorMinHeight = 0;
+    BackColor = 0xFFFFFF;
+    ForeColor = 0x00FF00;  // formulas in another colour than the black of plain text
+    PostfixFormula.clear();
+    OffscreenBitmap.reset(new gfx::Bitmap(2000, StripHeight));
+    OutputBitmap.reset(new gfx::Bitmap(DocWidth, 3 * StripHeight));
+    CreateTypesetTables();
+    SetOffscreenCanvasOverride(&recorder);
+  }
+  void TearDown() override {
+    SetOffscreenCanvasOverride(nullptr);
+    ReleaseTypesetTables();
+    OffscreenBitmap.reset();
+    OutputBitmap.reset();
+  }
+  // The plain text drawn, in order (formulas are drawn in ForeColor).
+  std::string Drawn() const {
+    std::string all;
+    for (const DrawnText& t : recorder.texts)
+      if (t.color == 0) all += t.text;
+    return all;
+  }
+  TextRecorder recorder;
+};
+
+TEST_F(TextLineTest, PlainLinesAreDrawnWholeAndWidenTheDrawing) {
+  LayoutDocument("first line\r\nsecond, longer line\r\nthird");
+  ASSERT_EQ(recorder.texts.size(), 3u);
+  EXPECT_EQ(recorder.texts[0].text, "first line");
+  EXPECT_EQ(recorder.texts[1].y, 20);
+  EXPECT_EQ(recorder.texts[2].y, 40);
+  for (const DrawnText& t : recorder.texts) {
+    EXPECT_EQ(t.x, 0);
+    EXPECT_EQ(t.color, 0u);
+  }
+  EXPECT_EQ(recorder.font.color, 255u);
+  EXPECT_EQ(ContentWidth, 190);  // the longest line, not the starting 20
+  EXPECT_EQ(ContentHeight, 60);
+  ASSERT_NE(OutputBitmap, nullptr);
+  EXPECT_GE(OutputBitmap->Width(), ContentWidth);
+  EXPECT_GE(OutputBitmap->Height(), ContentHeight);
+}
+
+TEST_F(TextLineTest, ThirtyLinesAreAllDrawn) {
+  std::string document;
+  for (int i = 1; i <= 30; ++i) document += "line " + std::to_string(i) + "\r\n";
+  LayoutDocument(document);
+  ASSERT_EQ(recorder.texts.size(), 30u);
+  EXPECT_EQ(recorder.texts.back().y, 29 * 20);
+  EXPECT_EQ(ContentHeight, 30 * 20);
+}
+
+TEST_F(TextLineTest, TallDocumentGrowsStripAndOutput) {
+  std::string document;
+  for (int i = 1; i <= 100; ++i) document += "$$" + std::to_string(i) + "$$\r";
+  DocWidth = BreakWidth = 300;
+  OutputBitmap.reset(new gfx::Bitmap(DocWidth, 3 * StripHeight));
+  LayoutDocument(document);
+  EXPECT_GT(ContentHeight, 1200);
+  EXPECT_GE(OffscreenBitmap->Height(), ContentHeight);
+  EXPECT_GE(OutputBitmap->Height(), ContentHeight);
+}
+
+TEST_F(TextLineTest, LoneOpeningMarkShowsEveryCharacterOnce) {
+  const char* documents[] = {"ab$$cd", "ab__cd", "x$$y$$z$$w", "$$$"};
+  const char* shown[] = {"abcd", "abcd", "xzw", "$"};
+  for (int i = 0; i < 4; ++i) {
+    recorder.texts.clear();
+    LayoutDocument(documents[i]);
+    EXPECT_EQ(Drawn(), shown[i]) << documents[i];
+  }
+}
+
+TEST_F(TextLineTest, FiveRunsOnALineAbandon) {
+  EXPECT_NO_THROW(LayoutDocument("$$a$$ $$b$$ $$c$$ $$d$$"));
+  EXPECT_THROW(LayoutDocument("$$a$$ $$b$$ $$c$$ $$d$$ $$e$$"), RenderAbandoned);
+}
+
+TEST_F(TextLineTest, UnderscorePairsOpenRunsAndRunsAreRewritten) {
+  LayoutDocument("see __init__ here");
+  EXPECT_EQ(DocLines[1], "see __init__ here");
+  EXPECT_EQ(RunCount, 1);
+  EXPECT_EQ(RunStart[1], 5);
+  EXPECT_EQ(RunEnd[1], 12);
+  EXPECT_EQ(std::string(TextPieces[1]), "see ");
+  EXPECT_EQ(std::string(TextPieces[2]), " here");
+}
+
+}  // namespace
+}  // namespace orbalin
