@@ -1,16 +1,14 @@
 #include "platform/graphics/canvas.h"
 
-#include <cmath>
+#include "engine/base/numbers.h"
 
 namespace gfx {
 
 void Font::SetSize(int points) {
-  height = -static_cast<int>(std::lround(points * static_cast<double>(kScreenPixelsPerInch) / 72.0));
+  height = -orbalin::Round(static_cast<long double>(points) * kScreenPixelsPerInch / 72);
 }
 
-int Font::Size() const {
-  return -static_cast<int>(std::lround(height * 72.0 / kScreenPixelsPerInch));
-}
+int Font::Size() const { return -orbalin::Round(static_cast<long double>(height) * 72 / kScreenPixelsPerInch); }
 
 void Canvas::MoveTo(int x, int y) {
   penX_ = x;

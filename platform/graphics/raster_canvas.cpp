@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "engine/base/numbers.h"
 #include "platform/graphics/bitmap.h"
+#include "platform/graphics/fonts.h"
 
 namespace gfx {
 
@@ -26,16 +28,35 @@ void RasterCanvas::LineTo(int x, int y) {
 void RasterCanvas::Ellipse(int, int, int, int) {}
 void RasterCanvas::Arc(int, int, int, int, int, int, int, int) {}
 
-void RasterCanvas::FillRect(const Rect& r) {
-  const int l = std::max(r.left, 0), t = std::max(r.top, 0);
-  const int rr = std::min(r.right, target_.Width()), b = std::min(r.bottom, target_.Height());
-  for (int y = t; y < b; ++y)
-    for (int x = l; x < rr; ++x) target_.SetPixel(x, y, brush.color);
+void RasterCanvas::FillClipped(long long left, long long top, long long right, long long bottom, Color color) {
+  left = std::max(left, 0LL);
+  top = std::max(top, 0LL);
+  right = std::min<long long>(right, target_.Width());
+  bottom = std::min<long long>(bottom, target_.Height());
+  if (left >= right) return;
+  std::vector<Color>& pixels = target_.Pixels();
+  for (long long y = top; y < bottom; ++y) {
+    auto row = pixels.begin() + y * target_.Width();
+    std::fill(row + left, row + right, color & 0xFFFFFF);
+  }
 }
 
-void RasterCanvas::TextOut(int x, int y, const std::string& text) { MoveTo(x + TextWidth(text), y); }
-int RasterCanvas::TextWidth(const std::string& text) { return static_cast<int>(text.size()) * 10; }
-int RasterCanvas::TextHeight(const std::string&) { return 18; }
+void RasterCanvas::FillRect(const Rect& r) {
+  if (brush.style == BrushStyle::Solid) FillClipped(r.left, r.top, r.right, r.bottom, brush.color);
+}
+
+void RasterCanvas::TextOut(int x, int y, const std::string& text) {
+  const int width = TextAdvance(font, text);
+  if (brush.style == BrushStyle::Solid) {
+    const long long right = static_cast<long long>(x) + width, bottom = static_cast<long long>(y) + MetricsOf(font).CellHeight();
+    FillClipped(x, y, right, bottom, brush.color);
+  }
+  DrawText(font, x, y, text, target_);
+  MoveTo(orbalin::CheckedI32(static_cast<long long>(x) + width, "text position"), y);
+}
+
+int RasterCanvas::TextWidth(const std::string& text) { return TextAdvance(font, text); }
+int RasterCanvas::TextHeight(const std::string&) { return MetricsOf(font).CellHeight(); }
 
 void RasterCanvas::CopyRect(const Rect& dest, const Bitmap& source, const Rect& sourceRect) {
   for (int y = 0; y < dest.bottom - dest.top; ++y)

@@ -1,0 +1,335 @@
+#include "platform/graphics/fonts.h"
+
+#include <fontconfig/fontconfig.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include FT_OUTLINE_H
+#include FT_SIZES_H
+#include FT_TRUETYPE_TABLES_H
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <utility>
+#include <vector>
+
+#include "engine/base/abandon.h"
+#include "engine/base/cp1251.h"
+#include "engine/base/numbers.h"
+#include "platform/graphics/bitmap.h"
+#include "platform/graphics/blend.h"
+
+namespace gfx {
+
+namespace {
+
+constexpr int kDefaultHeight = -13;        // 10 points at 96 pixels per inch
+constexpr int kMaxCachedGlyphPpem = 256;   // larger glyphs are rendered from the outline each time
+constexpr size_t kMaxFaces = 32;           // distinct font names kept open
+constexpr size_t kMaxSizes = 256;          // distinct (face, em size) pairs kept
+
+struct Glyph {
+  bool loaded = false;
+  int advance = 0;
+  int left = 0, top = 0, width = 0, rows = 0;  // the coverage bitmap relative to the pen on the baseline
+  std::vector<uint8_t> coverage;
+};
+
+struct Face {
+  FT_Face face = nullptr;
+  bool symbolText = false;   // text bytes are the symbol font's codes
+  bool symbolCoded = false;  // the face's character map holds those codes instead of Unicode
+  int unitsPerEm = 1, winAscent = 1, winDescent = 0;
+  std::string file;
+  ~Face() {
+    if (face) FT_Done_Face(face);
+  }
+};
+
+struct SizedFace {
+  Face* face = nullptr;
+  FT_Size size = nullptr;
+  int ppem = 0;
+  std::array<Glyph, 256> glyphs;
+};
+
+class FontCache {
+ public:
+  FontCache() {
+    if (FT_Init_FreeType(&library_) != 0) library_ = nullptr;
+    FcInit();
+  }
+  ~FontCache() {
+    sizes_.clear();
+    faces_.clear();
+    if (library_) FT_Done_FreeType(library_);
+  }
+
+  std::mutex mutex;
+
+  FT_Library Library() const { return library_; }
+
+  Face& FaceNamed(const std::string& name) {
+    std::string key = name;
+    for (char& c : key) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    auto found = faces_.find(key);
+    if (found != faces_.end()) return *found->second;
+    if (faces_.size() >= kMaxFaces) {
+      sizes_.clear();
+      faces_.clear();
+    }
+    std::unique_ptr<Face> face = OpenFace(name);
+    if (!face) face = OpenFace("Courier New");
+    if (!face) orbalin::Abandon("no font can be loaded");
+    face->symbolText = IsSymbolFontName(name);
+    Face& result = *face;
+    faces_.emplace(key, std::move(face));
+    return result;
+  }
+
+  SizedFace& SizeOf(Face& face, int ppem) {
+    auto key = std::make_pair(&face, ppem);
+    auto found = sizes_.find(key);
+    if (found != sizes_.end()) return *found->second;
+    if (sizes_.size() >= kMaxSizes) sizes_.clear();
+    auto sized = std::make_unique<SizedFace>();
+    sized->face = &face;
+    sized->ppem = ppem;
+    if (ppem > 0 && FT_New_Size(face.face, &sized->size) == 0) {
+      FT_Activate_Size(sized->size);
+      if (FT_Set_Pixel_Sizes(face.face, 0, static_cast<FT_UInt>(ppem)) != 0) sized->size = nullptr;
+    }
+    SizedFace& result = *sized;
+    sizes_.emplace(key, std::move(sized));
+    return result;
+  }
+
+ private:
+  std::unique_ptr<Face> OpenFace(const std::string& name) {
+    if (!library_) return nullptr;
+    const std::string file = MatchFile(name);
+    if (file.empty()) return nullptr;
+    auto face = std::make_unique<Face>();
+    face->file = file;
+    if (FT_New_Face(library_, file.c_str(), 0, &face->face) != 0) {
+      face->face = nullptr;
+      return nullptr;
+    }
+    if (!FT_IS_SCALABLE(face->face)) return nullptr;
+    if (FT_Select_Charmap(face->face, FT_ENCODING_UNICODE) != 0)
+      FT_Select_Charmap(face->face, FT_ENCODING_MS_SYMBOL);
+    face->symbolCoded = FT_Get_Char_Index(face->face, 0x03B1) == 0;
+    face->unitsPerEm = std::max<int>(1, face->face->units_per_EM);
+    const TT_OS2* os2 = static_cast<const TT_OS2*>(FT_Get_Sfnt_Table(face->face, FT_SFNT_OS2));
+    if (os2 && os2->usWinAscent + os2->usWinDescent > 0) {
+      face->winAscent = os2->usWinAscent;
+      face->winDescent = os2->usWinDescent;
+    } else if (face->face->ascender - face->face->descender > 0) {
+      face->winAscent = std::max<int>(0, face->face->ascender);
+      face->winDescent = std::max<int>(0, -face->face->descender);
+    } else {
+      face->winAscent = face->unitsPerEm;
+      face->winDescent = 0;
+    }
+    if (face->winAscent + face->winDescent <= 0) face->winAscent = face->unitsPerEm;
+    return face;
+  }
+
+  static std::string MatchFile(const std::string& name) {
+    FcPattern* pattern = FcPatternCreate();
+    if (!pattern) return {};
+    const std::string family = orbalin::Cp1251ToUtf8(name);
+    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
+    FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
+    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+    FcResult result = FcResultNoMatch;
+    FcPattern* match = FcFontMatch(nullptr, pattern, &result);
+    std::string file;
+    FcChar8* path = nullptr;
+    if (match && FcPatternGetString(match, FC_FILE, 0, &path) == FcResultMatch && path)
+      file = reinterpret_cast<const char*>(path);
+    if (match) FcPatternDestroy(match);
+    FcPatternDestroy(pattern);
+    return file;
+  }
+
+  FT_Library library_ = nullptr;
+  std::map<std::string, std::unique_ptr<Face>> faces_;
+  std::map<std::pair<Face*, int>, std::unique_ptr<SizedFace>> sizes_;
+};
+
+FontCache& Cache() {
+  static FontCache* cache = new FontCache();  // lives to the end of the process
+  return *cache;
+}
+
+FontMetrics Measure(const Face& face, int height) {
+  if (height == 0) height = kDefaultHeight;
+  FontMetrics m;
+  const long double em = face.unitsPerEm;
+  if (height > 0) {
+    m.ppem = orbalin::Round(static_cast<long double>(height) * em / (face.winAscent + face.winDescent));
+  } else {
+    orbalin::Require(height >= -kMaxFontPixels, "font size out of range");
+    m.ppem = -height;
+  }
+  orbalin::Require(m.ppem <= kMaxFontPixels, "font size out of range");
+  m.ascent = orbalin::Round(face.winAscent * static_cast<long double>(m.ppem) / em);
+  m.descent = height > 0 ? height - m.ascent
+                         : orbalin::Round(face.winDescent * static_cast<long double>(m.ppem) / em);
+  return m;
+}
+
+FT_UInt GlyphIndex(const Face& face, unsigned char byte) {
+  FT_Face f = face.face;
+  if (!face.symbolText) return FT_Get_Char_Index(f, orbalin::Cp1251ToUnicode(byte));
+  if (face.symbolCoded) {
+    if (FT_UInt index = FT_Get_Char_Index(f, byte)) return index;
+    return FT_Get_Char_Index(f, 0xF000 + byte);
+  }
+  const char32_t unicode = SymbolCodeToUnicode(byte);
+  if (unicode != 0) {
+    if (FT_UInt index = FT_Get_Char_Index(f, unicode)) return index;
+  }
+  return FT_Get_Char_Index(f, 0xF000 + byte);
+}
+
+// Loads the glyph of Byte into the face's glyph slot; false when it has none that can be drawn.
+bool LoadGlyph(SizedFace& sized, unsigned char byte) {
+  if (!sized.size) return false;
+  FT_Activate_Size(sized.size);
+  return FT_Load_Glyph(sized.face->face, GlyphIndex(*sized.face, byte), FT_LOAD_DEFAULT) == 0;
+}
+
+const Glyph& GlyphOf(SizedFace& sized, unsigned char byte) {
+  Glyph& glyph = sized.glyphs[byte];
+  if (glyph.loaded) return glyph;
+  glyph.loaded = true;
+  if (!LoadGlyph(sized, byte)) return glyph;
+  FT_GlyphSlot slot = sized.face->face->glyph;
+  glyph.advance = static_cast<int>((slot->advance.x + 32) >> 6);
+  if (sized.ppem > kMaxCachedGlyphPpem) return glyph;
+  if (FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL) != 0) return glyph;
+  const FT_Bitmap& bm = slot->bitmap;
+  if (bm.pixel_mode != FT_PIXEL_MODE_GRAY || bm.width == 0 || bm.rows == 0) return glyph;
+  glyph.left = slot->bitmap_left;
+  glyph.top = slot->bitmap_top;
+  glyph.width = static_cast<int>(bm.width);
+  glyph.rows = static_cast<int>(bm.rows);
+  glyph.coverage.resize(static_cast<size_t>(glyph.width) * glyph.rows);
+  for (int row = 0; row < glyph.rows; ++row) {
+    const unsigned char* src = bm.pitch >= 0 ? bm.buffer + static_cast<ptrdiff_t>(row) * bm.pitch
+                                             : bm.buffer + static_cast<ptrdiff_t>(glyph.rows - 1 - row) * -bm.pitch;
+    std::copy_n(src, glyph.width, glyph.coverage.begin() + static_cast<size_t>(row) * glyph.width);
+  }
+  return glyph;
+}
+
+void BlitCoverage(const Glyph& glyph, int64_t originX, int64_t baseline, Color color, Bitmap& target) {
+  const int64_t left = originX + glyph.left, top = baseline - glyph.top;
+  const int64_t x0 = std::max<int64_t>(left, 0), x1 = std::min<int64_t>(left + glyph.width, target.Width());
+  const int64_t y0 = std::max<int64_t>(top, 0), y1 = std::min<int64_t>(top + glyph.rows, target.Height());
+  if (x0 >= x1 || y0 >= y1) return;
+  std::vector<Color>& pixels = target.Pixels();
+  for (int64_t y = y0; y < y1; ++y) {
+    const uint8_t* cov = &glyph.coverage[static_cast<size_t>(y - top) * glyph.width + (x0 - left)];
+    Color* row = &pixels[static_cast<size_t>(y) * target.Width()];
+    for (int64_t x = x0; x < x1; ++x, ++cov) row[x] = BlendPixel(row[x], color, *cov);
+  }
+}
+
+struct SpanTarget {
+  Bitmap* target;
+  int64_t originX, baseline;
+  Color color;
+};
+
+void BlendSpans(int y, int count, const FT_Span* spans, void* user) {
+  const SpanTarget& t = *static_cast<const SpanTarget*>(user);
+  const int64_t row = t.baseline - y - 1;
+  if (row < 0 || row >= t.target->Height()) return;
+  Color* pixels = &t.target->Pixels()[static_cast<size_t>(row) * t.target->Width()];
+  for (int i = 0; i < count; ++i) {
+    const int64_t x0 = std::max<int64_t>(t.originX + spans[i].x, 0);
+    const int64_t x1 = std::min<int64_t>(t.originX + spans[i].x + spans[i].len, t.target->Width());
+    for (int64_t x = x0; x < x1; ++x) pixels[x] = BlendPixel(pixels[x], t.color, spans[i].coverage);
+  }
+}
+
+// Large glyphs: rasterised straight from the outline, clipped to the part inside the bitmap.
+void RenderOutline(SizedFace& sized, unsigned char byte, int64_t originX, int64_t baseline, Color color,
+                   Bitmap& target) {
+  if (!LoadGlyph(sized, byte)) return;
+  FT_GlyphSlot slot = sized.face->face->glyph;
+  if (slot->format != FT_GLYPH_FORMAT_OUTLINE) return;
+  constexpr int64_t kSpanLimit = 32000;  // span positions are 16-bit
+  FT_BBox box;
+  box.xMin = static_cast<FT_Pos>(std::max<int64_t>(-originX, -kSpanLimit));
+  box.xMax = static_cast<FT_Pos>(std::min<int64_t>(target.Width() - originX, kSpanLimit));
+  box.yMin = static_cast<FT_Pos>(std::max<int64_t>(baseline - target.Height(), -kSpanLimit));
+  box.yMax = static_cast<FT_Pos>(std::min<int64_t>(baseline, kSpanLimit));
+  if (box.xMin >= box.xMax || box.yMin >= box.yMax) return;
+  SpanTarget spanTarget{&target, originX, baseline, color};
+  FT_Raster_Params params{};
+  params.flags = FT_RASTER_FLAG_AA | FT_RASTER_FLAG_DIRECT | FT_RASTER_FLAG_CLIP;
+  params.gray_spans = BlendSpans;
+  params.user = &spanTarget;
+  params.clip_box = box;
+  FT_Outline_Render(Cache().Library(), &slot->outline, &params);
+}
+
+}  // namespace
+
+FontMetrics MetricsOf(const Font& font) {
+  FontCache& cache = Cache();
+  std::lock_guard<std::mutex> lock(cache.mutex);
+  return Measure(cache.FaceNamed(font.name), font.height);
+}
+
+int TextAdvance(const Font& font, const std::string& text) {
+  FontCache& cache = Cache();
+  std::lock_guard<std::mutex> lock(cache.mutex);
+  Face& face = cache.FaceNamed(font.name);
+  SizedFace& sized = cache.SizeOf(face, Measure(face, font.height).ppem);
+  int64_t width = 0;
+  for (unsigned char byte : text) width += GlyphOf(sized, byte).advance;
+  return orbalin::CheckedI32(width, "text width");
+}
+
+int DrawText(const Font& font, int x, int y, const std::string& text, Bitmap& target) {
+  FontCache& cache = Cache();
+  std::lock_guard<std::mutex> lock(cache.mutex);
+  Face& face = cache.FaceNamed(font.name);
+  const FontMetrics metrics = Measure(face, font.height);
+  SizedFace& sized = cache.SizeOf(face, metrics.ppem);
+  const int64_t baseline = static_cast<int64_t>(y) + metrics.ascent;
+  int64_t pen = x;
+  const Color color = font.color & 0xFFFFFF;
+  for (unsigned char byte : text) {
+    const Glyph& glyph = GlyphOf(sized, byte);
+    if (sized.ppem > kMaxCachedGlyphPpem)
+      RenderOutline(sized, byte, pen, baseline, color, target);
+    else if (!glyph.coverage.empty())
+      BlitCoverage(glyph, pen, baseline, color, target);
+    pen += glyph.advance;
+  }
+  return orbalin::CheckedI32(pen - x, "text width");
+}
+
+std::string FontFileOf(const std::string& name) {
+  FontCache& cache = Cache();
+  std::lock_guard<std::mutex> lock(cache.mutex);
+  return cache.FaceNamed(name).file;
+}
+
+}  // namespace gfx
+
+// The font configuration library keeps a few blocks from parsing its configuration files that it never
+// frees; the leak checker of sanitizer builds is told to ignore them.
+extern "C" __attribute__((visibility("default"), used)) const char* __lsan_default_suppressions() {
+  return "leak:libfontconfig.so\n";
+}

@@ -1,0 +1,41 @@
+#pragma once
+// Fonts for the canvases: found by name through fontconfig, measured and drawn with FreeType.
+// Faces, sizes and rendered glyphs are cached for the life of the process; every call is thread-safe.
+#include <cstdint>
+#include <string>
+
+#include "platform/graphics/canvas.h"
+
+namespace gfx {
+
+class Bitmap;
+
+// The sizes a font stands for, in whole pixels: the em size (ppem), and the cell above and below the
+// baseline. A height above 0 is the cell height: ppem = round(height * unitsPerEm / (winAscent +
+// winDescent)), ascent = round(winAscent * ppem / unitsPerEm), descent = height - ascent. A height below 0
+// is minus the ppem, with descent = round(winDescent * ppem / unitsPerEm). A height of 0 is the default
+// size of 10 points.
+struct FontMetrics {
+  int ppem = 0;
+  int ascent = 0;
+  int descent = 0;
+  int CellHeight() const { return ascent + descent; }
+};
+
+constexpr int kMaxFontPixels = 16384;  // a larger em size abandons the render
+
+FontMetrics MetricsOf(const Font& font);
+// The sum of the whole-pixel hinted advances of the text's characters; no kerning.
+int TextAdvance(const Font& font, const std::string& text);
+// Blends the text's anti-aliased glyphs in the font colour, the cell's top-left corner at (x, y).
+// Returns the text's advance. Only the pixels inside the bitmap are touched.
+int DrawText(const Font& font, int x, int y, const std::string& text, Bitmap& target);
+
+// The Unicode character that a byte of the symbol font stands for (0 where it has none).
+char32_t SymbolCodeToUnicode(unsigned char code);
+// True for the name of the symbol font, whose text bytes are its own 8-bit codes, not windows-1251.
+bool IsSymbolFontName(const std::string& name);
+// The file that a font name resolves to (for diagnostics and tests).
+std::string FontFileOf(const std::string& name);
+
+}  // namespace gfx

@@ -1,0 +1,198 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/base/abandon.h"
+#include "platform/graphics/bitmap.h"
+#include "platform/graphics/fonts.h"
+#include "platform/graphics/recording_canvas.h"
+
+namespace gfx {
+namespace {
+
+Font MakeFont(const std::string& name, int height) {
+  Font f;
+  f.name = name;
+  f.height = height;
+  return f;
+}
+
+// Pixels that differ from the background inside the bitmap, and their bounding box.
+struct Ink {
+  int count = 0;
+  int left = 1 << 30, top = 1 << 30, right = -1, bottom = -1;
+};
+
+Ink InkOf(const Bitmap& b, Color background = 0xFFFFFF) {
+  Ink ink;
+  for (int y = 0; y < b.Height(); ++y)
+    for (int x = 0; x < b.Width(); ++x)
+      if (b.Pixel(x, y) != background) {
+        ++ink.count;
+        ink.left = std::min(ink.left, x);
+        ink.top = std::min(ink.top, y);
+        ink.right = std::max(ink.right, x);
+        ink.bottom = std::max(ink.bottom, y);
+      }
+  return ink;
+}
+
+TEST(Fonts, CourierCellHeightsGiveWholePixelAdvances) {
+  struct Case {
+    int height, advance, cell, ppem;
+  };
+  for (const Case& c : {Case{18, 10, 18, 16}, Case{16, 8, 16, 14}, Case{-16, 10, 18, 16}}) {
+    Bitmap b(10, 10);
+    Canvas& canvas = b.GetCanvas();
+    canvas.font = MakeFont("Courier New", c.height);
+    EXPECT_EQ(MetricsOf(canvas.font).ppem, c.ppem) << c.height;
+    for (const std::string text : {"x", "Wide text", "\xC0\xE1\xE2 \xFF"})
+      EXPECT_EQ(canvas.TextWidth(text), c.advance * static_cast<int>(text.size())) << c.height << " " << text;
+    EXPECT_EQ(canvas.TextHeight("x"), c.cell) << c.height;
+  }
+}
+
+TEST(Fonts, PointSizesBecomeMinusThePixelEm) {
+  struct Case {
+    int points, height;
+  };
+  for (const Case& c : {Case{12, -16}, Case{10, -13}, Case{11, -15}, Case{9, -12}, Case{30, -40}}) {
+    Font f = MakeFont("Courier New", 0);
+    f.SetSize(c.points);
+    EXPECT_EQ(f.height, c.height) << c.points;
+    EXPECT_EQ(MetricsOf(f).ppem, -c.height) << c.points;
+    EXPECT_EQ(f.Size(), c.points);
+  }
+}
+
+TEST(Fonts, RecordingCanvasMeasuresLikeTheRasterCanvas) {
+  Bitmap b(4, 4);
+  RecordingCanvas rec;
+  for (int height : {-40, -13, 9, 18, 33}) {
+    for (const char* name : {"Courier New", "Symbol"}) {
+      rec.font = MakeFont(name, height);
+      b.GetCanvas().font = rec.font;
+      EXPECT_EQ(rec.TextWidth("ab\xF2 q"), b.GetCanvas().TextWidth("ab\xF2 q")) << name << height;
+      EXPECT_EQ(rec.TextHeight("a"), b.GetCanvas().TextHeight("a")) << name << height;
+    }
+  }
+}
+
+TEST(Fonts, TextCellTopIsAtTheGivenPoint) {
+  // "E" reaches from the cap height down to the baseline: its ink starts below y and ends at the
+  // baseline, y + ascent - 1; a blank draws nothing.
+  Bitmap b(80, 60);
+  Canvas& canvas = b.GetCanvas();
+  canvas.brush.style = BrushStyle::Clear;
+  canvas.font = MakeFont("Courier New", 18);
+  const FontMetrics m = MetricsOf(canvas.font);
+  canvas.TextOut(20, 10, "E");
+  const Ink ink = InkOf(b);
+  EXPECT_GT(ink.count, 10);
+  EXPECT_EQ(ink.bottom, 10 + m.ascent - 1);
+  EXPECT_GT(ink.top, 10);
+  EXPECT_GE(ink.left, 20);
+  EXPECT_LT(ink.right, 30);
+  EXPECT_EQ(canvas.PenX(), 30);
+  EXPECT_EQ(canvas.PenY(), 10);
+}
+
+TEST(Fonts, SolidBrushFillsTheCell) {
+  Bitmap b(60, 40);
+  Canvas& canvas = b.GetCanvas();
+  canvas.brush.color = 0xFFFFFF;
+  canvas.FillRect({0, 0, 60, 40});
+  canvas.brush.color = 0x00FF00;
+  canvas.font = MakeFont("Courier New", 18);
+  canvas.TextOut(5, 7, "  ");
+  const Ink ink = InkOf(b);
+  EXPECT_EQ(ink.count, 20 * 18);
+  EXPECT_EQ(ink.left, 5);
+  EXPECT_EQ(ink.top, 7);
+  EXPECT_EQ(ink.right, 24);
+  EXPECT_EQ(ink.bottom, 24);
+}
+
+TEST(Fonts, SymbolCodesAndCyrillicLettersDrawInk) {
+  struct Case {
+    const char* name;
+    std::string text;
+  };
+  for (const Case& c : {Case{"Symbol", "\xF2"}, Case{"Symbol", "\xA3"}, Case{"Symbol", "\xC6"},
+                        Case{"Symbol", "a"}, Case{"Symbol", "\xAE"}, Case{"Courier New", "\xC6"},
+                        Case{"Courier New", "\xE6"}, Case{"Courier New", "\xA8"},
+                        Case{"No Such Font Anywhere", "a"}}) {
+    Bitmap b(60, 60);
+    Canvas& canvas = b.GetCanvas();
+    canvas.font = MakeFont(c.name, 30);
+    canvas.font.color = 0x0000FF;
+    canvas.brush.style = BrushStyle::Clear;
+    canvas.TextOut(10, 10, c.text);
+    const Ink ink = InkOf(b);
+    EXPECT_GT(ink.count, 15) << c.name << " " << c.text;
+    EXPECT_GT(canvas.TextWidth(c.text), 0) << c.name << " " << c.text;
+    // Full coverage takes the font colour exactly.
+    bool exact = false;
+    for (int y = 0; y < 60; ++y)
+      for (int x = 0; x < 60; ++x) exact = exact || b.Pixel(x, y) == 0x0000FF;
+    EXPECT_TRUE(exact) << c.name << " " << c.text;
+  }
+}
+
+TEST(Fonts, SymbolCodesAreNotReadAsWindows1251) {
+  // 0xF2 is the integral sign in the symbol font but a Cyrillic letter in windows-1251: the two
+  // pictures must differ.
+  Bitmap a(40, 40), b(40, 40);
+  for (Bitmap* bm : {&a, &b}) {
+    bm->GetCanvas().brush.style = BrushStyle::Clear;
+    bm->GetCanvas().font = MakeFont(bm == &a ? "Symbol" : "Courier New", 30);
+    bm->GetCanvas().TextOut(5, 2, "\xF2");
+  }
+  EXPECT_NE(a.Pixels(), b.Pixels());
+  EXPECT_EQ(SymbolCodeToUnicode(0xF2), U'\x222B');
+  EXPECT_EQ(SymbolCodeToUnicode(0xC6), U'\x2205');
+  EXPECT_EQ(SymbolCodeToUnicode(0xA3), U'\x2264');
+  EXPECT_EQ(SymbolCodeToUnicode(0x7F), 0u);
+}
+
+TEST(Fonts, ExtremeSizesAndPositionsAreSafe) {
+  Bitmap b(50, 50);
+  Canvas& canvas = b.GetCanvas();
+  canvas.brush.style = BrushStyle::Clear;
+  // A glyph far larger than the bitmap draws only its visible part.
+  canvas.font = MakeFont("Symbol", -3000);
+  canvas.TextOut(-1000, -900, "\xF2");
+  canvas.font = MakeFont("Courier New", 18);
+  canvas.TextOut(2147483600, 2147483600, "abc");
+  canvas.TextOut(-2147483647, -2147483647, "abc");
+  // Sizes beyond any bitmap are refused.
+  canvas.font = MakeFont("Courier New", 2000000000);
+  EXPECT_THROW(canvas.TextWidth("a"), orbalin::RenderAbandoned);
+  canvas.font.height = -2147483647 - 1;
+  EXPECT_THROW(canvas.TextOut(0, 0, "a"), orbalin::RenderAbandoned);
+  // The pen position past 32 bits is an overflow, not a wrap.
+  canvas.font = MakeFont("Courier New", 18);
+  EXPECT_THROW(canvas.TextOut(2147483640, 0, "abc"), orbalin::RenderAbandoned);
+}
+
+TEST(Fonts, RecordingCanvasLogsTextWithState) {
+  RecordingCanvas rec;
+  rec.font = MakeFont("Courier New", 18);
+  rec.brush.style = BrushStyle::Clear;
+  rec.TextOut(10, 20, "abc");
+  rec.font.color = 0x0000FF;
+  rec.brush.style = BrushStyle::Solid;
+  rec.brush.color = 0x123456;
+  rec.TextOut(-3, 4, "q\"\\\x01\xF2");
+  rec.LineTo(7, 8);
+  ASSERT_EQ(rec.Log().size(), 3u);
+  EXPECT_EQ(rec.Log()[0], "TextOut 10 20 \"abc\" font=Courier New h=18 c=000000 brush=clear");
+  EXPECT_EQ(rec.Log()[1], "TextOut -3 4 \"q\\\"\\\\\\x01\xF2\" font=Courier New h=18 c=0000FF brush=123456");
+  EXPECT_EQ(rec.Log()[2], "LineTo 7 8 pen=000000 w=1 solid");
+  EXPECT_EQ(rec.PenX(), 7);
+  rec.Clear();
+  EXPECT_TRUE(rec.Log().empty());
+}
+
+}  // namespace
+}  // namespace gfx
