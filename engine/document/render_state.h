@@ -1,9 +1,11 @@
 #pragma once
 // Render state shared by the engine's subsystems: set at the start of every render by RenderDocument
 // and read by the typesetter, the painter, the figure painters and the layout.
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/graphics/bitmap.h"
 #include "platform/graphics/canvas.h"
@@ -45,6 +47,20 @@ extern uint16_t RunItemCount[kRunArrayCapacity + 1];
 extern int32_t RunX[kRunArrayCapacity + 1];    // left edge of run k's box on the strip
 extern int32_t RunTop[kRunArrayCapacity + 1];  // top of run k's box on the strip
 extern int32_t MainLineTop;                    // top of the current text line's main band
+
+// Sampled points of every plot slot: elements 0..10, points X[1..800] and Y[1..800]. RenderDocument
+// creates it zero-filled after the formula pass and releases it when the render ends or fails; it is
+// empty outside a render.
+constexpr int kPlotSampleSlots = 10;
+constexpr int kPlotSamplePoints = 800;
+struct PlotSampleSet {
+  std::array<double, kPlotSamplePoints + 1> X{};
+  std::array<double, kPlotSamplePoints + 1> Y{};
+};
+extern std::vector<PlotSampleSet> PlotSamples;
+
+// The reason of the last abandoned render; empty after a successful one.
+extern std::string LastAbandonReason;
 
 // The work strip and the finished drawing. OutputBitmap passes to the caller after a successful
 // render and is empty (null) after a failed one.

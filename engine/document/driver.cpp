@@ -1,0 +1,314 @@
+#include "engine/document/driver.h"
+
+#include <new>
+#include <stdexcept>
+
+#include "engine/algebra/algebra.h"
+#include "engine/base/abandon.h"
+#include "engine/base/text.h"
+#include "engine/document/completion.h"
+#include "engine/document/layout.h"
+#include "engine/document/parser.h"
+#include "engine/document/preparation.h"
+#include "engine/document/render_state.h"
+#include "engine/typeset/records.h"
+#include "engine/typeset/typeset_core.h"
+#include "platform/graphics/bitmap.h"
+
+namespace orbalin {
+
+std::vector<PlotSampleSet> PlotSamples;
+std::string LastAbandonReason;
+std::string FormulaSource;
+
+namespace {
+
+constexpr int kStripWidth = 2000;
+constexpr uint16_t kStripHeight = 400;
+constexpr uint16_t kStartUnit = 10;
+// Two entries carry a bit above the 24 colour bits; they are kept exactly so.
+constexpr int32_t kPlotPalette[11] = {0,       0xFF0000,  0xFF,     0x8000, 0xFF00FF, 0x1FFFFFE,
+                                      0x80FF,  0xFF8000,  0x1007FFF, 0xFFFF, 0x17FFF};
+// Document positions are 16-bit: a formula mark further on abandons the render.
+constexpr int kMaxMarkPosition = 65535;
+
+const char kPartialSign = '\xB6';
+
+// Shorthands of the derivative commands, applied in this order.
+struct Shorthand {
+  const char* text;
+  const char* replacement;
+};
+const Shorthand kDerivativeShorthands[] = {
+    {"@d", "dd"}, {"@f", "df"}, {"@p", "dp"}, {"@\xE5", "\xE4\xE5"},
+};
+
+// A letter followed by "S." names a number set.
+struct SetLetter {
+  char letter;
+  char code;
+};
+const SetLetter kSetLetters[] = {
+    {'C', '\x02'}, {'E', '\x03'}, {'O', '\x03'}, {'N', '\x04'}, {'P', '\x05'},
+    {'Q', '\x06'}, {'R', '\x07'}, {'Z', '\x08'},
+};
+
+const char* const kDerivativeTokens[] = {",dd(1;2)", ",df(1;2)", ",dp(1;2)", ",\xE4\xE5(1;2)", ",dp(1;3)",
+                                         ",\xE4\xE5(1;3)"};
+
+void ResetRenderState(int32_t width) {
+  DocWidth = width;
+  BreakWidth = width;
+  ContentWidth = 20;
+  ContentHeight = 20;
+  FigureScale = gfx::kScreenPixelsPerInch / 2.54;
+  UnitsPerPixel = 2.54 / gfx::kScreenPixelsPerInch;
+  PlotStep = 1.0001 * UnitsPerPixel;
+  LineUnit = kStartUnit;
+  CharUnit = kStartUnit;
+  StripHeight = kStripHeight;
+  for (int i = 0; i < 11; ++i) PlotPalette[i] = kPlotPalette[i];
+}
+
+std::unique_ptr<gfx::Bitmap> FilledBitmap(int width, int height) {
+  auto bitmap = std::make_unique<gfx::Bitmap>(width, height);
+  gfx::Canvas& canvas = bitmap->GetCanvas();
+  canvas.brush.color = BackColor;
+  canvas.brush.style = gfx::BrushStyle::Solid;
+  canvas.FillRect(gfx::Rect{0, 0, width, height});
+  return bitmap;
+}
+
+void CreateRenderBitmaps(int32_t width) {
+  OffscreenBitmap = FilledBitmap(kStripWidth, StripHeight);
+  OffscreenBitmap->GetCanvas().brush.style = gfx::BrushStyle::Clear;
+  OutputBitmap = FilledBitmap(width, 3 * StripHeight);
+}
+
+void CreatePlotSamples() { PlotSamples.assign(kPlotSampleSlots + 1, PlotSampleSet{}); }
+
+void ReleasePlotSamples() {
+  PlotSamples.clear();
+  PlotSamples.shrink_to_fit();
+}
+
+void ReleaseRender(const std::string& reason) {
+  ReleaseTypesetTables();
+  ReleasePlotSamples();
+  OffscreenBitmap.reset();
+  OutputBitmap.reset();
+  LastAbandonReason = reason.empty() ? "unknown failure" : reason;
+}
+
+// Blank removal that never joins two "$" into a formula mark: where blanks alone separate two "$",
+// one blank stays.
+std::string StripFormulaBlanks(const std::string& formula) {
+  std::string result;
+  result.reserve(formula.size());
+  bool blankAfterDollar = false;
+  for (char c : formula) {
+    if (c == ' ') {
+      blankAfterDollar = blankAfterDollar || (!result.empty() && result.back() == '$');
+      continue;
+    }
+    if (blankAfterDollar && c == '$') result += ' ';
+    blankAfterDollar = false;
+    result += c;
+  }
+  return result;
+}
+
+// In a formula with a partial derivative, a product typed with "*" gets the partial sign between its
+// factors ("*" becomes "*¶*"), from the end of the formula back to its second comma from the end.
+void MarkPartialProducts(std::string& f) {
+  if (!Contains(f, "dp(")) return;
+  int commas = 0;
+  for (int i = Length(f); i >= 2; --i) {
+    const char c = CharAt(f, i);
+    if (c == ',' && ++commas == 2) break;
+    if (c == '*') Insert(std::string("*") + kPartialSign, f, i);
+  }
+}
+
+void ExpandDerivativeShorthands(std::string& f) {
+  for (const Shorthand& shorthand : kDerivativeShorthands) ReplaceUntilGone(f, shorthand.text, shorthand.replacement);
+}
+
+char SetLetterCode(char letter) {
+  for (const SetLetter& entry : kSetLetters)
+    if (entry.letter == letter) return entry.code;
+  return '\0';
+}
+
+// Each round shortens the text by two, so the rewriting ends.
+void ReplaceSetLetters(std::string& f) {
+  for (int s = Pos("S.", f); s > 1; s = Pos("S.", f)) {
+    const char code = SetLetterCode(CharAt(f, s - 1));
+    if (code == '\0') return;
+    Delete(f, s - 1, 3);
+    Insert(std::string(1, code), f, s - 1);
+  }
+}
+
+bool HasDerivativeToken(const std::string& postfix) {
+  for (const char* token : kDerivativeTokens)
+    if (Contains(postfix, token)) return true;
+  return false;
+}
+
+// "d?," after "=" asks for the derivative of the left side; "rund()" for that of the whole formula.
+// Without a derivative to take, the answer slot shows the left side again and "rund()" is dropped.
+void AnswerDerivativeRequests(std::string& postfix) {
+  if (Pos("d?,=,", postfix) == 0 && Pos("rund()", postfix) == 0) return;
+  if (HasDerivativeToken(postfix)) {
+    Differentiate(postfix);
+    return;
+  }
+  const int slot = Pos("d?,=,", postfix);
+  if (slot > 0) {
+    Delete(postfix, slot, 3);
+    const int equals = Pos(",=", postfix);
+    if (equals > 0) Insert(Copy(postfix, 1, equals), postfix, slot);
+  }
+  const int whole = Pos(",rund()", postfix);
+  if (whole > 0) postfix = Copy(postfix, 1, whole);
+}
+
+void RequireMarkPosition(int position) {
+  Require(position <= kMaxMarkPosition, "formula mark beyond position 65535");
+}
+
+}  // namespace
+
+int32_t ToPlatformColor(int32_t v) {
+  const int64_t value = v;
+  const int64_t b = value % 256;
+  const int64_t g = ((value - b) / 256) % 256;
+  const int64_t r = (value - b - 256 * g) / 65536;
+  return static_cast<int32_t>((r & 0xFF) + 256 * (g & 0xFF) + 65536 * (b & 0xFF));
+}
+
+void ApplyPrefixForms(std::string& text) {
+  if (StartsWith(text, "$$")) {
+    text = " " + text;
+    return;
+  }
+  if (!StartsWith(text, "<ff")) return;
+  const int p = Pos(">", text);
+  const int q = Pos("</ff>", text);
+  if (q > 0) text = Copy(text, 1, q - 1);
+  Delete(text, 1, p);
+  // Deleting CR LF pairs until none is left: an LF that follows a deleted pair may meet a CR before it.
+  std::string joined;
+  joined.reserve(text.size());
+  for (char c : text) {
+    if (c == '\n' && !joined.empty() && joined.back() == '\r')
+      joined.pop_back();
+    else
+      joined += c;
+  }
+  text = joined;
+  if (!Contains(text, "$$")) text = " $$" + text + "$$";
+}
+
+void ApplyCleanUps(std::string& text) {
+  // Deleting "<br />" until none is left, in one pass: a deletion can only join the text before it
+  // with the text after it, so the end of the text kept so far is checked after every character.
+  static const std::string lineBreak = "<br />";
+  std::string kept;
+  kept.reserve(text.size());
+  for (char c : text) {
+    if (c == '\\' && !kept.empty() && kept.back() == '\\') continue;
+    kept += c;
+    if (EndsWith(kept, lineBreak)) kept.resize(kept.size() - lineBreak.size());
+  }
+  text = kept;
+}
+
+std::string ProcessFormula(const std::string& formula) {
+  std::string f = StripFormulaBlanks(formula);
+  MarkPartialProducts(f);
+  FormulaSource = CompleteFormula(f);
+  TypesetWork2 = TypesetWork3 = TypesetWork4 = TypesetWork5 = 0;
+  FormulaSource = OpenClosedBrackets(CloseOpenBrackets(FormulaSource));
+  FormulaSource = CompleteFormula(FormulaSource);
+  ExpandDerivativeShorthands(FormulaSource);
+  ReplaceSetLetters(FormulaSource);
+  ParseFormula(FormulaSource);
+  ReplaceUntilGone(PostfixFormula, "\\(),", "\\,");
+  AnswerDerivativeRequests(PostfixFormula);
+  if (Contains(PostfixFormula, "s?,")) Simplify(PostfixFormula);
+  return PostfixFormula;
+}
+
+void RunFormulaPass(std::string& document) {
+  // A processed formula is enclosed in "$%" marks, so each search finds the next unprocessed one.
+  // The opening mark moves forward in every round and may not pass position 65535, so the pass ends.
+  for (int from = 1;;) {
+    const int p = PosFrom("$$", document, from);
+    if (p == 0) break;
+    RequireMarkPosition(p + 1);
+    SetCharAt(document, p + 1, '%');
+    int q = PosFrom("$$", document, p + 2);
+    if (q == 0) {
+      SetCharAt(document, p + 1, '$');
+      break;
+    }
+    RequireMarkPosition(q + 1);
+    if (q == 3) {
+      Insert("#", document, 3);
+      q = 4;
+    }
+    SetCharAt(document, q + 1, '%');
+    const std::string postfix = ProcessFormula(Copy(document, p + 2, q - p - 2));
+    Delete(document, p + 2, q - p - 2);
+    Insert(postfix, document, p + 2);
+    from = p + 2;
+  }
+  document = ReplaceEvery(document, "$%", "$$");
+}
+
+void RenderDocument(std::string& text, const int32_t& width, int32_t backgroundColor, int32_t textColor) {
+  const int32_t drawingWidth = width;
+  BackColor = static_cast<gfx::Color>(ToPlatformColor(backgroundColor));
+  ForeColor = static_cast<gfx::Color>(ToPlatformColor(textColor));
+  DocumentNotEmpty = text.empty() ? 0 : 1;
+  LastAbandonReason.clear();
+  try {
+    ApplyPrefixForms(text);
+    ApplyCleanUps(text);
+    ResetRenderState(drawingWidth);
+    std::string document = text;
+    CreateRenderBitmaps(drawingWidth);
+    RunFormulaPass(document);
+    CreateTypesetTables();
+    CreatePlotSamples();
+    LayoutDocument(document);
+    OffscreenBitmap.reset();
+    ReleasePlotSamples();
+    text = document;
+  } catch (const std::bad_alloc&) {
+    ReleaseRender("out of memory");
+  } catch (const std::exception& failure) {
+    ReleaseRender(failure.what());
+  } catch (...) {
+    ReleaseRender("unknown failure");
+  }
+}
+
+bool ProcessDocumentFormulas(std::string& text) {
+  LastAbandonReason.clear();
+  try {
+    ApplyPrefixForms(text);
+    ApplyCleanUps(text);
+    RunFormulaPass(text);
+    return true;
+  } catch (const std::bad_alloc&) {
+    LastAbandonReason = "out of memory";
+  } catch (const std::exception& failure) {
+    LastAbandonReason = failure.what();
+  }
+  return false;
+}
+
+}  // namespace orbalin

@@ -1,0 +1,52 @@
+#pragma once
+// The command-line host: options shared by every command, reading a document into engine text, and
+// the commands themselves (one function each, listed in the command table of main.cpp).
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace orbalin::cli {
+
+enum class Encoding { Auto, Utf8, Cp1251 };
+
+struct Options {
+  int32_t width = 800;
+  int32_t background = 0xFFFFFF;  // 0xRRGGBB
+  int32_t color = 0x000000;
+  Encoding encoding = Encoding::Auto;
+  std::string document;  // a file name, or "-" for standard input
+  std::string output;    // -o
+};
+
+// The options a command accepts, as a set of bits.
+enum OptionBits : unsigned {
+  kWidthOption = 1,
+  kBackgroundOption = 2,
+  kColorOption = 4,
+  kEncodingOption = 8,
+  kOutputOption = 16,
+};
+
+// Reads the arguments after the command name. False with a message in Error on a usage error.
+bool ParseOptions(const std::vector<std::string>& args, unsigned accepted, Options& options, std::string& error);
+
+// Raw document bytes to engine text: UTF-8 converted to windows-1251 (Auto: when the bytes are valid
+// UTF-8 holding a non-ASCII character), every line end (CR LF, LF or CR) made a CR. False with a
+// message naming the line and column of a character that cannot be converted.
+bool DecodeDocument(const std::string& bytes, Encoding encoding, std::string& text, std::string& error);
+// Reads Options.document (a file or "-") and decodes it.
+bool ReadDocument(const Options& options, std::string& text, std::string& error);
+
+// Engine text for the terminal: UTF-8, each CR a line end, any other byte below 32 written as \xNN.
+std::string ToDisplayText(const std::string& text);
+
+// Exit statuses.
+constexpr int kExitOk = 0;
+constexpr int kExitFailure = 1;
+constexpr int kExitUsage = 2;
+
+int PostfixCommand(const Options& options);
+int RenderCommand(const Options& options);
+int ItemsCommand(const Options& options);
+
+}  // namespace orbalin::cli

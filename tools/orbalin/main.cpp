@@ -1,0 +1,57 @@
+// orbalin: renders formula documents and shows what the engine makes of them.
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "tools/orbalin/commands.h"
+
+namespace {
+
+using namespace orbalin::cli;
+
+struct Command {
+  const char* name;
+  int (*run)(const Options&);
+  unsigned options;
+  const char* usage;
+};
+
+const Command kCommands[] = {
+    {"render", RenderCommand, kWidthOption | kBackgroundOption | kColorOption | kEncodingOption | kOutputOption,
+     "render [--width N] [--background RRGGBB] [--color RRGGBB] [--encoding auto|utf-8|cp1251] DOC [-o OUT.png]"},
+    {"postfix", PostfixCommand, kEncodingOption, "postfix [--encoding auto|utf-8|cp1251] DOC"},
+    {"items", ItemsCommand, kWidthOption | kEncodingOption, "items [--width N] [--encoding auto|utf-8|cp1251] DOC"},
+};
+
+void PrintUsage(std::ostream& out) {
+  out << "usage:\n";
+  for (const Command& command : kCommands) out << "  orbalin " << command.usage << "\n";
+  out << "DOC is a file, or - for standard input.\n";
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
+  if (args.empty()) {
+    PrintUsage(std::cerr);
+    return kExitUsage;
+  }
+  if (args[0] == "--help" || args[0] == "-h" || args[0] == "help") {
+    PrintUsage(std::cout);
+    return kExitOk;
+  }
+  for (const Command& command : kCommands) {
+    if (args[0] != command.name) continue;
+    Options options;
+    std::string error;
+    if (!ParseOptions(std::vector<std::string>(args.begin() + 1, args.end()), command.options, options, error)) {
+      std::cerr << "orbalin " << command.name << ": " << error << "\n  usage: orbalin " << command.usage << "\n";
+      return kExitUsage;
+    }
+    return command.run(options);
+  }
+  std::cerr << "orbalin: unknown command '" << args[0] << "'\n";
+  PrintUsage(std::cerr);
+  return kExitUsage;
+}

@@ -1,0 +1,25 @@
+#include <iostream>
+
+#include "engine/document/driver.h"
+#include "engine/document/render_state.h"
+#include "tools/orbalin/commands.h"
+
+namespace orbalin::cli {
+
+int PostfixCommand(const Options& options) {
+  std::string text, error;
+  if (!ReadDocument(options, text, error)) {
+    std::cerr << "orbalin: " << error << "\n";
+    return kExitFailure;
+  }
+  if (!ProcessDocumentFormulas(text)) {
+    std::cerr << "orbalin: postfix abandoned: " << LastAbandonReason << "\n";
+    return kExitFailure;
+  }
+  std::string shown = ToDisplayText(text);
+  if (shown.empty() || shown.back() != '\n') shown += '\n';
+  std::cout << shown;
+  return kExitOk;
+}
+
+}  // namespace orbalin::cli
