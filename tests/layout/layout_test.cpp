@@ -246,5 +246,95 @@ TEST_F(TextLineTest, UnderscorePairsOpenRunsAndRunsAreRewritten) {
   EXPECT_EQ(std::string(TextPieces[2]), " here");
 }
 
+// The typesetter lays one-letter operands out 10 x 10 on the main line, so a + b is a 30 x 10 box.
+TEST_F(TextLineTest, RunsSitOnTheTextLineWithPiecesBetween) {
+  LayoutDocument("ab $$a,b,+,$$ cd $$x,y,-,$$ ef");
+  ASSERT_EQ(RunCount, 2);
+  EXPECT_EQ(RunX[1], 30);
+  // measured on "ab __a,b,+,__ cd " (170), then the first run's box (30) in place of its text (60), less 20
+  EXPECT_EQ(RunX[2], 120);
+  EXPECT_EQ(RunTop[1], 0);
+  EXPECT_EQ(RunTop[2], 0);
+  EXPECT_EQ(RunItemCount[1], 3);
+  EXPECT_EQ(std::string(TextPieces[1]), "ab ");
+  EXPECT_EQ(std::string(TextPieces[2]), " cd ");
+  EXPECT_EQ(std::string(TextPieces[3]), " ef");
+  std::vector<std::pair<int, std::string>> pieces;
+  for (const DrawnText& t : recorder.texts)
+    if (t.color == 0) pieces.push_back({t.x, t.text});
+  const std::vector<std::pair<int, std::string>> expected = {{0, "ab "}, {70, " cd "}, {160, " ef"}};
+  EXPECT_EQ(pieces, expected);
+  EXPECT_EQ(ContentWidth, 190);
+  EXPECT_EQ(ContentHeight, 20);  // 30 reached, one LineUnit less for a last line with a formula
+  EXPECT_EQ(DocLines[1], "ab __a,b,+,__ cd __x,y,-,__ ef");
+}
+
+TEST_F(TextLineTest, AdjacentRunsHaveNoMiddlePiece) {
+  LayoutDocument("$$a,b,+,$$$$c$$");
+  ASSERT_EQ(RunCount, 2);
+  EXPECT_EQ(RunEnd[1] + 1, RunStart[2]);
+  // "__a,b,+,__" measured 100, box 30 for text 60, less 20
+  EXPECT_EQ(RunX[2], 50);
+  EXPECT_EQ(Drawn(), "");
+  EXPECT_EQ(ContentWidth, 70);  // the tail's x: CharUnit + 50 + 10
+}
+
+TEST_F(TextLineTest, SingleRunDocumentIsTheFormulaPlusMargins) {
+  const char* documents[] = {"__a,b,+,__", "__a,b,-,c,+,__", "__x,__"};
+  const int32_t formulaWidths[] = {30, 50, 10};
+  for (int i = 0; i < 3; ++i) {
+    ContentWidth = ContentHeight = 20;
+    LayoutDocument(documents[i]);
+    EXPECT_EQ(ContentWidth, formulaWidths[i] + 10) << documents[i];
+    EXPECT_EQ(ContentHeight, 30) << documents[i];
+  }
+}
+
+// A sum 150 wide, broken for a width of 100: its "+" items stand at 10, 30, ..., 130 of the run.
+const char kLongSum[] = "a,b,+,c,+,d,+,e,+,f,+,g,+,h,+,";
+
+TEST_F(TextLineTest, OverWideFormulaBreaksAtItsOperators) {
+  DocWidth = BreakWidth = 100;
+  LayoutDocument(std::string("$$") + kLongSum + "$$");
+  // pieces: 0..101 at 0; 89..141 right-aligned at 48; 129..160 at that indent
+  EXPECT_EQ(ContentWidth, 10 + 101);
+  EXPECT_EQ(ContentHeight, 3 * 20);
+  EXPECT_GE(OutputBitmap->Height(), ContentHeight);
+}
+
+TEST_F(TextLineTest, BreakingUsesTheRunOfItsOwnLine) {
+  DocWidth = BreakWidth = 100;
+  // the plain line after the formula line clears the run arrays; the break run was saved before
+  LayoutDocument(std::string("xx $$") + kLongSum + "$$\r\nplain text");
+  ASSERT_TRUE(LineBreakRun.Present);
+  EXPECT_EQ(LineBreakRun.X, 30);
+  EXPECT_EQ(LineBreakRun.Items.size(), 15u);
+  // strip 190 x 50; pieces 0..111, 99..151 at 48, 139..190 at 48
+  EXPECT_EQ(ContentWidth, 10 + 111);
+  EXPECT_EQ(ContentHeight, 3 * 50);
+}
+
+TEST_F(TextLineTest, EditorModeKeepsTheControlFilled) {
+  EditorMode = 1;
+  EditorMinHeight = 300;
+  LayoutDocument("");
+  EXPECT_EQ(DocLineCount, 0);
+  EXPECT_EQ(ContentWidth, 800);
+  EXPECT_EQ(ContentHeight, 300);
+  EditorMode = 0;
+  EditorMinHeight = 0;
+  ContentWidth = ContentHeight = 20;
+  LayoutDocument("");
+  EXPECT_EQ(ContentWidth, 20);
+  EXPECT_EQ(ContentHeight, 20);
+}
+
+TEST_F(TextLineTest, FigureBlockIsSkippedWithItsBody) {
+  LayoutDocument("before\r$Fig. 1\r&&P: A(0,0)\r&&L: [A,A]\rafter");
+  std::vector<std::string> shown;
+  for (const DrawnText& t : recorder.texts) shown.push_back(t.text);
+  EXPECT_EQ(shown, (std::vector<std::string>{"before", "after"}));
+}
+
 }  // namespace
 }  // namespace orbalin
