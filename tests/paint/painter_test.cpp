@@ -1,0 +1,425 @@
+#include "engine/paint/painter.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "engine/base/abandon.h"
+#include "engine/document/render_state.h"
+#include "engine/typeset/records.h"
+#include "log_canvas.h"
+
+namespace orbalin {
+namespace {
+
+using testing::LogCanvas;
+
+constexpr gfx::Color kFore = 0x102030;
+
+std::vector<std::string> Runs(const std::string& runs) {
+  std::vector<std::string> log;
+  std::istringstream in(runs);
+  bool runStart = true;
+  char c;
+  while (in >> c) {
+    if (c == ';') {
+      runStart = true;
+    } else if (c == '(') {
+      int x, y;
+      char comma, close;
+      in >> x >> comma >> y >> close;
+      log.push_back((runStart ? "M " : "L ") + std::to_string(x) + " " + std::to_string(y));
+      runStart = false;
+    }
+  }
+  return log;
+}
+
+// A text output line of the log in the item font of an unreduced item.
+std::string Text(int x, int y, const std::string& text, const std::string& face = "Courier New",
+                 int height = 18, const std::string& colour = "102030") {
+  return "T " + std::to_string(x) + " " + std::to_string(y) + " '" + text + "' " + face + " " +
+         std::to_string(height) + " " + colour;
+}
+
+struct ItemSpec {
+  std::string text;
+  int32_t x = 0;
+  int32_t y = 0;
+  uint16_t height = 10;
+  uint16_t width = 10;
+  uint8_t reduced = 0;
+  std::string fontTag;
+  std::string styleTag;
+  uint16_t owner = 1;
+};
+
+class PainterTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    CreateTypesetTables();
+    SetOffscreenCanvasOverride(&canvas);
+    FormulaSlot = 1;
+    OperandA = 1;
+    LineUnit = 10;
+    CharUnit = 10;
+    ForeColor = kFore;
+    BackColor = 0xFFFFFF;
+  }
+  void TearDown() override {
+    SetOffscreenCanvasOverride(nullptr);
+    ReleaseTypesetTables();
+  }
+
+  LayoutItem& Add(const ItemSpec& spec) {
+    LayoutItem& item = LayoutItems.At(FormulaSlot, ++count);
+    item.Text = spec.text;
+    item.X = spec.x;
+    item.Y = spec.y;
+    item.Height = spec.height;
+    item.Width = spec.width;
+    item.Reduced = spec.reduced;
+    item.FontTag = spec.fontTag;
+    item.StyleTag = spec.styleTag;
+    item.Owner = spec.owner;
+    return item;
+  }
+
+  // Paints one item alone at run origin (100, 200) and returns the log.
+  std::vector<std::string> PaintOne(const ItemSpec& spec) {
+    count = 0;
+    canvas.log.clear();
+    Add(spec);
+    PaintFormula(count, 100, 200);
+    return canvas.log;
+  }
+
+  LogCanvas canvas;
+  uint16_t count = 0;
+};
+
+struct SymbolCase {
+  const char* text;
+  unsigned char code;
+  int dx = 0;
+  int dy = 0;
+  const char* fontTag = "";
+  const char* styleTag = "";
+};
+
+std::string Hex2(unsigned char c) {
+  return testing::Printable(std::string(1, static_cast<char>(c)));
+}
+
+TEST_F(PainterTest, SymbolCharactersAtTheirOffsets) {
+  const SymbolCase cases[] = {
+      {"N", 0xC0, 0, 0, "\\gt"}, {"I", 0xC1, 0, 0, "\\gt"}, {"R", 0xC2, 0, 0, "\\gt"},
+      {"G", 0xC3, -2, -1, "\\gt"}, {"\xC3", 0xC3, -2, -1, "\\gt"},
+      {"|>", 0xAF}, {"+-", 0xB1}, {"+-.", 0xB1}, {"&", 0xD9, 1}, {"and", 0xD9, 1},
+      {"|e", '['}, {"ore", '['}, {"&e", '{'}, {"ande", '{'}, {"|S", 0xC8}, {"ors", 0xC8},
+      {"l_flo", 0xEB, 5, 2}, {"r_flo", 0xFB, 0, 2}, {"l_cei", 0xE9, 5}, {"r_cei", 0xF9},
+      {"+Mod", 0xC5}, {"*Mod", 0xC4}, {"|c", 0xBD}, {"cond", 0xBD}, {"|Sh", 0xBD},
+      {"&S", 0xC7}, {"ands", 0xC7}, {"<=", 0xA3}, {">=", 0xB3}, {"<>", 0xB9},
+      {"->", 0xAE}, {"->ab", 0xAE}, {"\x03", 0xC6}, {"\x09", 0xB6}, {"<->", 0xAB}, {"<-", 0xAC},
+      {"==", 0xBA}, {"=~", 0x40}, {"~=", 0xBB}, {"<:/", 0xCF}, {"<:", 0xCE, 1}, {":>", '\'', 1},
+      {"IN/", 0xCB}, {"<::/", 0xCB}, {"IN", 0xCC}, {"<::", 0xCC}, {"IIN", 0xCD, 0, -1},
+      {"<:=", 0xCD, 0, -1}, {"NII", 0xCA, 0, -1}, {"NI", 0xC9}, {"oo", 0xA5, 3},
+      {"\xEE\xEE", 0xA5, 3}, {".>=", 0xB3}, {".<=", 0xA3}, {"OO", 0xC6}, {"0'", 0xC6},
+      {"cA", 0x22}, {"cE", 0x24}, {"\xB6", 0xB6},
+      // Greek letters: the Cyrillic key unless the item keeps Cyrillic letters, the Latin letter
+      // under "\g".
+      {"\xC7", 'Z'}, {"Z", 'Z', 0, 0, "\\g"}, {"\xD7", 'X'}, {"X", 'X', 0, 0, "\\g"},
+      {"\xEF", 'p'}, {"\xF4", 'f'}, {"\xE6", 'j'}, {"\xD9", 'Y'}, {"J", 'J', 0, 0, "\\g"},
+      {"d", 'd', 0, 0, "\\g"}, {"D", 'D', 0, 0, "\\g"},
+  };
+  for (const SymbolCase& c : cases) {
+    ItemSpec spec;
+    spec.text = c.text;
+    spec.fontTag = c.fontTag;
+    spec.styleTag = c.styleTag;
+    EXPECT_EQ(PaintOne(spec),
+              std::vector<std::string>{Text(100 + c.dx, 200 + c.dy, Hex2(c.code), "Symbol")})
+        << testing::Printable(c.text);
+    EXPECT_EQ(canvas.font.name, "Courier New") << testing::Printable(c.text);
+  }
+}
+
+struct LogCase {
+  const char* text;
+  std::vector<std::string> expected;
+  uint16_t height = 10;
+  uint16_t width = 10;
+  const char* fontTag = "";
+  const char* styleTag = "";
+};
+
+TEST_F(PainterTest, CourierRowsAndTheLastRow) {
+  const LogCase cases[] = {
+      {"|", {Text(99, 200, "V")}},
+      {"or", {Text(99, 200, "V")}},
+      {"/.", {Text(100, 200, "/")}},
+      {"*.", {Text(101, 197, ".")}},
+      {"-S", {Text(100, 200, "\\")}},
+      {"\x02", {Text(100, 200, "C"), Text(102, 200, "C")}},
+      {"\x04", {Text(100, 200, "N"), Text(102, 200, "N")}},
+      {"\x08", {Text(100, 200, "Z"), Text(102, 200, "Z")}},
+      {"\\-", {Text(100, 201, "-")}},
+      {"\\_", {Text(100, 200, "-")}},
+      {"\\~", {Text(100, 200, "~")}},
+      {"\\.", {Text(100, 199, ".")}},
+      {"\\'", {Text(98, 200, "'")}},
+      {"\\''", {Text(98, 200, "'"), Text(101, 200, "'")}},
+      {"\\'''", {Text(98, 200, "'"), Text(101, 200, "'"), Text(104, 200, "'")}},
+      {"\\..", {Text(99, 199, "."), Text(103, 199, ".")}},
+      {"\\...", {Text(99, 199, "."), Text(103, 199, "."), Text(101, 196, ".")}},
+      {"<if", {Text(100, 200, ",\\xE5\\xF1\\xEB\\xE8")}},
+      {".*", {Text(100, 202, "*")}},
+      {".>", {Text(100, 200, ">")}},
+      {".+", {Text(100, 200, "+")}},
+      {"+.", {Text(100, 200, "+")}},
+      {"-.", {Text(100, 200, "-")}},
+      {".=", {Text(100, 200, "=")}},
+      {"`", {Text(100, 200, " ")}},
+      {"._", {}},
+      {"cE!", {Text(100, 200, "$", "Symbol"), Text(110, 200, "!")}},
+      {"IIN/", {Text(100, 199, "\\xCD", "Symbol"), Text(101, 200, "/")}},
+      // Brackets no higher than two lines are characters.
+      {"[", {Text(100, 200, "[")}, 20},
+      {"}", {Text(100, 200, "}")}, 20},
+      {"(", {Text(100, 200, "(")}, 20},
+      {")", {Text(100, 200, ")")}, 20},
+      // No row: written as it stands.
+      {"K", {Text(100, 200, "K")}, 10, 10, "\\gt"},
+      {"\xF4", {Text(100, 200, "\\xF4")}, 10, 10, "", "R"},
+      {"f", {Text(100, 200, "f")}},
+      {"d", {Text(100, 200, "d")}},
+      {"x12", {Text(100, 200, "x12")}},
+      {"+", {Text(100, 200, "+")}},
+  };
+  for (const LogCase& c : cases) {
+    ItemSpec spec;
+    spec.text = c.text;
+    spec.height = c.height;
+    spec.width = c.width;
+    spec.fontTag = c.fontTag;
+    spec.styleTag = c.styleTag;
+    EXPECT_EQ(PaintOne(spec), c.expected) << testing::Printable(c.text);
+  }
+}
+
+std::vector<std::string> With(std::vector<std::string> a, const std::vector<std::string>& b) {
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
+}
+
+TEST_F(PainterTest, GlyphRowsPassTheItemBox) {
+  const LogCase cases[] = {
+      {"-", Runs("(100,209) (109,209)")},
+      {"~S", Runs("(100,209) (109,209)")},
+      {"not", Runs("(100,209) (109,209)")},
+      {"/", Runs("(100,209) (111,209)")},
+      {"--", Runs("(100,200) (110,200)")},
+      {"|.", Runs("(100,200) (100,210)")},
+      {"-+", Runs("(101,205) (108,205); (101,210) (108,210); (104,207) (104,214)")},
+      {"-+.", Runs("(101,205) (108,205); (101,210) (108,210); (104,207) (104,214)")},
+      {"(", {"A 103 200 134 231 107 205 107 226"}, 21},
+      {")", {"A 75 199 106 230 102 225 102 204"}, 21},
+      {"[", Runs("(108,201) (104,201) (104,222) (108,222)"), 21},
+      {"]", Runs("(100,201) (104,201) (104,222) (100,222)"), 21},
+      {"root", Runs("(102,214) (102,209); (99,209) (103,209) (103,214) (104,206) (123,206)"), 10, 20},
+      {"sqrt", Runs("(102,214) (102,209); (99,209) (103,209) (103,214) (104,206) (123,206)"), 10, 20},
+      {"|m", Runs("(105,203) (105,216)")},
+      {"|-", Runs("(102,207) (112,207); (102,211) (112,211); (110,205) (117,208); (110,214) (117,208)"),
+       10, 20},
+      {"-|", Runs("(105,207) (115,207); (105,211) (115,211); (107,205) (100,208); (107,214) (100,208)"),
+       10, 20},
+      {"-|-", Runs("(105,207) (115,207); (105,211) (115,211); (107,205) (100,208); (107,214) (100,208);"
+                   "(104,207) (114,207); (104,211) (114,211); (112,205) (119,208); (112,214) (119,208)"),
+       10, 20},
+      {"*Dec", Runs("(101,206) (108,215); (101,214) (108,205)")},
+      {"-Sym", With(Runs("(102,210) (110,210)"), {Text(102, 200, ":")})},
+      {"||", Runs("(102,203) (102,216); (107,203) (107,216)")},
+      {"[d", Runs("(104,203) (104,213) (109,213)"), 10, 11},
+      {"]d", Runs("(105,203) (105,213) (100,213)"), 10, 11},
+      {"[u", Runs("(109,204) (104,204) (104,214)"), 10, 11},
+      {"]u", Runs("(100,204) (105,204) (105,214)"), 10, 11},
+      {"Or", Runs("(100,202) (110,216) (120,201)"), 15, 20},
+      {"And", Runs("(100,215) (110,202) (120,216)"), 15, 20},
+      {"OR", With(Runs("(101,211) (101,222); (100,211) (102,211); (115,211) (115,222)"),
+                  {"A 101 211 116 231 101 221 116 221"}), 20, 20},
+      {"AND", With(Runs("(101,231) (101,220); (100,231) (102,231); (115,231) (115,220)"),
+                   {"A 101 211 116 231 116 221 101 221"}), 20, 20},
+      {"\\v", Runs("(100,207) (110,207) (106,203); (110,207) (106,211)"), 10, 12},
+      {"==/", With({Text(100, 200, "\\xBA", "Symbol")}, Runs("(107,206) (102,211) (107,206)"))},
+      {":>/", With(Runs("(101,213) (109,205)"), {Text(102, 200, "'", "Symbol")})},
+      {"NI/", With(Runs("(100,213) (111,205)"), {Text(101, 200, "\\xC9", "Symbol")})},
+      {"c!", Runs("(104,206) (104,207); (104,208) (104,216)")},
+      {"Int", {Text(100, 200, "\\xF2", "Symbol", -40)}, 30},
+      {"Sum", {Text(100, 200, "\\xE5", "Symbol", -40)}, 30},
+      {"Pro", {Text(100, 200, "\\xD5", "Symbol", -40)}, 30},
+      {"A", Runs("(103,205) (102,205) (101,206) (104,206) (104,208) (103,209) (103,210) (102,210) "
+                 "(102,214) (104,214) (107,211) (107,206) (108,205); (102,205) (102,206); "
+                 "(103,207) (103,208); (101,211) (101,213); (106,206) (107,206); "
+                 "(107,212) (107,214) (108,214)"),
+       30, 30, "\\gt"},
+  };
+  for (const LogCase& c : cases) {
+    ItemSpec spec;
+    spec.text = c.text;
+    spec.height = c.height;
+    spec.width = c.width;
+    spec.fontTag = c.fontTag;
+    EXPECT_EQ(PaintOne(spec), c.expected) << c.text;
+  }
+}
+
+// The canvas is set up on entry whatever it held, and Count 0 draws nothing.
+TEST_F(PainterTest, SetsUpTheCanvasAndDrawsNothingForNoItems) {
+  canvas.font.name = "Symbol";
+  canvas.font.height = -99;
+  canvas.font.color = 0x0000FF;
+  canvas.pen = {0x00FF00, 3, gfx::PenStyle::Dot};
+  canvas.brush = {0x00FFFF, gfx::BrushStyle::Solid};
+  Add({"x"});
+  PaintFormula(0, 100, 200);
+  EXPECT_TRUE(canvas.log.empty());
+  EXPECT_EQ(canvas.font.name, "Courier New");
+  EXPECT_EQ(canvas.font.height, 18);
+  EXPECT_EQ(canvas.font.color, kFore);
+  EXPECT_EQ(canvas.pen.color, kFore);
+  EXPECT_EQ(canvas.pen.width, 1);
+  EXPECT_EQ(canvas.pen.style, gfx::PenStyle::Solid);
+  EXPECT_EQ(canvas.brush.color, 0xFFFFFFu);
+  EXPECT_EQ(canvas.brush.style, gfx::BrushStyle::Clear);
+  EXPECT_EQ(LineUnit, 10);
+  EXPECT_EQ(CharUnit, 10);
+}
+
+// Only the root's items are drawn; a reduced item is scaled all the same, once.
+TEST_F(PainterTest, OwnerFilterAndReducedSizes) {
+  Add({"a", 0, 0, 10, 10, 1, "", "", 2});
+  Add({"b", 20, 0, 10, 10, 0, "", "", 2});
+  Add({"(", 30, 5, 25, 20, 1});
+  Add({"c", 50, 0, 10, 10, 0});
+  PaintFormula(count, 100, 200);
+  // 22 > 2 * 9: the reduced parenthesis is tall; d = 18 - 6.
+  EXPECT_EQ(canvas.log, (std::vector<std::string>{"A 133 210 155 232 145 210 145 232",
+                                                  Text(150, 200, "c")}));
+  EXPECT_EQ(LayoutItems.At(1, 1).Height, 9);
+  EXPECT_EQ(LayoutItems.At(1, 1).Width, 9);
+  EXPECT_EQ(LayoutItems.At(1, 2).Height, 10);
+  EXPECT_EQ(LayoutItems.At(1, 3).Height, 22);
+  EXPECT_EQ(LayoutItems.At(1, 3).Width, 18);
+  EXPECT_EQ(LineUnit, 10);
+  EXPECT_EQ(CharUnit, 10);
+}
+
+// Font heights and colours per item: reduced at 9/10 of 1.8 line units, "\Nfr" text green, the
+// glyph lines of a reduced "\Nfr" item blue.
+TEST_F(PainterTest, FontAndPenPerItem) {
+  canvas.logPenColor = true;
+  Add({"x"});
+  Add({"y", 10, 0, 10, 10, 1});
+  Add({"z", 20, 0, 10, 10, 0, "", "nfr"});
+  Add({"-", 30, 0, 10, 10, 1, "", "nfr"});
+  Add({"-", 40, 0, 10, 10, 1});
+  PaintFormula(count, 100, 200);
+  EXPECT_EQ(canvas.log, (std::vector<std::string>{
+                            Text(100, 200, "x"), Text(110, 200, "y", "Courier New", 16),
+                            Text(120, 200, "z", "Courier New", 18, "008000"),
+                            "M 130 208", "L 138 208 FF0000", "M 140 208", "L 148 208 102030"}));
+  EXPECT_EQ(canvas.font.height, 16);
+}
+
+TEST_F(PainterTest, BigOperatorLeavesAPointSize) {
+  Add({"x"});
+  Add({"Int", 10, 0, 30, 10});
+  PaintFormula(count, 100, 200);
+  EXPECT_EQ(canvas.font.name, "Courier New");
+  EXPECT_EQ(canvas.font.height, -13);  // 10 points
+  EXPECT_EQ(canvas.font.Size(), 10);
+}
+
+TEST_F(PainterTest, DifferentialPrefixes) {
+  struct Case {
+    ItemSpec item;
+    std::vector<std::string> expected;
+    std::string textAfter;
+    int32_t xAfter;
+  };
+  const Case cases[] = {
+      {{"dx", 30}, {Text(130, 200, "d"), Text(140, 200, "x")}, "x", 40},
+      {{"dx", 30, 0, 10, 10, 1}, {Text(130, 200, "d", "Courier New", 16), Text(139, 200, "x", "Courier New", 16)}, "x", 39},
+      {{"ddx", 30}, {Text(130, 200, "d"), Text(140, 200, "d"), Text(150, 200, "x")}, "x", 50},
+      {{"d\xF4", 30}, {Text(130, 200, "d"), Text(140, 200, "f", "Symbol")}, "\xF4", 40},
+      {{"Dp\xF4", 30}, {Text(130, 200, "\\xD1", "Symbol"), Text(140, 200, "f", "Symbol")}, "\xF4", 30},
+      {{"\xC4\xE5\xF4", 30}, {Text(130, 200, "\\xD1", "Symbol"), Text(140, 200, "f", "Symbol")}, "\xF4", 30},
+      {{"Dpf", 30}, {Text(130, 200, "\\xD1", "Symbol"), Text(140, 200, "f")}, "f", 30},
+      {{"Dp", 30}, {Text(130, 200, "\\xD1", "Symbol")}, "Dp", 30},
+      {{"d#", 30}, {Text(130, 200, "d", "Courier New", 18, "0000FF")}, "d#", 30},
+      {{"d(", 30, 0, 25}, {Text(130, 200, "d"), "A 143 196 186 239 147 205 147 230"}, "(", 40},
+  };
+  for (const Case& c : cases) {
+    count = 0;
+    canvas.log.clear();
+    LayoutItem& item = Add(c.item);
+    PaintFormula(count, 100, 200);
+    const std::string name = testing::Printable(c.item.text);
+    if (c.item.text == "d#") {
+      // The red d is followed by the green placeholder sign one unit further right.
+      ASSERT_EQ(canvas.log.size(), 6u) << name;
+      EXPECT_EQ(canvas.log[0], c.expected[0]);
+      EXPECT_EQ(canvas.log[1].substr(0, 1), "M");
+      EXPECT_GE(std::stoi(canvas.log[1].substr(2)), 140);
+      EXPECT_EQ(canvas.font.color, kFore);
+    } else {
+      EXPECT_EQ(canvas.log, c.expected) << name;
+    }
+    EXPECT_EQ(item.Text, c.textAfter) << name;
+    EXPECT_EQ(item.X, c.xAfter) << name;
+  }
+}
+
+// A full-size placeholder is the green sign one pixel right of the origin; a reduced one the green
+// box glyph, leaving the pen blue.
+TEST_F(PainterTest, Placeholders) {
+  canvas.logPenColor = true;
+  Add({"\x01"});
+  PaintFormula(count, 100, 200);
+  ASSERT_EQ(canvas.log.size(), 5u);
+  EXPECT_EQ(canvas.log[0], "M 102 203");
+  for (std::size_t i = 1; i < 5; ++i) EXPECT_EQ(canvas.log[i].substr(canvas.log[i].size() - 6), "008000");
+  EXPECT_EQ(canvas.font.color, kFore);
+  EXPECT_EQ(canvas.pen.color, kFore);
+  EXPECT_EQ(canvas.font.name, "Courier New");
+
+  canvas.log.clear();
+  count = 0;
+  Add({"\x01", 0, 0, 10, 10, 1});
+  PaintFormula(count, 100, 200);
+  EXPECT_EQ(canvas.log, (std::vector<std::string>{"M 102 205", "L 107 205 008000", "L 107 211 008000",
+                                                  "L 102 211 008000", "L 102 205 008000"}));
+  EXPECT_EQ(canvas.pen.color, 0xFF0000u);
+
+  canvas.log.clear();
+  count = 0;
+  Add({"#", 0, 0, 10, 10, 0});
+  PaintFormula(count, 100, 200);
+  ASSERT_EQ(canvas.log.size(), 5u);
+  EXPECT_EQ(canvas.log[0], "M 101 203");
+  EXPECT_EQ(canvas.pen.color, kFore);
+}
+
+TEST_F(PainterTest, LimitsAbandonTheRender) {
+  Add({"x"});
+  EXPECT_THROW(PaintFormula(1256, 100, 200), RenderAbandoned);
+  FormulaSlot = 5;
+  EXPECT_THROW(PaintFormula(1, 100, 200), RenderAbandoned);
+  FormulaSlot = 1;
+  LayoutItems.At(1, 1).X = 2000000000;
+  EXPECT_THROW(PaintFormula(1, 100, 200), RenderAbandoned);
+  EXPECT_EQ(LineUnit, 10);
+}
+
+}  // namespace
+}  // namespace orbalin
