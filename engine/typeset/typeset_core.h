@@ -103,6 +103,8 @@ int MeasureText(const std::string& text);
 
 // The formula run's text reduced to nodes and items (the scan does the rest).
 void TokenizeFormula(const std::string& data);
+// The left-to-right scan that hands every operator node to its handler; node 1 ends as the formula.
+void ReduceFormula();
 // Kind of a token by the classification rules.
 char ClassifyToken(const std::string& token);
 

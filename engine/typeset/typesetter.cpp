@@ -86,7 +86,9 @@ bool IsBox(char kind) { return kind == 'm' || kind == '*'; }
 // this once when it turns into an inline division); more rounds than this mean it never will reduce.
 constexpr int kMaxRedispatch = 8;
 
-void Scan() {
+}  // namespace
+
+void ReduceFormula() {
   if (TokenCount == 0) return;
   TokenIndex = 1;
   int rounds = 0;
@@ -110,8 +112,6 @@ void Scan() {
     row->Run();
   }
 }
-
-}  // namespace
 
 char ClassifyToken(const std::string& token) {
   char kind = 'm';
@@ -144,7 +144,7 @@ void TokenizeFormula(const std::string& data) {
 void TypesetFormula(const std::string& data) {
   ForgetResultNode();
   TokenizeFormula(data);
-  Scan();
+  ReduceFormula();
   // When nothing was reduced the root is still the previous formula's; the first node stands instead.
   if (TokenCount > 1 && !ResultNodeChosen()) OperandA = 1;
 }

@@ -1,0 +1,279 @@
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "tests/typeset/typeset_fixture.h"
+
+namespace orbalin {
+namespace {
+
+using Arithmetic = TypesetFixture;
+
+struct FormulaCase {
+  const char* input;
+  std::vector<DrawnItem> drawn;  // in item index order
+  RootBox root;
+  int itemCount;
+};
+
+void ExpectFormula(const FormulaCase& c) {
+  EXPECT_EQ(OperandA, 1) << c.input;
+  EXPECT_EQ(TypesetFixture::Drawn(), c.drawn) << c.input;
+  EXPECT_EQ(TypesetFixture::Root(), c.root) << c.input;
+  EXPECT_EQ(ItemCount, c.itemCount) << c.input;
+  for (int node = 2; node <= TokenCount; ++node) EXPECT_EQ(Node(node).Kind, '*') << c.input << " node " << node;
+}
+
+TEST_F(Arithmetic, OneLineFormulas) {
+  const FormulaCase cases[] = {
+      // a + (b + c): the inner sum is built at node 2 and set after a and the outer sign.
+      {"a,b,c,+,+,",
+       {{"a", 0, 0, 10, 10}, {"b", 20, 0, 10, 10}, {"c", 40, 0, 10, 10}, {"+", 30, 0, 10, 10}, {"+", 10, 0, 10, 10}},
+       {50, 10, 0, "+"},
+       5},
+      // a + (b - c) needs no parentheses.
+      {"a,b,c,-,+,",
+       {{"a", 0, 0, 10, 10}, {"b", 20, 0, 10, 10}, {"c", 40, 0, 10, 10}, {"-", 30, 0, 10, 10}, {"+", 10, 0, 10, 10}},
+       {50, 10, 0, "+"},
+       5},
+      // a - (b - c) and a - (b + c) do.
+      {"a,b,c,-,-,",
+       {{"a", 0, 0, 10, 10},
+        {"b", 30, 0, 10, 10},
+        {"c", 50, 0, 10, 10},
+        {"-", 40, 0, 10, 10},
+        {"-", 10, 0, 10, 10},
+        {"(", 20, 0, 10, 10},
+        {")", 60, 0, 10, 10}},
+       {70, 10, 0, "-"},
+       7},
+      {"a,b,c,+,-,",
+       {{"a", 0, 0, 10, 10},
+        {"b", 30, 0, 10, 10},
+        {"c", 50, 0, 10, 10},
+        {"+", 40, 0, 10, 10},
+        {"-", 10, 0, 10, 10},
+        {"(", 20, 0, 10, 10},
+        {")", 60, 0, 10, 10}},
+       {70, 10, 0, "-"},
+       7},
+      // a - (b +- c) and a +- (b + c): the sign operators group like sums.
+      {"a,b,c,+-,-,",
+       {{"a", 0, 0, 10, 10},
+        {"b", 30, 0, 10, 10},
+        {"c", 50, 0, 10, 10},
+        {"+-", 40, 0, 10, 10},
+        {"-", 10, 0, 10, 10},
+        {"(", 20, 0, 10, 10},
+        {")", 60, 0, 10, 10}},
+       {70, 10, 0, "-"},
+       7},
+      {"a,b,c,+,+-,",
+       {{"a", 0, 0, 10, 10},
+        {"b", 30, 0, 10, 10},
+        {"c", 50, 0, 10, 10},
+        {"+", 40, 0, 10, 10},
+        {"+-", 10, 0, 10, 10},
+        {"(", 20, 0, 10, 10},
+        {")", 60, 0, 10, 10}},
+       {70, 10, 0, "+-"},
+       7},
+      // (a + b)(c + d): four one-line parentheses, the product's own sign not drawn.
+      {"a,b,+,c,d,+,*,",
+       {{"a", 10, 0, 10, 10},
+        {"b", 30, 0, 10, 10},
+        {"+", 20, 0, 10, 10},
+        {"c", 60, 0, 10, 10},
+        {"d", 80, 0, 10, 10},
+        {"+", 70, 0, 10, 10},
+        {"(", 0, 0, 10, 10},
+        {")", 40, 0, 10, 10},
+        {"(", 50, 0, 10, 10},
+        {")", 90, 0, 10, 10}},
+       {100, 10, 0, "*"},
+       11},
+      // (a + b)(c +- d) with a dot: both factors in parentheses, the dot between them.
+      {"a,b,+,c,d,+-,*.,",
+       {{"a", 10, 0, 10, 10},
+        {"b", 30, 0, 10, 10},
+        {"+", 20, 0, 10, 10},
+        {"c", 70, 0, 10, 10},
+        {"d", 90, 0, 10, 10},
+        {"+-", 80, 0, 10, 10},
+        {"(", 0, 0, 10, 10},
+        {")", 40, 0, 10, 10},
+        {"(", 60, 0, 10, 10},
+        {")", 100, 0, 10, 10},
+        {"*.", 50, 1, 10, 10}},
+       {110, 10, 0, "*"},
+       12},
+      {"a,b,/.,", {{"a", 0, 0, 10, 10}, {"b", 20, 0, 10, 10}, {"/.", 10, 1, 10, 10}}, {30, 10, 0, "*"}, 4},
+      // a / (b c) and a : (b c) keep their parentheses; a . (b c) needs none.
+      {"a,b,c,*,/.,",
+       {{"a", 0, 0, 10, 10},
+        {"b", 30, 0, 10, 10},
+        {"c", 40, 0, 10, 10},
+        {"(", 20, 0, 10, 10},
+        {")", 50, 0, 10, 10},
+        {"/.", 10, 1, 10, 10}},
+       {60, 10, 0, "*"},
+       8},
+      {"a,b,c,*,:,",
+       {{"a", 0, 0, 10, 10},
+        {"b", 30, 0, 10, 10},
+        {"c", 40, 0, 10, 10},
+        {"(", 20, 0, 10, 10},
+        {")", 50, 0, 10, 10},
+        {":", 10, 1, 10, 10}},
+       {60, 10, 0, "*"},
+       8},
+      {"a,b,c,*,*.,",
+       {{"a", 0, 0, 10, 10}, {"b", 20, 0, 10, 10}, {"c", 30, 0, 10, 10}, {"*.", 10, 1, 10, 10}},
+       {40, 10, 0, "*"},
+       6},
+      {"x,y,mod,", {{"x", 0, 0, 10, 10}, {"y", 60, 0, 10, 10}, {"mod", 20, 0, 30, 10}}, {70, 10, 0, "mod"}, 4},
+      // (a - b) div c: a difference on the left is parenthesised like a sum.
+      {"a,b,-,c,div,",
+       {{"a", 10, 0, 10, 10},
+        {"b", 30, 0, 10, 10},
+        {"-", 20, 0, 10, 10},
+        {"c", 100, 0, 10, 10},
+        {"(", 0, 0, 10, 10},
+        {")", 40, 0, 10, 10},
+        {"div", 60, 0, 30, 10}},
+       {110, 10, 0, "div"},
+       8},
+  };
+  for (const FormulaCase& c : cases) {
+    TypesetFormula(c.input);
+    ExpectFormula(c);
+  }
+}
+
+// Formulas whose operands carry what later construct handlers leave in a node (tags, heights).
+struct BuiltCase {
+  const char* input;
+  std::function<void()> shapeOperands;  // runs after tokenizing, before the scan
+  std::vector<DrawnItem> drawn;
+  RootBox root;
+  int itemCount;
+};
+
+TEST_F(Arithmetic, OperandsShapedByOtherConstructs) {
+  const BuiltCase cases[] = {
+      // a + (-n): a negated right operand is parenthesised.
+      {"a,n,+,",
+       [] { Node(2).OperatorTag = "-."; },
+       {{"a", 0, 0, 10, 10}, {"n", 30, 0, 10, 10}, {"+", 10, 0, 10, 10}, {"(", 20, 0, 10, 10}, {")", 40, 0, 10, 10}},
+       {50, 10, 0, "+"},
+       5},
+      // A taller right operand whose main line is lower: the left one moves down to it.
+      {"a,t,+,",
+       [] {
+         Node(2).Height = 30;
+         Node(2).LineTop = 10;
+       },
+       {{"a", 0, 10, 10, 10}, {"t", 20, 0, 10, 10}, {"+", 10, 10, 10, 10}},
+       {30, 30, 10, "+"},
+       3},
+      // The same operand negated: full-height parentheses from its top.
+      {"a,t,+,",
+       [] {
+         Node(2).Height = 30;
+         Node(2).LineTop = 10;
+         Node(2).OperatorTag = "+-.";
+       },
+       {{"a", 0, 10, 10, 10}, {"t", 30, 0, 10, 10}, {"+", 10, 10, 10, 10}, {"(", 20, 0, 10, 30}, {")", 40, 0, 10, 30}},
+       {50, 30, 10, "+"},
+       5},
+      // A sum three lines high times a one-line sum: parentheses as high as the left factor, one line
+      // high on the main line around the right one.
+      {"s,c,d,+,*,",
+       [] {
+         Node(1).Height = 30;
+         Node(1).LineTop = 10;
+         Node(1).OperatorTag = "+";
+       },
+       {{"s", 10, 0, 10, 10},
+        {"c", 40, 10, 10, 10},
+        {"d", 60, 10, 10, 10},
+        {"+", 50, 10, 10, 10},
+        {"(", 0, 0, 10, 30},
+        {")", 20, 0, 10, 30},
+        {"(", 30, 10, 10, 10},
+        {")", 70, 10, 10, 10}},
+       {80, 30, 10, "*"},
+       9},
+      // Exactly two lines high still counts as one line for a product's parentheses.
+      {"s,c,d,+,*,",
+       [] {
+         Node(1).Height = 20;
+         Node(1).LineTop = 5;
+         Node(1).OperatorTag = "+";
+       },
+       {{"s", 10, 0, 10, 10},
+        {"c", 40, 5, 10, 10},
+        {"d", 60, 5, 10, 10},
+        {"+", 50, 5, 10, 10},
+        {"(", 0, 5, 10, 10},
+        {")", 20, 5, 10, 10},
+        {"(", 30, 5, 10, 10},
+        {")", 70, 5, 10, 10}},
+       {80, 20, 5, "*"},
+       9},
+      // A logarithm with a base before "mod": parentheses around it only.
+      {"q,y,mod,",
+       [] { Node(1).OperatorTag = "log"; },
+       {{"q", 10, 0, 10, 10}, {"y", 80, 0, 10, 10}, {"(", 0, 0, 10, 10}, {")", 20, 0, 10, 10}, {"mod", 40, 0, 30, 10}},
+       {90, 10, 0, "mod"},
+       6},
+      // A function box tagged with its brackets is not one of the words.
+      {"q,y,mod,",
+       [] { Node(1).OperatorTag = "sin()"; },
+       {{"q", 0, 0, 10, 10}, {"y", 60, 0, 10, 10}, {"mod", 20, 0, 30, 10}},
+       {70, 10, 0, "mod"},
+       4},
+      // The right operand is decided first: a logarithm mod a sum parenthesises the sum only.
+      {"q,b,c,+,mod,",
+       [] { Node(1).OperatorTag = "log"; },
+       {{"q", 0, 0, 10, 10},
+        {"b", 70, 0, 10, 10},
+        {"c", 90, 0, 10, 10},
+        {"+", 80, 0, 10, 10},
+        {"(", 60, 0, 10, 10},
+        {")", 100, 0, 10, 10},
+        {"mod", 20, 0, 30, 10}},
+       {110, 10, 0, "mod"},
+       8},
+  };
+  for (const BuiltCase& c : cases) {
+    ForgetResultNode();
+    TokenizeFormula(c.input);
+    c.shapeOperands();
+    ReduceFormula();
+    ExpectFormula({c.input, c.drawn, c.root, c.itemCount});
+  }
+}
+
+TEST_F(Arithmetic, ProductsKeepOnlyIntegralMeasurements) {
+  struct Case {
+    const char* input;
+    const char* leftTag;
+    const char* after;
+  };
+  const Case cases[] = {
+      {"i,x,*,", "Int1", " 12 30"}, {"i,x,*.,", "Int0", " 12 30"}, {"i,x,*,", "Int", ""},
+      {"i,x,*,", "log", ""},        {"i,x,+,", "Int1", ""},        {"i,x,mod,", "Int2", ""},
+  };
+  for (const Case& c : cases) {
+    ForgetResultNode();
+    TokenizeFormula(c.input);
+    Node(1).OperatorTag = c.leftTag;
+    Node(1).MetricTag = " 12 30";
+    ReduceFormula();
+    EXPECT_EQ(Node(1).MetricTag, c.after) << c.input << " " << c.leftTag;
+  }
+}
+
+}  // namespace
+}  // namespace orbalin

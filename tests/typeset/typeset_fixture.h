@@ -1,0 +1,75 @@
+#pragma once
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "engine/document/render_state.h"
+#include "engine/typeset/records.h"
+#include "engine/typeset/typeset_core.h"
+
+namespace orbalin {
+
+// One display-list entry as the tests compare it.
+struct DrawnItem {
+  std::string Text;
+  int X, Y, Width, Height;
+  bool operator==(const DrawnItem& o) const {
+    return Text == o.Text && X == o.X && Y == o.Y && Width == o.Width && Height == o.Height;
+  }
+};
+
+inline std::ostream& operator<<(std::ostream& out, const DrawnItem& item) {
+  return out << "\"" << item.Text << "\"@(" << item.X << "," << item.Y << ") " << item.Width << "x" << item.Height;
+}
+
+struct RootBox {
+  int Width, Height, LineTop;
+  std::string Tag;
+  bool operator==(const RootBox& o) const {
+    return Width == o.Width && Height == o.Height && LineTop == o.LineTop && Tag == o.Tag;
+  }
+};
+
+inline std::ostream& operator<<(std::ostream& out, const RootBox& box) {
+  return out << box.Width << "x" << box.Height << " line " << box.LineTop << " tag \"" << box.Tag << "\"";
+}
+
+// The render state a formula run is typeset in: units of 10 pixels, the work strip, fresh tables.
+class TypesetFixture : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    LineUnit = 10;
+    CharUnit = 10;
+    OffscreenBitmap = std::make_unique<gfx::Bitmap>(2000, 400);
+    OffscreenCanvas().font.name = "Courier New";
+    OffscreenCanvas().font.height = 18;
+    CreateTypesetTables();
+    FormulaSlot = 1;
+  }
+  void TearDown() override {
+    ReleaseTypesetTables();
+    OffscreenBitmap.reset();
+  }
+
+
+ public:
+  // The items the painter would draw (owned by the root), in index order.
+  static std::vector<DrawnItem> Drawn() {
+    std::vector<DrawnItem> drawn;
+    for (int k = 1; k <= ItemCount; ++k) {
+      const LayoutItem& item = Item(k);
+      if (item.Owner == OperandA) drawn.push_back({item.Text, item.X, item.Y, item.Width, item.Height});
+    }
+    return drawn;
+  }
+
+  static RootBox Root() {
+    const FormulaNode& node = Node(OperandA);
+    return {node.Width, node.Height, node.LineTop, node.OperatorTag};
+  }
+};
+
+}  // namespace orbalin

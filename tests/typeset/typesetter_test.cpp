@@ -1,0 +1,214 @@
+#include <string>
+#include <vector>
+
+#include "engine/base/abandon.h"
+#include "engine/typeset/dispatch.h"
+#include "tests/typeset/typeset_fixture.h"
+
+namespace orbalin {
+namespace {
+
+using Core = TypesetFixture;
+
+TEST(Classification, KindsOfTokens) {
+  struct Case {
+    const char* token;
+    char kind;
+  };
+  const Case cases[] = {
+      {"a", 'm'},        {"x1", 'm'},      {"(1", 'm'},        {"sin()", 'f'},   {"[a)", 'f'},
+      {"(a]", 'f'},      {"{}", 'f'},      {"logx", 'f'},      {"limit", 'f'},   {"sqrt()", 'f'},
+      {"nrmq", 'f'},     {"abs", 'f'},     {"Dim", 'f'},       {"\\g", 'f'},     {"\\'''", 'f'},
+      {"\x80", 's'},     {"<->", 's'},     {"\\Nfr", 's'},     {"+", 's'},       {"mod", 's'},
+      {"-?", 's'},       {"&h.", 's'},     {"|Sh", 's'},       {"or", 's'},      {"-.", 'S'},
+      {"-+.", 'S'},      {"<other", 'S'},  {"~", 'S'},         {"not", 'm'},     {"+Mod", 's'},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ClassifyToken(c.token), c.kind) << c.token;
+}
+
+TEST(Dispatch, FirstMatchingRowInTableOrder) {
+  struct Case {
+    char kind;
+    const char* text;
+    const char* construct;  // null: no row takes the token
+  };
+  const Case cases[] = {
+      {'s', "+", "sum"},
+      {'s', "-+", "plus-minus and minus-plus"},
+      {'s', ":", "product with a dot, division with a slash, ratio"},
+      {'s', "div", "mod and div"},
+      {'s', "|-|", "logic and set operators"},
+      {'s', "&hi", "lists"},
+      {'s', "=", "relations"},
+      {'S', "not", "negation"},
+      {'S', "-.", "signs with one operand"},
+      {'f', "sin()", "function application"},
+      {'f', "Int()", "big operators without limits"},
+      {'f', "Int(2)", "matrices, determinants and argument tuples"},
+      {'f', "M(2;2)", "matrices, determinants and argument tuples"},
+      {'f', "T(2;2)Tab", "tables"},
+      {'f', "df(1;2)", "derivative df"},
+      {'f', "\xE4\xE5(1;3)", "partial derivatives of higher order"},
+      {'f', "[1;2)", "intervals with mixed brackets"},
+      {'f', "absx", "absolute value, floor, ceiling, braces"},
+      {'f', "!()", "factorials"},
+      {'f', "\\g", "font marks"},
+      {'s', "or", nullptr},
+      {'f', "logx", nullptr},
+      {'f', "+", nullptr},
+  };
+  for (const Case& c : cases) {
+    const DispatchRow* row = FindHandlerRow(c.kind, c.text);
+    if (c.construct == nullptr) {
+      EXPECT_EQ(row, nullptr) << c.text;
+    } else {
+      ASSERT_NE(row, nullptr) << c.text;
+      EXPECT_STREQ(row->Construct, c.construct) << c.text;
+    }
+  }
+}
+
+TEST_F(Core, EmptyFormulaWritesNothingAndKeepsTheRoot) {
+  for (const char* text : {"", "   ", ",,,"}) {
+    OperandA = 7;
+    TypesetFormula(text);
+    EXPECT_EQ(TokenCount, 0) << '"' << text << '"';
+    EXPECT_EQ(ItemCount, 0);
+    EXPECT_EQ(OperandA, 7);
+    EXPECT_EQ(Item(1).Owner, 0);
+  }
+}
+
+TEST_F(Core, OneTokenIsDrawnAsItsText) {
+  struct Case {
+    const char* input;
+    DrawnItem item;
+  };
+  const Case cases[] = {
+      {"x,", {"x", 0, 0, 10, 10}},
+      {"+,", {"+", 0, 0, 10, 10}},
+      {"logx,", {"logx", 0, 0, 40, 10}},
+      {"sqrt(),", {"sqrt()", 0, 0, 60, 10}},
+      {"init", {"init", 0, 0, 40, 10}},  // raw text of a "__" run, no final comma
+  };
+  for (const Case& c : cases) {
+    OperandA = 9;
+    TypesetFormula(c.input);
+    EXPECT_EQ(OperandA, 1) << c.input;
+    EXPECT_EQ(ItemCount, 1);
+    EXPECT_EQ(Node(1).Kind, '*');
+    EXPECT_EQ(Drawn(), std::vector<DrawnItem>{c.item}) << c.input;
+  }
+}
+
+TEST_F(Core, MalformedSeparatorsGiveTheSameSum) {
+  const std::vector<DrawnItem> sum = {{"a", 0, 0, 10, 10}, {"b", 20, 0, 10, 10}, {"+", 10, 0, 10, 10}};
+  for (const char* text : {"a,b,+,", "a, b ,+,", "a,b,+", ",a,,b,+,,"}) {
+    TypesetFormula(text);
+    EXPECT_EQ(TokenCount, 3) << text;
+    EXPECT_EQ(ItemCount, 3) << text;
+    EXPECT_EQ(OperandA, 1);
+    EXPECT_EQ(Drawn(), sum) << text;
+    EXPECT_EQ(Root(), (RootBox{30, 10, 0, "+"}));
+    EXPECT_EQ(Node(2).Kind, '*');
+    EXPECT_EQ(Node(3).Kind, '*');
+  }
+}
+
+TEST_F(Core, LongTokenIsCutInItsItemOnly) {
+  TypesetFormula("x,verylongfunction(),");
+  EXPECT_EQ(Item(2).Text, "verylongfunctio");
+  EXPECT_EQ(Node(2).Width, 180);
+  EXPECT_EQ(Node(2).Kind, 'f');  // classified on the whole token
+  EXPECT_EQ(FindHandlerRow('f', Item(2).Text), nullptr);
+  EXPECT_EQ(OperandA, 1);  // nothing reduced: the first node is the root, not a stale index
+}
+
+TEST_F(Core, LaterFormulaOverwritesOnlyItsOwnColumns) {
+  TypesetFormula("a,b,+,c,+,");
+  ASSERT_EQ(ItemCount, 5);
+  TypesetFormula("x,y,+,");
+  EXPECT_EQ(ItemCount, 3);
+  EXPECT_EQ(Item(3).Text, "+");
+  EXPECT_EQ(Item(4).Text, "c");
+  EXPECT_EQ(Item(4).X, 40);
+  EXPECT_EQ(Item(5).Text, "+");
+}
+
+TEST_F(Core, MissingOperandIsAnEmptyBox) {
+  struct Case {
+    const char* input;
+    std::vector<DrawnItem> drawn;
+    RootBox root;
+  };
+  const Case cases[] = {
+      {"b,+,", {{"b", 10, 0, 10, 10}, {"+", 0, 0, 10, 10}}, {20, 10, 0, "+"}},
+      {"b,*.,", {{"b", 10, 0, 10, 10}, {"*.", 0, 1, 10, 10}}, {20, 10, 0, "*"}},
+      {"b,*,", {{"b", 0, 0, 10, 10}}, {10, 10, 0, "*"}},
+      {"+,a,", {{"+", 0, 0, 10, 10}}, {10, 10, 0, "+"}},
+      {"*,a,", {}, {0, 10, 0, "*"}},
+  };
+  for (const Case& c : cases) {
+    // A full formula first, so that the searches of the next one have indices left over.
+    TypesetFormula("p,q,r,s,+,+,+,");
+    TypesetFormula(c.input);
+    EXPECT_EQ(OperandA, 1) << c.input;
+    EXPECT_EQ(Drawn(), c.drawn) << c.input;
+    EXPECT_EQ(Root(), c.root) << c.input;
+    EXPECT_EQ(Node(2).Kind == '*', std::string(c.input) != "+,a," && std::string(c.input) != "*,a,") << c.input;
+  }
+}
+
+TEST_F(Core, MissingOperandLeavesEarlierItemsAlone) {
+  TypesetFormula("p,q,r,+,");  // not well formed: its root is node 2
+  ASSERT_EQ(OperandA, 2);
+  TypesetFormula("s,+,");
+  EXPECT_EQ(Drawn(), (std::vector<DrawnItem>{{"s", 10, 0, 10, 10}, {"+", 0, 0, 10, 10}}));
+  // The first formula's items beyond the second's count keep owner and place.
+  EXPECT_EQ(Item(3).Owner, 2);
+  EXPECT_EQ(Item(3).X, 20);
+  EXPECT_EQ(Item(4).Owner, 2);
+  EXPECT_EQ(Item(4).X, 10);
+}
+
+TEST_F(Core, CapacityOfARun) {
+  struct Case {
+    std::string input;
+    bool abandons;
+  };
+  std::string operands1255, operands1256, sum1255, division1255;
+  for (int i = 0; i < 1255; ++i) operands1255 += "a,";
+  operands1256 = operands1255 + "a,";
+  sum1255 = "a,";
+  division1255 = "a,";
+  for (int i = 0; i < 627; ++i) {
+    sum1255 += "b,+,";
+    division1255 += "b,/.,";  // every inline division appends its sign
+  }
+  const Case cases[] = {
+      {operands1255, false},
+      {operands1256, true},
+      {sum1255, false},
+      {division1255, true},
+      {std::string(6553, 'w'), false},
+      {std::string(6554, 'w'), true},  // its width no longer fits a node
+  };
+  for (const Case& c : cases) {
+    if (c.abandons) {
+      EXPECT_THROW(TypesetFormula(c.input), RenderAbandoned) << c.input.size();
+    } else {
+      EXPECT_NO_THROW(TypesetFormula(c.input)) << c.input.size();
+      EXPECT_LE(ItemCount, kRunCapacity);
+    }
+  }
+  TypesetFormula(sum1255);
+  EXPECT_EQ(Root().Width, 1255 * 10);
+}
+
+TEST_F(Core, FifthRunHasNoRow) {
+  FormulaSlot = 5;
+  EXPECT_THROW(TypesetFormula("a,"), RenderAbandoned);
+}
+
+}  // namespace
+}  // namespace orbalin
