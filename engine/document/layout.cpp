@@ -1,6 +1,7 @@
 #include "engine/document/layout.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "engine/base/abandon.h"
 #include "engine/base/numbers.h"
@@ -40,6 +41,7 @@ BreakItem* ChooseBreakItem(std::vector<BreakItem>& items, int64_t start, int64_t
 }
 
 void SetStripSize(gfx::Bitmap& bitmap, int64_t width, int64_t height, const char* what) {
+  Require(width <= INT32_MAX && height <= INT32_MAX, what);
   Require(width <= 0 || height <= 0 || width * height <= gfx::kMaxBitmapPixels, what);
   gfx::Canvas& canvas = bitmap.GetCanvas();
   const gfx::Color brushColor = canvas.brush.color;
@@ -57,18 +59,24 @@ void PrepareStrip(gfx::Canvas& canvas) {
   PenY = 0;
   canvas.brush.color = BackColor;
   canvas.brush.style = gfx::BrushStyle::Solid;
-  canvas.FillRect({0, 0, DocWidth - 1, EditorMinHeight});
+  canvas.FillRect({0, 0, CheckedI32(static_cast<int64_t>(DocWidth) - 1, "drawing width out of range"), EditorMinHeight});
   canvas.brush.style = gfx::BrushStyle::Clear;
 }
 
 // Copies the planned pieces into OutputBitmap, which grows to hold them and the drawing's extent.
 void CopyPieces(const StripLayout& layout) {
   if (OffscreenBitmap == nullptr || OutputBitmap == nullptr) return;
-  int64_t width = std::max<int64_t>(OutputBitmap->Width(), ContentWidth);
-  int64_t height = std::max<int64_t>(OutputBitmap->Height(), ContentHeight);
+  int64_t width = ContentWidth, height = ContentHeight;
   for (const StripPiece& piece : layout.Pieces) {
     width = std::max(width, piece.DestX + piece.Right - piece.Left);
     height = std::max(height, piece.DestY + OffscreenBitmap->Height());
+  }
+  // Keep the starting size where the budget allows: the caller only reads the drawing's extent.
+  const int64_t roomyWidth = std::max<int64_t>(width, OutputBitmap->Width());
+  const int64_t roomyHeight = std::max<int64_t>(height, OutputBitmap->Height());
+  if (roomyWidth * roomyHeight <= gfx::kMaxBitmapPixels) {
+    width = roomyWidth;
+    height = roomyHeight;
   }
   SetStripSize(*OutputBitmap, width, height, "drawing larger than the pixel budget");
   const int64_t rows = OffscreenBitmap->Height();

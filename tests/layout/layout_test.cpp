@@ -336,5 +336,12 @@ TEST_F(TextLineTest, FigureBlockIsSkippedWithItsBody) {
   EXPECT_EQ(shown, (std::vector<std::string>{"before", "after"}));
 }
 
+TEST_F(TextLineTest, DrawingBeyondThePixelBudgetAbandons) {
+  // the strip of 200000 x 400 pixels is beyond the budget
+  EXPECT_NO_THROW(LayoutDocument(std::string(6000, 'x')));  // the drawing is 60000 x 20
+  EXPECT_GE(OutputBitmap->Width(), 60000);
+  EXPECT_THROW(LayoutDocument(std::string(20000, 'x')), RenderAbandoned);
+}
+
 }  // namespace
 }  // namespace orbalin
