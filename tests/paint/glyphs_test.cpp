@@ -7,43 +7,24 @@
 #include <sstream>
 
 #include "engine/document/render_state.h"
-#include "log_canvas.h"
+#include "paint_log.h"
+#include "platform/graphics/recording_canvas.h"
 
 namespace orbalin {
 namespace {
 
-using testing::LogCanvas;
 
-// "(1,2) (3,4); (5,6) (7,8)": a move to each run's first point and lines through the others.
-std::vector<std::string> Runs(const std::string& runs) {
-  std::vector<std::string> log;
-  std::istringstream in(runs);
-  bool runStart = true;
-  char c;
-  while (in >> c) {
-    if (c == ';') {
-      runStart = true;
-    } else if (c == '(') {
-      int x, y;
-      char comma, close;
-      in >> x >> comma >> y >> close;
-      log.push_back((runStart ? "M " : "L ") + std::to_string(x) + " " + std::to_string(y));
-      runStart = false;
-    }
-  }
-  return log;
-}
+using testing::Concat;
+using testing::Expand;
+using testing::Runs;
 
-std::vector<std::string> Concat(std::vector<std::string> a, const std::vector<std::string>& b) {
-  a.insert(a.end(), b.begin(), b.end());
-  return a;
-}
+const std::string kPen = testing::Pen("000000");
 
 class GlyphTest : public ::testing::Test {
  protected:
   void SetUp() override { SetOffscreenCanvasOverride(&canvas); }
   void TearDown() override { SetOffscreenCanvasOverride(nullptr); }
-  LogCanvas canvas;
+  gfx::RecordingCanvas canvas;
 };
 
 struct GlyphCase {
@@ -98,25 +79,25 @@ TEST_F(GlyphTest, DrawsTheDocumentedPrimitivesInOrder) {
        Runs("(104,203) (104,223) (109,223); (100,204) (105,204) (105,224)")},
   };
   for (const GlyphCase& c : cases) {
-    canvas.log.clear();
+    canvas.Clear();
     c.draw();
-    EXPECT_EQ(canvas.log, c.expected) << c.name;
+    EXPECT_EQ(canvas.Log(), Expand(c.expected, kPen)) << c.name;
   }
 }
 
 // A brace no higher than a line keeps its formulas: the strokes then run upwards.
 TEST_F(GlyphTest, LowBraceStrokesRunUpwards) {
   DrawBigLeftBrace(100, 200, 10, 10);
-  ASSERT_EQ(canvas.log.size(), 8u);
-  EXPECT_EQ(std::vector<std::string>(canvas.log.begin(), canvas.log.begin() + 4),
-            Runs("(104,205) (104,203); (104,213) (104,211)"));
+  ASSERT_EQ(canvas.Log().size(), 8u);
+  EXPECT_EQ(std::vector<std::string>(canvas.Log().begin(), canvas.Log().begin() + 4),
+            Expand(Runs("(104,205) (104,203); (104,213) (104,211)"), kPen));
 }
 
 // Without depth the circle of a tall parenthesis degenerates into the line between its two ends.
 TEST_F(GlyphTest, ParenthesisWithoutDepthIsAStraightStroke) {
   DrawBigLeftParen(100, 200, 30, 6);
   DrawBigRightParen(100, 200, 30, 6);
-  EXPECT_EQ(canvas.log, Runs("(103,205) (103,235); (102,234) (102,204)"));
+  EXPECT_EQ(canvas.Log(), Expand(Runs("(103,205) (103,235); (102,234) (102,204)"), kPen));
 }
 
 TEST_F(GlyphTest, GothicCapitalsIgnoreTheBoxAndStayInTheirCell) {
@@ -124,15 +105,15 @@ TEST_F(GlyphTest, GothicCapitalsIgnoreTheBoxAndStayInTheirCell) {
       DrawGothicA, DrawGothicB, DrawGothicC, DrawGothicD, DrawGothicH, DrawGothicM, DrawGothicP};
   int minX = 1000, maxX = -1000, minY = 1000, maxY = -1000;
   for (const auto& draw : capitals) {
-    canvas.log.clear();
+    canvas.Clear();
     draw(100, 200, 10, 10);
-    const std::vector<std::string> small = canvas.log;
-    canvas.log.clear();
+    const std::vector<std::string> small = canvas.Log();
+    canvas.Clear();
     draw(100, 200, 300, 70);
-    EXPECT_EQ(canvas.log, small);
-    EXPECT_EQ(canvas.log.front().front(), 'M');
-    for (const std::string& line : canvas.log) {
-      std::istringstream in(line.substr(2));
+    EXPECT_EQ(canvas.Log(), small);
+    EXPECT_EQ(canvas.Log().front().rfind("MoveTo", 0), 0u);
+    for (const std::string& line : canvas.Log()) {
+      std::istringstream in(line.substr(line.find(' ')));
       int x, y;
       in >> x >> y;
       minX = std::min(minX, x - 100);
@@ -151,16 +132,21 @@ TEST_F(GlyphTest, CrossedOutSetSignsReturnToCourier) {
   canvas.font.height = 18;
   canvas.font.color = 0x123456;
   for (const char* face : {"Symbol", "Arial", "Courier New"}) {
-    canvas.log.clear();
+    canvas.Clear();
     canvas.font.name = face;
     DrawNotSuperset(100, 200, 10, 12);
-    EXPECT_EQ(canvas.log, Concat(Runs("(100,213) (111,205)"),
-                                 {"T 101 200 '\\xC9' Symbol 18 123456"}));
+    EXPECT_EQ(canvas.Log(), Expand(Concat(Runs("(100,213) (111,205)"),
+                                          {testing::TextLine(101, 200, "\xC9", "Symbol", 18, "123456",
+                                                             "brush=FFFFFF")}),
+                                   kPen));
     EXPECT_EQ(canvas.font.name, "Courier New");
-    canvas.log.clear();
+    canvas.Clear();
     canvas.font.name = face;
     DrawNotContains(100, 200, 10, 10);
-    EXPECT_EQ(canvas.log, Concat(Runs("(101,213) (109,205)"), {"T 102 200 ''' Symbol 18 123456"}));
+    EXPECT_EQ(canvas.Log(), Expand(Concat(Runs("(101,213) (109,205)"),
+                                          {testing::TextLine(102, 200, "'", "Symbol", 18, "123456",
+                                                             "brush=FFFFFF")}),
+                                   kPen));
     EXPECT_EQ(canvas.font.name, "Courier New");
   }
 }
@@ -168,30 +154,35 @@ TEST_F(GlyphTest, CrossedOutSetSignsReturnToCourier) {
 // The placeholder sign has no glyph in our symbol font: an outlined box in the font colour takes its
 // place, and the pen is left as it was.
 TEST_F(GlyphTest, PlaceholderSignIsAnOutlinedBoxInTheFontColour) {
-  canvas.logPenColor = true;
   canvas.pen.color = 0xFF0000;
   canvas.pen.width = 3;
   canvas.font.color = 0x008000;
   for (int height : {18, 16}) {
-    canvas.log.clear();
+    canvas.Clear();
     canvas.font.height = height;
     WriteSymbolChar(101, 200, 0x7F);
-    ASSERT_EQ(canvas.log.size(), 5u);
-    for (const std::string& line : canvas.log) {
-      EXPECT_TRUE(line[0] == 'M' || line.substr(line.size() - 6) == "008000") << line;
-      EXPECT_EQ(line.find("T"), std::string::npos);
+    const std::vector<std::string>& log = canvas.Log();
+    ASSERT_EQ(log.size(), 5u);
+    std::vector<int> xs, ys;
+    for (std::size_t i = 0; i < log.size(); ++i) {
+      std::istringstream in(log[i]);
+      std::string op;
+      int x, y;
+      in >> op >> x >> y;
+      EXPECT_EQ(op, i == 0 ? "MoveTo" : "LineTo");
+      if (i > 0) EXPECT_NE(log[i].find(testing::Pen("008000")), std::string::npos) << log[i];
+      xs.push_back(x);
+      ys.push_back(y);
     }
-    // Closed, wider than a stroke and inside the character cell.
-    EXPECT_EQ(canvas.log.front().substr(1), canvas.log.back().substr(1, canvas.log.front().size() - 1));
-    int x1, y1, x2, y2;
-    std::istringstream(canvas.log[0].substr(2)) >> x1 >> y1;
-    std::istringstream(canvas.log[2].substr(2)) >> x2 >> y2;
-    EXPECT_GT(x2 - x1, 3);
-    EXPECT_GT(y2 - y1, height / 2);
-    EXPECT_GE(x1, 101);
-    EXPECT_LE(x2, 101 + height * 10 / 18);
-    EXPECT_GE(y1, 200);
-    EXPECT_LE(y2, 200 + height);
+    // Closed, an outline and not a stroke, inside the character cell.
+    EXPECT_EQ(xs.front(), xs.back());
+    EXPECT_EQ(ys.front(), ys.back());
+    EXPECT_GT(xs[2] - xs[0], 3);
+    EXPECT_GT(ys[2] - ys[0], height / 2);
+    EXPECT_GE(xs[0], 101);
+    EXPECT_LE(xs[2], 101 + height * 10 / 18);
+    EXPECT_GE(ys[0], 200);
+    EXPECT_LE(ys[2], 200 + height);
   }
   EXPECT_EQ(canvas.pen.color, 0xFF0000u);
   EXPECT_EQ(canvas.pen.width, 3);

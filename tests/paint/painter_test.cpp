@@ -7,39 +7,25 @@
 #include "engine/base/abandon.h"
 #include "engine/document/render_state.h"
 #include "engine/typeset/records.h"
-#include "log_canvas.h"
+#include "paint_log.h"
+#include "platform/graphics/recording_canvas.h"
 
 namespace orbalin {
 namespace {
 
-using testing::LogCanvas;
 
 constexpr gfx::Color kFore = 0x102030;
 
-std::vector<std::string> Runs(const std::string& runs) {
-  std::vector<std::string> log;
-  std::istringstream in(runs);
-  bool runStart = true;
-  char c;
-  while (in >> c) {
-    if (c == ';') {
-      runStart = true;
-    } else if (c == '(') {
-      int x, y;
-      char comma, close;
-      in >> x >> comma >> y >> close;
-      log.push_back((runStart ? "M " : "L ") + std::to_string(x) + " " + std::to_string(y));
-      runStart = false;
-    }
-  }
-  return log;
-}
+using testing::Concat;
+using testing::Expand;
+using testing::Runs;
+
+const std::string kPen = testing::Pen("102030");
 
 // A text output line of the log in the item font of an unreduced item.
 std::string Text(int x, int y, const std::string& text, const std::string& face = "Courier New",
                  int height = 18, const std::string& colour = "102030") {
-  return "T " + std::to_string(x) + " " + std::to_string(y) + " '" + text + "' " + face + " " +
-         std::to_string(height) + " " + colour;
+  return testing::TextLine(x, y, text, face, height, colour, "brush=clear");
 }
 
 struct ItemSpec {
@@ -88,13 +74,13 @@ class PainterTest : public ::testing::Test {
   // Paints one item alone at run origin (100, 200) and returns the log.
   std::vector<std::string> PaintOne(const ItemSpec& spec) {
     count = 0;
-    canvas.log.clear();
+    canvas.Clear();
     Add(spec);
     PaintFormula(count, 100, 200);
-    return canvas.log;
+    return canvas.Log();
   }
 
-  LogCanvas canvas;
+  gfx::RecordingCanvas canvas;
   uint16_t count = 0;
 };
 
@@ -106,10 +92,6 @@ struct SymbolCase {
   const char* fontTag = "";
   const char* styleTag = "";
 };
-
-std::string Hex2(unsigned char c) {
-  return testing::Printable(std::string(1, static_cast<char>(c)));
-}
 
 TEST_F(PainterTest, SymbolCharactersAtTheirOffsets) {
   const SymbolCase cases[] = {
@@ -138,9 +120,9 @@ TEST_F(PainterTest, SymbolCharactersAtTheirOffsets) {
     spec.fontTag = c.fontTag;
     spec.styleTag = c.styleTag;
     EXPECT_EQ(PaintOne(spec),
-              std::vector<std::string>{Text(100 + c.dx, 200 + c.dy, Hex2(c.code), "Symbol")})
-        << testing::Printable(c.text);
-    EXPECT_EQ(canvas.font.name, "Courier New") << testing::Printable(c.text);
+              std::vector<std::string>{Text(100 + c.dx, 200 + c.dy, std::string(1, static_cast<char>(c.code)), "Symbol")})
+        << gfx::QuotedLogText(c.text);
+    EXPECT_EQ(canvas.font.name, "Courier New") << gfx::QuotedLogText(c.text);
   }
 }
 
@@ -172,7 +154,7 @@ TEST_F(PainterTest, CourierRowsAndTheLastRow) {
       {"\\'''", {Text(98, 200, "'"), Text(101, 200, "'"), Text(104, 200, "'")}},
       {"\\..", {Text(99, 199, "."), Text(103, 199, ".")}},
       {"\\...", {Text(99, 199, "."), Text(103, 199, "."), Text(101, 196, ".")}},
-      {"<if", {Text(100, 200, ",\\xE5\\xF1\\xEB\\xE8")}},
+      {"<if", {Text(100, 200, ",\xE5\xF1\xEB\xE8")}},
       {".*", {Text(100, 202, "*")}},
       {".>", {Text(100, 200, ">")}},
       {".+", {Text(100, 200, "+")}},
@@ -182,7 +164,7 @@ TEST_F(PainterTest, CourierRowsAndTheLastRow) {
       {"`", {Text(100, 200, " ")}},
       {"._", {}},
       {"cE!", {Text(100, 200, "$", "Symbol"), Text(110, 200, "!")}},
-      {"IIN/", {Text(100, 199, "\\xCD", "Symbol"), Text(101, 200, "/")}},
+      {"IIN/", {Text(100, 199, "\xCD", "Symbol"), Text(101, 200, "/")}},
       // Brackets no higher than two lines are characters.
       {"[", {Text(100, 200, "[")}, 20},
       {"}", {Text(100, 200, "}")}, 20},
@@ -190,7 +172,7 @@ TEST_F(PainterTest, CourierRowsAndTheLastRow) {
       {")", {Text(100, 200, ")")}, 20},
       // No row: written as it stands.
       {"K", {Text(100, 200, "K")}, 10, 10, "\\gt"},
-      {"\xF4", {Text(100, 200, "\\xF4")}, 10, 10, "", "R"},
+      {"\xF4", {Text(100, 200, "\xF4")}, 10, 10, "", "R"},
       {"f", {Text(100, 200, "f")}},
       {"d", {Text(100, 200, "d")}},
       {"x12", {Text(100, 200, "x12")}},
@@ -203,13 +185,8 @@ TEST_F(PainterTest, CourierRowsAndTheLastRow) {
     spec.width = c.width;
     spec.fontTag = c.fontTag;
     spec.styleTag = c.styleTag;
-    EXPECT_EQ(PaintOne(spec), c.expected) << testing::Printable(c.text);
+    EXPECT_EQ(PaintOne(spec), Expand(c.expected, kPen)) << gfx::QuotedLogText(c.text);
   }
-}
-
-std::vector<std::string> With(std::vector<std::string> a, const std::vector<std::string>& b) {
-  a.insert(a.end(), b.begin(), b.end());
-  return a;
 }
 
 TEST_F(PainterTest, GlyphRowsPassTheItemBox) {
@@ -237,7 +214,7 @@ TEST_F(PainterTest, GlyphRowsPassTheItemBox) {
                    "(104,207) (114,207); (104,211) (114,211); (112,205) (119,208); (112,214) (119,208)"),
        10, 20},
       {"*Dec", Runs("(101,206) (108,215); (101,214) (108,205)")},
-      {"-Sym", With(Runs("(102,210) (110,210)"), {Text(102, 200, ":")})},
+      {"-Sym", Concat(Runs("(102,210) (110,210)"), {Text(102, 200, ":")})},
       {"||", Runs("(102,203) (102,216); (107,203) (107,216)")},
       {"[d", Runs("(104,203) (104,213) (109,213)"), 10, 11},
       {"]d", Runs("(105,203) (105,213) (100,213)"), 10, 11},
@@ -245,18 +222,18 @@ TEST_F(PainterTest, GlyphRowsPassTheItemBox) {
       {"]u", Runs("(100,204) (105,204) (105,214)"), 10, 11},
       {"Or", Runs("(100,202) (110,216) (120,201)"), 15, 20},
       {"And", Runs("(100,215) (110,202) (120,216)"), 15, 20},
-      {"OR", With(Runs("(101,211) (101,222); (100,211) (102,211); (115,211) (115,222)"),
+      {"OR", Concat(Runs("(101,211) (101,222); (100,211) (102,211); (115,211) (115,222)"),
                   {"A 101 211 116 231 101 221 116 221"}), 20, 20},
-      {"AND", With(Runs("(101,231) (101,220); (100,231) (102,231); (115,231) (115,220)"),
+      {"AND", Concat(Runs("(101,231) (101,220); (100,231) (102,231); (115,231) (115,220)"),
                    {"A 101 211 116 231 116 221 101 221"}), 20, 20},
       {"\\v", Runs("(100,207) (110,207) (106,203); (110,207) (106,211)"), 10, 12},
-      {"==/", With({Text(100, 200, "\\xBA", "Symbol")}, Runs("(107,206) (102,211) (107,206)"))},
-      {":>/", With(Runs("(101,213) (109,205)"), {Text(102, 200, "'", "Symbol")})},
-      {"NI/", With(Runs("(100,213) (111,205)"), {Text(101, 200, "\\xC9", "Symbol")})},
+      {"==/", Concat({Text(100, 200, "\xBA", "Symbol")}, Runs("(107,206) (102,211) (107,206)"))},
+      {":>/", Concat(Runs("(101,213) (109,205)"), {Text(102, 200, "'", "Symbol")})},
+      {"NI/", Concat(Runs("(100,213) (111,205)"), {Text(101, 200, "\xC9", "Symbol")})},
       {"c!", Runs("(104,206) (104,207); (104,208) (104,216)")},
-      {"Int", {Text(100, 200, "\\xF2", "Symbol", -40)}, 30},
-      {"Sum", {Text(100, 200, "\\xE5", "Symbol", -40)}, 30},
-      {"Pro", {Text(100, 200, "\\xD5", "Symbol", -40)}, 30},
+      {"Int", {Text(100, 200, "\xF2", "Symbol", -40)}, 30},
+      {"Sum", {Text(100, 200, "\xE5", "Symbol", -40)}, 30},
+      {"Pro", {Text(100, 200, "\xD5", "Symbol", -40)}, 30},
       {"A", Runs("(103,205) (102,205) (101,206) (104,206) (104,208) (103,209) (103,210) (102,210) "
                  "(102,214) (104,214) (107,211) (107,206) (108,205); (102,205) (102,206); "
                  "(103,207) (103,208); (101,211) (101,213); (106,206) (107,206); "
@@ -269,7 +246,7 @@ TEST_F(PainterTest, GlyphRowsPassTheItemBox) {
     spec.height = c.height;
     spec.width = c.width;
     spec.fontTag = c.fontTag;
-    EXPECT_EQ(PaintOne(spec), c.expected) << c.text;
+    EXPECT_EQ(PaintOne(spec), Expand(c.expected, kPen)) << c.text;
   }
 }
 
@@ -282,7 +259,7 @@ TEST_F(PainterTest, SetsUpTheCanvasAndDrawsNothingForNoItems) {
   canvas.brush = {0x00FFFF, gfx::BrushStyle::Solid};
   Add({"x"});
   PaintFormula(0, 100, 200);
-  EXPECT_TRUE(canvas.log.empty());
+  EXPECT_TRUE(canvas.Log().empty());
   EXPECT_EQ(canvas.font.name, "Courier New");
   EXPECT_EQ(canvas.font.height, 18);
   EXPECT_EQ(canvas.font.color, kFore);
@@ -303,8 +280,8 @@ TEST_F(PainterTest, OwnerFilterAndReducedSizes) {
   Add({"c", 50, 0, 10, 10, 0});
   PaintFormula(count, 100, 200);
   // 22 > 2 * 9: the reduced parenthesis is tall; d = 18 - 6.
-  EXPECT_EQ(canvas.log, (std::vector<std::string>{"A 133 210 155 232 145 210 145 232",
-                                                  Text(150, 200, "c")}));
+  EXPECT_EQ(canvas.Log(),
+            Expand({"A 133 210 155 232 145 210 145 232", Text(150, 200, "c")}, kPen));
   EXPECT_EQ(LayoutItems.At(1, 1).Height, 9);
   EXPECT_EQ(LayoutItems.At(1, 1).Width, 9);
   EXPECT_EQ(LayoutItems.At(1, 2).Height, 10);
@@ -317,17 +294,17 @@ TEST_F(PainterTest, OwnerFilterAndReducedSizes) {
 // Font heights and colours per item: reduced at 9/10 of 1.8 line units, "\Nfr" text green, the
 // glyph lines of a reduced "\Nfr" item blue.
 TEST_F(PainterTest, FontAndPenPerItem) {
-  canvas.logPenColor = true;
   Add({"x"});
   Add({"y", 10, 0, 10, 10, 1});
   Add({"z", 20, 0, 10, 10, 0, "", "nfr"});
   Add({"-", 30, 0, 10, 10, 1, "", "nfr"});
   Add({"-", 40, 0, 10, 10, 1});
   PaintFormula(count, 100, 200);
-  EXPECT_EQ(canvas.log, (std::vector<std::string>{
+  EXPECT_EQ(canvas.Log(), (std::vector<std::string>{
                             Text(100, 200, "x"), Text(110, 200, "y", "Courier New", 16),
                             Text(120, 200, "z", "Courier New", 18, "008000"),
-                            "M 130 208", "L 138 208 FF0000", "M 140 208", "L 148 208 102030"}));
+                            "MoveTo 130 208", "LineTo 138 208 " + testing::Pen("FF0000"),
+                            "MoveTo 140 208", "LineTo 148 208 " + kPen}));
   EXPECT_EQ(canvas.font.height, 16);
 }
 
@@ -352,28 +329,28 @@ TEST_F(PainterTest, DifferentialPrefixes) {
       {{"dx", 30, 0, 10, 10, 1}, {Text(130, 200, "d", "Courier New", 16), Text(139, 200, "x", "Courier New", 16)}, "x", 39},
       {{"ddx", 30}, {Text(130, 200, "d"), Text(140, 200, "d"), Text(150, 200, "x")}, "x", 50},
       {{"d\xF4", 30}, {Text(130, 200, "d"), Text(140, 200, "f", "Symbol")}, "\xF4", 40},
-      {{"Dp\xF4", 30}, {Text(130, 200, "\\xD1", "Symbol"), Text(140, 200, "f", "Symbol")}, "\xF4", 30},
-      {{"\xC4\xE5\xF4", 30}, {Text(130, 200, "\\xD1", "Symbol"), Text(140, 200, "f", "Symbol")}, "\xF4", 30},
-      {{"Dpf", 30}, {Text(130, 200, "\\xD1", "Symbol"), Text(140, 200, "f")}, "f", 30},
-      {{"Dp", 30}, {Text(130, 200, "\\xD1", "Symbol")}, "Dp", 30},
+      {{"Dp\xF4", 30}, {Text(130, 200, "\xD1", "Symbol"), Text(140, 200, "f", "Symbol")}, "\xF4", 30},
+      {{"\xC4\xE5\xF4", 30}, {Text(130, 200, "\xD1", "Symbol"), Text(140, 200, "f", "Symbol")}, "\xF4", 30},
+      {{"Dpf", 30}, {Text(130, 200, "\xD1", "Symbol"), Text(140, 200, "f")}, "f", 30},
+      {{"Dp", 30}, {Text(130, 200, "\xD1", "Symbol")}, "Dp", 30},
       {{"d#", 30}, {Text(130, 200, "d", "Courier New", 18, "0000FF")}, "d#", 30},
       {{"d(", 30, 0, 25}, {Text(130, 200, "d"), "A 143 196 186 239 147 205 147 230"}, "(", 40},
   };
   for (const Case& c : cases) {
     count = 0;
-    canvas.log.clear();
+    canvas.Clear();
     LayoutItem& item = Add(c.item);
     PaintFormula(count, 100, 200);
-    const std::string name = testing::Printable(c.item.text);
+    const std::string name = gfx::QuotedLogText(c.item.text);
     if (c.item.text == "d#") {
       // The red d is followed by the green placeholder sign one unit further right.
-      ASSERT_EQ(canvas.log.size(), 6u) << name;
-      EXPECT_EQ(canvas.log[0], c.expected[0]);
-      EXPECT_EQ(canvas.log[1].substr(0, 1), "M");
-      EXPECT_GE(std::stoi(canvas.log[1].substr(2)), 140);
+      ASSERT_EQ(canvas.Log().size(), 6u) << name;
+      EXPECT_EQ(canvas.Log()[0], c.expected[0]);
+      EXPECT_EQ(canvas.Log()[1].rfind("MoveTo ", 0), 0u);
+      EXPECT_GE(std::stoi(canvas.Log()[1].substr(7)), 140);
       EXPECT_EQ(canvas.font.color, kFore);
     } else {
-      EXPECT_EQ(canvas.log, c.expected) << name;
+      EXPECT_EQ(canvas.Log(), Expand(c.expected, kPen)) << name;
     }
     EXPECT_EQ(item.Text, c.textAfter) << name;
     EXPECT_EQ(item.X, c.xAfter) << name;
@@ -383,30 +360,29 @@ TEST_F(PainterTest, DifferentialPrefixes) {
 // A full-size placeholder is the green sign one pixel right of the origin; a reduced one the green
 // box glyph, leaving the pen blue.
 TEST_F(PainterTest, Placeholders) {
-  canvas.logPenColor = true;
+  const std::string green = testing::Pen("008000");
   Add({"\x01"});
   PaintFormula(count, 100, 200);
-  ASSERT_EQ(canvas.log.size(), 5u);
-  EXPECT_EQ(canvas.log[0], "M 102 203");
-  for (std::size_t i = 1; i < 5; ++i) EXPECT_EQ(canvas.log[i].substr(canvas.log[i].size() - 6), "008000");
+  ASSERT_EQ(canvas.Log().size(), 5u);
+  EXPECT_EQ(canvas.Log()[0], "MoveTo 102 203");
+  for (std::size_t i = 1; i < 5; ++i) EXPECT_NE(canvas.Log()[i].find(green), std::string::npos);
   EXPECT_EQ(canvas.font.color, kFore);
   EXPECT_EQ(canvas.pen.color, kFore);
   EXPECT_EQ(canvas.font.name, "Courier New");
 
-  canvas.log.clear();
+  canvas.Clear();
   count = 0;
   Add({"\x01", 0, 0, 10, 10, 1});
   PaintFormula(count, 100, 200);
-  EXPECT_EQ(canvas.log, (std::vector<std::string>{"M 102 205", "L 107 205 008000", "L 107 211 008000",
-                                                  "L 102 211 008000", "L 102 205 008000"}));
+  EXPECT_EQ(canvas.Log(), Expand(Runs("(102,205) (107,205) (107,211) (102,211) (102,205)"), green));
   EXPECT_EQ(canvas.pen.color, 0xFF0000u);
 
-  canvas.log.clear();
+  canvas.Clear();
   count = 0;
   Add({"#", 0, 0, 10, 10, 0});
   PaintFormula(count, 100, 200);
-  ASSERT_EQ(canvas.log.size(), 5u);
-  EXPECT_EQ(canvas.log[0], "M 101 203");
+  ASSERT_EQ(canvas.Log().size(), 5u);
+  EXPECT_EQ(canvas.Log()[0], "MoveTo 101 203");
   EXPECT_EQ(canvas.pen.color, kFore);
 }
 
