@@ -1,0 +1,87 @@
+// Whole renders through the engine's entry: sizes of the finished drawing and abandoned renders.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/document/driver.h"
+#include "engine/document/render_state.h"
+#include "engine/typeset/records.h"
+
+namespace orbalin {
+namespace {
+
+class RenderTest : public ::testing::Test {
+ protected:
+  void TearDown() override {
+    OutputBitmap.reset();
+    ReleaseTypesetTables();
+  }
+  // Renders Document 800 wide; true when a drawing was handed over.
+  bool Render(std::string document, int32_t width = 800) {
+    OutputBitmap.reset();
+    RenderDocument(document, width, 0xFFFFFF, 0x000000);
+    return OutputBitmap != nullptr;
+  }
+};
+
+TEST_F(RenderTest, OneRunDocumentIsItsFormulaWithMargins) {
+  struct Case {
+    const char* document;
+    int32_t width, height;
+  } cases[] = {
+      {"__a,b,+,__", 40, 30},        // a + b: 30 x 10
+      {"__a,b,c,-,-,__", 80, 30},    // a - (b - c): 70 x 10
+      {"$$a+b$$", 50, 20},           // a blank in front, and the last line holds a formula
+      {"", 20, 20},
+  };
+  for (const Case& c : cases) {
+    ASSERT_TRUE(Render(c.document)) << c.document << ": " << LastAbandonReason;
+    EXPECT_EQ(ContentWidth, c.width) << c.document;
+    EXPECT_EQ(ContentHeight, c.height) << c.document;
+    EXPECT_GE(OutputBitmap->Width(), ContentWidth);
+    EXPECT_GE(OutputBitmap->Height(), ContentHeight);
+  }
+}
+
+TEST_F(RenderTest, PlainTextIsShownWhole) {
+  ASSERT_TRUE(Render("Some plain text of a line"));
+  EXPECT_EQ(ContentWidth, 250);
+  EXPECT_EQ(ContentHeight, 20);
+  // something other than the background was drawn near the right end of the text
+  bool inked = false;
+  for (int y = 0; y < ContentHeight; ++y)
+    for (int x = 200; x < ContentWidth; ++x) inked = inked || OutputBitmap->Pixel(x, y) != 0xFFFFFF;
+  EXPECT_TRUE(inked);
+}
+
+TEST_F(RenderTest, LimitsAbandonTheRender) {
+  std::string hundredAndOne;
+  for (int i = 0; i < 101; ++i) hundredAndOne += "line\r";
+  std::string longSum = "__a,";
+  for (int i = 0; i < 700; ++i) longSum += "a,+,";
+  longSum += "__";
+  const std::string cases[] = {
+      "$$a$$ $$b$$ $$c$$ $$d$$ $$e$$",  // a fifth run on a line
+      hundredAndOne,
+      longSum,                          // 1401 tokens in one run
+  };
+  for (const std::string& document : cases) {
+    EXPECT_FALSE(Render(document)) << document.substr(0, 40);
+    EXPECT_FALSE(LastAbandonReason.empty());
+  }
+  EXPECT_TRUE(Render("$$a$$ $$b$$ $$c$$ $$d$$"));
+}
+
+TEST_F(RenderTest, WideFormulaBreaksIntoIndentedPieces) {
+  std::string sum = "__a,";
+  for (int i = 0; i < 40; ++i) sum += "b,+,";
+  sum += "__";
+  ASSERT_TRUE(Render(sum, 300)) << LastAbandonReason;
+  // the strip is 820 x 30 with "+" at 10, 30, ..., 790: pieces 0..301, 289..541 and 529..781 (both
+  // right-aligned at 48), then 769..820 at 48; the first piece reaches 301 with the operator's columns
+  EXPECT_EQ(ContentWidth, 10 + 301);
+  EXPECT_EQ(ContentHeight, 4 * 30);
+}
+
+}  // namespace
+}  // namespace orbalin
