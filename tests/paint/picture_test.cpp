@@ -1,0 +1,76 @@
+// Whole pictures: the painter's lines on a real work strip, pixel by pixel.
+#include <gtest/gtest.h>
+
+#include <set>
+#include <utility>
+
+#include "engine/document/render_state.h"
+#include "engine/paint/painter.h"
+#include "engine/typeset/records.h"
+#include "platform/graphics/bitmap.h"
+
+namespace orbalin {
+namespace {
+
+using Pixels = std::set<std::pair<int, int>>;
+
+void AddOutline(Pixels& pixels, int left, int top, int right, int bottom) {
+  for (int x = left; x <= right; ++x) pixels.insert({x, top}), pixels.insert({x, bottom});
+  for (int y = top; y <= bottom; ++y) pixels.insert({left, y}), pixels.insert({right, y});
+}
+
+class PictureTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    OffscreenBitmap = std::make_unique<gfx::Bitmap>(120, 40);  // white: the default brush
+    CreateTypesetTables();
+    FormulaSlot = 1;
+    OperandA = 1;
+    LineUnit = 10;
+    CharUnit = 10;
+    ForeColor = 0x000000;
+    BackColor = 0xFFFFFF;
+  }
+  void TearDown() override {
+    ReleaseTypesetTables();
+    OffscreenBitmap.reset();
+  }
+  void Add(const char* text, int32_t x, uint16_t h, uint16_t w, uint8_t reduced, uint16_t owner) {
+    LayoutItem& item = LayoutItems.At(1, ++count);
+    item.Text = text;
+    item.X = x;
+    item.Height = h;
+    item.Width = w;
+    item.Reduced = reduced;
+    item.Owner = owner;
+  }
+  uint16_t count = 0;
+};
+
+// Placeholders at both sizes are green outlines (the full-size sign has no glyph in our symbol
+// font), the fraction bar is a black line two pixels wider than its item, and the item of another
+// box leaves no trace.
+TEST_F(PictureTest, PlaceholdersAndFractionBar) {
+  Add("\x01", 0, 10, 10, 0, 1);
+  Add("/", 20, 10, 20, 0, 1);
+  Add("\x01", 50, 10, 10, 1, 1);
+  Add("x", 70, 10, 10, 0, 2);
+  PaintFormula(count, 10, 10);
+
+  Pixels green, black;
+  AddOutline(green, 12, 13, 19, 23);  // one character cell at (11, 10), font cell 18
+  AddOutline(green, 62, 15, 67, 21);  // the reduced box: 9 x 9 at (60, 10)
+  for (int x = 30; x <= 50; ++x) black.insert({x, 19});
+
+  const gfx::Bitmap& strip = *OffscreenBitmap;
+  for (int y = 0; y < strip.Height(); ++y) {
+    for (int x = 0; x < strip.Width(); ++x) {
+      const gfx::Color expected =
+          green.count({x, y}) ? 0x008000 : black.count({x, y}) ? 0x000000 : 0xFFFFFF;
+      ASSERT_EQ(strip.Pixel(x, y) & 0xFFFFFF, expected) << "at " << x << "," << y;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace orbalin
