@@ -93,8 +93,7 @@ struct SymbolCase {
   const char* styleTag = "";
 };
 
-TEST_F(PainterTest, SymbolCharactersAtTheirOffsets) {
-  const SymbolCase cases[] = {
+const SymbolCase kSymbolCases[] = {
       {"N", 0xC0, 0, 0, "\\gt"}, {"I", 0xC1, 0, 0, "\\gt"}, {"R", 0xC2, 0, 0, "\\gt"},
       {"G", 0xC3, -2, -1, "\\gt"}, {"\xC3", 0xC3, -2, -1, "\\gt"},
       {"|>", 0xAF}, {"+-", 0xB1}, {"+-.", 0xB1}, {"&", 0xD9, 1}, {"and", 0xD9, 1},
@@ -113,8 +112,10 @@ TEST_F(PainterTest, SymbolCharactersAtTheirOffsets) {
       {"\xC7", 'Z'}, {"Z", 'Z', 0, 0, "\\g"}, {"\xD7", 'X'}, {"X", 'X', 0, 0, "\\g"},
       {"\xEF", 'p'}, {"\xF4", 'f'}, {"\xE6", 'j'}, {"\xD9", 'Y'}, {"J", 'J', 0, 0, "\\g"},
       {"d", 'd', 0, 0, "\\g"}, {"D", 'D', 0, 0, "\\g"},
-  };
-  for (const SymbolCase& c : cases) {
+};
+
+TEST_F(PainterTest, SymbolCharactersAtTheirOffsets) {
+  for (const SymbolCase& c : kSymbolCases) {
     ItemSpec spec;
     spec.text = c.text;
     spec.fontTag = c.fontTag;
@@ -135,8 +136,7 @@ struct LogCase {
   const char* styleTag = "";
 };
 
-TEST_F(PainterTest, CourierRowsAndTheLastRow) {
-  const LogCase cases[] = {
+const LogCase kCourierCases[] = {
       {"|", {Text(99, 200, "V")}},
       {"or", {Text(99, 200, "V")}},
       {"/.", {Text(100, 200, "/")}},
@@ -177,8 +177,10 @@ TEST_F(PainterTest, CourierRowsAndTheLastRow) {
       {"d", {Text(100, 200, "d")}},
       {"x12", {Text(100, 200, "x12")}},
       {"+", {Text(100, 200, "+")}},
-  };
-  for (const LogCase& c : cases) {
+};
+
+TEST_F(PainterTest, CourierRowsAndTheLastRow) {
+  for (const LogCase& c : kCourierCases) {
     ItemSpec spec;
     spec.text = c.text;
     spec.height = c.height;
@@ -189,8 +191,7 @@ TEST_F(PainterTest, CourierRowsAndTheLastRow) {
   }
 }
 
-TEST_F(PainterTest, GlyphRowsPassTheItemBox) {
-  const LogCase cases[] = {
+const LogCase kGlyphCases[] = {
       {"-", Runs("(100,209) (109,209)")},
       {"~S", Runs("(100,209) (109,209)")},
       {"not", Runs("(100,209) (109,209)")},
@@ -239,8 +240,10 @@ TEST_F(PainterTest, GlyphRowsPassTheItemBox) {
                  "(103,207) (103,208); (101,211) (101,213); (106,206) (107,206); "
                  "(107,212) (107,214) (108,214)"),
        30, 30, "\\gt"},
-  };
-  for (const LogCase& c : cases) {
+};
+
+TEST_F(PainterTest, GlyphRowsPassTheItemBox) {
+  for (const LogCase& c : kGlyphCases) {
     ItemSpec spec;
     spec.text = c.text;
     spec.height = c.height;
@@ -384,6 +387,47 @@ TEST_F(PainterTest, Placeholders) {
   ASSERT_EQ(canvas.Log().size(), 5u);
   EXPECT_EQ(canvas.Log()[0], "MoveTo 101 203");
   EXPECT_EQ(canvas.pen.color, kFore);
+}
+
+// Every code at the extremes of its box: empty, the largest 16-bit sizes, the bracket widths around
+// a zero depth, at both ends of the drawable range and at both sizes. Each paint either draws, with
+// the face back at "Courier New", or abandons; the units are restored either way.
+TEST_F(PainterTest, EveryCodeSurvivesExtremeBoxes) {
+  std::vector<ItemSpec> items;
+  const auto addAll = [&items](const auto& table) {
+    for (const auto& c : table) items.push_back({c.text, 0, 0, 0, 0, 0, c.fontTag, c.styleTag});
+  };
+  addAll(kSymbolCases);
+  addAll(kCourierCases);
+  addAll(kGlyphCases);
+  const std::pair<uint16_t, uint16_t> boxes[] = {{0, 0}, {65535, 65535}, {0, 65535}, {65535, 0},
+                                                  {65535, 7}, {65535, 5}, {30, 6}};
+  const int32_t edge = (1 << 29) - 1;
+  const std::pair<int32_t, int32_t> origins[] = {{edge, edge}, {-edge, -edge}};
+  int drawn = 0;
+  for (ItemSpec item : items) {
+    for (const auto& [h, w] : boxes) {
+      for (const auto& [x, y] : origins) {
+        for (uint8_t reduced : {0, 1}) {
+          count = 0;
+          item.height = h;
+          item.width = w;
+          item.reduced = reduced;
+          Add(item);
+          try {
+            PaintFormula(count, x, y);
+            EXPECT_EQ(canvas.font.name, "Courier New") << gfx::QuotedLogText(item.text);
+            ++drawn;
+          } catch (const RenderAbandoned&) {
+          }
+          ASSERT_EQ(LineUnit, 10);
+          ASSERT_EQ(CharUnit, 10);
+          canvas.Clear();
+        }
+      }
+    }
+  }
+  EXPECT_GT(drawn, 0);
 }
 
 TEST_F(PainterTest, LimitsAbandonTheRender) {
