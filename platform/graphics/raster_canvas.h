@@ -19,6 +19,8 @@ class RasterCanvas : public Canvas {
   void Draw(int x, int y, const Bitmap& source) override;
 
  private:
+  void CopyScaled(long long left, long long top, long long right, long long bottom, const Bitmap& source,
+                  const Rect& sourceRect);
   void FillClipped(long long left, long long top, long long right, long long bottom, Color color);
 
   Bitmap& target_;

@@ -1,0 +1,146 @@
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "platform/graphics/bitmap.h"
+#include "platform/graphics/raster.h"
+
+namespace gfx {
+
+namespace {
+
+using Wide = __int128;
+
+struct Span {
+  int64_t first = 1, last = 0;  // empty when first > last
+  bool Empty() const { return first > last; }
+};
+
+// The pixels whose centres lie inside an ellipse with the given centre and semi-axes (in the
+// coordinates where pixel p covers [p, p + 1)).
+class EllipseRegion {
+ public:
+  EllipseRegion(long double cx, long double cy, long double a, long double b) : cx_(cx), cy_(cy), a_(a), b_(b) {}
+
+  Span Row(int64_t py) const {
+    if (a_ <= 0 || b_ <= 0) return {};
+    const long double dy = py + 0.5L - cy_;
+    if (std::fabs(dy) > b_) return {};
+    const long double half = a_ * std::sqrt((b_ - dy) * (b_ + dy)) / b_;
+    return {static_cast<int64_t>(std::ceil(cx_ - half - 0.5L)), static_cast<int64_t>(std::floor(cx_ + half - 0.5L))};
+  }
+
+  // The pixels of the row whose four neighbours all belong to the region.
+  Span Interior(int64_t py) const {
+    const Span above = Row(py - 1), here = Row(py), below = Row(py + 1);
+    if (above.Empty() || here.Empty() || below.Empty()) return {};
+    return {std::max({here.first + 1, above.first, below.first}), std::min({here.last - 1, above.last, below.last})};
+  }
+
+ private:
+  long double cx_, cy_, a_, b_;
+};
+
+// Calls Paint(py, first, last) for the outline pixels of each visible row: those of the outer region
+// that are not inside the inner one, clipped to the bitmap.
+template <typename Paint>
+void ForEachOutlineRun(const Bitmap& target, const EllipseBox& box, int penWidth, Paint paint) {
+  const long double cx = (box.left + static_cast<long double>(box.right)) / 2;
+  const long double cy = (box.top + static_cast<long double>(box.bottom)) / 2;
+  const long double a = (box.right - box.left) / 2.0L, b = (box.bottom - box.top) / 2.0L;
+  const long double grow = (std::max(penWidth, 1) - 1) / 2.0L;
+  const EllipseRegion outer(cx, cy, a + grow, b + grow), inner(cx, cy, a - grow, b - grow);
+  if (a <= 0 || b <= 0) return;
+  const int64_t first = std::max<int64_t>(0, static_cast<int64_t>(std::floor(cy - b - grow)) - 1);
+  const int64_t last = std::min<int64_t>(target.Height() - 1, static_cast<int64_t>(std::ceil(cy + b + grow)) + 1);
+  const int64_t width = target.Width();
+  auto emit = [&](int64_t py, int64_t from, int64_t to) {
+    from = std::max<int64_t>(from, 0);
+    to = std::min<int64_t>(to, width - 1);
+    if (from <= to) paint(py, from, to);
+  };
+  for (int64_t py = first; py <= last; ++py) {
+    const Span ring = outer.Row(py);
+    if (ring.Empty()) continue;
+    const Span hole = inner.Interior(py);
+    if (hole.Empty()) {
+      emit(py, ring.first, ring.last);
+    } else {
+      emit(py, ring.first, std::min(ring.last, hole.first - 1));
+      emit(py, std::max(ring.first, hole.last + 1), ring.last);
+    }
+  }
+}
+
+struct Direction {
+  Wide x, y;  // y upward, so that counter-clockwise on the screen is counter-clockwise here
+};
+
+Wide Cross(const Direction& a, const Direction& b) { return a.x * b.y - a.y * b.x; }
+Wide Dot(const Direction& a, const Direction& b) { return a.x * b.x + a.y * b.y; }
+
+// Directions from the box centre, in half pixels, to the centre of pixel (px, py).
+Direction FromCentre(const EllipseBox& box, int64_t px, int64_t py) {
+  return {2 * static_cast<Wide>(px) + 1 - box.left - box.right, -(2 * static_cast<Wide>(py) + 1 - box.top - box.bottom)};
+}
+
+class Sector {
+ public:
+  Sector(Direction start, Direction end) : start_(start), end_(end) {
+    if (start_.x == 0 && start_.y == 0) start_ = {1, 0};
+    if (end_.x == 0 && end_.y == 0) end_ = {1, 0};
+    const Wide turn = Cross(start_, end_);
+    whole_ = turn == 0 && Dot(start_, end_) > 0;
+    turn_ = turn;
+  }
+
+  bool Contains(const Direction& p) const {
+    if (whole_ || (p.x == 0 && p.y == 0)) return true;
+    if (turn_ > 0) return Cross(start_, p) >= 0 && Cross(p, end_) >= 0;
+    if (turn_ < 0) return !(Cross(end_, p) > 0 && Cross(p, start_) > 0);
+    return Cross(start_, p) >= 0;  // a half turn
+  }
+
+ private:
+  Direction start_, end_;
+  Wide turn_ = 0;
+  bool whole_ = false;
+};
+
+}  // namespace
+
+EllipseBox NormalizedBox(int x1, int y1, int x2, int y2) {
+  return {std::min(x1, x2), std::min(y1, y2), std::max(x1, x2), std::max(y1, y2)};
+}
+
+void RasterEllipse(Bitmap& target, const EllipseBox& box, int penWidth, Color pen, bool filled, Color fill) {
+  std::vector<Color>& pixels = target.Pixels();
+  const int64_t width = target.Width();
+  if (filled) {
+    const long double cx = (box.left + static_cast<long double>(box.right)) / 2;
+    const long double cy = (box.top + static_cast<long double>(box.bottom)) / 2;
+    const long double grow = (std::max(penWidth, 1) - 1) / 2.0L;
+    const EllipseRegion inner(cx, cy, (box.right - box.left) / 2.0L - grow, (box.bottom - box.top) / 2.0L - grow);
+    const int64_t first = std::max<int64_t>(0, box.top), last = std::min<int64_t>(target.Height() - 1, box.bottom);
+    for (int64_t py = first; py <= last; ++py) {
+      const Span inside = inner.Interior(py);
+      const int64_t from = std::max<int64_t>(inside.first, 0), to = std::min<int64_t>(inside.last, width - 1);
+      if (from <= to) std::fill(pixels.begin() + py * width + from, pixels.begin() + py * width + to + 1, fill & 0xFFFFFF);
+    }
+  }
+  ForEachOutlineRun(target, box, penWidth, [&](int64_t py, int64_t from, int64_t to) {
+    std::fill(pixels.begin() + py * width + from, pixels.begin() + py * width + to + 1, pen & 0xFFFFFF);
+  });
+}
+
+void RasterArc(Bitmap& target, const EllipseBox& box, int penWidth, Color pen, int x3, int y3, int x4, int y4) {
+  const Sector sector(FromCentre(box, x3, y3), FromCentre(box, x4, y4));
+  std::vector<Color>& pixels = target.Pixels();
+  const int64_t width = target.Width();
+  ForEachOutlineRun(target, box, penWidth, [&](int64_t py, int64_t from, int64_t to) {
+    for (int64_t px = from; px <= to; ++px)
+      if (sector.Contains(FromCentre(box, px, py))) pixels[py * width + px] = pen & 0xFFFFFF;
+  });
+}
+
+}  // namespace gfx
