@@ -1,4 +1,6 @@
+#include <algorithm>
 #include <functional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -272,6 +274,57 @@ TEST_F(Arithmetic, ProductsKeepOnlyIntegralMeasurements) {
     Node(1).MetricTag = " 12 30";
     ReduceFormula();
     EXPECT_EQ(Node(1).MetricTag, c.after) << c.input << " " << c.leftTag;
+  }
+}
+
+}  // namespace
+}  // namespace orbalin
+
+namespace orbalin {
+namespace {
+
+// Random well-formed formulas of the arithmetic operators, from a fixed seed.
+class FormulaGenerator {
+ public:
+  explicit FormulaGenerator(unsigned seed) : random_(seed) {}
+
+  // Postfix text of an expression of at most Depth levels; operands are named v1, v2, ... in order.
+  std::string Expression(int depth) {
+    static const char* const operators[] = {"+", "-", "+-", "-+", "*", "*.", "/.", ":", "mod", "div"};
+    if (depth == 0 || random_() % 3 == 0) return "v" + std::to_string(++operands_) + ",";
+    const std::string left = Expression(depth - 1);
+    const std::string right = Expression(depth - 1);
+    return left + right + operators[random_() % 10] + ",";
+  }
+  int Operands() const { return operands_; }
+
+ private:
+  std::mt19937 random_;
+  int operands_ = 0;
+};
+
+TEST_F(Arithmetic, RandomFormulasLieInOneRowWithoutOverlap) {
+  for (unsigned seed = 1; seed <= 300; ++seed) {
+    FormulaGenerator generator(seed);
+    const std::string formula = generator.Expression(5);
+    TypesetFormula(formula);
+    ASSERT_EQ(OperandA, 1) << formula;
+    std::vector<DrawnItem> drawn = Drawn();
+    std::sort(drawn.begin(), drawn.end(), [](const DrawnItem& a, const DrawnItem& b) { return a.X < b.X; });
+    int right = 0;
+    int operand = 0;
+    for (const DrawnItem& item : drawn) {
+      EXPECT_GE(item.X, right) << formula << " at " << item;
+      EXPECT_GE(item.Y, 0) << formula;
+      // The signs of the dotted product, inline division and ratio stand one pixel low.
+      const int drop = (item.Text == "*." || item.Text == "/." || item.Text == ":") ? 1 : 0;
+      EXPECT_LE(item.Y + item.Height, Root().Height + drop) << formula;
+      right = item.X + item.Width;
+      if (item.Text[0] == 'v') EXPECT_EQ(item.Text, "v" + std::to_string(++operand)) << formula;
+    }
+    EXPECT_EQ(operand, generator.Operands()) << formula;
+    EXPECT_LE(right, Root().Width) << formula;
+    for (int node = 2; node <= TokenCount; ++node) ASSERT_EQ(Node(node).Kind, '*') << formula;
   }
 }
 

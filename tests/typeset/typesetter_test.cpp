@@ -1,3 +1,4 @@
+#include <random>
 #include <string>
 #include <vector>
 
@@ -203,6 +204,24 @@ TEST_F(Core, CapacityOfARun) {
   }
   TypesetFormula(sum1255);
   EXPECT_EQ(Root().Width, 1255 * 10);
+}
+
+TEST_F(Core, AnyTokenSoupEndsWithARootOfItsOwn) {
+  const char* const vocabulary[] = {"a", "bc", "+", "-", "*", "*.", "/.", ":", "mod", "div", "+-", "-+",
+                                    "/", "^", "-.", "~", "=", "sin()", "Int(1;3)", "logx", "or", "", " ",
+                                    "\\g", "&h", "M(2;2)", "\x80", "(", ")"};
+  std::mt19937 random(7);
+  for (int round = 0; round < 400; ++round) {
+    std::string text;
+    const int tokens = 1 + static_cast<int>(random() % 12);
+    for (int i = 0; i < tokens; ++i) text += std::string(vocabulary[random() % 29]) + (random() % 9 ? "," : "");
+    TypesetFormula(text);
+    if (TokenCount == 0) continue;
+    EXPECT_GE(OperandA, 1) << text;
+    EXPECT_LE(OperandA, TokenCount) << text;
+    EXPECT_GE(ItemCount, TokenCount) << text;
+    EXPECT_LE(ItemCount, kRunCapacity) << text;
+  }
 }
 
 TEST_F(Core, FifthRunHasNoRow) {
