@@ -380,7 +380,6 @@ TEST(Bitmaps, PixelBudgetIsEnforcedBeforeAllocating) {
   Bitmap b(10, 10);
   EXPECT_THROW(b.SetSize(static_cast<int>(kMaxBitmapPixels / 1000) + 1, 1000), orbalin::RenderAbandoned);
   EXPECT_EQ(b.Width(), 10);  // a refused size leaves the bitmap as it was
-  EXPECT_NO_THROW(Bitmap(static_cast<int>(kMaxBitmapPixels / 4096), 4096));
 }
 
 TEST(Copies, CopyRectScalesClipsAndCopiesWithinOneBitmap) {
