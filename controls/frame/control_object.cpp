@@ -1,0 +1,368 @@
+#include "controls/frame/frame.h"
+#include "engine/base/cp1251.h"
+#include "platform/forms/system.h"
+
+namespace orbalin::frame {
+
+ServerCounts& Server() {
+  static ServerCounts counts;
+  return counts;
+}
+
+namespace {
+const IID& IID_IPropertyNotifySink() {
+  static const IID iid = GuidFromString("{9BFBBC02-EFF1-101A-84ED-00AA00341D07}");
+  return iid;
+}
+}  // namespace
+
+// The events connection point: one sink at a time, which must offer the events interface.
+class ControlObject::EventsPoint : public IConnectionPoint {
+ public:
+  explicit EventsPoint(ControlObject& owner) : owner_(owner) {}
+  ~EventsPoint() {
+    if (sink_) sink_->Release();
+  }
+  HRESULT QueryInterface(REFIID iid, void** object) override {
+    if (!object) return E_POINTER;
+    if (iid == IID_IUnknown || iid == IID_IConnectionPoint) {
+      *object = static_cast<IConnectionPoint*>(this);
+      AddRef();
+      return S_OK;
+    }
+    *object = nullptr;
+    return E_NOINTERFACE;
+  }
+  uint32_t AddRef() override { return owner_.AddRef(); }
+  uint32_t Release() override { return owner_.Release(); }
+  HRESULT GetConnectionInterface(IID* iid) override {
+    if (!iid) return E_POINTER;
+    *iid = GuidFromString(owner_.Class().eventsIid);
+    return S_OK;
+  }
+  HRESULT GetConnectionPointContainer(IConnectionPointContainer** container) override {
+    if (!container) return E_POINTER;
+    owner_.AddRef();
+    *container = &owner_;
+    return S_OK;
+  }
+  HRESULT Advise(IUnknown* sink, uint32_t* cookie) override {
+    if (!sink || !cookie) return E_POINTER;
+    *cookie = 0;
+    if (sink_) return CONNECT_E_CANNOTCONNECT;
+    void* events = nullptr;
+    if (Failed(sink->QueryInterface(GuidFromString(owner_.Class().eventsIid), &events)) || !events)
+      return CONNECT_E_CANNOTCONNECT;
+    sink_ = static_cast<IDispatch*>(events);
+    *cookie = kCookie;
+    owner_.Form().EventSinkChanged(sink_);
+    return S_OK;
+  }
+  HRESULT Unadvise(uint32_t cookie) override {
+    if (!sink_ || cookie != kCookie) return CONNECT_E_NOCONNECTION;
+    IDispatch* old = sink_;
+    sink_ = nullptr;
+    owner_.Form().EventSinkChanged(nullptr);
+    old->Release();
+    return S_OK;
+  }
+  HRESULT EnumConnections(IEnumConnections** connections) override {
+    if (connections) *connections = nullptr;
+    return E_NOTIMPL;
+  }
+
+ private:
+  static constexpr uint32_t kCookie = 1;
+  ControlObject& owner_;
+  IDispatch* sink_ = nullptr;
+};
+
+// Property-change notification sinks: any number; the controls send no notifications.
+class ControlObject::NotifyPoint : public IConnectionPoint {
+ public:
+  explicit NotifyPoint(ControlObject& owner) : owner_(owner) {}
+  ~NotifyPoint() {
+    for (auto& s : sinks_) s.second->Release();
+  }
+  HRESULT QueryInterface(REFIID iid, void** object) override {
+    if (!object) return E_POINTER;
+    if (iid == IID_IUnknown || iid == IID_IConnectionPoint) {
+      *object = static_cast<IConnectionPoint*>(this);
+      AddRef();
+      return S_OK;
+    }
+    *object = nullptr;
+    return E_NOINTERFACE;
+  }
+  uint32_t AddRef() override { return owner_.AddRef(); }
+  uint32_t Release() override { return owner_.Release(); }
+  HRESULT GetConnectionInterface(IID* iid) override {
+    if (!iid) return E_POINTER;
+    *iid = IID_IPropertyNotifySink();
+    return S_OK;
+  }
+  HRESULT GetConnectionPointContainer(IConnectionPointContainer** container) override {
+    if (!container) return E_POINTER;
+    owner_.AddRef();
+    *container = &owner_;
+    return S_OK;
+  }
+  HRESULT Advise(IUnknown* sink, uint32_t* cookie) override {
+    if (!sink || !cookie) return E_POINTER;
+    void* notify = nullptr;
+    if (Failed(sink->QueryInterface(IID_IPropertyNotifySink(), &notify)) || !notify) return CONNECT_E_CANNOTCONNECT;
+    *cookie = ++lastCookie_;
+    sinks_.emplace_back(*cookie, static_cast<IUnknown*>(notify));
+    return S_OK;
+  }
+  HRESULT Unadvise(uint32_t cookie) override {
+    for (auto it = sinks_.begin(); it != sinks_.end(); ++it)
+      if (it->first == cookie) {
+        IUnknown* sink = it->second;
+        sinks_.erase(it);
+        sink->Release();
+        return S_OK;
+      }
+    return CONNECT_E_NOCONNECTION;
+  }
+  HRESULT EnumConnections(IEnumConnections** connections) override {
+    if (connections) *connections = nullptr;
+    return E_NOTIMPL;
+  }
+
+ private:
+  ControlObject& owner_;
+  std::vector<std::pair<uint32_t, IUnknown*>> sinks_;
+  uint32_t lastCookie_ = 0;
+};
+
+class ControlObject::Window : public IFormWindow {
+ public:
+  explicit Window(ControlObject& owner) : owner_(owner) {}
+  HRESULT QueryInterface(REFIID iid, void** object) override { return owner_.QueryInterface(iid, object); }
+  uint32_t AddRef() override { return owner_.AddRef(); }
+  uint32_t Release() override { return owner_.Release(); }
+
+  HRESULT GetSize(int32_t* width, int32_t* height) override {
+    if (!width || !height) return E_POINTER;
+    *width = owner_.Form().width;
+    *height = owner_.Form().height;
+    return S_OK;
+  }
+  HRESULT KeyDown(uint16_t key, uint32_t shift) override {
+    return Guarded([&] { owner_.Form().SendKeyDown(key, shift); });
+  }
+  HRESULT KeyChar(char16_t character) override {
+    char byte;
+    if (!UnicodeToCp1251(character, byte)) return E_INVALIDARG;
+    return Guarded([&] { owner_.Form().SendChar(byte); });
+  }
+  HRESULT Click() override { return Guarded([&] { owner_.Form().Click(); }); }
+  HRESULT DblClick() override { return Guarded([&] { owner_.Form().DblClick(); }); }
+  HRESULT Activate() override { return Guarded([&] { owner_.Form().Activate(); }); }
+  HRESULT Deactivate() override { return Guarded([&] { owner_.Form().Deactivate(); }); }
+  HRESULT SelectText(int32_t start, int32_t length) override {
+    forms::Edit* edit = owner_.Form().FocusedEdit();
+    if (!edit) return E_NOTIMPL;
+    edit->Select(start, length);
+    return S_OK;
+  }
+  HRESULT GetText(BSTR* text) override {
+    if (!text) return E_POINTER;
+    *text = nullptr;
+    forms::Edit* edit = owner_.Form().FocusedEdit();
+    if (!edit) return E_NOTIMPL;
+    *text = BstrFromCp1251(edit->Text());
+    return S_OK;
+  }
+  HRESULT GetPictureSize(int32_t* width, int32_t* height) override {
+    if (!width || !height) return E_POINTER;
+    forms::Image* image = owner_.Form().PictureControl();
+    bool has = image && image->HasPicture();
+    *width = has ? image->Picture().Width() : 0;
+    *height = has ? image->Picture().Height() : 0;
+    return S_OK;
+  }
+  HRESULT CopyPicture(uint32_t* pixels, int32_t width, int32_t height) override {
+    if (width < 0 || height < 0) return E_INVALIDARG;
+    if (width > 0 && height > 0 && !pixels) return E_POINTER;
+    forms::Image* image = owner_.Form().PictureControl();
+    for (int32_t y = 0; y < height; ++y)
+      for (int32_t x = 0; x < width; ++x)
+        pixels[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)] =
+            image && image->HasPicture() ? image->Picture().Pixel(x, y) : 0;
+    return S_OK;
+  }
+
+ private:
+  // Errors of the window's own handlers would go to the user, not to the caller.
+  template <typename Body>
+  HRESULT Guarded(Body body) {
+    try {
+      body();
+    } catch (const std::exception& e) {
+      forms::ShowError(Utf16FromCp1251(e.what()));
+    }
+    return S_OK;
+  }
+  ControlObject& owner_;
+};
+
+ControlObject::ControlObject(const ControlClass& cls)
+    : cls_(cls), source_{GuidFromString(cls.dispatchIid), cls.ProgId()} {
+  ++Server().objects;
+  events_ = std::make_unique<EventsPoint>(*this);
+  notify_ = std::make_unique<NotifyPoint>(*this);
+  window_ = std::make_unique<Window>(*this);
+  form_ = cls.createForm();
+  form_->control = this;
+  dispatch_ = cls.createDispatch(*this);
+  form_->Initialize();
+}
+
+ControlObject::~ControlObject() {
+  form_.reset();
+  events_.reset();
+  notify_.reset();
+  --Server().objects;
+}
+
+HRESULT ControlObject::QueryInterface(REFIID iid, void** object) {
+  if (!object) return E_POINTER;
+  *object = nullptr;
+  if (iid == IID_IUnknown || iid == IID_IConnectionPointContainer)
+    *object = static_cast<IConnectionPointContainer*>(this);
+  else if (iid == IID_IDispatch || iid == source_.iid)
+    *object = dispatch_->Interface();
+  else if (iid == IID_IFormWindow())
+    *object = static_cast<IFormWindow*>(window_.get());
+  else
+    return E_NOINTERFACE;
+  AddRef();
+  return S_OK;
+}
+
+uint32_t ControlObject::AddRef() { return ++references_; }
+
+uint32_t ControlObject::Release() {
+  uint32_t left = --references_;
+  if (left == 0) delete this;
+  return left;
+}
+
+HRESULT ControlObject::EnumConnectionPoints(IEnumConnectionPoints** points) {
+  if (points) *points = nullptr;
+  return E_NOTIMPL;
+}
+
+HRESULT ControlObject::FindConnectionPoint(REFIID iid, IConnectionPoint** point) {
+  if (!point) return E_POINTER;
+  *point = nullptr;
+  if (iid == GuidFromString(cls_.eventsIid))
+    *point = events_.get();
+  else if (iid == IID_IPropertyNotifySink())
+    *point = notify_.get();
+  else
+    return CONNECT_E_NOCONNECTION;
+  AddRef();
+  return S_OK;
+}
+
+HRESULT ControlObject::GetIDsOfNames(LPOLESTR* names, uint32_t count, DISPID* ids) {
+  return frame::GetIdsOfNames(cls_.members, names, count, ids);
+}
+
+HRESULT ControlObject::Invoke(DISPID id, uint16_t flags, DISPPARAMS* params, VARIANT* result, EXCEPINFO* exception,
+                              uint32_t* argError) {
+  return InvokeMember(cls_.members, *form_, source_, id, flags, params, result, exception, argError);
+}
+
+HRESULT ControlObject::GetVariant(DISPID id, VARIANT& value) { return GetSlot(cls_.members, *form_, source_, id, value); }
+
+HRESULT ControlObject::PutVariant(DISPID id, VARIANT& value) {
+  const Member<ActiveForm>* m = FindMember(cls_.members, id);
+  if (!m) return E_NOTIMPL;
+  value.vt = m->type;  // the slot's type is the member's type
+  return PutSlot(cls_.members, *form_, source_, id, value);
+}
+
+HRESULT ControlObject::Get(DISPID id, int16_t* value) {
+  Variant v;
+  HRESULT hr = GetVariant(id, v);
+  if (Succeeded(hr)) *value = v.iVal;
+  return hr;
+}
+
+HRESULT ControlObject::Get(DISPID id, int32_t* value) {
+  Variant v;
+  HRESULT hr = GetVariant(id, v);
+  if (Succeeded(hr)) *value = v.lVal;
+  return hr;
+}
+
+HRESULT ControlObject::Get(DISPID id, uint32_t* value) {
+  Variant v;
+  HRESULT hr = GetVariant(id, v);
+  if (Succeeded(hr)) *value = v.ulVal;
+  return hr;
+}
+
+HRESULT ControlObject::Get(DISPID id, BSTR* value) {
+  Variant v;
+  *value = nullptr;
+  HRESULT hr = GetVariant(id, v);
+  if (Succeeded(hr) && v.vt == VT_BSTR) {
+    *value = v.bstrVal;
+    VariantInit(&v);
+  }
+  return hr;
+}
+
+HRESULT ControlObject::Get(DISPID id, IDispatch** value) {
+  Variant v;
+  *value = nullptr;
+  HRESULT hr = GetVariant(id, v);
+  if (Succeeded(hr) && v.vt == VT_DISPATCH) {
+    *value = v.pdispVal;
+    VariantInit(&v);
+  }
+  return hr;
+}
+
+// The putters borrow the caller's value: the variant is never cleared here.
+HRESULT ControlObject::Put(DISPID id, int16_t value) {
+  VARIANT v;
+  VariantInit(&v);
+  v.iVal = value;
+  return PutVariant(id, v);
+}
+
+HRESULT ControlObject::Put(DISPID id, int32_t value) {
+  VARIANT v;
+  VariantInit(&v);
+  v.lVal = value;
+  return PutVariant(id, v);
+}
+
+HRESULT ControlObject::Put(DISPID id, uint32_t value) {
+  VARIANT v;
+  VariantInit(&v);
+  v.ulVal = value;
+  return PutVariant(id, v);
+}
+
+HRESULT ControlObject::Put(DISPID id, BSTR value) {
+  VARIANT v;
+  VariantInit(&v);
+  v.bstrVal = value;
+  return PutVariant(id, v);
+}
+
+HRESULT ControlObject::Put(DISPID id, IDispatch* value) {
+  VARIANT v;
+  VariantInit(&v);
+  v.pdispVal = value;
+  return PutVariant(id, v);
+}
+
+}  // namespace orbalin::frame

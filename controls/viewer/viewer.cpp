@@ -1,0 +1,150 @@
+// The viewer control: renders the document assigned to Data once and takes the size of the drawing.
+#include "controls/frame/frame.h"
+#include "controls/viewer/viewer_interface.h"
+#include "engine/base/text.h"
+#include "engine/document/driver.h"
+#include "engine/document/render_state.h"
+#include "engine/typeset/records.h"
+
+namespace orbalin::viewer {
+
+using namespace orbalin::frame;
+
+namespace {
+
+constexpr int32_t kDefaultWidth = 800;
+constexpr int32_t kCyan = 0x00FFFF;  // 0xRRGGBB
+
+// One set per loaded library, shared by every viewer in the process. The colours start as cyan and
+// black and keep what a host puts.
+int32_t ViewerTextWidth = 0;
+int32_t ViewerBackColor = kCyan;
+int32_t ViewerFontColor = 0;
+
+class TKesh_02X : public ActiveForm {
+ public:
+  TKesh_02X() : image1(AddChild<forms::Image>("Image1")) {
+    name = "Kesh_02X";
+    width = 812;
+    height = 591;
+    caption = "Kesh_02X";
+    color = 0xF0F0E9;  // light grey-cyan
+    font.height = -10;
+    image1.left = 0;
+    image1.top = 0;
+    image1.width = 801;
+    image1.height = 561;
+  }
+
+  forms::Image* PictureControl() override { return &image1; }
+
+  const std::string& Data() const { return lastData_; }
+
+  void SetData(const std::string& text) {
+    std::string document = text;
+    lastData_ = text;
+    if (ViewerTextWidth == 0) ViewerTextWidth = kDefaultWidth;
+    ReplaceUntilGone(document, "\\r\\n", "");
+    ReplaceUntilGone(document, "\\n", "");
+    RenderDocument(document, ViewerTextWidth, ViewerBackColor, ViewerFontColor);
+    try {
+      width = ContentWidth;
+      height = DocumentNotEmpty == 0 ? 0 : ContentHeight;
+      image1.width = width;
+      image1.height = height;
+      image1.FitPicture();
+      // Outside the drawing, and wholly after an abandoned render, the picture shows the background.
+      gfx::Canvas& canvas = image1.Picture().GetCanvas();
+      canvas.brush = gfx::Brush{static_cast<gfx::Color>(ToPlatformColor(ViewerBackColor)), gfx::BrushStyle::Solid};
+      canvas.FillRect(gfx::Rect{0, 0, image1.width, image1.height});
+      if (OutputBitmap) canvas.Draw(0, 0, *OutputBitmap);
+    } catch (...) {
+      ReleaseRenderStorage();
+      throw;
+    }
+    ReleaseRenderStorage();
+  }
+
+ private:
+  static void ReleaseRenderStorage() {
+    OutputBitmap.reset();
+    ReleaseTypesetTables();
+  }
+
+  forms::Image& image1;
+  std::string lastData_;
+};
+
+TKesh_02X& Viewer(ActiveForm& f) { return static_cast<TKesh_02X&>(f); }
+
+class ViewerDispatch : public FormDispatch<IKesh_02X> {
+ public:
+  using FormDispatch::FormDispatch;
+  ORBALIN_IMPL_PROPERTY(BSTR, Data, 18)
+  ORBALIN_IMPL_PROPERTY(int32_t, TextWIDTH, 20)
+  ORBALIN_IMPL_PROPERTY(int32_t, bgCOLOR, 22)
+  ORBALIN_IMPL_PROPERTY(int32_t, fontCOLOR, 23)
+};
+
+#define MODULE_LONG_MEMBER(Name, Id, variable)                                         \
+  Member<ActiveForm> {                                                                 \
+    Name, Id, VT_I4, kGet | kPut, false, [](ActiveForm&, VARIANT& v) { SetVariant(v, variable); }, \
+        [](ActiveForm&, const VARIANT& v) { variable = v.lVal; }                       \
+  }
+
+std::vector<Member<ActiveForm>> ViewerMembers() {
+  std::vector<Member<ActiveForm>> members = FormMembers(false);
+  members.push_back({"Data", 18, VT_BSTR, kGet | kPut, false,
+                     [](ActiveForm& f, VARIANT& v) { SetVariant(v, Viewer(f).Data()); },
+                     [](ActiveForm& f, const VARIANT& v) { Viewer(f).SetData(Cp1251FromBstr(v.bstrVal)); }});
+  members.push_back(MODULE_LONG_MEMBER("TextWIDTH", 20, ViewerTextWidth));
+  members.push_back(MODULE_LONG_MEMBER("bgCOLOR", 22, ViewerBackColor));
+  members.push_back(MODULE_LONG_MEMBER("fontCOLOR", 23, ViewerFontColor));
+  return members;
+}
+
+}  // namespace
+
+// The version information of the library, kept as data (there are no resources in this format).
+struct VersionInfo {
+  uint16_t fileVersion[4];
+  uint16_t productVersion[4];
+  const char* fileVersionText;
+  const char* productVersionText;
+  uint16_t language;
+  uint16_t codePage;
+  const char* oleSelfRegister;
+};
+extern const VersionInfo kVersionInfo;
+const VersionInfo kVersionInfo = {{1, 0, 1, 0}, {1, 0, 1, 0}, "1.0.1.0", "1.0.0.0", 0x0422, 1251, "1"};
+
+}  // namespace orbalin::viewer
+
+namespace orbalin::frame {
+
+const ControlClass& TheControlClass() {
+  static const ControlClass cls{
+      "Orbalin",
+      "Orbalin Library",
+      viewer::kViewerLibid,
+      "Kesh_02X",
+      "Kesh_02X Control",
+      viewer::kViewerClsid,
+      "IKesh_02X",
+      "Dispatch interface for Kesh_02X Control",
+      viewer::kViewerIid,
+      "IKesh_02XEvents",
+      "Events interface for Kesh_02X Control",
+      viewer::kViewerEventsIid,
+      FormEnumerations("{77BCDCC6-4D66-4303-AB7B-EA447194A40F}", "{445E7993-E215-426F-9186-5BE16BA7BA08}",
+                       "{A0184F67-096B-483B-A6B3-ECE9BB5A456E}", "{EC8B400F-42C1-4BD1-9E13-63BC7837D8DA}"),
+      viewer::ViewerMembers(),
+      []() -> std::unique_ptr<ActiveForm> { return std::make_unique<viewer::TKesh_02X>(); },
+      [](ControlObject& owner) -> std::unique_ptr<DispatchHolder> {
+        return std::make_unique<viewer::ViewerDispatch>(owner);
+      },
+  };
+  return cls;
+}
+
+}  // namespace orbalin::frame
