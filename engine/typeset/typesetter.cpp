@@ -126,17 +126,16 @@ void TokenizeFormula(const std::string& data) {
   WorkText = ReplaceEvery(data, " ", "");
   TokenIndex = 0;
   // The text may lack its final comma (a "__" run passes raw text): the rest is the last token.
-  while (!WorkText.empty()) {
-    const int comma = Pos(",", WorkText);
-    if (comma == 0) {
-      TokenText = WorkText;
-      WorkText.clear();
-    } else {
-      TokenText = Copy(WorkText, 1, comma - 1);
-      Delete(WorkText, 1, comma);
-    }
+  // Tokens are taken from a moving start rather than cut off the front, so a long text costs one pass.
+  int start = 1;
+  while (start <= Length(WorkText)) {
+    const int comma = PosFrom(",", WorkText, start);
+    const int end = comma == 0 ? Length(WorkText) + 1 : comma;
+    TokenText = Copy(WorkText, start, end - start);
+    start = end + 1;
     if (!TokenText.empty()) StartNode(TokenText);
   }
+  WorkText.clear();
   TokenCount = TokenIndex;
   ItemCount = TokenIndex;
 }

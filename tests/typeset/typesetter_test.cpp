@@ -104,7 +104,9 @@ TEST_F(Core, OneTokenIsDrawnAsItsText) {
 
 TEST_F(Core, MalformedSeparatorsGiveTheSameSum) {
   const std::vector<DrawnItem> sum = {{"a", 0, 0, 10, 10}, {"b", 20, 0, 10, 10}, {"+", 10, 0, 10, 10}};
-  for (const char* text : {"a,b,+,", "a, b ,+,", "a,b,+", ",a,,b,+,,"}) {
+  const std::string manyEmpty = std::string(5000, ',') + "a," + std::string(5000, ',') + "b,+";
+  for (const std::string& text : {std::string("a,b,+,"), std::string("a, b ,+,"), std::string("a,b,+"),
+                                  std::string(",a,,b,+,,"), manyEmpty}) {
     TypesetFormula(text);
     EXPECT_EQ(TokenCount, 3) << text;
     EXPECT_EQ(ItemCount, 3) << text;
