@@ -35,6 +35,6 @@ void BM_TypesetLongSum(benchmark::State& state) {
   orbalin::ReleaseTypesetTables();
   orbalin::OffscreenBitmap.reset();
 }
-BENCHMARK(BM_TypesetLongSum)->Arg(10)->Arg(100)->Arg(600);
+BENCHMARK(BM_TypesetLongSum)->Arg(10)->Arg(100)->Arg(628);
 
 }  // namespace
