@@ -48,7 +48,8 @@ struct MissingOperandRule {
 };
 
 const Texts kOpenContext2 = {"(.", "[.", "{.", "['", "*.", "/.", "<>", "~."};
-const Texts kCloserContext2 = {"(.", "[.", "{.", "+-", "-+", "*.", "/.", "~.", "|e", "&e", "&h", "&H", "&v", "['"};
+// Without "['", which counts only for the square closer (see ContextAsks).
+const Texts kCloserContext2 = {"(.", "[.", "{.", "+-", "-+", "*.", "/.", "~.", "|e", "&e", "&h", "&H", "&v"};
 
 const std::vector<MissingOperandRule> kMissingOperandRules = {
     {{"+-+"}, AtStart::Fires, {"(", "[", "{", ",", ";", "+", "*", ":", "-", "/", "^", "=", ">", "<"},
@@ -80,7 +81,8 @@ const std::vector<MissingOperandRule> kMissingOperandRules = {
      {"(.", "[.", "{.", "['", "+-", "-+", "*.", "/.", "~."}, {}, "", P, 2},
     {{"~."}, AtStart::Fires, {"(", "[", "{", ",", ";", "+", "-", "*", ":", "/", "<", ">", "~"},
      {"(.", "[.", "{.", "['", "+-", "-+", "*.", "/.", "~."}, {}, "", P, 2},
-    {{")", "]", "}"}, AtStart::Fires, {"(", "[", "{", ",", ";", "+", "*", ":", "/", "=", "<", ">", "&", "|", "-"},
+    // Closers also after "-" (unless an accent) and after "['" (square closer only): see ContextAsks.
+    {{")", "]", "}"}, AtStart::Fires, {"(", "[", "{", ",", ";", "+", "*", ":", "/", "=", "<", ">", "&", "|"},
      kCloserContext2, {"&h.", "&hi"}, "", P, 2},
     {{",", ";"}, AtStart::Only, {}, {}, {}, "", "(" + P, 3},
     {{","}, AtStart::Never, {"(", "[", "{", ",", ";", "+", "-", "*", ":", "/", "^", "=", "<", ">", "&", "|"},
@@ -126,24 +128,28 @@ const std::vector<DefaultArguments> kDefaultArguments = {
     {{"Or", "OR"}, NameGuard::None, "(" + P + ")", 3},
 };
 
-bool OneOf(const std::string& text, const Texts& texts) {
-  if (text.empty()) return false;
-  for (const std::string& t : texts)
-    if (t == text) return true;
+bool StandsAt(const std::string& s, int f, const std::string& text) {
+  return f >= 1 && static_cast<std::size_t>(f - 1) + text.size() <= s.size() &&
+         s.compare(static_cast<std::size_t>(f - 1), text.size(), text) == 0;
+}
+
+// True when Text ends right before position F (and the formula reaches back that far).
+bool StandsBefore(const std::string& s, int f, const std::string& text) {
+  return !text.empty() && f - Length(text) >= 1 && StandsAt(s, f - Length(text), text);
+}
+
+bool StandsBefore(const std::string& s, int f, const Texts& texts) {
+  for (const std::string& text : texts)
+    if (StandsBefore(s, f, text)) return true;
   return false;
 }
 
-bool StandsAt(const std::string& s, int f, const std::string& text) { return Copy(s, f, Length(text)) == text; }
-
-// The N characters before position F; empty where the formula does not reach back that far.
-std::string Before(const std::string& s, int f, int n) { return f - n >= 1 ? Copy(s, f - n, n) : std::string(); }
-
 void ApplyLineBreakRewrite(std::string& s, int f) {
   for (const LineBreakRewrite& rewrite : kLineBreakRewrites) {
-    const std::string op = rewrite.op;
-    if (StandsAt(s, f, op + "\\p")) {
-      Delete(s, f + Length(op), 2);
-      Insert(rewrite.replacement, s, f + Length(op));
+    const int after = f + Length(rewrite.op);
+    if (StandsAt(s, f, rewrite.op) && StandsAt(s, after, "\\p")) {
+      Delete(s, after, 2);
+      Insert(rewrite.replacement, s, after);
       return;
     }
   }
@@ -162,11 +168,13 @@ bool ContextAsks(const MissingOperandRule& rule, const std::string& s, int f) {
     }
   }
   if (rule.atStart == AtStart::Only) return false;
-  const std::string c1 = Before(s, f, 1), c2 = Before(s, f, 2), c3 = Before(s, f, 3);
-  // Before a closer, "\-" is the accent command and "['" counts only for the square closer.
-  const bool accentMinus = IsCloserRule(rule) && c1 == "-" && f >= 4 && CharAt(s, f - 2) == '\\';
-  const bool foreignQuote = IsCloserRule(rule) && c2 == "['" && CharAt(s, f) != ']';
-  return (OneOf(c1, rule.c1) && !accentMinus) || (OneOf(c2, rule.c2) && !foreignQuote) || OneOf(c3, rule.c3);
+  // Before a closer, a "-" counts unless it ends the accent command "\-", and "['" counts only for
+  // the square closer.
+  if (IsCloserRule(rule)) {
+    if (StandsBefore(s, f, "-") && !(f >= 4 && CharAt(s, f - 2) == '\\')) return true;
+    if (StandsBefore(s, f, "['") && CharAt(s, f) == ']') return true;
+  }
+  return StandsBefore(s, f, rule.c1) || StandsBefore(s, f, rule.c2) || StandsBefore(s, f, rule.c3);
 }
 
 int ApplyMissingOperandRule(std::string& s, int f) {
@@ -183,12 +191,11 @@ int ApplyMissingOperandRule(std::string& s, int f) {
 
 int ApplyTrailingOperandRule(std::string& s, int f) {
   if (f < 2 || f != Length(s) - (kSentinelCount - 1)) return 0;
-  const std::string c1 = Before(s, f, 1);
   const bool endsInOperator =
-      OneOf(c1, kTrailingOperators1) ||
-      (OneOf(c1, kTrailingSignsUnlessAccent) && CharAt(s, f - 2 >= 1 ? f - 2 : 1) != '\\') ||
-      OneOf(Before(s, f, 2), kTrailingOperators2) || OneOf(Before(s, f, 3), kTrailingOperators3) ||
-      OneOf(Before(s, f, 4), kTrailingOperators4);
+      StandsBefore(s, f, kTrailingOperators1) ||
+      (StandsBefore(s, f, kTrailingSignsUnlessAccent) && CharAt(s, f - 2 >= 1 ? f - 2 : 1) != '\\') ||
+      StandsBefore(s, f, kTrailingOperators2) || StandsBefore(s, f, kTrailingOperators3) ||
+      StandsBefore(s, f, kTrailingOperators4);
   if (!endsInOperator) return 0;
   Insert(P, s, f);
   return f + 2;

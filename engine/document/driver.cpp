@@ -100,6 +100,24 @@ void ReleaseRender(const std::string& reason) {
   LastAbandonReason = reason.empty() ? "unknown failure" : reason;
 }
 
+char SetLetterCode(char letter) {
+  for (const SetLetter& entry : kSetLetters)
+    if (entry.letter == letter) return entry.code;
+  return '\0';
+}
+
+bool HasDerivativeToken(const std::string& postfix) {
+  for (const char* token : kDerivativeTokens)
+    if (Contains(postfix, token)) return true;
+  return false;
+}
+
+void RequireMarkPosition(int position) {
+  Require(position <= kMaxMarkPosition, "formula mark beyond position 65535");
+}
+
+}  // namespace
+
 // Blank removal that never joins two "$" into a formula mark: where blanks alone separate two "$",
 // one blank stays.
 std::string StripFormulaBlanks(const std::string& formula) {
@@ -134,11 +152,6 @@ void ExpandDerivativeShorthands(std::string& f) {
   for (const Shorthand& shorthand : kDerivativeShorthands) ReplaceUntilGone(f, shorthand.text, shorthand.replacement);
 }
 
-char SetLetterCode(char letter) {
-  for (const SetLetter& entry : kSetLetters)
-    if (entry.letter == letter) return entry.code;
-  return '\0';
-}
 
 // Each round shortens the text by two, so the rewriting ends.
 void ReplaceSetLetters(std::string& f) {
@@ -150,11 +163,6 @@ void ReplaceSetLetters(std::string& f) {
   }
 }
 
-bool HasDerivativeToken(const std::string& postfix) {
-  for (const char* token : kDerivativeTokens)
-    if (Contains(postfix, token)) return true;
-  return false;
-}
 
 // "d?," after "=" asks for the derivative of the left side; "rund()" for that of the whole formula.
 // Without a derivative to take, the answer slot shows the left side again and "rund()" is dropped.
@@ -173,12 +181,6 @@ void AnswerDerivativeRequests(std::string& postfix) {
   const int whole = Pos(",rund()", postfix);
   if (whole > 0) postfix = Copy(postfix, 1, whole);
 }
-
-void RequireMarkPosition(int position) {
-  Require(position <= kMaxMarkPosition, "formula mark beyond position 65535");
-}
-
-}  // namespace
 
 int32_t ToPlatformColor(int32_t v) {
   const int64_t value = v;

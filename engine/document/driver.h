@@ -25,6 +25,22 @@ void RunFormulaPass(std::string& document);
 // One formula's text prepared, parsed and answered: its postfix form (also left in PostfixFormula).
 std::string ProcessFormula(const std::string& formula);
 
+// Steps of the preparation of one formula, in the order ProcessFormula applies them.
+// Blank removal that keeps one blank where removing the blanks would join two "$" into a mark.
+std::string StripFormulaBlanks(const std::string& formula);
+// In a formula holding "dp(", every "*" from the end back to the second comma from the end becomes
+// "*" partial-sign "*".
+void MarkPartialProducts(std::string& formula);
+// "@d", "@f", "@p" and "@" + Cyrillic ie become the derivative command names.
+void ExpandDerivativeShorthands(std::string& formula);
+// A number-set letter followed by "S." becomes its set character, up to the first "S." that follows
+// no such letter.
+void ReplaceSetLetters(std::string& formula);
+// Derivative requests of a parsed formula: handed to Differentiate when the formula holds a
+// derivative to take; otherwise the answer slot "d?" after "=" gets a copy of the left side and
+// "rund()" is cut off with everything after it.
+void AnswerDerivativeRequests(std::string& postfix);
+
 // The formula pass alone on a whole text (prefix forms, clean-ups, formulas), with the failure
 // handling of a render. False when it was abandoned (LastAbandonReason says why).
 bool ProcessDocumentFormulas(std::string& text);

@@ -1,5 +1,7 @@
 #include "engine/document/preparation.h"
 
+#include <vector>
+
 #include "engine/base/abandon.h"
 #include "engine/base/text.h"
 
@@ -19,9 +21,6 @@ const BracketKind kBracketKinds[] = {
     {'{', '}', "\\f"},
 };
 
-const char kOpeners[] = "([{";
-const char kClosers[] = ")]}";
-
 const BracketKind* KindOfOpener(char c) {
   for (const BracketKind& kind : kBracketKinds)
     if (kind.opener == c) return &kind;
@@ -34,30 +33,12 @@ const BracketKind* KindOfCloser(char c) {
   return nullptr;
 }
 
-// 1-based position of the first character of Set at or after From, 0 when there is none.
-int FirstOf(const std::string& t, const char* set, int from) {
-  if (from < 1 || from > Length(t)) return 0;
-  const std::size_t at = t.find_first_of(set, static_cast<std::size_t>(from - 1));
-  return at == std::string::npos ? 0 : static_cast<int>(at) + 1;
-}
-
-// 1-based position of the last character of Set at or before From, 0 when there is none.
-int LastOf(const std::string& t, const char* set, int from) {
-  if (from < 1) return 0;
-  if (from > Length(t)) from = Length(t);
-  const std::size_t at = t.find_last_of(set, static_cast<std::size_t>(from - 1));
-  return at == std::string::npos ? 0 : static_cast<int>(at) + 1;
-}
-
 // Turns every marker into the opener or the closer of its kind, kind by kind.
 std::string ResolveMarkers(std::string t, bool toOpeners) {
   for (const BracketKind& kind : kBracketKinds)
     t = ReplaceEvery(t, kind.marker, std::string(1, toOpeners ? kind.opener : kind.closer));
   return t;
 }
-
-// A closer further than this from its opener is not taken as its partner.
-constexpr int kCloserReach = 6500;
 
 }  // namespace
 
@@ -73,52 +54,87 @@ std::string StripBlanks(const std::string& source) {
   return result;
 }
 
+// Both bracket filters are single passes with a stack. They build the same intermediate text as
+// handling the brackets one by one with text searches would (markers included, which are resolved
+// at the end together with markers the formula already held), in linear time.
+
 std::string CloseOpenBrackets(const std::string& source) {
-  std::string t = source;
-  RequireFormulaLength(Length(t));
-  // Openers are handled from right to left, so the innermost is closed first; Start only decreases.
-  for (int start = Length(t);;) {
-    const int o = LastOf(t, kOpeners, start);
-    if (o == 0) break;
-    const BracketKind& kind = *KindOfOpener(CharAt(t, o));
-    start = o - 1;
-    int k = 0;  // offset of the nearest closer, the opener counted as 1
-    for (const char* closer = kClosers; *closer != '\0'; ++closer) {
-      const int at = PosFrom(std::string(1, *closer), t, o);
-      if (at > 0 && (k == 0 || at - o + 1 < k)) k = at - o + 1;
+  RequireFormulaLength(Length(source));
+  const std::size_t n = source.size();
+  std::vector<std::string> markersBefore(n);
+  std::vector<bool> closerReplaced(n, false);
+  std::string markersAtEnd;
+  // Openers are handled from right to left, the innermost first; each takes the nearest closer to
+  // its right that is still there. A closer of its own kind is replaced by the marker; in front of a
+  // foreign closer the marker is inserted and the closer stays for an outer opener.
+  std::vector<std::size_t> closers;
+  for (std::size_t i = n; i-- > 0;) {
+    if (KindOfCloser(source[i]) != nullptr) {
+      closers.push_back(i);
+      continue;
     }
-    if (k == 0) {
-      t += kind.marker;
-    } else {
-      if (k > kCloserReach) k = kCloserReach;
-      const int at = o + k - 1;
-      if (CharAt(t, at) == kind.closer) Delete(t, at, 1);
-      Insert(kind.marker, t, at);
+    const BracketKind* kind = KindOfOpener(source[i]);
+    if (kind == nullptr) continue;
+    if (closers.empty()) {
+      markersAtEnd += kind->marker;
+      continue;
     }
-    RequireFormulaLength(Length(t));
+    const std::size_t closer = closers.back();
+    markersBefore[closer] += kind->marker;
+    if (source[closer] == kind->closer) {
+      closerReplaced[closer] = true;
+      closers.pop_back();
+    }
   }
+  std::string t;
+  for (std::size_t i = 0; i < n; ++i) {
+    t += markersBefore[i];
+    if (!closerReplaced[i]) t += source[i];
+  }
+  t += markersAtEnd;
+  RequireFormulaLength(Length(t));
   return ResolveMarkers(t, false);
 }
 
 std::string OpenClosedBrackets(const std::string& source) {
-  std::string t = source;
-  RequireFormulaLength(Length(t));
-  // Every round moves Start past the closer it handled, and no round makes a new closer.
-  for (int start = 1;;) {
-    const int c = FirstOf(t, kClosers, start);
-    if (c == 0) break;
-    const BracketKind& kind = *KindOfCloser(CharAt(t, c));
-    const int o = LastOf(t, kOpeners, c - 1);
-    if (o > 0 && CharAt(t, o) == kind.opener) {
-      Delete(t, o, 1);
-      Insert(kind.marker, t, o);
-      start = c + 2;
-    } else {
-      Insert(kind.marker, t, o > 0 ? o : 1);
-      start = c + 3;
+  RequireFormulaLength(Length(source));
+  const std::size_t n = source.size();
+  std::vector<std::string> markersBefore(n);
+  std::vector<bool> openerReplaced(n, false);
+  std::vector<const char*> markersAtStart;  // in the order they were put in front
+  // Closers are handled from left to right; each looks at the nearest opener to its left that is
+  // still there. An opener of its own kind is replaced by the marker; in front of a foreign opener
+  // the marker is inserted; with none, the marker goes in front of the whole text.
+  std::vector<std::size_t> openers;
+  for (std::size_t i = 0; i < n; ++i) {
+    if (KindOfOpener(source[i]) != nullptr) {
+      openers.push_back(i);
+      continue;
     }
-    RequireFormulaLength(Length(t));
+    const BracketKind* kind = KindOfCloser(source[i]);
+    if (kind == nullptr) continue;
+    if (openers.empty()) {
+      markersAtStart.push_back(kind->marker);
+      continue;
+    }
+    const std::size_t opener = openers.back();
+    if (source[opener] == kind->opener) {
+      openerReplaced[opener] = true;
+      openers.pop_back();
+    } else {
+      markersBefore[opener] += kind->marker;
+    }
   }
+  std::string t;
+  for (auto marker = markersAtStart.rbegin(); marker != markersAtStart.rend(); ++marker) t += *marker;
+  for (std::size_t i = 0; i < n; ++i) {
+    t += markersBefore[i];
+    if (openerReplaced[i])
+      t += KindOfOpener(source[i])->marker;
+    else
+      t += source[i];
+  }
+  RequireFormulaLength(Length(t));
   return ResolveMarkers(t, true);
 }
 

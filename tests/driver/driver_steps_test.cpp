@@ -1,0 +1,130 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/document/driver.h"
+
+namespace orbalin {
+namespace {
+
+struct TextCase {
+  std::string source;
+  std::string expected;
+};
+
+TEST(ToPlatformColor, SwapsRedAndBlue) {
+  const struct {
+    int32_t rrggbb;
+    int32_t platform;
+  } cases[] = {
+      {0x123456, 0x563412}, {0, 0}, {0xFFFFFF, 0xFFFFFF}, {0xFF0000, 0x0000FF},
+      {0x1000000, 0},       // bits above the colour fall away
+      {-1, 0xFF0000},       // truncating division: the blue byte is the low byte of -1
+      {INT32_MIN, 0},       {INT32_MAX, 0xFFFFFF},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ToPlatformColor(c.rrggbb), c.platform) << std::hex << c.rrggbb;
+}
+
+TEST(ApplyPrefixForms, HandlesTheLeadingMarkAndTheWrapper) {
+  const TextCase cases[] = {
+      {"$$x$$", " $$x$$"},
+      {"a$$x$$", "a$$x$$"},
+      {"<ff class=a>x+y</ff>tail", " $$x+y$$"},
+      {"<ff>$$a$$\r\n$$b$$</ff>", "$$a$$$$b$$"},
+      {"<ff>a\r\r\n\nb", " $$ab$$"},  // CR LF pairs go until none is left
+      {"<ff", " $$<ff$$"},  // no ">": nothing of the tag is deleted
+      {"<ff</ff>", " $$$$"},
+      {"", ""},
+  };
+  for (const TextCase& c : cases) {
+    std::string text = c.source;
+    ApplyPrefixForms(text);
+    EXPECT_EQ(text, c.expected) << c.source;
+  }
+}
+
+TEST(ApplyCleanUps, DeletesLineBreakTagsAndCollapsesBackslashes) {
+  const TextCase cases[] = {
+      {"a<br />b", "ab"},
+      {"<br <br />/>", ""},
+      {"a\\\\\\\\b", "a\\b"},
+      {"\\<br />\\", "\\"},
+      {"a\\b\\\\c", "a\\b\\c"},
+      {"<br/>", "<br/>"},
+  };
+  for (const TextCase& c : cases) {
+    std::string text = c.source;
+    ApplyCleanUps(text);
+    EXPECT_EQ(text, c.expected) << c.source;
+  }
+}
+
+TEST(StripFormulaBlanks, NeverJoinsTwoDollarSigns) {
+  const TextCase cases[] = {
+      {" a + b ", "a+b"},
+      {"a$ $b", "a$ $b"},
+      {"$   $", "$ $"},
+      {"$ x $", "$x$"},
+      {"$ ", "$"},
+  };
+  for (const TextCase& c : cases) EXPECT_EQ(StripFormulaBlanks(c.source), c.expected) << c.source;
+}
+
+TEST(MarkPartialProducts, PutsThePartialSignBetweenFactorsNearTheEnd) {
+  const std::string d = "*\xB6*";
+  const TextCase cases[] = {
+      {"dp(x*y,x)", "dp(x" + d + "y,x)"},
+      {"dp(f,x*y)", "dp(f,x" + d + "y)"},
+      {"a*b,dp(x,y),c*d", "a*b,dp(x,y),c" + d + "d"},  // the second comma from the end stops the scan
+      {"x*y", "x*y"},                                  // no partial derivative
+      {"*dp(x)", "*dp(x)"},                            // the first character is not scanned
+  };
+  for (const TextCase& c : cases) {
+    std::string text = c.source;
+    MarkPartialProducts(text);
+    EXPECT_EQ(text, c.expected) << c.source;
+  }
+}
+
+TEST(FormulaShorthands, DerivativeCommandsAndNumberSets) {
+  const TextCase shorthands[] = {
+      {"@dx", "ddx"}, {"@@d", "ddd"}, {"@f+@p", "df+dp"}, {"@\xE5", "\xE4\xE5"}, {"a@1x", "a@1x"},
+  };
+  for (const TextCase& c : shorthands) {
+    std::string text = c.source;
+    ExpandDerivativeShorthands(text);
+    EXPECT_EQ(text, c.expected) << c.source;
+  }
+  const TextCase sets[] = {
+      {"RS.", "\x07"},
+      {"xIN+NS.", "xIN+\x04"},
+      {"CS.ES.OS.PS.QS.ZS.", std::string("\x02\x03\x03\x05\x06\x08")},
+      {"xS.+RS.", "xS.+RS."},  // the first "S." after another letter stops the rewriting
+      {"RS.+xS.+NS.", "\x07+xS.+NS."},
+      {"S.R", "S.R"},
+  };
+  for (const TextCase& c : sets) {
+    std::string text = c.source;
+    ReplaceSetLetters(text);
+    EXPECT_EQ(text, c.expected) << c.source;
+  }
+}
+
+TEST(AnswerDerivativeRequests, WithoutADerivativeTheSlotShowsTheLeftSide) {
+  const TextCase cases[] = {
+      {"f,d?,=,", "f,f,=,"},
+      {"x,y,+,d?,=,", "x,y,+,x,y,+,=,"},
+      {"d?,=,", "=,"},  // no left side: nothing is copied
+      {"x,rund(),y,", "x,"},
+      {"rund(),x,", "rund(),x,"},
+      {"x,y,=,", "x,y,=,"},
+  };
+  for (const TextCase& c : cases) {
+    std::string text = c.source;
+    AnswerDerivativeRequests(text);
+    EXPECT_EQ(text, c.expected) << c.source;
+  }
+}
+
+}  // namespace
+}  // namespace orbalin

@@ -1,0 +1,153 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/document/driver.h"
+#include "engine/document/parser.h"
+#include "engine/document/render_state.h"
+#include "engine/typeset/records.h"
+
+namespace orbalin {
+namespace {
+
+int CountOf(const std::string& text, const std::string& part) {
+  int count = 0;
+  for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size())) ++count;
+  return count;
+}
+
+bool ParserIsPlaceholder() {
+  ParseFormula("a-b");
+  return PostfixFormula == "a-b";
+}
+
+void ExpectAbandoned(const std::string& text) {
+  std::string document = text;
+  const int32_t width = 300;
+  RenderDocument(document, width, 0xFFFFFF, 0);
+  EXPECT_EQ(OutputBitmap, nullptr) << text.substr(0, 40);
+  EXPECT_EQ(OffscreenBitmap, nullptr);
+  EXPECT_FALSE(FormulaNodes.Allocated());
+  EXPECT_FALSE(LayoutItems.Allocated());
+  EXPECT_TRUE(PlotSamples.empty());
+  EXPECT_FALSE(LastAbandonReason.empty());
+}
+
+TEST(FormulaPass, ReplacesEachFormulaBetweenMarksAndLeavesTheRestAlone) {
+  const std::string a = ProcessFormula("a"), b = ProcessFormula("b+c"), hash = ProcessFormula("#");
+  const struct {
+    std::string source, expected;
+  } cases[] = {
+      {" $$a$$ and $$b + c$$ x", " $$" + a + "$$ and $$" + b + "$$ x"},
+      {" $$a$$ $$b+c$$ $$tail", " $$" + a + "$$ $$" + b + "$$ $$tail"},  // the third mark stays text
+      {"$$$$", "$$" + hash + "$$"},  // an empty formula at the very start reads "#"
+      {"x $%a$$", "x $$a$$"},        // a typed "$%" is no mark, but reads "$$" afterwards
+      {"no formula", "no formula"},
+  };
+  for (const auto& c : cases) {
+    std::string document = c.source;
+    RunFormulaPass(document);
+    EXPECT_EQ(document, c.expected) << c.source;
+  }
+}
+
+TEST(FormulaPass, BlankRemovalDoesNotCreateMarks) {
+  std::string text = "$$a$ $b$$ and $$x$ $ $y$$";
+  ASSERT_TRUE(ProcessDocumentFormulas(text));
+  EXPECT_EQ(CountOf(text, "$$"), 4) << text;
+}
+
+TEST(FormulaPass, PositionsBeyondSixteenBitsAbandon) {
+  const std::string longFormula = "$$" + std::string(70000, 'x') + "$$";
+  const std::string lateMark = std::string(70000, 'x') + "$$a$$";
+  for (const std::string& text : {longFormula, lateMark}) {
+    std::string document = text;
+    EXPECT_FALSE(ProcessDocumentFormulas(document));
+    EXPECT_NE(LastAbandonReason.find("65535"), std::string::npos) << LastAbandonReason;
+    ExpectAbandoned(text);
+  }
+  std::string longText = std::string(70000, 'x');  // no mark beyond the limit: nothing to abandon
+  EXPECT_TRUE(ProcessDocumentFormulas(longText));
+}
+
+TEST(FormulaPass, HostileFormulasEndWithAResultOrACleanAbandon) {
+  const std::string hostile[] = {
+      "1,2,3",   "a,b;c", "y=d,,", "a@1x", "@", "e@mail", "x\x81y", "\x81",
+      std::string(10000, '(') + "x" + std::string(10000, ')'),
+      std::string(5000, '[') + std::string(5000, ')'),
+      "dp(x*y*z,x)=d,", "RS.+@d@f,s,", "\\p\\p+\\p", ",,;;", "<ff",
+  };
+  for (const std::string& formula : hostile) {
+    std::string text = "$$" + formula + "$$";
+    if (ProcessDocumentFormulas(text))
+      EXPECT_EQ(CountOf(text, "$$"), 2) << formula.substr(0, 40) << " -> " << text.substr(0, 80);
+    else
+      EXPECT_FALSE(LastAbandonReason.empty());
+  }
+}
+
+TEST(RenderDocument, SuccessHandsOverTheDrawingAndTheProcessedText) {
+  std::string text = "$$x$$";
+  const int32_t width = 400;
+  RenderDocument(text, width, 0x123456, 0x0000FF);
+  ASSERT_TRUE(LastAbandonReason.empty()) << LastAbandonReason;
+  ASSERT_NE(OutputBitmap, nullptr);
+  EXPECT_EQ(OffscreenBitmap, nullptr);
+  EXPECT_TRUE(PlotSamples.empty());
+  EXPECT_TRUE(FormulaNodes.Allocated() && LayoutItems.Allocated());
+  EXPECT_EQ(text, " $$" + ProcessFormula("x") + "$$");
+  EXPECT_EQ(BackColor, 0x563412u);
+  EXPECT_EQ(ForeColor, 0xFF0000u);
+  EXPECT_EQ(DocumentNotEmpty, 1);
+  EXPECT_EQ(DocWidth, 400);
+  EXPECT_EQ(BreakWidth, 400);
+  EXPECT_EQ(LineUnit, 10);
+  EXPECT_EQ(PlotPalette[5], 0x1FFFFFE);
+
+  std::string empty;
+  RenderDocument(empty, width, 0xFFFFFF, 0);
+  EXPECT_EQ(DocumentNotEmpty, 0);
+  EXPECT_NE(OutputBitmap, nullptr);
+  ReleaseTypesetTables();
+}
+
+TEST(RenderDocument, FailureHandsOverNothingAndKeepsThePreparedText) {
+  std::string first = "plain";
+  const int32_t width = 300;
+  RenderDocument(first, width, 0xFFFFFF, 0);
+  ASSERT_NE(OutputBitmap, nullptr);
+
+  std::string text = "<ff>" + std::string(70000, 'x') + "<br />";
+  ExpectAbandoned(text);
+  RenderDocument(text, width, 0xFFFFFF, 0);
+  EXPECT_EQ(text, " $$" + std::string(70000, 'x') + "$$");  // after the prefix forms and clean-ups
+
+  std::string lines;
+  for (int i = 0; i < 101; ++i) lines += "line\r";
+  ExpectAbandoned(lines);
+  std::string huge = "x";
+  const int32_t hugeWidth = 1000000;  // a drawing beyond the bitmap budget
+  RenderDocument(huge, hugeWidth, 0xFFFFFF, 0);
+  EXPECT_EQ(OutputBitmap, nullptr);
+}
+
+TEST(FormulaPass, FormulasBecomeTheirPostfixForm) {
+  if (ParserIsPlaceholder()) GTEST_SKIP() << "the parser has not landed yet";
+  const struct {
+    std::string source, expected;
+  } cases[] = {
+      {"$$a-b*c$$", " $$a,b,c,*,-,$$"},
+      {"$$f=d,$$", " $$f,f,=,$$"},
+      {"$$RS.$$", " $$\x07,$$"},
+      {"$$sin$$", " $$\x01,sin(),$$"},
+      {"$$(a+b$$", " $$a,b,+,$$"},
+  };
+  for (const auto& c : cases) {
+    std::string text = c.source;
+    ASSERT_TRUE(ProcessDocumentFormulas(text)) << LastAbandonReason;
+    EXPECT_EQ(text, c.expected) << c.source;
+  }
+}
+
+}  // namespace
+}  // namespace orbalin

@@ -1,0 +1,55 @@
+#include <gtest/gtest.h>
+
+#include "engine/base/abandon.h"
+#include "engine/typeset/records.h"
+
+namespace orbalin {
+namespace {
+
+TEST(TypesetTables, CreationGivesEveryUsedEntryItsInitialValue) {
+  CreateTypesetTables();
+  FormulaNodes.At(2, 7).Width = 99;  // left over from an earlier render: creation starts afresh
+  CreateTypesetTables();
+  for (int row = 1; row <= kFormulaRows; ++row) {
+    for (int column = 1; column <= kRunCapacity; ++column) {
+      const FormulaNode& node = FormulaNodes.At(row, column);
+      const LayoutItem& item = LayoutItems.At(row, column);
+      ASSERT_EQ(node.Kind, 'm');
+      ASSERT_EQ(node.Height + node.Width + node.LineTop, 0);
+      ASSERT_TRUE(node.OperatorTag.empty() && node.MetricTag.empty());
+      ASSERT_EQ(item.Breakable, "y");
+      ASSERT_EQ(item.Owner, 0);
+      ASSERT_EQ(item.Reduced, 0);
+      ASSERT_TRUE(item.Text.empty() && item.FontTag.empty() && item.StyleTag.empty());
+      ASSERT_EQ(item.X, 0);
+      ASSERT_EQ(item.Y, 0);
+      ASSERT_EQ(item.Height + item.Width, 0);
+    }
+  }
+  ReleaseTypesetTables();
+}
+
+TEST(TypesetTables, AccessOutsideTheCapacitiesAbandons) {
+  CreateTypesetTables();
+  const struct {
+    int row, column;
+  } outside[] = {{0, 1}, {5, 1}, {1, 0}, {1, 1256}, {-1, -1}};
+  for (const auto& at : outside) {
+    EXPECT_THROW(FormulaNodes.At(at.row, at.column), RenderAbandoned) << at.row << "," << at.column;
+    EXPECT_THROW(LayoutItems.At(at.row, at.column), RenderAbandoned) << at.row << "," << at.column;
+  }
+  ReleaseTypesetTables();
+  EXPECT_FALSE(FormulaNodes.Allocated());
+  EXPECT_THROW(LayoutItems.At(1, 1), RenderAbandoned);
+}
+
+TEST(TypesetTables, FixedStringFieldsCutLongText) {
+  LayoutItem item;
+  item.Text = "abcdefghijklmnopqrst";
+  item.StyleTag = "0123456789";
+  EXPECT_EQ(item.Text, "abcdefghijklmno");
+  EXPECT_EQ(item.StyleTag, "012345678");
+}
+
+}  // namespace
+}  // namespace orbalin
