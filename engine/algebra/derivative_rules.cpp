@@ -1,0 +1,389 @@
+// The calculus of the kernel: for each root operator, the text that replaces an expression E by its
+// derivative. "{DA}" is the pending derivative of operand A (A followed by the variable and
+// "dd(1;2),"), which the expansion works out afterwards.
+#include <climits>
+
+#include "engine/algebra/kernel.h"
+#include "engine/base/abandon.h"
+#include "engine/base/numbers.h"
+#include "engine/base/text.h"
+
+namespace orbalin {
+
+const char* const PendingDerivative = "dd(1;2),";
+
+namespace {
+
+// Which operands hold the variable.
+enum class Deps { Any, Both, AOnly, BOnly, Neither, ADepends };
+enum class Is { Any, Yes, No };
+// Extra conditions on the operands of a power.
+enum class Extra { None, ExponentTwo, ExponentOtherInteger, ExponentNotInteger, BaseIsE, BaseNotE };
+// Cut: the template replaces E. Keep: the template follows E (it multiplies E).
+enum class Place { Cut, Keep };
+
+struct OperatorRule {
+  const char* ops;  // operator tokens with their ",", separated by blanks
+  Deps deps;
+  Is aIsX, bIsX, aEqualsB;
+  Extra extra;
+  Place place;
+  const char* text;
+};
+
+constexpr Is Y = Is::Yes;
+constexpr Is N = Is::No;
+constexpr Is Z = Is::Any;
+constexpr Place Cut = Place::Cut;
+constexpr Place Keep = Place::Keep;
+
+// Tried from the top; the first row whose operator and conditions hold is applied.
+const OperatorRule kOperatorRules[] = {
+    {"+,", Deps::AOnly, Y, Z, Z, Extra::None, Cut, "1,"},
+    {"+,", Deps::AOnly, Z, Z, Z, Extra::None, Cut, "{DA}"},
+    {"+,", Deps::BOnly, Z, Y, Z, Extra::None, Cut, "1,"},
+    {"+,", Deps::BOnly, Z, Z, Z, Extra::None, Cut, "{DB}"},
+    {"+,", Deps::Both, N, N, Z, Extra::None, Cut, "{DA}{DB}{Op}"},
+    {"+,", Deps::Both, Y, N, Z, Extra::None, Cut, "1,{DB}{Op}"},
+    {"+,", Deps::Both, N, Y, Z, Extra::None, Cut, "{DA}1,{Op}"},
+    {"+,", Deps::Both, Y, Y, Z, Extra::None, Cut, "2,"},
+    {"+,", Deps::Neither, Z, Z, Z, Extra::None, Cut, "0,"},
+
+    {"-,", Deps::AOnly, Y, Z, Z, Extra::None, Cut, "1,"},
+    {"-,", Deps::AOnly, Z, Z, Z, Extra::None, Cut, "{DA}"},
+    {"-,", Deps::BOnly, Z, Y, Z, Extra::None, Cut, "1,-.,"},
+    {"-,", Deps::BOnly, Z, Z, Z, Extra::None, Cut, "{DB}-.,"},
+    {"-,", Deps::Both, N, N, Z, Extra::None, Cut, "{DA}{DB}{Op}"},
+    {"-,", Deps::Both, Y, N, Z, Extra::None, Cut, "1,{DB}{Op}"},
+    {"-,", Deps::Both, N, Y, Z, Extra::None, Cut, "{DA}1,{Op}"},
+    {"-,", Deps::Both, Y, Y, Z, Extra::None, Cut, "0,"},
+    {"-,", Deps::Neither, Z, Z, Z, Extra::None, Cut, "0,"},
+
+    {"-.,", Deps::ADepends, Y, Z, Z, Extra::None, Cut, "1,-.,"},
+    {"-.,", Deps::ADepends, Z, Z, Z, Extra::None, Cut, "{DA}-.,"},
+    {"-.,", Deps::Any, Z, Z, Z, Extra::None, Cut, "0,"},
+
+    {"*, *.,", Deps::Both, N, N, N, Extra::None, Cut, "{DA}{B}{Op}{A}{DB}{Op}+,"},
+    {"*, *.,", Deps::Both, N, N, Y, Extra::None, Cut, "2,{A}{Op}{DA}{Op}"},
+    {"*, *.,", Deps::Both, N, Y, Z, Extra::None, Cut, "{DA}{B}{Op}{A}+,"},
+    {"*, *.,", Deps::Both, Y, N, Z, Extra::None, Cut, "{B}{A}{DB}{Op}+,"},
+    {"*, *.,", Deps::Both, Y, Y, Z, Extra::None, Cut, "2,{x}*,"},
+    {"*, *.,", Deps::AOnly, Y, Z, Z, Extra::None, Cut, "{B}"},
+    {"*, *.,", Deps::AOnly, Z, Z, Z, Extra::None, Cut, "{DA}{B}{Op}"},
+    {"*, *.,", Deps::BOnly, Z, Y, Z, Extra::None, Cut, "{A}"},
+    {"*, *.,", Deps::BOnly, Z, Z, Z, Extra::None, Cut, "{A}{DB}{Op}"},
+    {"*, *.,", Deps::Neither, Z, Z, Z, Extra::None, Cut, "0,"},
+
+    {"/,", Deps::Both, Z, Z, Y, Extra::None, Cut, "0,"},
+    {"/,", Deps::Both, N, N, Z, Extra::None, Cut, "{DA}{B}*,{A}{DB}*,-,{B}2,^,{Op}"},
+    {"/,", Deps::Both, N, Y, Z, Extra::None, Cut, "{DA}{B}*,{A}-,{B}2,^,{Op}"},
+    {"/,", Deps::Both, Y, N, Z, Extra::None, Cut, "{B}{A}{DB}*,-,{B}2,^,{Op}"},
+    {"/,", Deps::AOnly, Y, Z, Z, Extra::None, Cut, "1,{B}{Op}"},
+    {"/,", Deps::AOnly, Z, Z, Z, Extra::None, Cut, "{DA}{B}{Op}"},
+    {"/,", Deps::BOnly, Z, Y, Z, Extra::None, Cut, "{A}{B}2,^,{Op}-.,"},
+    {"/,", Deps::BOnly, Z, Z, Z, Extra::None, Cut, "{A}{B}2,^,{Op}{DB}*,-.,"},
+    {"/,", Deps::Neither, Z, Z, Z, Extra::None, Cut, "0,"},
+
+    {"/., :,", Deps::Both, Z, Z, Y, Extra::None, Cut, "0,"},
+    {"/., :,", Deps::Both, N, N, Z, Extra::None, Cut, "{DA}{B}*,{A}{DB}*.,-,(),{B}2,^,{Op}"},
+    {"/., :,", Deps::Both, N, Y, Z, Extra::None, Cut, "{DA}{B}*,{A}-,(),{B}2,^,{Op}"},
+    {"/., :,", Deps::Both, Y, N, Z, Extra::None, Cut, "{B}{A}{DB}*.,-,(),{B}2,^,{Op}"},
+    {"/., :,", Deps::AOnly, Y, Z, Z, Extra::None, Cut, "1,{B}{Op}"},
+    {"/., :,", Deps::AOnly, Z, Z, Z, Extra::None, Cut, "{DA}{B}{Op}"},
+    {"/., :,", Deps::BOnly, Z, Y, Z, Extra::None, Cut, "{A}-.,{B}2,^,{Op}"},
+    {"/., :,", Deps::BOnly, Z, Z, Z, Extra::None, Cut, "{A}{DB}*,-.,{B}2,^,{Op}"},
+    {"/., :,", Deps::Neither, Z, Z, Z, Extra::None, Cut, "0,"},
+
+    {"(),", Deps::ADepends, Y, Z, Z, Extra::None, Cut, "1,"},
+    {"(),", Deps::ADepends, Z, Z, Z, Extra::None, Cut, "{DA}(),"},
+    {"(),", Deps::Any, Z, Z, Z, Extra::None, Cut, "0,"},
+
+    // A the base, B the exponent.
+    {"^,", Deps::Both, N, Z, Y, Extra::None, Keep, "{A}ln(),1,+,*,{DB}*.,"},
+    {"^,", Deps::Both, N, N, Z, Extra::None, Keep, "{DB}{A}ln(),*,{B}{A}/,{DA}*,+,*,"},
+    {"^,", Deps::Both, Y, N, Z, Extra::None, Keep, "{A}ln(),{DB}*,{B}{A}/,+,*,"},
+    {"^,", Deps::Both, N, Y, Z, Extra::None, Keep, "{A}ln(),*,{B}{A}/,{A}{B}{Op}*,{DA}*,+,"},
+    {"^,", Deps::Both, Y, Y, Z, Extra::None, Keep, "{A}ln(),*,{A}{B}^,+,"},
+    {"^,", Deps::AOnly, Y, Z, Z, Extra::ExponentTwo, Cut, "{B}{A}*,"},
+    {"^,", Deps::AOnly, N, Z, Z, Extra::ExponentTwo, Cut, "{B}{A}*,{DA}*.,"},
+    {"^,", Deps::AOnly, Y, Z, Z, Extra::ExponentOtherInteger, Cut, "{B}{A}{n-1},^,*,"},
+    {"^,", Deps::AOnly, N, Z, Z, Extra::ExponentOtherInteger, Cut, "{B}{A}{n-1},^,*,{DA}*.,"},
+    {"^,", Deps::AOnly, Y, Z, Z, Extra::ExponentNotInteger, Cut, "{B}{A}{B}1,-,^,*,"},
+    {"^,", Deps::AOnly, N, Z, Z, Extra::ExponentNotInteger, Cut, "{B}{A}{B}1,-,^,*,{DA}*,"},
+    {"^,", Deps::BOnly, Z, Y, Z, Extra::BaseIsE, Keep, ""},
+    {"^,", Deps::BOnly, Z, N, Z, Extra::BaseIsE, Keep, "{DB}*,"},
+    {"^,", Deps::BOnly, Z, Y, Z, Extra::BaseNotE, Keep, "{A}ln(),*,"},
+    {"^,", Deps::BOnly, Z, N, Z, Extra::BaseNotE, Keep, "{A}ln(),*,{DB}*.,"},
+    {"^,", Deps::Neither, Z, Z, Z, Extra::None, Cut, "0,"},
+
+    // A the radicand, B the index: E is A to the power 1/B.
+    {"sqrt(1;2), root(1;2),", Deps::AOnly, Y, Z, Z, Extra::None, Keep, "{B}{A}*,/,"},
+    {"sqrt(1;2), root(1;2),", Deps::AOnly, N, Z, Z, Extra::None, Keep, "{B}{A}*,/,{DA}*,"},
+    {"sqrt(1;2), root(1;2),", Deps::BOnly, Z, Y, Z, Extra::None, Keep, "{A}ln(),{B}2,^,/,*,-.,"},
+    {"sqrt(1;2), root(1;2),", Deps::BOnly, Z, N, Z, Extra::None, Keep, "{A}ln(),{B}2,^,/,*,-.,{DB}*,"},
+    {"sqrt(1;2), root(1;2),", Deps::Both, Y, Z, Y, Extra::None, Keep, "{B}2,^,/,{A}ln(),-.,1,+,*,"},
+    {"sqrt(1;2), root(1;2),", Deps::Both, N, Z, Y, Extra::None, Keep, "{B}2,^,/,{A}ln(),-.,1,+,*,{DA}*,"},
+    {"sqrt(1;2), root(1;2),", Deps::Both, N, N, Z, Extra::None, Keep,
+     "{A}ln(),{B}2,^,/,-.,{DB}*,1,{A}{B}*,/,{DA}*,+,*,"},
+    {"sqrt(1;2), root(1;2),", Deps::Both, Y, N, Z, Extra::None, Keep, "{A}ln(),{B}2,^,/,-.,{DB}*,1,{A}{B}*,/,+,*,"},
+    {"sqrt(1;2), root(1;2),", Deps::Both, N, Y, Z, Extra::None, Keep, "{A}ln(),{B}2,^,/,-.,1,{A}{B}*,/,{DA}*,+,*,"},
+    {"sqrt(1;2), root(1;2),", Deps::Neither, Z, Z, Z, Extra::None, Cut, "0,"},
+
+    // A the base, B the argument.
+    {"log(1;2),", Deps::BOnly, Z, Y, Z, Extra::None, Cut, "1,{B}{A}ln(),*,/,"},
+    {"log(1;2),", Deps::BOnly, Z, N, Z, Extra::None, Cut, "1,{B}{A}ln(),*,/,{DB}*.,"},
+    {"log(1;2),", Deps::AOnly, Z, Z, Z, Extra::None, Cut, "{DA}{A}/,{B}ln(),*,-.,{A}ln(),2,^,/,"},
+    {"log(1;2),", Deps::Both, N, N, Z, Extra::None, Cut,
+     "1,{B}/,{A}ln(),*,{DB}*,1,{A}/,{B}ln(),*,{DA}*,-.,+,{A}ln(),2,^,/,"},
+    {"log(1;2),", Deps::Both, Y, N, Z, Extra::None, Cut, "1,{B}/,{A}ln(),*,{DB}*,1,{A}/,{B}ln(),*,-.,+,{A}ln(),2,^,/,"},
+    {"log(1;2),", Deps::Both, N, Y, Z, Extra::None, Cut, "1,{B}/,{A}ln(),*,1,{A}/,{B}ln(),*,{DA}*,-.,+,{A}ln(),2,^,/,"},
+    {"log(1;2),", Deps::Both, Y, Y, Z, Extra::None, Cut, "0,"},
+    {"log(1;2),", Deps::Neither, Z, Z, Z, Extra::None, Cut, "0,"},
+};
+
+// Functions of one argument A: the derivative when A is not the variable (times the pending
+// derivative of A) and when A is the variable itself; "0," when A does not hold the variable.
+struct FunctionRule {
+  const char* op;
+  const char* ofArgument;
+  const char* ofVariable;
+};
+
+const FunctionRule kFunctionRules[] = {
+    {"sin(),", "{A}cos(),{DA}*.,", "{A}cos(),"},
+    {"cos(),", "{A}sin(),{DA}*.,-.,", "{A}sin(),-.,"},
+    {"tg(),", "1,{A}cos(),2,^,/,{DA}*,", "1,{A}cos(),2,^,/,"},
+    {"ctg(),", "1,{A}sin(),2,^,/,{DA}*,-.,", "1,{A}sin(),2,^,/,-.,"},
+    {"cosec(),", "{A}cos(),{A}sin(),2,^,/,{DA}*,-.,", "{A}cos(),{A}sin(),2,^,/,-.,"},
+    {"sec(),", "{A}sin(),{A}cos(),2,^,/,{DA}*,", "{A}sin(),{A}cos(),2,^,/,"},
+    {"arcsin(),", "1,1,{A}2,^,-,sqrt(),/,{DA}*,", "1,1,{A}2,^,-,sqrt(),/,"},
+    {"arccos(),", "1,1,{A}2,^,-,sqrt(),/,{DA}*,-.,", "1,1,{A}2,^,-,sqrt(),/,-.,"},
+    {"arctg(),", "1,1,{A}2,^,+,/,{DA}*,", "1,1,{A}2,^,+,/,"},
+    {"arcctg(),", "1,1,{A}2,^,+,/,{DA}*,-.,", "1,1,{A}2,^,+,/,-.,"},
+    {"sqrt(),", "1,2,{A}sqrt(),*,/,{DA}*,", "1,2,{A}sqrt(),*,/,"},
+    {"ln(),", "1,{A}/,{DA}*.,", "1,{A}/,"},
+    {"lg(),", "1,{A}10,ln(),*,/,{DA}*.,", "1,{A}10,ln(),*,/,"},
+    {"sh(),", "{A}ch(),{DA}*.,", "{A}ch(),"},
+    {"ch(),", "{A}sh(),{DA}*.,", "{A}sh(),"},
+    {"th(),", "1,{A}th(),2,^,-,(),{DA}*.,", "1,{A}th(),2,^,-,"},
+    {"cth(),", "1,{A}cth(),2,^,-,(),{DA}*.,", "1,{A}cth(),2,^,-,"},
+};
+
+// What one step knows about E.
+struct StepFacts {
+  const std::string& e;
+  const RootSplit& split;
+  const std::string& x;
+  bool aDep, bDep, cDep;
+  TemplateValues values;
+};
+
+std::string Pending(const std::string& part, const std::string& x) { return part + x + PendingDerivative; }
+
+bool Holds(Is test, bool fact) { return test == Is::Any || (test == Is::Yes) == fact; }
+
+bool HoldsDeps(Deps deps, bool a, bool b) {
+  switch (deps) {
+    case Deps::Any: return true;
+    case Deps::Both: return a && b;
+    case Deps::AOnly: return a && !b;
+    case Deps::BOnly: return !a && b;
+    case Deps::Neither: return !a && !b;
+    case Deps::ADepends: return a;
+  }
+  return false;
+}
+
+bool HoldsExtra(Extra extra, const RootSplit& split, TemplateValues& values) {
+  int32_t n = 0;
+  const bool integer = ReadsAsInteger(split.Second, n) && n != INT32_MIN;
+  switch (extra) {
+    case Extra::None: return true;
+    case Extra::ExponentTwo: return integer && n == 2;
+    case Extra::ExponentOtherInteger:
+      if (!integer || n == 2) return false;
+      values.Set("n-1", IntToText(static_cast<long long>(n) - 1));
+      return true;
+    case Extra::ExponentNotInteger: return !integer;
+    case Extra::BaseIsE: return split.First == "e,";
+    case Extra::BaseNotE: return split.First != "e,";
+  }
+  return false;
+}
+
+bool ListsOperator(const char* ops, const std::string& op) {
+  return Contains(std::string(" ") + ops + " ", " " + op + " ");
+}
+
+std::optional<std::string> ApplyOperatorRules(StepFacts& f) {
+  const RootSplit& s = f.split;
+  for (const OperatorRule& rule : kOperatorRules) {
+    if (!ListsOperator(rule.ops, s.Op)) continue;
+    // A rule of the table needs every operand its operator takes.
+    if (s.First.empty() || (s.Operands >= 2 && s.Second.empty())) return std::nullopt;
+    if (!HoldsDeps(rule.deps, f.aDep, f.bDep) || !Holds(rule.aIsX, s.First == f.x) ||
+        !Holds(rule.bIsX, s.Second == f.x) || !Holds(rule.aEqualsB, s.First == s.Second) ||
+        !HoldsExtra(rule.extra, s, f.values)) {
+      continue;
+    }
+    const std::string text = f.values.Fill(rule.text);
+    return rule.place == Place::Keep ? f.e + text : text;
+  }
+  return std::nullopt;
+}
+
+std::optional<std::string> ApplyFunctionRules(StepFacts& f) {
+  for (const FunctionRule& rule : kFunctionRules) {
+    if (f.split.Op != rule.op) continue;
+    // The square root takes its template for every argument that is not the variable.
+    const bool alwaysWritten = f.split.Op == "sqrt(),";
+    if (f.split.First == f.x) return f.values.Fill(rule.ofVariable);
+    if (f.aDep || alwaysWritten) return f.values.Fill(rule.ofArgument);
+    return std::string("0,");
+  }
+  return std::nullopt;
+}
+
+// The n-th derivative of a function applied to an argument: one order more, times the argument's
+// derivative.
+std::optional<std::string> ApplyFunctionDerivativeRule(StepFacts& f) {
+  if (!f.aDep) return std::string("0,");
+  if (f.bDep) return std::nullopt;
+  RootSplit function;
+  SplitAtRoot(f.split.First, function);
+  if (!function.Complete || !IsOneArgumentFunction(Copy(function.Op, 1, Length(function.Op) - 1))) return std::nullopt;
+  const std::string& u = function.First;
+  int32_t n = 0;
+  std::string order;
+  if (ReadsAsInteger(f.split.Second, n) && n >= 0 && n < INT32_MAX) {
+    order = IntToText(static_cast<long long>(n) + 1) + ",d'(1;2),";
+  } else {
+    order = f.split.Second + "1,+,d'(1;2),";
+  }
+  std::string text = f.split.First + order;
+  if (u != f.x) text += Pending(u, f.x) + "*.,";
+  return text;
+}
+
+// Any other function of one argument: its derivative written with the prime notation.
+bool IsOtherFunction(const std::string& op) {
+  const std::string token = Copy(op, 1, Length(op) - 1);
+  return IsOneArgumentFunction(token) && EndsWith(op, "(),") && Length(op) > 3 &&
+         CharAt(op, Length(op) - 3) != '\'' && op != "Sum()," && op != "Int(),";
+}
+
+// The integrand f and the integration variable t of "f,dt,*," (or of a bare "dt,").
+bool ReadIntegrand(const std::string& a, std::string& f, std::string& t) {
+  RootSplit split;
+  SplitAtRoot(a, split);
+  if (!split.Complete) return false;
+  std::string differential;
+  if (split.Op.empty()) {
+    differential = split.First;
+    f = "1,";
+  } else if (split.Op == "*," || split.Op == "*.,") {
+    differential = split.Second;
+    f = split.First;
+  } else {
+    return false;
+  }
+  if (TokenCount(differential) != 1 || Length(differential) < 3 || CharAt(differential, 1) != 'd') return false;
+  t = CopyFrom(differential, 2);
+  return TokenArity(Copy(t, 1, Length(t) - 1)) == 0;
+}
+
+std::string Bracketed(const std::string& text) {
+  return FindTokens(text, "+,") > 0 || FindTokens(text, "-,") > 0 ? text + "()," : text;
+}
+
+// Integrals, sums and products: the operator's body is differentiated where the variable is
+// free in it; the bounds must not hold the variable, except an integral's, which give the
+// boundary terms.
+std::optional<std::string> ApplyBigOperatorRules(StepFacts& f) {
+  const RootSplit& s = f.split;
+  TemplateValues& v = f.values;
+  const bool aIsX = s.First == f.x;
+  if (s.Op == "Sum(),") {
+    if (!f.aDep) return std::string("0,");
+    return v.Fill(aIsX ? "1,{Op}" : "{DA}{Op}");
+  }
+  if (s.Op == "Int(),") {
+    std::string integrand, t;
+    if (!ReadIntegrand(s.First, integrand, t)) return std::nullopt;
+    if (t == f.x) return integrand;
+    return f.aDep ? v.Fill("{DA}{Op}") : std::string("0,");
+  }
+  if (s.Op == "Sum(1;2),") {
+    if (f.bDep) return std::nullopt;
+    if (!f.aDep) return std::string("0,");
+    return v.Fill(aIsX ? "1,{B}{Op}" : "{DA}{B}{Op}");
+  }
+  if (s.Op == "Sum(1;3),") {
+    if (f.bDep || f.cDep) return std::nullopt;
+    if (!f.aDep) return std::string("0,");
+    return v.Fill(aIsX ? "1,{B}{C}{Op}" : "{DA}(),{B}{C}{Op}");
+  }
+  if (s.Op == "Pro(1;2)," || s.Op == "Pro(1;3),") {
+    const bool fromStart = s.Op == "Pro(1;3),";
+    RootSplit index;
+    SplitAtRoot(s.Second, index);
+    if (!index.Complete || index.Op != (fromStart ? "=," : "<:,") || TokenCount(index.First) != 1) return std::nullopt;
+    if (f.bDep || f.cDep) return std::nullopt;
+    if (!f.aDep) return std::string("0,");
+    const std::string k = index.First;
+    const std::string other = Copy(k, 1, Length(k) - 1) + "',";
+    v.Set("k", k).Set("k'", other).Set("S", index.Second).Set("A(k')", ReplaceTokens(s.First, k, other));
+    const char* rest = fromStart ? "{A(k')}{k'}{S}=,{k'}{k}<>,&v,{C}Pro(1;3),"
+                                 : "{A(k')}{k'}{S}{k}-S,<:,Pro(1;2),";
+    const std::string sum = fromStart ? "{B}{C}Sum(1;3)," : "{B}Sum(1;2),";
+    return v.Fill(aIsX ? rest + sum : std::string("{DA}") + rest + "*," + sum);
+  }
+  if (s.Op == "Int(1;3),") {
+    std::string integrand, t;
+    if (!ReadIntegrand(s.First, integrand, t)) return std::nullopt;
+    // The integration variable is bound: only the bounds can carry the request's variable.
+    const bool bodyDepends = f.aDep && t != f.x;
+    const std::string atLower = ReplaceTokens(integrand, t, s.Second);
+    const std::string atUpper = ReplaceTokens(integrand, t, s.Third);
+    v.Set("fB", atLower).Set("fBb", Bracketed(atLower)).Set("fCb", Bracketed(atUpper));
+    std::string text;
+    if (!f.bDep && !f.cDep) {
+      if (!bodyDepends) return std::string("0,");
+      return v.Fill(aIsX ? "1,{B}{C}{Op}" : "{DA}{B}{C}{Op}");
+    }
+    if (bodyDepends) text = "{DA}{B}{C}{Op}";
+    if (f.cDep) text += bodyDepends ? "{fCb}{DC}*.,+," : "{fCb}{DC}*.,";
+    if (f.bDep) {
+      if (bodyDepends || f.cDep) {
+        text += "{fBb}{DB}*.,-,";
+      } else {
+        text += Bracketed(atLower) == atLower ? "{fB}-.,{DB}*.," : "{fB}-.,(),{DB}*.,";
+      }
+    }
+    return v.Fill(text);
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<std::string> DerivativeRule(const std::string& e, const RootSplit& split, const std::string& x) {
+  if (!split.Complete || split.Operands > 3) return std::nullopt;
+  if (split.Op.empty()) return std::string(split.First == x ? "1," : "0,");
+  StepFacts f{e, split, x, DependsOn(split.First, x), DependsOn(split.Second, x), DependsOn(split.Third, x), {}};
+  f.values.Set("E", e).Set("x", x).Set("Op", split.Op);
+  f.values.Set("A", split.First).Set("B", split.Second).Set("C", split.Third);
+  f.values.Set("DA", Pending(split.First, x)).Set("DB", Pending(split.Second, x)).Set("DC", Pending(split.Third, x));
+
+  if (auto text = ApplyOperatorRules(f)) return text;
+  if (auto text = ApplyFunctionRules(f)) return text;
+  if (split.Op == "d'(1;2),") return ApplyFunctionDerivativeRule(f);
+  if (auto text = ApplyBigOperatorRules(f)) return text;
+  if (IsOtherFunction(split.Op)) {
+    if (!f.aDep) return std::string("0,");
+    return f.values.Fill(split.First == x ? "{A}{Op}1,d'(1;2)," : "{A}{Op}1,d'(1;2),{DA}*.,");
+  }
+  return std::nullopt;
+}
+
+}  // namespace orbalin

@@ -1,0 +1,194 @@
+#include "engine/algebra/algebra.h"
+#include "engine/algebra/kernel.h"
+#include "engine/base/abandon.h"
+#include "engine/base/numbers.h"
+#include "engine/base/text.h"
+
+namespace orbalin {
+
+namespace {
+
+constexpr long long kDifferentiateBudget = 200000000;
+// Nesting of pending derivatives inside one another (the depth of the expression).
+constexpr int kMaxNesting = 400;
+// Longest variable, order and chain of first derivatives that a request may ask for; a request
+// beyond them stays as written.
+constexpr int kMaxVariable = 253;
+constexpr int kMaxOrderText = 20;
+constexpr int kMaxChain = 250;
+
+// The partial sign that the document driver puts between the variables of a mixed derivative.
+const char* const kPartialFactor = "\xB6,*,";
+// "de" in Cyrillic letters: the notation of a derivative drawn with a "d" and "e".
+const std::string kCyrillicDe = "\xE4\xE5";
+
+// The clean-ups of a finished answer, each repeated until its pattern is gone, in this order.
+struct TokenRewrite {
+  const char* from;
+  const char* to;
+};
+const TokenRewrite kAnswerCleanUps[] = {
+    {"1,*,", ""},            // a factor 1
+    {"1,*.,", ""},           // a factor 1
+    {"1,-.,*,", "-.,"},      // a factor -1
+    {"-.,*,", "-.,(),*,"},   // a negated factor is bracketed
+    {"-.,+,", "-,"},         // adding a negated term
+    {"-.,-,", "+,"},         // subtracting a negated term
+};
+
+std::string TokenText(const std::string& operand) { return Copy(operand, 1, Length(operand) - 1); }
+
+// A variable that a derivative can be taken in: one name token.
+bool IsVariable(const std::string& v) {
+  if (TokenCount(v) != 1 || !EndsWith(v, ",") || Length(v) > kMaxVariable) return false;
+  const std::string name = TokenText(v);
+  double number = 0;
+  return !name.empty() && TokenArity(name) == 0 && !ReadDecimal(name, number) && name != "\x01" &&
+         name != "d?" && name != "s?";
+}
+
+// First derivatives for one factor of the variables: x gives "x,dd(1;2),", x^n n of them.
+bool AppendFactorChain(const std::string& factor, std::string& chain) {
+  RootSplit split;
+  SplitAtRoot(factor, split);
+  std::string variable = factor;
+  int32_t order = 1;
+  if (split.Op == "^,") {
+    if (!split.Complete || Length(split.Second) - 1 > kMaxOrderText) return false;
+    if (!ReadsAsInteger(split.Second, order) || order < 0) return false;
+    variable = split.First;
+  }
+  if (!IsVariable(variable)) return false;
+  const std::string step = variable + PendingDerivative;
+  if (static_cast<long long>(Length(step)) * order + Length(chain) > kMaxChain) return false;
+  std::string piece;
+  for (int32_t i = 0; i < order; ++i) piece += step;
+  chain = piece + chain;
+  return true;
+}
+
+// The chain for the variables of a mixed derivative: a product of factors, each x or x^n.
+bool VariablesChain(const std::string& variables, std::string& chain) {
+  std::string rest = variables;
+  for (int factors = 0; factors <= kMaxChain; ++factors) {
+    RootSplit split;
+    SplitAtRoot(rest, split);
+    if (split.Op != "*," && split.Op != "*.,") return AppendFactorChain(rest, chain);
+    if (!split.Complete || !AppendFactorChain(split.Second, chain)) return false;
+    rest = split.First;
+  }
+  return false;
+}
+
+bool IsTwoOperandNotation(const std::string& token) {
+  return token == "df(1;2)," || token == "dp(1;2)," || token == kCyrillicDe + "(1;2),";
+}
+bool IsThreeOperandNotation(const std::string& token) {
+  return token == "dp(1;3)," || token == kCyrillicDe + "(1;3),";
+}
+
+// Walks the tokens of W from the left; after each token, Visit may rewrite the text so far.
+template <typename Visit>
+std::string WalkTokens(const std::string& w, Visit visit) {
+  std::string out;
+  int from = 1;
+  while (from <= Length(w)) {
+    int comma = PosFrom(",", w, from);
+    if (comma == 0) comma = Length(w);
+    const std::string token = Copy(w, from, comma - from + 1);
+    out += token;
+    from = comma + 1;
+    visit(token, out);
+    RequireAlgebraLength(out);
+  }
+  return out;
+}
+
+std::string Derive(const std::string& e, const std::string& x, WorkBudget& budget, int depth);
+
+std::string Expand(const std::string& w, WorkBudget& budget, int depth) {
+  Require(depth < kMaxNesting, "derivative nested too deeply");
+  return WalkTokens(w, [&](const std::string& token, std::string& out) {
+    if (token != PendingDerivative) return;
+    RootSplit split;
+    SplitAtRoot(out, split);
+    if (!split.Complete || split.First.empty() || !IsVariable(split.Second)) return;
+    out = Copy(out, 1, split.PosFirst - 1) + Derive(split.First, split.Second, budget, depth + 1);
+  });
+}
+
+std::string Derive(const std::string& e, const std::string& x, WorkBudget& budget, int depth) {
+  budget.Spend(Length(e));
+  RootSplit split;
+  SplitAtRoot(e, split);
+  const std::optional<std::string> rule = DerivativeRule(e, split, x);
+  if (!rule) return DependsOn(e, x) ? e + x + PendingDerivative : std::string("0,");
+  return Expand(*rule, budget, depth);
+}
+
+// The text of the request: what stands before the answer slot, or the whole formula.
+bool ReadRequest(const std::string& s0, std::string& w, bool& answerSlot) {
+  const int slot = FindTokens(s0, "d?,");
+  if (slot > 0) {
+    answerSlot = true;
+    w = Copy(s0, 1, slot - 1);
+    if (w.empty()) return false;
+    // An equation before the slot (a = dd(f,x) = d): the answer is for its right side.
+    if (CharAt(w, Length(w) - 1) == '=') {
+      RootSplit split;
+      SplitAtRoot(w, split);
+      if (split.Complete && split.Operands == 2 && !split.Second.empty()) w = split.Second;
+    }
+    return true;
+  }
+  const int run = FindTokens(s0, "rund(),");
+  if (run == 0) return false;
+  answerSlot = false;
+  w = s0;
+  Delete(w, run, 7);
+  return true;
+}
+
+}  // namespace
+
+void NormaliseDerivativeNotations(std::string& w) {
+  w = WalkTokens(w, [](const std::string& token, std::string& out) {
+    const bool two = IsTwoOperandNotation(token);
+    if (!two && !IsThreeOperandNotation(token)) return;
+    RootSplit split;
+    SplitAtRoot(out, split);
+    if (!split.Complete || split.First.empty()) return;
+    std::string chain;
+    if (!(two ? AppendFactorChain(split.Second, chain) : VariablesChain(split.Second, chain))) return;
+    out = Copy(out, 1, split.PosSecond - 1) + chain;
+  });
+}
+
+std::string ExpandDerivatives(const std::string& w, WorkBudget& budget) { return Expand(w, budget, 0); }
+
+void Differentiate(std::string& s) {
+  RequireAlgebraLength(s);
+  std::string s0 = s;
+  ReplaceTokensUntilGone(s0, kPartialFactor, "");
+  std::string w;
+  bool answerSlot = false;
+  if (!ReadRequest(s0, w, answerSlot)) return;
+
+  NormaliseDerivativeNotations(w);
+  WorkBudget budget(kDifferentiateBudget);
+  w = ExpandDerivatives(w, budget);
+  Simplify(w);
+  w = ReplaceTokens(w, "*,", "*.,");
+
+  if (answerSlot) {
+    const int slot = FindTokens(s, "d?,");
+    Delete(s, slot, 3);
+    Insert(w, s, slot);
+  } else {
+    s = w;
+  }
+  for (const TokenRewrite& cleanUp : kAnswerCleanUps) ReplaceTokensUntilGone(s, cleanUp.from, cleanUp.to);
+  RequireAlgebraLength(s);
+}
+
+}  // namespace orbalin

@@ -1,0 +1,116 @@
+#pragma once
+// The algebra kernel's own routines and state: postfix splitting, tidying, the derivative rules.
+// Everything works on PostfixStrings (tokens each followed by ","), by text splicing.
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace orbalin {
+
+// Longest text the kernel works on; positions are 16-bit.
+constexpr int MaxAlgebraText = 65535;
+// Terms of one sum run that the tidying can regroup.
+constexpr int MaxChainOperands = 50;
+
+// Module state shared by the routines of the kernel (scratch space between one routine and the
+// next; nothing survives from one call of Differentiate or Simplify to the next).
+extern std::string SplicePrefix;
+extern std::string SpliceSuffix;
+extern uint16_t OperandCount;
+extern std::array<std::string, MaxChainOperands + 1> OperandSlots;  // slots 1..MaxChainOperands
+
+// Abandons the render when a working text grows past the kernel's limit.
+void RequireAlgebraLength(const std::string& s);
+
+// Counts the characters the kernel copies and scans within one request; past a generous budget
+// the render is abandoned, so that no formula can keep the editor busy.
+class WorkBudget {
+ public:
+  explicit WorkBudget(long long limit) : left_(limit) {}
+  void Spend(long long amount);
+
+ private:
+  long long left_;
+};
+
+// ---- tokens -----------------------------------------------------------------------------------
+
+// Number of operands a token takes (0 for names, numbers and every other operand token).
+int TokenArity(const std::string& token);
+// True for a token written as a function of one argument: a name followed by "()", "[]", ... .
+bool IsOneArgumentFunction(const std::string& token);
+// Position of the first match of Pattern (one or more whole tokens, each with its ",") at or
+// after From: a match starts the text or follows a ",". 0 when there is none.
+int FindTokens(const std::string& s, const std::string& pattern, int from = 1);
+// True when Pattern (whole tokens) occurs at position P.
+bool TokensAt(const std::string& s, const std::string& pattern, int p);
+// Replaces every whole-token match of Pattern in one left-to-right pass.
+std::string ReplaceTokens(const std::string& s, const std::string& pattern, const std::string& replacement);
+// Replaces the leftmost whole-token match of Pattern until none is left (capped).
+void ReplaceTokensUntilGone(std::string& s, const std::string& pattern, const std::string& replacement);
+// The last token of S with its ",", or "" for an empty text.
+std::string LastToken(const std::string& s);
+// Number of tokens in S.
+int TokenCount(const std::string& s);
+// Start of the complete operand whose last token ends with the "," at End; 0 when the text before
+// End runs out before the operand is complete.
+int OperandStart(const std::string& s, int end);
+// X contains the variable text V (with its ",") as whole tokens.
+bool DependsOn(const std::string& x, const std::string& v);
+// The token's text (without its ",") reads as a signed 32-bit integer.
+bool ReadsAsInteger(const std::string& operand, int32_t& value);
+
+// A rewrite template: literal postfix text with "{Name}" standing for a named part.
+class TemplateValues {
+ public:
+  TemplateValues& Set(const std::string& name, const std::string& text);
+  // The template with every "{Name}" replaced by its text; an unknown name abandons the render.
+  std::string Fill(const std::string& tmpl) const;
+
+ private:
+  std::vector<std::pair<std::string, std::string>> values_;
+};
+
+// ---- splitting ---------------------------------------------------------------------------------
+
+// The root operator of a PostfixString and its operands. Texts end with ","; positions are 1-based.
+struct RootSplit {
+  std::string First, Second, Third, Op;
+  int32_t PosFirst = 0, PosSecond = 0, PosThird = 0, PosOp = 0;
+  int Operands = 0;       // operands the root token takes (operand texts are given for 1 to 3)
+  bool Complete = true;   // false when the text before the root lacks some of its operands
+};
+
+// Splits S at its root. Operand texts the shape does not have come back empty; their positions
+// keep the values they had on entry.
+void SplitAtRoot(const std::string& s, RootSplit& split);
+void ReplaceAll(const std::string& old, const std::string& replacement, std::string& s);
+void ReplaceRepeatedly(std::string& s, const std::string& old, const std::string& replacement);
+void ReduceFraction(int32_t& num, int32_t& den);
+
+// ---- tidying -----------------------------------------------------------------------------------
+
+void TidyResult(std::string& s);
+// Normalises, rewrites and tidies one expression (the work Simplify does on the text before "s?").
+void SimplifyExpression(std::string& w);
+// Cuts the last OperandCount operands before the final operator of S into OperandSlots and leaves
+// the text before them in SplicePrefix.
+void SplitChainOperands(const std::string& s);
+
+// ---- differentiation ---------------------------------------------------------------------------
+
+extern const char* const PendingDerivative;  // "dd(1;2),"
+
+// Rewrites the derivative notations of W (df, dp, de with two or three operands) into chains of
+// first derivatives "dd(1;2)"; a notation whose order or variables do not read stays as written.
+void NormaliseDerivativeNotations(std::string& w);
+// One rule step: the text that replaces E (whose root is Split) by its derivative in X, with the
+// derivatives of E's parts written as pending "Part,X,dd(1;2),". Empty when no rule applies.
+std::optional<std::string> DerivativeRule(const std::string& e, const RootSplit& split, const std::string& x);
+// Expands every pending derivative of W. One that no rule can expand stays as written.
+std::string ExpandDerivatives(const std::string& w, WorkBudget& budget);
+
+}  // namespace orbalin

@@ -1,0 +1,139 @@
+#include "engine/algebra/kernel.h"
+#include "engine/base/abandon.h"
+#include "engine/base/numbers.h"
+#include "engine/base/text.h"
+
+namespace orbalin {
+
+namespace {
+
+constexpr long long kTidyBudget = 200000000;
+
+struct Fraction {
+  int32_t num = 0, den = 1;
+};
+
+bool ReadsAsQuotientOfIntegers(const std::string& operand, Fraction& f) {
+  RootSplit split;
+  SplitAtRoot(operand, split);
+  return split.Op == "/," && ReadsAsInteger(split.First, f.num) && ReadsAsInteger(split.Second, f.den);
+}
+
+bool ReadsAsFraction(const std::string& operand, Fraction& f) {
+  f.den = 1;
+  return ReadsAsInteger(operand, f.num) || ReadsAsQuotientOfIntegers(operand, f);
+}
+
+// The text of the folded fraction num/den, or nothing when its denominator is 0.
+bool FractionText(long long num, long long den, std::string& text) {
+  if (den == 0) return false;
+  if (num == 0) {
+    text = "0,";
+    return true;
+  }
+  if (num == den) {
+    text = "1,";
+    return true;
+  }
+  int32_t n = CheckedI32(num, "fraction out of range");
+  int32_t d = CheckedI32(den, "fraction out of range");
+  ReduceFraction(n, d);
+  text = d == 1 ? IntToText(n) + "," : IntToText(n) + "," + IntToText(d) + ",/,";
+  return true;
+}
+
+// Rewrites the sum runs after the first unary minus into left-nested chains of "+" and "-".
+void RegroupNegatedTerms(std::string& s, WorkBudget& budget) {
+  const int firstMinus = FindTokens(s, "-.,");
+  if (firstMinus == 0) return;
+  int i = firstMinus + 3;
+  while (FindTokens(s, "-.,") > 0 && i <= Length(s)) {
+    budget.Spend(Length(s));
+    const int p = FindTokens(s, "+,", i);
+    if (p == 0) return;
+    int k = 1, after = p + 2;
+    while (TokensAt(s, "+,", after)) {
+      ++k;
+      after += 2;
+    }
+    Require(k + 1 <= MaxChainOperands, "sum with too many terms");
+    OperandCount = static_cast<uint16_t>(k + 1);
+    SpliceSuffix = CopyFrom(s, after);
+    SplitChainOperands(Copy(s, 1, p + 1));
+    std::string terms = OperandSlots[1];
+    bool complete = !terms.empty();
+    for (int slot = 2; slot <= OperandCount; ++slot) {
+      std::string term = OperandSlots[slot];
+      complete = complete && !term.empty();
+      if (LastToken(term) == "-.,") {
+        Delete(term, Length(term) - 2, 3);
+        term += "-,";
+      } else {
+        term += "+,";
+      }
+      terms += term;
+    }
+    if (!complete) {
+      i = after;
+      continue;
+    }
+    s = SplicePrefix + terms + SpliceSuffix;
+    RequireAlgebraLength(s);
+    i = Length(SplicePrefix) + Length(terms) + 1;
+  }
+}
+
+}  // namespace
+
+void SplitChainOperands(const std::string& s) {
+  Require(OperandCount <= MaxChainOperands, "sum with too many terms");
+  for (int slot = 1; slot <= OperandCount; ++slot) OperandSlots[slot].clear();
+  int end = Length(s) - Length(LastToken(s));
+  int start = end + 1;
+  for (int slot = OperandCount; slot >= 1 && end >= 1; --slot) {
+    start = OperandStart(s, end);
+    if (start == 0) start = 1;
+    OperandSlots[slot] = Copy(s, start, end - start + 1);
+    end = start - 1;
+  }
+  SplicePrefix = Copy(s, 1, start - 1);
+}
+
+void TidyResult(std::string& s) {
+  RequireAlgebraLength(s);
+  WorkBudget budget(kTidyBudget);
+  for (const char* division : {"1,/,", "1,/.,", "1,:,"}) ReplaceTokensUntilGone(s, division, "");
+  if (Length(s) > 3 && EndsWith(s, ",(),")) Delete(s, Length(s) - 2, 3);
+
+  for (;;) {
+    budget.Spend(Length(s));
+    ReplaceTokensUntilGone(s, "-.,-.,", "");
+    ReplaceTokensUntilGone(s, "-.,+,", "-,");
+    RegroupNegatedTerms(s, budget);
+
+    const int plus = FindTokens(s, "+,");
+    if (plus == 0) return;
+    RootSplit split;
+    SplitAtRoot(Copy(s, 1, plus + 1), split);
+    if (!split.Complete) return;
+    int32_t a = 0, b = 0;
+    if (ReadsAsInteger(split.First, a) && ReadsAsInteger(split.Second, b)) {
+      const std::string sum = IntToText(CheckedI32(static_cast<long long>(a) + b, "integer sum out of range")) + ",";
+      Delete(s, split.PosFirst, plus + 2 - split.PosFirst);
+      Insert(sum, s, split.PosFirst);
+      continue;
+    }
+
+    Fraction x, y;
+    if (!ReadsAsFraction(split.First, x) || !ReadsAsQuotientOfIntegers(split.Second, y)) return;
+    const long long num = static_cast<long long>(x.num) * y.den + static_cast<long long>(y.num) * x.den;
+    const long long den = static_cast<long long>(x.den) * y.den;
+    std::string folded;
+    if (!FractionText(CheckedI32(num, "fraction out of range"), CheckedI32(den, "fraction out of range"), folded)) return;
+    Delete(s, split.PosFirst, plus + 2 - split.PosFirst);
+    Insert(folded, s, split.PosFirst);
+    return;
+  }
+}
+
+}  // namespace orbalin

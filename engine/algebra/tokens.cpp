@@ -1,0 +1,210 @@
+#include <algorithm>
+#include <cstring>
+
+#include "engine/algebra/kernel.h"
+#include "engine/base/abandon.h"
+#include "engine/base/numbers.h"
+#include "engine/base/text.h"
+
+namespace orbalin {
+
+namespace {
+
+// Operators that take one operand.
+const char* const kPrefixTokens[] = {
+    "-.", "+.", "+-.", "-+.", "|-.", "-|.", "~", "~S", "<other", "\\v", "\\-", "\\_", "\\~", "\\.",
+    "\\..", "\\...", "\\'", "\\''", "\\'''", "\\g", "\\gt", "\\spacL", "\\spacR", "\\spcno1",
+    "\\spcno2", "\\spcno3"};
+
+// Operators that take two operands ("\()" is the backslash operator as the parser writes it).
+const char* const kInfixTokens[] = {
+    "+", "-", "+-", "-+", "*", "*.", ":", "/", "/.", "^", "mod", "div", "=", "==", "==/", "<", ">",
+    "<=", ">=", "<>", "~.", "~=", "=~", "->", "<-", "<->", "<if", "<:", "<::", "<:=", "<:/", "<::/",
+    "<:=/", ":>", ":>/", "IN", "IN/", "IIN", "IIN/", "NI", "NI/", "NII", "|S", "&S", "-S", "\\",
+    "\\()", "ors", "ands", "|", "&", "|l", "&l", "|e", "&e", "|-", "-|", "-|-", "|>", "|Sh", "+Mod",
+    "*Mod", "*Dec", "-Sym", "or", "and", "xor", "ore", "ande", "&h", "&h.", "&hi", "&H", "&v", "|c",
+    "cond", "\\Nfr", "\\Nfl"};
+
+// Operand counts beyond this are treated as this many (no text holds that many operands).
+constexpr int kArityCap = 1000;
+
+bool IsOpener(char c) { return c == '(' || c == '[' || c == '{'; }
+bool IsCloser(char c) { return c == ')' || c == ']' || c == '}'; }
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+template <std::size_t N>
+bool InList(const std::string& token, const char* const (&list)[N]) {
+  return std::any_of(std::begin(list), std::end(list), [&](const char* t) { return token == t; });
+}
+
+// Reads the digits of T that end just before End (exclusive, 0-based), capped; Begin gets their start.
+int DigitsBefore(const std::string& t, std::size_t end, std::size_t& begin) {
+  begin = end;
+  while (begin > 0 && IsDigit(t[begin - 1])) --begin;
+  if (begin == end) return -1;
+  long long value = 0;
+  for (std::size_t i = begin; i < end; ++i) value = std::min<long long>(value * 10 + (t[i] - '0'), kArityCap);
+  return static_cast<int>(value);
+}
+
+// Operand count of a token ending in a shape suffix "(G;N)", or -1.
+int ShapeArity(const std::string& t) {
+  if (t.size() < 5 || !IsCloser(t.back())) return -1;
+  std::size_t nBegin = 0, gBegin = 0;
+  const int n = DigitsBefore(t, t.size() - 1, nBegin);
+  if (n < 0 || nBegin < 3 || t[nBegin - 1] != ';') return -1;
+  const int g = DigitsBefore(t, nBegin - 1, gBegin);
+  if (g < 0 || gBegin < 1 || !IsOpener(t[gBegin - 1])) return -1;
+  return static_cast<int>(std::min<long long>(static_cast<long long>(g) * n, kArityCap));
+}
+
+// A token ending in a bracket pair ("()", "[]", "(]", "(_)", "[^]", "[]d", ...): one operand.
+bool EndsInBracketPair(const std::string& t) {
+  std::size_t end = t.size();
+  if (end >= 3 && (t[end - 1] == 'd' || t[end - 1] == 'u') && t[end - 2] == ']') --end;
+  if (end < 2 || !IsCloser(t[end - 1])) return false;
+  std::size_t open = end - 2;
+  if ((t[open] == '_' || t[open] == '^') && open >= 1) --open;
+  return IsOpener(t[open]);
+}
+
+}  // namespace
+
+std::string SplicePrefix;
+std::string SpliceSuffix;
+uint16_t OperandCount = 0;
+std::array<std::string, MaxChainOperands + 1> OperandSlots;
+
+void RequireAlgebraLength(const std::string& s) {
+  Require(Length(s) <= MaxAlgebraText, "formula text too long for the algebra");
+}
+
+void WorkBudget::Spend(long long amount) {
+  left_ -= std::max(amount, 1LL);
+  Require(left_ >= 0, "algebra request takes too long");
+}
+
+int TokenArity(const std::string& token) {
+  if (token.empty()) return 0;
+  if (InList(token, kInfixTokens)) return 2;
+  if (InList(token, kPrefixTokens)) return 1;
+  const int shape = ShapeArity(token);
+  if (shape >= 0) return shape;
+  return EndsInBracketPair(token) ? 1 : 0;
+}
+
+bool IsOneArgumentFunction(const std::string& token) {
+  return token.size() > 2 && TokenArity(token) == 1 && EndsInBracketPair(token) && ShapeArity(token) < 0;
+}
+
+bool TokensAt(const std::string& s, const std::string& pattern, int p) {
+  if (p < 1 || pattern.empty() || p - 1 + Length(pattern) > Length(s)) return false;
+  if (p > 1 && CharAt(s, p - 1) != ',') return false;
+  return s.compare(static_cast<std::size_t>(p - 1), pattern.size(), pattern) == 0;
+}
+
+int FindTokens(const std::string& s, const std::string& pattern, int from) {
+  for (int p = PosFrom(pattern, s, from); p > 0; p = PosFrom(pattern, s, p + 1)) {
+    if (TokensAt(s, pattern, p)) return p;
+  }
+  return 0;
+}
+
+std::string ReplaceTokens(const std::string& s, const std::string& pattern, const std::string& replacement) {
+  std::string out;
+  int from = 1;
+  for (int p = FindTokens(s, pattern, from); p > 0; p = FindTokens(s, pattern, from)) {
+    out += Copy(s, from, p - from) + replacement;
+    from = p + Length(pattern);
+  }
+  return out + CopyFrom(s, from);
+}
+
+void ReplaceTokensUntilGone(std::string& s, const std::string& pattern, const std::string& replacement) {
+  for (int round = 0;; ++round) {
+    const int p = FindTokens(s, pattern);
+    if (p == 0) return;
+    Require(round < 1000000, "text replacement does not end");
+    Delete(s, p, Length(pattern));
+    Insert(replacement, s, p);
+  }
+}
+
+std::string LastToken(const std::string& s) {
+  if (s.empty()) return std::string();
+  const int body = EndsWith(s, ",") ? Length(s) - 1 : Length(s);
+  const std::size_t comma = body > 0 ? s.rfind(',', static_cast<std::size_t>(body - 1)) : std::string::npos;
+  const int start = comma == std::string::npos ? 1 : static_cast<int>(comma) + 2;
+  return CopyFrom(s, start);
+}
+
+int TokenCount(const std::string& s) {
+  int count = static_cast<int>(std::count(s.begin(), s.end(), ','));
+  if (!s.empty() && s.back() != ',') ++count;
+  return count;
+}
+
+int OperandStart(const std::string& s, int end) {
+  int need = 1;
+  int cursor = std::min(end, Length(s));
+  while (cursor >= 1) {
+    const std::size_t comma =
+        cursor >= 2 ? s.rfind(',', static_cast<std::size_t>(cursor - 2)) : std::string::npos;
+    const int start = comma == std::string::npos ? 1 : static_cast<int>(comma) + 2;
+    need += TokenArity(Copy(s, start, cursor - start)) - 1;
+    if (need <= 0) return start;
+    cursor = start - 1;
+  }
+  return 0;
+}
+
+bool DependsOn(const std::string& x, const std::string& v) {
+  return !v.empty() && (StartsWith(x, v) || Contains(x, "," + v));
+}
+
+bool ReadsAsInteger(const std::string& operand, int32_t& value) {
+  const std::string text = EndsWith(operand, ",") ? Copy(operand, 1, Length(operand) - 1) : operand;
+  if (Contains(text, ",")) return false;
+  return ReadInteger(text, value);
+}
+
+}  // namespace orbalin
+
+namespace orbalin {
+
+TemplateValues& TemplateValues::Set(const std::string& name, const std::string& text) {
+  for (auto& value : values_) {
+    if (value.first == name) {
+      value.second = text;
+      return *this;
+    }
+  }
+  values_.emplace_back(name, text);
+  return *this;
+}
+
+std::string TemplateValues::Fill(const std::string& tmpl) const {
+  std::string out;
+  int from = 1;
+  for (int open = PosFrom("{", tmpl, from); open > 0; open = PosFrom("{", tmpl, from)) {
+    const int close = PosFrom("}", tmpl, open);
+    Require(close > 0, "unclosed template part");
+    out += Copy(tmpl, from, open - from);
+    const std::string name = Copy(tmpl, open + 1, close - open - 1);
+    bool found = false;
+    for (const auto& value : values_) {
+      if (value.first == name) {
+        out += value.second;
+        found = true;
+        break;
+      }
+    }
+    Require(found, "unknown template part");
+    from = close + 1;
+  }
+  out += CopyFrom(tmpl, from);
+  RequireAlgebraLength(out);
+  return out;
+}
+
+}  // namespace orbalin
