@@ -1,10 +1,462 @@
 #include "engine/document/parser.h"
 
+#include <algorithm>
+#include <cstddef>
+#include <vector>
+
+#include "engine/base/abandon.h"
+#include "engine/base/numbers.h"
+#include "engine/base/text.h"
+#include "engine/document/formula_tokenizer.h"
+#include "engine/document/lexicon.h"
 #include "engine/document/render_state.h"
 
 namespace orbalin {
 
-// Placeholder until the parser lands.
-void ParseFormula(const std::string& formulaSource) { PostfixFormula = formulaSource; }
+namespace {
+
+constexpr int kMaxWorkingLength = 65535;  // positions in the working text are 16-bit
+constexpr std::size_t kPopSlotCapacity = 15;
+constexpr char kMissingOperand = '\x01';
+constexpr char kCommandSeparator = '?';
+constexpr char kMarkerChar = '@';
+
+void CheckPositions(const std::string& workingText) {
+  Require(Length(workingText) <= kMaxWorkingLength, "formula position beyond 16 bits");
+}
+
+bool IsOpener(char c) { return c == '(' || c == '[' || c == '{'; }
+bool IsCloser(char c) { return c == ')' || c == ']' || c == '}'; }
+bool IsSeparator(char c) { return c == ',' || c == ';'; }
+
+char CloserOf(char opener) {
+  switch (opener) {
+    case '(': return ')';
+    case '[': return ']';
+    default: return '}';
+  }
+}
+
+// --- Typed "@" -----------------------------------------------------------------------------------------
+// The parser's list markers are written with "@". An "@" the user typed is swapped for a character that
+// the formula does not hold and that plays no part in parsing, and swapped back at the end, so that only
+// the parser's own markers are ever converted and the typed one stays a visible name character.
+
+char HideTypedMarkerChars(std::string& text) {
+  if (!Contains(text, std::string(1, kMarkerChar))) return 0;
+  bool present[256] = {};
+  for (const char c : text) present[static_cast<unsigned char>(c)] = true;
+  for (int code = 2; code <= 31; ++code) {
+    if (code == 9 || present[code]) continue;  // 9 is the partial sign the parser itself writes
+    const char standIn = static_cast<char>(code);
+    text = ReplaceEvery(text, std::string(1, kMarkerChar), std::string(1, standIn));
+    return standIn;
+  }
+  Abandon("formula holds \"@\" and every control character");
+}
+
+void RestoreTypedMarkerChars(std::string& text, char standIn) {
+  if (standIn != 0) text = ReplaceEvery(text, std::string(1, standIn), std::string(1, kMarkerChar));
+}
+
+// --- Sign marking --------------------------------------------------------------------------------------
+
+// Inserts "." after every Sign that follows Context, except where the character after the sign is one
+// of Excluded. The occurrences are those present when the rule starts.
+void MarkSignAfter(std::string& text, const std::string& context, const std::string& sign, const char* excluded) {
+  const std::string pattern = context + sign;
+  std::string marked;
+  int copied = 0;  // characters of Text already copied to Marked
+  for (int at = Pos(pattern, text); at > 0; at = PosFrom(pattern, text, at + 1)) {
+    const int signEnd = at + Length(pattern) - 1;
+    const char follower = CharAt(text, signEnd + 1);
+    if (follower != '\0' && std::string(excluded).find(follower) != std::string::npos) continue;
+    marked += Copy(text, copied + 1, signEnd - copied);
+    marked += '.';
+    copied = signEnd;
+  }
+  if (copied == 0) return;
+  text = marked + CopyFrom(text, copied + 1);
+}
+
+struct SignContext {
+  const char* context;
+  bool singleSign;  // whether a single sign is marked as well as the two-character one
+};
+
+const SignContext kMinusContexts[] = {{"=", true},  {"(.", true}, {"(", true}, {"[.", true},
+                                      {"[", true},  {"{.", true}, {"{", true}, {",", true},
+                                      {";", true},  {">", true},  {"<", true}};
+const SignContext kPlusContexts[] = {{",", true}, {";", true},  {"=", true},  {"(", true},
+                                     {"(.", true}, {"[", true}, {"[.", true}, {"{", false},
+                                     {"{.", false}, {">", true}, {"<", true}};
+
+void InsertUnaryMarkAfterFront(std::string& text, int signLength) { Insert(".", text, signLength + 1); }
+
+void MarkUnarySigns(std::string& text) {
+  if (StartsWith(text, "-+") || StartsWith(text, "-|"))
+    InsertUnaryMarkAfterFront(text, 2);
+  else if (StartsWith(text, "-"))
+    InsertUnaryMarkAfterFront(text, 1);
+  for (const SignContext& rule : kMinusContexts) {
+    MarkSignAfter(text, rule.context, "-+", "");
+    // After "<" the arrows "<-'" and "<->" keep their form.
+    MarkSignAfter(text, rule.context, "-", std::string(rule.context) == "<" ? "+'>" : "+");
+  }
+  if (StartsWith(text, "+-") || StartsWith(text, "|-")) InsertUnaryMarkAfterFront(text, 2);
+  for (const SignContext& rule : kPlusContexts) {
+    MarkSignAfter(text, rule.context, "+-", "");
+    if (rule.singleSign) MarkSignAfter(text, rule.context, "+", "-");
+  }
+}
+
+// --- Command separator ----------------------------------------------------------------------------------
+
+// Turns the first separator that no bracket encloses by count into the command separator; returns its
+// position, or 0 when there is none.
+int MarkCommandSeparator(std::string& text) {
+  int depth = 0;
+  for (int at = 1; at <= Length(text); ++at) {
+    const char c = CharAt(text, at);
+    if (IsOpener(c)) ++depth;
+    if (IsCloser(c)) --depth;
+    if (!IsSeparator(c) || depth > 0) continue;
+    SetCharAt(text, at, kCommandSeparator);
+    if (CharAt(text, at + 1) == kMissingOperand) Delete(text, at + 1, 1);
+    if (IsCloser(CharAt(text, at - 1))) {
+      Insert("<-'", text, at);
+      at += 3;
+    }
+    return at;
+  }
+  return 0;
+}
+
+// --- Separators outside every bracket -------------------------------------------------------------------
+// After the command separator, the items that further separators outside every bracket divide are
+// gathered into a list of their own, as if the user had put them in parentheses: "a,b,c" reads
+// "a?(b,c)". Such a separator with an empty item on either side is dropped ("y=d,," reads "y=d?").
+// Afterwards every separator has an enclosing opener, which the list marking needs.
+
+std::string GatherLooseItems(const std::string& text, int commandPos) {
+  if (commandPos == 0) return text;
+  std::string out;
+  out.reserve(text.size() + 8);
+  std::vector<bool> openers;  // the brackets open at this point; true for the gathering parenthesis
+  int itemStart = 0;          // where the current outermost item begins in Out; 0 while inside brackets
+  auto nextPosition = [&out] { return Length(out) + 1; };
+  for (int at = 1; at <= Length(text); ++at) {
+    const char c = CharAt(text, at);
+    const bool afterCommand = at > commandPos;
+    if (at == commandPos) {
+      out += c;
+      if (openers.empty()) itemStart = nextPosition();
+    } else if (IsOpener(c)) {
+      openers.push_back(false);
+      out += c;
+    } else if (IsCloser(c)) {
+      if (!openers.empty() && openers.back()) {  // a closer of an outer level ends the gathered list
+        out += ')';
+        openers.pop_back();
+      }
+      const bool matched = !openers.empty();
+      if (matched) openers.pop_back();
+      out += c;
+      if (afterCommand && openers.empty() && (!matched || itemStart == 0)) itemStart = nextPosition();
+    } else if (IsSeparator(c) && afterCommand && (openers.empty() || (openers.size() == 1 && openers.back()))) {
+      const char next = CharAt(text, at + 1);
+      const bool emptyBefore = itemStart == 0 || itemStart == nextPosition();
+      const bool emptyAfter = next == '\0' || next == kFormulaEndMark || IsSeparator(next) || IsCloser(next);
+      if (emptyBefore || emptyAfter) continue;
+      if (openers.empty()) {
+        Insert("(", out, itemStart);
+        openers.push_back(true);
+      }
+      out += c;
+      itemStart = nextPosition();
+    } else {
+      out += c;
+    }
+  }
+  if (!openers.empty() && openers.back()) {
+    if (EndsWith(out, std::string(1, kFormulaEndMark)))
+      Insert(")", out, Length(out));
+    else
+      out += ')';
+  }
+  return out;
+}
+
+// --- List markers ---------------------------------------------------------------------------------------
+
+// Raises the numbers of the marker that ends right before position At: N by 1, and G by 1 too for ";".
+void RaiseMarkerBefore(std::string& text, int at, bool newGroup) {
+  int nStart = at - 1;
+  while (nStart > 1 && CharAt(text, nStart - 1) >= '0' && CharAt(text, nStart - 1) <= '9') --nStart;
+  int gStart = nStart - 1;
+  while (gStart > 1 && CharAt(text, gStart - 1) >= '0' && CharAt(text, gStart - 1) <= '9') --gStart;
+  const int markerStart = gStart - 1;
+  int32_t groups = 0;
+  int32_t items = 0;
+  const bool wellFormed = markerStart >= 1 && CharAt(text, markerStart) == kMarkerChar &&
+                          CharAt(text, nStart - 1) == kMarkerChar &&
+                          ReadInteger(Copy(text, gStart, nStart - 1 - gStart), groups) &&
+                          ReadInteger(Copy(text, nStart, at - 1 - nStart), items);
+  Require(wellFormed, "list marker damaged");
+  const std::string raised =
+      "@" + IntToText(groups + (newGroup ? 1 : 0)) + "@" + IntToText(items + 1) + "@";
+  Delete(text, markerStart, at - markerStart);
+  Insert(raised, text, markerStart);
+}
+
+// Turns every separator into a closing and an opening bracket, so that each item of a list stands in
+// brackets of its own, and counts groups and items in a marker before the list: f(a,b,c) becomes
+// f@1@3@(((a)b)c).
+void MarkBracketedLists(std::string& text) {
+  // Every separator lengthens the text by at least one character.
+  const long separators = static_cast<long>(std::count(text.begin(), text.end(), ',')) +
+                          static_cast<long>(std::count(text.begin(), text.end(), ';'));
+  Require(Length(text) + separators <= kMaxWorkingLength, "formula position beyond 16 bits");
+  // The closer the previous separator became, and the opener a scan that reaches it with a count of 0
+  // must find (the opener the next item of the same list needs), so that a long list is not scanned
+  // over and over.
+  int lastCloser = 0;
+  int lastOpener = 0;
+  int searchFrom = 1;
+  for (;;) {
+    const std::size_t found = text.find_first_of(",;", static_cast<std::size_t>(searchFrom - 1));
+    if (found == std::string::npos) return;
+    const int s = static_cast<int>(found) + 1;
+    const char separator = CharAt(text, s);
+    int o = 0;
+    for (int at = s - 1, count = 0; at >= 1; --at) {
+      if (at == lastCloser && count == 0) {
+        o = lastOpener;
+        break;
+      }
+      const char c = CharAt(text, at);
+      if (IsCloser(c)) --count;
+      if (IsOpener(c) && ++count == 1) {
+        o = at;
+        break;
+      }
+    }
+    Require(o > 0, "list separator without an opener");
+    const char opener = CharAt(text, o);
+    const char mark = CharAt(text, s + 1);
+    const bool takesMark = mark == '_' || mark == '^';
+    std::string newOpener(1, opener);
+    if (takesMark) newOpener += mark;
+    Delete(text, s, takesMark ? 2 : 1);
+    Insert(std::string(1, CloserOf(opener)), text, s);
+    Insert(newOpener, text, CharAt(text, o + 1) == '\'' ? o + 2 : o);
+    const int lengthBeforeMarker = Length(text);
+    if (o == 1 || CharAt(text, o - 1) != kMarkerChar)
+      Insert(separator == ',' ? "@1@2@" : "@2@2@", text, o);
+    else
+      RaiseMarkerBefore(text, o, separator == ';');
+    CheckPositions(text);
+    const int markerGrowth = Length(text) - lengthBeforeMarker;
+    lastOpener = o + markerGrowth;
+    lastCloser = s + Length(newOpener) + markerGrowth;
+    searchFrom = lastCloser + 1;
+  }
+}
+
+// --- Token loop -----------------------------------------------------------------------------------------
+
+// The operator stack. Entries are held without their commas, the top last; the counts answer the
+// parser's questions about the stack's text without reading it.
+class OperatorStack {
+ public:
+  bool Empty() const { return entries_.empty(); }
+  const std::string& Top() const { return entries_.back(); }
+
+  void Push(const std::string& token) {
+    entries_.push_back(token);
+    Count(token, +1);
+  }
+
+  // The top entry with its comma, cut to the pop slot's capacity; what does not fit stays on the stack
+  // as the new top entry.
+  std::string TakeTop() {
+    std::string slot = entries_.back() + ",";
+    Count(entries_.back(), -1);
+    if (slot.size() <= kPopSlotCapacity) {
+      entries_.pop_back();
+      return slot;
+    }
+    entries_.back() = CopyFrom(entries_.back(), static_cast<int>(kPopSlotCapacity) + 1);
+    Count(entries_.back(), +1);
+    return Cut(slot, kPopSlotCapacity);
+  }
+
+  // The whole stack as text, top entry first, each with its comma.
+  std::string Text() const {
+    std::string text;
+    for (auto entry = entries_.rbegin(); entry != entries_.rend(); ++entry) text += *entry + ",";
+    return text;
+  }
+
+  // A closer with no opener reached the stack, or a token that begins with ")" reached the output; an
+  // entry holding "[)" keeps the parse going.
+  bool StopsParse(bool outputHoldsStrayCloser) const {
+    return (openings_ == 0 || closings_ == 0) && (closings_ > 0 || outputHoldsStrayCloser) && halfOpenEntries_ == 0;
+  }
+
+ private:
+  void Count(const std::string& entry, int sign) {
+    for (const char c : entry) {
+      if (c == '(') openings_ += sign;
+      if (c == ')') closings_ += sign;
+    }
+    if (Contains(entry, "[)")) halfOpenEntries_ += sign;
+  }
+
+  std::vector<std::string> entries_;
+  int openings_ = 0;
+  int closings_ = 0;
+  int halfOpenEntries_ = 0;
+};
+
+// The bracket token a closer writes when it meets the opener now in the pop slot.
+std::string BracketToken(const std::string& closer, const std::string& popSlot) {
+  std::string written;
+  const char opener = CharAt(popSlot, 1);
+  const char openerMark = CharAt(popSlot, 2);
+  const char closerMark = CharAt(closer, 2);
+  if (closerMark == '.' || openerMark == '.') written += std::string{opener, CharAt(closer, 1), ','};
+  if (openerMark == '_' || openerMark == '^') written += std::string{opener, openerMark, CharAt(closer, 1), ','};
+  if (opener == '[' && (closerMark == 'd' || closerMark == 'u')) written += std::string("[]") + closerMark + ",";
+  return written;
+}
+
+class TokenLoop {
+ public:
+  explicit TokenLoop(std::string& text) : text_(text) {}
+
+  // Writes PostfixFormula; false when the parse stopped on a stray closer.
+  bool Run() {
+    PostfixFormula.clear();
+    IncomingPriority = 0;
+    StackPriority = 0;
+    // Every step reads a token or pops an entry, and every entry came from a token of the text.
+    const long stepLimit = 32L * (Length(text_) + 16);
+    for (long steps = 0;; ++steps) {
+      Require(steps < stepLimit, "formula parse does not end");
+      if (stack_.StopsParse(strayCloser_)) return false;
+      if (at_ > Length(text_) || CharAt(text_, at_) == kFormulaEndMark) {
+        Emit(stack_.Text());
+        return true;
+      }
+      const FormulaToken token = ReadFormulaToken(text_, at_);
+      if (token.isOperator)
+        steps += PlaceOperator(token);
+      else
+        Emit(token.text + ",");
+      at_ += token.count;
+    }
+  }
+
+ private:
+  // Pops what outranks the token, then pushes it or closes the bracket it meets; returns the pops.
+  long PlaceOperator(const FormulaToken& token) {
+    for (long pops = 0;; ++pops) {
+      if (stack_.Empty() || IsOpener(CharAt(token.text, 1))) {
+        stack_.Push(token.text);
+        return pops;
+      }
+      OperatorPriority(token.text);
+      const int32_t incoming = IncomingPriority;
+      OperatorPriority(stack_.Top());
+      const int32_t onStack = StackPriority;
+      if (onStack < incoming) {
+        stack_.Push(token.text);
+        return pops;
+      }
+      if (onStack > incoming) {
+        Emit(stack_.TakeTop());
+        continue;
+      }
+      const std::string popSlot = stack_.TakeTop();
+      Emit(BracketToken(token.text, popSlot));
+      return pops;
+    }
+  }
+
+  void Emit(const std::string& piece) {
+    const std::size_t before = PostfixFormula.size();
+    PostfixFormula += piece;
+    if (!strayCloser_) strayCloser_ = PostfixFormula.find(",)", before > 0 ? before - 1 : 0) != std::string::npos;
+  }
+
+  std::string& text_;
+  int at_ = 1;
+  OperatorStack stack_;
+  bool strayCloser_ = false;
+};
+
+// --- Post-pass ------------------------------------------------------------------------------------------
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+int DigitsEnd(const std::string& text, int from) {
+  int at = from;
+  while (IsDigit(CharAt(text, at))) ++at;
+  return at;
+}
+
+// Every marker "@G@N@" becomes "G;N" between the two bracket characters that follow it, with N counting
+// the items of one group: f@1@3@() becomes f(1;3), @2@4@() becomes (2;2).
+std::string ConvertShapeMarkers(const std::string& text) {
+  std::string converted;
+  converted.reserve(text.size());
+  int at = 1;
+  while (at <= Length(text)) {
+    const char c = CharAt(text, at);
+    if (c == kMarkerChar) {
+      const int gEnd = DigitsEnd(text, at + 1);
+      const int nEnd = CharAt(text, gEnd) == kMarkerChar ? DigitsEnd(text, gEnd + 1) : 0;
+      int32_t groups = 0;
+      int32_t items = 0;
+      if (nEnd > 0 && CharAt(text, nEnd) == kMarkerChar && ReadInteger(Copy(text, at + 1, gEnd - at - 1), groups) &&
+          ReadInteger(Copy(text, gEnd + 1, nEnd - gEnd - 1), items) && groups > 0) {
+        converted += Copy(text, nEnd + 1, 1);
+        converted += IntToText(groups) + ";" + IntToText(items / groups);
+        at = nEnd + 2;
+        continue;
+      }
+    }
+    converted += c;
+    ++at;
+  }
+  return converted;
+}
+
+}  // namespace
+
+void ParseFormula(const std::string& formulaSource) {
+  std::string text = formulaSource + kFormulaEndMark;
+  CheckPositions(text);
+  const char standIn = HideTypedMarkerChars(text);
+  // Neither replacement can recreate what it replaces, so one pass each leaves none.
+  text = ReplaceEvery(text, "dp*", "\x09*");
+  text = ReplaceEvery(text, "\\!", "\\spcno1");
+  CheckPositions(text);
+  MarkUnarySigns(text);
+  CheckPositions(text);
+  const int commandPos = MarkCommandSeparator(text);
+  text = GatherLooseItems(text, commandPos);
+  CheckPositions(text);
+  MarkBracketedLists(text);
+
+  TokenLoop loop(text);
+  const bool finished = loop.Run();
+  if (finished && !Contains(PostfixFormula, "(,") && !Contains(PostfixFormula, ",)")) {
+    PostfixFormula = ConvertShapeMarkers(PostfixFormula);
+    PostfixFormula = ReplaceEvery(PostfixFormula, "\\,", "\\(),");
+  }
+  RestoreTypedMarkerChars(PostfixFormula, standIn);
+}
 
 }  // namespace orbalin

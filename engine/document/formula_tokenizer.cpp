@@ -1,0 +1,202 @@
+#include "engine/document/formula_tokenizer.h"
+
+#include "engine/base/abandon.h"
+#include "engine/base/text.h"
+#include "engine/document/lexicon.h"
+
+namespace orbalin {
+
+namespace {
+
+// A fixed token: when the working text continues with Front, the token is Text (Front itself when Text is
+// null) and takes Length(Front) characters.
+struct FixedToken {
+  const char* front;
+  const char* text;
+};
+
+// Tried in order; the first front that matches gives the token, so a longer token always wins over a
+// shorter one with the same beginning.
+const FixedToken kFixedTokens[] = {
+    {"+Mod", nullptr}, {"*Mod", nullptr}, {"*Dec", nullptr}, {"-Sym", nullptr},
+    {"~S", nullptr}, {"~=", nullptr}, {"=~", nullptr}, {"~.", nullptr},
+    {"~", nullptr},
+    {"['", nullptr}, {"]'", nullptr},
+    {"\x80", nullptr},
+    {"...", nullptr},
+    {"-S", nullptr},
+    {"==/", nullptr},
+    {"&h.", nullptr}, {"&hi", nullptr},
+    {"&h", nullptr}, {"&H", nullptr}, {"&v", nullptr},
+    {"==", nullptr}, {"<=", nullptr}, {">=", nullptr}, {"<>", nullptr}, {"/.", nullptr},
+    {"<->", nullptr},
+    {"->", nullptr},
+    {"<if-", "<if"},
+    {"<other", nullptr},
+    {"<-'", "<-"},
+    {"IIN/", nullptr},
+    {"IIN", nullptr}, {"NII", nullptr},
+    {"<:/", nullptr}, {"IN/", nullptr}, {":>/", nullptr}, {"NI/", nullptr},
+    {"<::/", nullptr}, {"<:=/", nullptr},
+    {"<::", nullptr}, {"<:=", nullptr},
+    {"IN", nullptr}, {"<:", nullptr}, {":>", nullptr}, {"NI", nullptr},
+    {"'_'", "._"}, {"'*'", ".*"}, {"'+'", ".+"}, {"'-'", ".-"}, {"'>='", ".>="}, {"'<='", ".<="}, {"'>'", ".>"},
+    {"'<'", ".<"}, {"'='", ".="},
+    {"mod", nullptr}, {"div", nullptr},
+    {"+-.", nullptr},
+    {"+-", nullptr},
+    {"-+.", nullptr},
+    {"-+", nullptr},
+    {"\\Nfl", nullptr},
+    {"\\gt", nullptr},
+    {"\\g", nullptr}, {"\\v", nullptr}, {"\\-", nullptr}, {"\\_", nullptr}, {"\\~", nullptr},
+    {"\\'''", nullptr}, {"\\''", nullptr}, {"\\'", nullptr},
+    {"\\...", nullptr}, {"\\..", nullptr}, {"\\.", nullptr},
+    {"\\Nfr", nullptr},
+    {"\\spacL", nullptr}, {"\\spacR", nullptr},
+    {"\\spcno1", nullptr}, {"\\spcno2", nullptr}, {"\\spcno3", nullptr},
+    // Half-typed spacing commands.
+    {"\\spcno", "\\spcno1"}, {"\\spcn", "\\spcno1"}, {"\\spc", "\\spcno1"}, {"\\sp", "\\spacR"}, {"\\s", "\\spacR"},
+    {"\\", nullptr},
+    {"cond", nullptr},
+    {"|Sh", nullptr},
+    {"ande", nullptr}, {"ands", nullptr},
+    {"and", nullptr}, {"ore", nullptr}, {"orl", nullptr}, {"ors", nullptr}, {"xor", nullptr}, {"|-.", nullptr},
+    {"-|.", nullptr}, {"-|-", nullptr},
+    {"|e", nullptr}, {"&e", nullptr}, {"|l", nullptr}, {"|S", nullptr}, {"|-", nullptr}, {"-|", nullptr},
+    {"|>", nullptr}, {"&l", nullptr}, {"&S", nullptr}, {"or", nullptr}, {"|c", nullptr},
+    {"]d", nullptr}, {"]u", nullptr},
+    {"OO", nullptr},
+};
+
+// The words at which a name stops, wherever they begin inside it.
+const char* const kWordOperators[] = {"or",   "mod", "div", "and", "xor", "ore", "ande",
+                                      "ors",  "ands", "cond", "IN", "NI", "IIN", "NII"};
+
+// Tokens that are operators by their letters alone.
+const char* const kWordOperatorTokens[] = {"or", "and", "xor", "ore", "ande", "ors", "ands", "cond", "mod", "div"};
+const char* const kWordOperatorPrefixes[] = {"IN", "NI", "IIN", "NII"};
+
+bool ContinuesWith(const std::string& text, int at, const char* front) {
+  if (at < 1 || at > Length(text) + 1) return false;
+  return text.compare(static_cast<std::size_t>(at - 1), std::string::traits_type::length(front), front) == 0;
+}
+
+bool StartsWordOperator(const std::string& text, int at) {
+  for (const char* word : kWordOperators)
+    if (ContinuesWith(text, at, word)) return true;
+  return false;
+}
+
+bool IsOpener(char c) { return c == '(' || c == '[' || c == '{'; }
+
+// A sign or bracket that may carry a mark: "_" after any of them, "^" after a sign or an opener, "." unless
+// an ellipsis starts there.
+std::string MarkedSignOrBracket(const std::string& text, int from) {
+  const char first = CharAt(text, from);
+  const char second = CharAt(text, from + 1);
+  const bool closer = first == ')' || first == ']' || first == '}';
+  const bool takesSecond = second == '_' || (second == '^' && !closer) ||
+                           (second == '.' && !ContinuesWith(text, from + 1, "..."));
+  return Copy(text, from, takesSecond ? 2 : 1);
+}
+
+// The position after the "]" that closes the "[" at Open, or 0 when there is none.
+int AfterMatchingSquare(const std::string& text, int open) {
+  int depth = 1;
+  for (int at = open + 1; at <= Length(text); ++at) {
+    const char c = CharAt(text, at);
+    if (c == '[') ++depth;
+    if (c == ']' && --depth == 0) return at + 1;
+  }
+  return 0;
+}
+
+// The bracket pair a name takes from the bracket that follows it; may delete the apostrophe of a
+// half-open square bracket from the working text.
+std::string BracketSuffix(std::string& text, int bracketAt) {
+  switch (CharAt(text, bracketAt)) {
+    case '(':
+      return "()";
+    case '{':
+      return "{}";
+    case '[': {
+      if (CharAt(text, bracketAt + 1) == '\'') {
+        Delete(text, bracketAt + 1, 1);
+        return "(]";
+      }
+      const int after = AfterMatchingSquare(text, bracketAt);
+      if (after > 0 && CharAt(text, after) == '\'') {
+        Delete(text, after, 1);
+        return "[)";
+      }
+      return "[]";
+    }
+    default:
+      return "";
+  }
+}
+
+FormulaToken ReadName(std::string& text, int from) {
+  int end = from + 1;
+  while (end <= Length(text)) {
+    const char x = CharAt(text, end);
+    if (IsOperatorChar(x) || x == kFormulaEndMark || StartsWordOperator(text, end)) break;
+    ++end;
+  }
+  FormulaToken token;
+  token.count = end - from;
+  token.text = Copy(text, from, token.count) + BracketSuffix(text, end);
+  return token;
+}
+
+bool IsOperatorToken(const FormulaToken& token, const std::string& text, int from) {
+  if (IsOperatorChar(CharAt(token.text, 1))) return true;
+  if (IsOpener(CharAt(text, from + token.count))) return true;
+  for (const char* word : kWordOperatorTokens)
+    if (token.text == word) return true;
+  for (const char* prefix : kWordOperatorPrefixes)
+    if (StartsWith(token.text, prefix)) return true;
+  return false;
+}
+
+FormulaToken ReadUnclassified(std::string& text, int from) {
+  for (const FixedToken& fixed : kFixedTokens) {
+    if (ContinuesWith(text, from, fixed.front)) {
+      FormulaToken token;
+      token.text = fixed.text ? fixed.text : fixed.front;
+      token.count = Length(fixed.front);
+      return token;
+    }
+  }
+  const char first = CharAt(text, from);
+  switch (first) {
+    case '+': case '*': case '-': case ')': case ']': case '}': case '(': case '[': case '{': {
+      FormulaToken token;
+      token.text = MarkedSignOrBracket(text, from);
+      token.count = Length(token.text);
+      return token;
+    }
+    default:
+      break;
+  }
+  if (IsOperatorChar(first)) {
+    FormulaToken token;
+    token.text = std::string(1, first);
+    token.count = 1;
+    return token;
+  }
+  return ReadName(text, from);
+}
+
+}  // namespace
+
+FormulaToken ReadFormulaToken(std::string& workingText, int from) {
+  Require(from >= 1 && from <= Length(workingText) && CharAt(workingText, from) != kFormulaEndMark,
+          "formula token read past the end of the formula");
+  FormulaToken token = ReadUnclassified(workingText, from);
+  token.isOperator = IsOperatorToken(token, workingText, from);
+  return token;
+}
+
+}  // namespace orbalin

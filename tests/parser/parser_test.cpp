@@ -1,0 +1,181 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/base/abandon.h"
+#include "engine/document/parser.h"
+#include "engine/document/render_state.h"
+
+namespace orbalin {
+namespace {
+
+std::string Parse(const std::string& source) {
+  ParseFormula(source);
+  return PostfixFormula;
+}
+
+struct ParseCase {
+  const char* source;
+  const char* postfix;
+};
+
+void ExpectParses(const ParseCase& c) { EXPECT_EQ(Parse(c.source), c.postfix) << "source: " << c.source; }
+
+TEST(ParseFormula, OperatorsGroupLeftAndUnarySignsBindTightest) {
+  const ParseCase cases[] = {
+      {"a-b*c", "a,b,c,*,-,"},   {"a-b-c", "a,b,-,c,-,"},     {"a^b^c", "a,b,^,c,^,"},
+      {"-x^2", "x,-.,2,^,"},     {"sin(x)^2", "x,sin(),2,^,"}, {"2sin(x)", "x,2sin(),"},
+      {"x=-y", "x,y,-.,=,"},     {"x<=-1", "x,1,-.,<=,"},      {"x<-y", "x,y,-.,<,"},
+      {"x<-'y", "x,y,<-,"},      {"x<->y", "x,y,<->,"},        {"x^-2", "x,^,2,-,"},
+      {"{+x}", "x,+,"},          {"{+-x}", "x,+-.,"},          {"1e-3", "1e,3,-,"},
+      {"a+b*[x]d", "a,b,x,[]d,*,+,"},
+  };
+  for (const ParseCase& c : cases) ExpectParses(c);
+}
+
+TEST(ParseFormula, SignsAtTheStartOfTheFormula) {
+  const ParseCase cases[] = {
+      {"-|x", "x,-|.,"}, {"+-x", "x,+-.,"}, {"|-x", "x,|-.,"}, {"-+x", "x,-+.,"},
+      {"+x", "x,+,"},  // a single plus at the start stays unmarked
+      {"(-x)", "x,-.,"}, {"[.-x].", "x,-.,[],"}, {"a;-b", "a?,b,-.,"},
+  };
+  for (const ParseCase& c : cases) ExpectParses(c);
+}
+
+TEST(ParseFormula, ListsCountTheirGroupsAndItems) {
+  const ParseCase cases[] = {
+      {"f(a,b)", "a,b,f(1;2),"},
+      {"f(a,b,c)", "a,b,c,f(1;3),"},
+      {"Int(f,a,b)", "f,a,b,Int(1;3),"},
+      {"f(g(a,b),c)", "a,b,g(1;2),c,f(1;2),"},
+      {"(a,b;c,d)", "a,b,c,d,(2;2),"},
+      {"(a,b;c)", "a,b,c,(2;1),"},
+      {"[a,b]", "a,b,[1;2],"},
+      {"['a,b]", "a,b,(1;2],"},
+      {"[a,b]'", "a,b,[1;2),"},
+      {"x['a,b]", "a,b,x(1;2],"},
+      {"{a;b}", "a,b,{2;1},"},
+      {"(.a,b).", "a,(),b,(),(1;2),"},
+      {"f(a,_b)", "a,b,(_),f(1;2),"},
+  };
+  for (const ParseCase& c : cases) ExpectParses(c);
+}
+
+TEST(ParseFormula, CommandSeparator) {
+  const ParseCase cases[] = {
+      {"y=d,", "y,d?,=,"},
+      {"x=s,", "x,s?,=,"},
+      {"(a+b),x", "a,b,+,?x,<-,"},
+      {"y=d,\x01", "y,d?,=,"},  // a placeholder right after it is dropped
+  };
+  for (const ParseCase& c : cases) ExpectParses(c);
+}
+
+TEST(ParseFormula, DrawnBrackets) {
+  const ParseCase cases[] = {
+      {"(.a+b).", "a,b,+,(),"}, {"(_a+b)", "a,b,+,(_),"}, {"[^a]", "a,[^],"},
+      {"[x]d", "x,[]d,"},       {"[x]u", "x,[]u,"},       {"[a]'", "a,"},
+  };
+  for (const ParseCase& c : cases) ExpectParses(c);
+}
+
+TEST(ParseFormula, RewritesAndSpecialCharacters) {
+  const ParseCase cases[] = {
+      {"", ""},
+      {"dp*x", "\x09,x,*,"},
+      {"a\\b", "a,b,\\(),"},
+      {"\\!x", "x,\\spcno1,"},
+      {"\x80(x)", "x,\x80,"},
+      {"\x80+x", "\x80,x,+,"},
+      {"\xEF\xE8+1", "\xEF\xE8,1,+,"},       // a Cyrillic name passes unchanged
+      {"a+b\x81" "c+d", "a,b,+,"},           // the end mark ends reading; the stack is written out
+      {"MINI", "M,I,IN,"},
+  };
+  for (const ParseCase& c : cases) ExpectParses(c);
+}
+
+TEST(ParseFormula, StrayBracketsStopTheParseOrSkipThePostPass) {
+  const ParseCase cases[] = {
+      {"f(x))", "x,f(),"},            // the loop stops; nothing else is written
+      {"(x", "x,(,"},                 // the post-pass is skipped
+      {"f(a,b", "a,b,(,f@1@2@(),"},     // markers stay unconverted when the post-pass is skipped
+      {")a", ""},
+      {"[a,b]'))", "a,b,@1@2@[),"},
+      // The remainder ")" of a function entry cut by the pop slot stops the parse like a stray closer.
+      {"abcdefghijklmn(x)+y", "x,abcdefghijklmn("},
+  };
+  for (const ParseCase& c : cases) ExpectParses(c);
+}
+
+TEST(ParseFormula, LongFunctionTokensLeaveThePopSlotInPiecesAndAreGluedBack) {
+  // "abcdefghijklmnopqrst()," is 23 characters: the pop slot takes 15, the rest, still a function entry,
+  // follows with the next pop.
+  EXPECT_EQ(Parse("abcdefghijklmnopqrst(x)+y"), "x,abcdefghijklmnopqrst(),y,+,");
+}
+
+// A second separator outside every bracket: the items after the command separator form a list of their
+// own, and separators with an empty item beside them are dropped.
+TEST(ParseFormula, LooseSeparatorsGatherTheirItemsIntoAList) {
+  const ParseCase cases[] = {
+      {"1,2,3", "2,3,1?(1;2),"},
+      {"a,b;c", "b,c,a?(2;1),"},
+      {"y=d,,", "y,d?,=,"},
+      {"a,,b", "a?b,"},
+      {"(a+b),x,y", "a,b,+,x,y,?(1;2),<-,"},
+      {"a,f(b,c),d", "b,c,f(1;2),d,a?(1;2),"},
+      {"a,b,c,", "b,c,a?(1;2),"},
+      {"a,b),c", "a?b,"},
+  };
+  for (const ParseCase& c : cases) ExpectParses(c);
+}
+
+// An "@" the user typed is an ordinary name character; only the parser's own list markers are converted.
+TEST(ParseFormula, TypedAtSignsStayVisible) {
+  const ParseCase cases[] = {
+      {"@", "@,"},
+      {"e@mail", "e@mail,"},
+      {"a@1x", "a@1x,"},
+      {"x@(a,b)", "a,b,x@(1;2),"},
+      {"@1@2@(a)", "a,@1@2@(),"},
+      {"\x02\x03@+f(a,b)", "\x02\x03@,a,b,f(1;2),+,"},
+  };
+  for (const ParseCase& c : cases) ExpectParses(c);
+}
+
+TEST(ParseFormula, HostileFormulasEndCleanly) {
+  const std::string deep = std::string(10000, '(') + "x" + std::string(10000, ')');
+  EXPECT_EQ(Parse(deep), "x,");
+
+  std::string calls;
+  std::string expected = "x,";
+  for (int i = 0; i < 3000; ++i) {
+    calls += "f(";
+    expected += "f(),";
+  }
+  calls += "x" + std::string(3000, ')');
+  EXPECT_EQ(Parse(calls), expected);
+
+  std::string nestedLists = "a";
+  std::string nestedExpected = "a,";
+  for (int i = 0; i < 2000; ++i) {
+    nestedLists = "(" + nestedLists + ",b)";
+    nestedExpected += "b,(1;2),";
+  }
+  EXPECT_EQ(Parse(nestedLists), nestedExpected);
+
+  std::string longList = "f(x";
+  for (int i = 0; i < 15000; ++i) longList += ",x";
+  const std::string parsed = Parse(longList + ")");
+  EXPECT_EQ(parsed.size(), 15001u * 2 + std::string("f(1;15001),").size());
+  EXPECT_EQ(parsed.substr(parsed.size() - 11), "f(1;15001),");
+
+  EXPECT_THROW(ParseFormula(std::string(70000, 'x')), RenderAbandoned);
+  EXPECT_THROW(ParseFormula("f(" + std::string(33000, ',') + ")"), RenderAbandoned);
+
+  std::string everyByte;
+  for (int code = 0; code < 256; ++code) everyByte += static_cast<char>(code);
+  EXPECT_THROW(ParseFormula(everyByte), RenderAbandoned);
+}
+
+}  // namespace
+}  // namespace orbalin
