@@ -1,0 +1,109 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tools/orbalin/commands.h"
+
+namespace orbalin::cli {
+namespace {
+
+const unsigned kAll = kWidthOption | kBackgroundOption | kColorOption | kEncodingOption | kOutputOption;
+
+TEST(ParseOptions, ReadsEveryOptionInBothForms) {
+  Options options;
+  std::string error;
+  ASSERT_TRUE(ParseOptions({"--width", "640", "--background=#102030", "--color", "a0B0c0", "--encoding", "cp1251",
+                            "doc.txt", "-o", "out.png"},
+                           kAll, options, error))
+      << error;
+  EXPECT_EQ(options.width, 640);
+  EXPECT_EQ(options.background, 0x102030);
+  EXPECT_EQ(options.color, 0xA0B0C0);
+  EXPECT_EQ(options.encoding, Encoding::Cp1251);
+  EXPECT_EQ(options.document, "doc.txt");
+  EXPECT_EQ(options.output, "out.png");
+
+  Options fromInput;
+  ASSERT_TRUE(ParseOptions({"-"}, kEncodingOption, fromInput, error));
+  EXPECT_EQ(fromInput.document, "-");
+  EXPECT_EQ(fromInput.width, 800);
+  EXPECT_EQ(fromInput.background, 0xFFFFFF);
+  EXPECT_EQ(fromInput.encoding, Encoding::Auto);
+}
+
+TEST(ParseOptions, RefusesWhatTheCommandDoesNotTake) {
+  const struct {
+    std::vector<std::string> args;
+    unsigned accepted;
+  } cases[] = {
+      {{}, kAll},
+      {{"a", "b"}, kAll},
+      {{"--width", "3", "doc"}, kEncodingOption},
+      {{"--width", "0", "doc"}, kAll},
+      {{"--width", "12px", "doc"}, kAll},
+      {{"--background", "12345G", "doc"}, kAll},
+      {{"--color", "1234567", "doc"}, kAll},
+      {{"--encoding", "latin1", "doc"}, kAll},
+      {{"doc", "-o"}, kAll},
+      {{"--frobnicate", "doc"}, kAll},
+  };
+  for (const auto& c : cases) {
+    Options options;
+    std::string error;
+    EXPECT_FALSE(ParseOptions(c.args, c.accepted, options, error)) << ::testing::PrintToString(c.args);
+    EXPECT_FALSE(error.empty());
+  }
+}
+
+TEST(DecodeDocument, ConvertsToWindows1251WithCrLineEnds) {
+  const struct {
+    std::string bytes;
+    Encoding encoding;
+    std::string text;
+  } cases[] = {
+      {"\xD0\xA0\xD0\xB8\xD1\x81 \xC2\xB6\xC2\xB1", Encoding::Auto, "\xD0\xE8\xF1 \xB6\xB1"},  // UTF-8
+      {"\xD0\xE8\xF1 \xB6\xB1", Encoding::Auto, "\xD0\xE8\xF1 \xB6\xB1"},                      // windows-1251
+      {"\xD0\xA0", Encoding::Cp1251, "\xD0\xA0"},
+      {"\xEF\xBB\xBFx", Encoding::Utf8, "x"},
+      {"a\nb\r\nc\rd\r\n\r\n", Encoding::Auto, "a\rb\rc\rd\r\r"},
+      {"plain", Encoding::Utf8, "plain"},
+  };
+  for (const auto& c : cases) {
+    std::string text, error;
+    ASSERT_TRUE(DecodeDocument(c.bytes, c.encoding, text, error)) << c.bytes << ": " << error;
+    EXPECT_EQ(text, c.text) << c.bytes;
+  }
+}
+
+TEST(DecodeDocument, NamesTheLineAndColumnOfWhatCannotBeConverted) {
+  const struct {
+    std::string bytes;
+    Encoding encoding;
+    std::string place;
+  } cases[] = {
+      {"ab\r\n\xD0\xB6x\xE4\xB8\xAD", Encoding::Auto, "line 2, column 3"},  // a Chinese character
+      {"\n\n\xF0\x9F\x98\x80", Encoding::Utf8, "line 3, column 1"},
+      {"abc\xD0", Encoding::Utf8, "line 1, column 4"},  // not UTF-8
+  };
+  for (const auto& c : cases) {
+    std::string text, error;
+    EXPECT_FALSE(DecodeDocument(c.bytes, c.encoding, text, error)) << c.bytes;
+    EXPECT_NE(error.find(c.place), std::string::npos) << error;
+  }
+}
+
+TEST(ToDisplayText, WritesUtf8WithLineEndsAndEscapedControls) {
+  const struct {
+    std::string text, shown;
+  } cases[] = {
+      {"a\rb", "a\nb"},
+      {" $$\x01,sin(),$$", " $$\\x01,sin(),$$"},
+      {"\t\x1F\n", "\\x09\\x1F\\x0A"},
+      {"\xD0\xE8\xF1\xB6", "\xD0\xA0\xD0\xB8\xD1\x81\xC2\xB6"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ToDisplayText(c.text), c.shown);
+}
+
+}  // namespace
+}  // namespace orbalin::cli
