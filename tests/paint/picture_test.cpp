@@ -1,6 +1,7 @@
 // Whole pictures: the painter's lines on a real work strip, pixel by pixel.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <utility>
 
@@ -70,6 +71,42 @@ TEST_F(PictureTest, PlaceholdersAndFractionBar) {
       ASSERT_EQ(strip.Pixel(x, y) & 0xFFFFFF, expected) << "at " << x << "," << y;
     }
   }
+}
+
+// Tall parentheses bulge outwards: the left one's ink reaches furthest left half-way down and its
+// ends turn right, the right one mirrors it; nothing is drawn beyond their boxes.
+TEST_F(PictureTest, TallParenthesesBulgeOutwards) {
+  Add("(", 0, 40, 10, 0, 1);
+  Add(")", 20, 40, 10, 0, 1);
+  PaintFormula(count, 10, 10);
+
+  const gfx::Bitmap& strip = *OffscreenBitmap;
+  const auto inkRange = [&strip](int y, int fromX, int toX, int& first, int& last) {
+    first = 1000;
+    last = -1;
+    for (int x = fromX; x <= toX; ++x) {
+      if ((strip.Pixel(x, y) & 0xFFFFFF) != 0xFFFFFF) {
+        first = std::min(first, x);
+        last = std::max(last, x);
+      }
+    }
+  };
+  for (int y = 0; y < strip.Height(); ++y) {
+    for (int x = 0; x < strip.Width(); ++x) {
+      const bool inBoxes = y >= 13 && y <= 57 && ((x >= 12 && x <= 18) || (x >= 31 && x <= 37));
+      if (!inBoxes) ASSERT_EQ(strip.Pixel(x, y) & 0xFFFFFF, 0xFFFFFFu) << "at " << x << "," << y;
+    }
+  }
+  int leftMiddle, unused, leftEnd, rightMiddle, rightEnd;
+  inkRange(35, 0, 25, leftMiddle, unused);
+  inkRange(17, 0, 25, leftEnd, unused);
+  EXPECT_LE(leftMiddle, 14);
+  EXPECT_GE(leftEnd, 15);
+  inkRange(34, 26, 59, unused, rightMiddle);
+  inkRange(16, 26, 59, unused, rightEnd);
+  EXPECT_GE(rightMiddle, 35);
+  EXPECT_LE(rightEnd, 34);
+  EXPECT_GE(rightEnd, 0);
 }
 
 }  // namespace
