@@ -1,6 +1,5 @@
 #include "engine/paint/glyphs.h"
 
-#include <cstdlib>
 #include <initializer_list>
 #include <string>
 
