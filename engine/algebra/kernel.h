@@ -53,6 +53,8 @@ std::string ReplaceTokens(const std::string& s, const std::string& pattern, cons
 void ReplaceTokensUntilGone(std::string& s, const std::string& pattern, const std::string& replacement);
 // The last token of S with its ",", or "" for an empty text.
 std::string LastToken(const std::string& s);
+// Start of the token whose "," stands at End.
+int TokenStart(const std::string& s, int end);
 // Number of tokens in S.
 int TokenCount(const std::string& s);
 // Start of the complete operand whose last token ends with the "," at End; 0 when the text before
@@ -87,6 +89,8 @@ struct RootSplit {
 // Splits S at its root. Operand texts the shape does not have come back empty; their positions
 // keep the values they had on entry.
 void SplitAtRoot(const std::string& s, RootSplit& split);
+// The same for the text S[1..Length], which ends with ",", without copying it.
+void SplitAtRootOf(const std::string& s, int length, RootSplit& split);
 void ReplaceAll(const std::string& old, const std::string& replacement, std::string& s);
 void ReplaceRepeatedly(std::string& s, const std::string& old, const std::string& replacement);
 void ReduceFraction(int32_t& num, int32_t& den);

@@ -116,13 +116,11 @@ bool RunPass(std::string& w, const std::string& op, const RewriteTemplate (&tabl
   bool changed = false;
   int t = 1;
   while (t <= Length(w)) {
-    if (!TokensAt(w, op, t)) {
-      ++t;
-      continue;
-    }
+    t = FindTokens(w, op, t);
+    if (t == 0) break;
     const int opEnd = t + Length(op) - 1;
     RootSplit whole, a, b;
-    SplitAtRoot(Copy(w, 1, opEnd), whole);
+    SplitAtRootOf(w, opEnd, whole);
     budget.Spend(opEnd - whole.PosFirst);
     if (!whole.Complete || whole.Operands != 2) {
       ++t;
@@ -139,13 +137,12 @@ bool RunPass(std::string& w, const std::string& op, const RewriteTemplate (&tabl
     parts.Set("A", whole.First).Set("B", whole.Second);
     parts.Set("a1", a.First).Set("a2", a.Second).Set("b1", b.First).Set("b2", b.Second);
     const std::string block = parts.Fill(rewrite->block);
-    SplicePrefix = Copy(w, 1, whole.PosFirst - 1);
-    SpliceSuffix = CopyFrom(w, opEnd + 1);
-    w = SplicePrefix + block + SpliceSuffix;
+    Delete(w, whole.PosFirst, opEnd - whole.PosFirst + 1);
+    Insert(block, w, whole.PosFirst);
     RequireAlgebraLength(w);
     budget.Spend(Length(w));
     changed = true;
-    t = Length(SplicePrefix) + Length(block) + 1;
+    t = whole.PosFirst + Length(block);
   }
   return changed;
 }

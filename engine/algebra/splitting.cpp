@@ -20,7 +20,15 @@ bool ReadsAsNumber(const std::string& token) {
 }  // namespace
 
 void SplitAtRoot(const std::string& input, RootSplit& split) {
-  RequireAlgebraLength(input);
+  if (!input.empty() && !EndsWith(input, ",")) {
+    SplitAtRootOf(input + ",", Length(input) + 1, split);
+    return;
+  }
+  SplitAtRootOf(input, Length(input), split);
+}
+
+void SplitAtRootOf(const std::string& s, int length, RootSplit& split) {
+  RequireAlgebraLength(s);
   split.First.clear();
   split.Second.clear();
   split.Third.clear();
@@ -28,11 +36,11 @@ void SplitAtRoot(const std::string& input, RootSplit& split) {
   split.PosOp = 0;
   split.Operands = 0;
   split.Complete = true;
-  if (input.empty() || input == ",") return;
-  const std::string s = EndsWith(input, ",") ? input : input + ",";
+  if (length <= 1) return;
 
-  const std::string root = LastToken(s);
-  const int rootPos = Length(s) - Length(root) + 1;
+  const int rootStart = TokenStart(s, length);
+  const std::string root = Copy(s, rootStart, length - rootStart + 1);
+  const int rootPos = rootStart;
   const int arity = TokenArity(Copy(root, 1, Length(root) - 1));
   if (arity == 0) {
     split.First = root;

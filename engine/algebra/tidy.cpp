@@ -114,7 +114,7 @@ void TidyResult(std::string& s) {
     const int plus = FindTokens(s, "+,");
     if (plus == 0) return;
     RootSplit split;
-    SplitAtRoot(Copy(s, 1, plus + 1), split);
+    SplitAtRootOf(s, plus + 1, split);
     if (!split.Complete) return;
     int32_t a = 0, b = 0;
     if (ReadsAsInteger(split.First, a) && ReadsAsInteger(split.Second, b)) {

@@ -1,5 +1,5 @@
 #include <algorithm>
-#include <cstring>
+#include <unordered_map>
 
 #include "engine/algebra/kernel.h"
 #include "engine/base/abandon.h"
@@ -31,11 +31,6 @@ constexpr int kArityCap = 1000;
 bool IsOpener(char c) { return c == '(' || c == '[' || c == '{'; }
 bool IsCloser(char c) { return c == ')' || c == ']' || c == '}'; }
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
-template <std::size_t N>
-bool InList(const std::string& token, const char* const (&list)[N]) {
-  return std::any_of(std::begin(list), std::end(list), [&](const char* t) { return token == t; });
-}
 
 // Reads the digits of T that end just before End (exclusive, 0-based), capped; Begin gets their start.
 int DigitsBefore(const std::string& t, std::size_t end, std::size_t& begin) {
@@ -86,8 +81,14 @@ void WorkBudget::Spend(long long amount) {
 
 int TokenArity(const std::string& token) {
   if (token.empty()) return 0;
-  if (InList(token, kInfixTokens)) return 2;
-  if (InList(token, kPrefixTokens)) return 1;
+  static const std::unordered_map<std::string, int> kOperators = [] {
+    std::unordered_map<std::string, int> operators;
+    for (const char* t : kInfixTokens) operators.emplace(t, 2);
+    for (const char* t : kPrefixTokens) operators.emplace(t, 1);
+    return operators;
+  }();
+  const auto known = kOperators.find(token);
+  if (known != kOperators.end()) return known->second;
   const int shape = ShapeArity(token);
   if (shape >= 0) return shape;
   return EndsInBracketPair(token) ? 1 : 0;
@@ -144,13 +145,16 @@ int TokenCount(const std::string& s) {
   return count;
 }
 
+int TokenStart(const std::string& s, int end) {
+  const std::size_t comma = end >= 2 ? s.rfind(',', static_cast<std::size_t>(end - 2)) : std::string::npos;
+  return comma == std::string::npos ? 1 : static_cast<int>(comma) + 2;
+}
+
 int OperandStart(const std::string& s, int end) {
   int need = 1;
   int cursor = std::min(end, Length(s));
   while (cursor >= 1) {
-    const std::size_t comma =
-        cursor >= 2 ? s.rfind(',', static_cast<std::size_t>(cursor - 2)) : std::string::npos;
-    const int start = comma == std::string::npos ? 1 : static_cast<int>(comma) + 2;
+    const int start = TokenStart(s, cursor);
     need += TokenArity(Copy(s, start, cursor - start)) - 1;
     if (need <= 0) return start;
     cursor = start - 1;
