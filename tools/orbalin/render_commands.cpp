@@ -1,17 +1,99 @@
+// The commands that render a document: `render` writes the drawing as a PNG file, `items` lists the
+// display list of every formula run.
 #include <iostream>
+#include <sstream>
 
+#include "engine/document/block_renderer.h"
+#include "engine/document/driver.h"
+#include "engine/document/render_state.h"
+#include "engine/typeset/records.h"
+#include "platform/graphics/png_writer.h"
 #include "tools/orbalin/commands.h"
 
 namespace orbalin::cli {
 
-int RenderCommand(const Options&) {
-  std::cerr << "orbalin: render: not built yet\n";
-  return kExitFailure;
+namespace {
+
+// Renders the document named in Options; false (with the message printed) when it cannot be read or
+// the render was abandoned.
+bool RenderOptionsDocument(const Options& options) {
+  std::string text, error;
+  if (!ReadDocument(options, text, error)) {
+    std::cerr << "orbalin: " << error << "\n";
+    return false;
+  }
+  RenderDocument(text, options.width, options.background, options.color);
+  if (OutputBitmap == nullptr) {
+    std::cerr << "orbalin: render abandoned: " << LastAbandonReason << "\n";
+    return false;
+  }
+  return true;
 }
 
-int ItemsCommand(const Options&) {
-  std::cerr << "orbalin: items: not built yet\n";
-  return kExitFailure;
+// What the caller of a render releases once it has used the drawing.
+void ReleaseRender() {
+  OutputBitmap.reset();
+  ReleaseTypesetTables();
+}
+
+// The output file: -o, else the document's name with ".png" in place of its extension.
+std::string OutputPath(const Options& options) {
+  if (!options.output.empty()) return options.output;
+  if (options.document == "-") return "";
+  const std::string& doc = options.document;
+  const std::size_t slash = doc.find_last_of('/');
+  const std::size_t dot = doc.find_last_of('.');
+  const bool hasExtension = dot != std::string::npos && (slash == std::string::npos || dot > slash + 1);
+  return (hasExtension ? doc.substr(0, dot) : doc) + ".png";
+}
+
+std::string Quoted(const std::string& text) { return "\"" + ToDisplayText(text) + "\""; }
+
+void PrintRun(std::ostream& out, const RunRecord& run) {
+  out << "run " << run.Run << " (line " << run.Line << "): width " << run.Width << ", height " << run.Height
+      << ", line top " << run.LineTop << ", x " << run.X << ", top " << run.Top << ", drawn owner " << run.Owner
+      << ", " << run.Items.size() << " items\n";
+  if (run.Items.empty()) return;
+  out << "  index owner text X Y width height reduced font style breakable\n";
+  for (std::size_t i = 0; i < run.Items.size(); ++i) {
+    const LayoutItem& item = run.Items[i];
+    out << "  " << i + 1 << " " << item.Owner << " " << Quoted(item.Text) << " " << item.X << " " << item.Y << " "
+        << item.Width << " " << item.Height << " " << static_cast<int>(item.Reduced) << " " << Quoted(item.FontTag)
+        << " " << Quoted(item.StyleTag) << " " << item.Breakable.str() << "\n";
+  }
+}
+
+}  // namespace
+
+int RenderCommand(const Options& options) {
+  const std::string path = OutputPath(options);
+  if (path.empty()) {
+    std::cerr << "orbalin render: a document from standard input needs -o OUT.png\n";
+    return kExitUsage;
+  }
+  if (!RenderOptionsDocument(options)) return kExitFailure;
+  std::string error;
+  const bool written = gfx::WritePng(*OutputBitmap, ContentWidth, ContentHeight, path, error);
+  ReleaseRender();
+  if (!written) {
+    std::cerr << "orbalin: cannot write " << path << ": " << error << "\n";
+    return kExitFailure;
+  }
+  std::cout << ContentWidth << "x" << ContentHeight << "\n";
+  return kExitOk;
+}
+
+int ItemsCommand(const Options& options) {
+  KeepRunRecords = true;
+  const bool rendered = RenderOptionsDocument(options);
+  KeepRunRecords = false;
+  if (!rendered) return kExitFailure;
+  std::ostringstream out;
+  for (const RunRecord& run : RunRecords) PrintRun(out, run);
+  RunRecords.clear();
+  ReleaseRender();
+  std::cout << out.str();
+  return kExitOk;
 }
 
 }  // namespace orbalin::cli
