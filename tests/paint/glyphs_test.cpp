@@ -170,7 +170,9 @@ TEST_F(GlyphTest, PlaceholderSignIsAnOutlinedBoxInTheFontColour) {
       int x, y;
       in >> op >> x >> y;
       EXPECT_EQ(op, i == 0 ? "MoveTo" : "LineTo");
-      if (i > 0) EXPECT_NE(log[i].find(testing::Pen("008000")), std::string::npos) << log[i];
+      if (i > 0) {
+        EXPECT_NE(log[i].find(testing::Pen("008000")), std::string::npos) << log[i];
+      }
       xs.push_back(x);
       ys.push_back(y);
     }

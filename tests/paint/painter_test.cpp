@@ -28,15 +28,15 @@ std::string Text(int x, int y, const std::string& text, const std::string& face 
   return testing::TextLine(x, y, text, face, height, colour, "brush=clear");
 }
 
-struct ItemSpec {
+struct ItemFixture {
   std::string text;
   int32_t x = 0;
   int32_t y = 0;
   uint16_t height = 10;
   uint16_t width = 10;
   uint8_t reduced = 0;
-  std::string fontTag;
-  std::string styleTag;
+  std::string fontTag = "";
+  std::string styleTag = "";
   uint16_t owner = 1;
 };
 
@@ -57,25 +57,25 @@ class PainterTest : public ::testing::Test {
     ReleaseTypesetTables();
   }
 
-  LayoutItem& Add(const ItemSpec& spec) {
+  LayoutItem& Add(const ItemFixture& entry) {
     LayoutItem& item = LayoutItems.At(FormulaSlot, ++count);
-    item.Text = spec.text;
-    item.X = spec.x;
-    item.Y = spec.y;
-    item.Height = spec.height;
-    item.Width = spec.width;
-    item.Reduced = spec.reduced;
-    item.FontTag = spec.fontTag;
-    item.StyleTag = spec.styleTag;
-    item.Owner = spec.owner;
+    item.Text = entry.text;
+    item.X = entry.x;
+    item.Y = entry.y;
+    item.Height = entry.height;
+    item.Width = entry.width;
+    item.Reduced = entry.reduced;
+    item.FontTag = entry.fontTag;
+    item.StyleTag = entry.styleTag;
+    item.Owner = entry.owner;
     return item;
   }
 
   // Paints one item alone at run origin (100, 200) and returns the log.
-  std::vector<std::string> PaintOne(const ItemSpec& spec) {
+  std::vector<std::string> PaintOne(const ItemFixture& entry) {
     count = 0;
     canvas.Clear();
-    Add(spec);
+    Add(entry);
     PaintFormula(count, 100, 200);
     return canvas.Log();
   }
@@ -116,11 +116,11 @@ const SymbolCase kSymbolCases[] = {
 
 TEST_F(PainterTest, SymbolCharactersAtTheirOffsets) {
   for (const SymbolCase& c : kSymbolCases) {
-    ItemSpec spec;
-    spec.text = c.text;
-    spec.fontTag = c.fontTag;
-    spec.styleTag = c.styleTag;
-    EXPECT_EQ(PaintOne(spec),
+    ItemFixture entry;
+    entry.text = c.text;
+    entry.fontTag = c.fontTag;
+    entry.styleTag = c.styleTag;
+    EXPECT_EQ(PaintOne(entry),
               std::vector<std::string>{Text(100 + c.dx, 200 + c.dy, std::string(1, static_cast<char>(c.code)), "Symbol")})
         << gfx::QuotedLogText(c.text);
     EXPECT_EQ(canvas.font.name, "Courier New") << gfx::QuotedLogText(c.text);
@@ -181,13 +181,13 @@ const LogCase kCourierCases[] = {
 
 TEST_F(PainterTest, CourierRowsAndTheLastRow) {
   for (const LogCase& c : kCourierCases) {
-    ItemSpec spec;
-    spec.text = c.text;
-    spec.height = c.height;
-    spec.width = c.width;
-    spec.fontTag = c.fontTag;
-    spec.styleTag = c.styleTag;
-    EXPECT_EQ(PaintOne(spec), Expand(c.expected, kPen)) << gfx::QuotedLogText(c.text);
+    ItemFixture entry;
+    entry.text = c.text;
+    entry.height = c.height;
+    entry.width = c.width;
+    entry.fontTag = c.fontTag;
+    entry.styleTag = c.styleTag;
+    EXPECT_EQ(PaintOne(entry), Expand(c.expected, kPen)) << gfx::QuotedLogText(c.text);
   }
 }
 
@@ -252,12 +252,12 @@ const LogCase kGlyphCases[] = {
 
 TEST_F(PainterTest, GlyphRowsPassTheItemBox) {
   for (const LogCase& c : kGlyphCases) {
-    ItemSpec spec;
-    spec.text = c.text;
-    spec.height = c.height;
-    spec.width = c.width;
-    spec.fontTag = c.fontTag;
-    EXPECT_EQ(PaintOne(spec), Expand(c.expected, kPen)) << c.text;
+    ItemFixture entry;
+    entry.text = c.text;
+    entry.height = c.height;
+    entry.width = c.width;
+    entry.fontTag = c.fontTag;
+    EXPECT_EQ(PaintOne(entry), Expand(c.expected, kPen)) << c.text;
   }
 }
 
@@ -330,7 +330,7 @@ TEST_F(PainterTest, BigOperatorLeavesAPointSize) {
 
 TEST_F(PainterTest, DifferentialPrefixes) {
   struct Case {
-    ItemSpec item;
+    ItemFixture item;
     std::vector<std::string> expected;
     std::string textAfter;
     int32_t xAfter;
@@ -401,7 +401,7 @@ TEST_F(PainterTest, Placeholders) {
 // a zero depth, at both ends of the drawable range and at both sizes. Each paint either draws, with
 // the face back at "Courier New", or abandons; the units are restored either way.
 TEST_F(PainterTest, EveryCodeSurvivesExtremeBoxes) {
-  std::vector<ItemSpec> items;
+  std::vector<ItemFixture> items;
   const auto addAll = [&items](const auto& table) {
     for (const auto& c : table) items.push_back({c.text, 0, 0, 0, 0, 0, c.fontTag, c.styleTag});
   };
@@ -413,7 +413,7 @@ TEST_F(PainterTest, EveryCodeSurvivesExtremeBoxes) {
   const int32_t edge = (1 << 29) - 1;
   const std::pair<int32_t, int32_t> origins[] = {{edge, edge}, {-edge, -edge}};
   int drawn = 0;
-  for (ItemSpec item : items) {
+  for (ItemFixture item : items) {
     for (const auto& [h, w] : boxes) {
       for (const auto& [x, y] : origins) {
         for (uint8_t reduced : {0, 1}) {

@@ -94,7 +94,9 @@ TEST_F(PictureTest, TallParenthesesBulgeOutwards) {
   for (int y = 0; y < strip.Height(); ++y) {
     for (int x = 0; x < strip.Width(); ++x) {
       const bool inBoxes = y >= 13 && y <= 57 && ((x >= 12 && x <= 18) || (x >= 31 && x <= 37));
-      if (!inBoxes) ASSERT_EQ(strip.Pixel(x, y) & 0xFFFFFF, 0xFFFFFFu) << "at " << x << "," << y;
+      if (!inBoxes) {
+        ASSERT_EQ(strip.Pixel(x, y) & 0xFFFFFF, 0xFFFFFFu) << "at " << x << "," << y;
+      }
     }
   }
   int leftMiddle, unused, leftEnd, rightMiddle, rightEnd;
