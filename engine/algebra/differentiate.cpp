@@ -108,13 +108,21 @@ std::string Derive(const std::string& e, const std::string& x, WorkBudget& budge
 
 std::string Expand(const std::string& w, WorkBudget& budget, int depth) {
   Require(depth < kMaxNesting, "derivative nested too deeply");
-  return WalkTokens(w, [&](const std::string& token, std::string& out) {
-    if (token != PendingDerivative) return;
+  const int tokenLength = Length(PendingDerivative);
+  std::string out;
+  int from = 1;
+  for (int p = FindTokens(w, PendingDerivative, from); p > 0; p = FindTokens(w, PendingDerivative, from)) {
+    out += Copy(w, from, p + tokenLength - from);
+    from = p + tokenLength;
     RootSplit split;
     SplitAtRoot(out, split);
-    if (!split.Complete || split.First.empty() || !IsVariable(split.Second)) return;
-    out = Copy(out, 1, split.PosFirst - 1) + Derive(split.First, split.Second, budget, depth + 1);
-  });
+    if (!split.Complete || split.First.empty() || !IsVariable(split.Second)) continue;
+    const std::string derivative = Derive(split.First, split.Second, budget, depth + 1);
+    Delete(out, split.PosFirst, Length(out));
+    out += derivative;
+    RequireAlgebraLength(out);
+  }
+  return out + CopyFrom(w, from);
 }
 
 std::string Derive(const std::string& e, const std::string& x, WorkBudget& budget, int depth) {
