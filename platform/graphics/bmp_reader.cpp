@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <vector>
@@ -77,7 +78,7 @@ struct Header {
   uint64_t pixelOffset = 0;
 };
 
-Header ReadHeader(const Bytes& in) {
+Header ReadHeader(const Bytes& in, int64_t maxPixels) {
   if (in.Size() < 2 || in.U8(0) != 'B' || in.U8(1) != 'M') Fail("not a BMP file");
   Header h;
   const uint32_t offBits = in.U32(10);
@@ -106,7 +107,7 @@ Header ReadHeader(const Bytes& in) {
   }
   if (h.width <= 0 || h.height == 0) Fail("empty or negative BMP size");
   const int64_t rows = h.height < 0 ? -h.height : h.height;
-  if (h.width > kMaxBmpPixels || rows > kMaxBmpPixels || h.width * rows > kMaxBmpPixels) Fail("BMP too large");
+  if (h.width > maxPixels || rows > maxPixels || h.width * rows > maxPixels) Fail("BMP too large");
 
   switch (h.compression) {
     case kRgb:
@@ -229,11 +230,11 @@ void DecodeRle(const Bytes& in, const Header& h, std::vector<Color>& pixels) {
 
 }  // namespace
 
-bool DecodeBmp(const uint8_t* data, size_t size, Bitmap& out, std::string& error) {
+bool DecodeBmp(const uint8_t* data, size_t size, Bitmap& out, std::string& error, int64_t maxPixels) {
   try {
     if (size > static_cast<uint64_t>(kMaxBmpFileBytes)) Fail("BMP file too large");
     const Bytes in(data, size);
-    const Header h = ReadHeader(in);
+    const Header h = ReadHeader(in, std::min(maxPixels, kMaxBmpPixels));
     const int64_t rows = h.height < 0 ? -h.height : h.height;
     const bool runLength = h.compression == kRle8 || h.compression == kRle4;
     if (!runLength) in.Need(h.pixelOffset, RowStride(h) * static_cast<uint64_t>(rows));

@@ -16,7 +16,8 @@ constexpr int64_t kMaxBmpPixels = kMaxBitmapPixels;
 
 // Opens regular files only (never waits on a FIFO or a device). Out is changed only on success.
 bool LoadBmp(const std::string& path, Bitmap& out, std::string& error);
-// Decodes a BMP file's bytes.
-bool DecodeBmp(const uint8_t* data, size_t size, Bitmap& out, std::string& error);
+// Decodes a BMP file's bytes; a picture of more than MaxPixels pixels is refused.
+bool DecodeBmp(const uint8_t* data, size_t size, Bitmap& out, std::string& error,
+               int64_t maxPixels = kMaxBmpPixels);
 
 }  // namespace gfx

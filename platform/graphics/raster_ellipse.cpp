@@ -20,14 +20,14 @@ struct Span {
 // coordinates where pixel p covers [p, p + 1)).
 class EllipseRegion {
  public:
-  EllipseRegion(long double cx, long double cy, long double a, long double b) : cx_(cx), cy_(cy), a_(a), b_(b) {}
+  EllipseRegion(double cx, double cy, double a, double b) : cx_(cx), cy_(cy), a_(a), b_(b) {}
 
   Span Row(int64_t py) const {
     if (a_ <= 0 || b_ <= 0) return {};
-    const long double dy = py + 0.5L - cy_;
+    const double dy = py + 0.5 - cy_;
     if (std::fabs(dy) > b_) return {};
-    const long double half = a_ * std::sqrt((b_ - dy) * (b_ + dy)) / b_;
-    return {static_cast<int64_t>(std::ceil(cx_ - half - 0.5L)), static_cast<int64_t>(std::floor(cx_ + half - 0.5L))};
+    const double half = a_ * std::sqrt((b_ - dy) * (b_ + dy)) / b_;
+    return {static_cast<int64_t>(std::ceil(cx_ - half - 0.5)), static_cast<int64_t>(std::floor(cx_ + half - 0.5))};
   }
 
   // The pixels of the row whose four neighbours all belong to the region.
@@ -38,17 +38,17 @@ class EllipseRegion {
   }
 
  private:
-  long double cx_, cy_, a_, b_;
+  double cx_, cy_, a_, b_;
 };
 
 // Calls Paint(py, first, last) for the outline pixels of each visible row: those of the outer region
 // that are not inside the inner one, clipped to the bitmap.
 template <typename Paint>
 void ForEachOutlineRun(const Bitmap& target, const EllipseBox& box, int penWidth, Paint paint) {
-  const long double cx = (box.left + static_cast<long double>(box.right)) / 2;
-  const long double cy = (box.top + static_cast<long double>(box.bottom)) / 2;
-  const long double a = (box.right - box.left) / 2.0L, b = (box.bottom - box.top) / 2.0L;
-  const long double grow = (std::max(penWidth, 1) - 1) / 2.0L;
+  const double cx = (box.left + static_cast<double>(box.right)) / 2;
+  const double cy = (box.top + static_cast<double>(box.bottom)) / 2;
+  const double a = (box.right - box.left) / 2.0, b = (box.bottom - box.top) / 2.0;
+  const double grow = (std::max(penWidth, 1) - 1) / 2.0;
   const EllipseRegion outer(cx, cy, a + grow, b + grow), inner(cx, cy, a - grow, b - grow);
   if (a <= 0 || b <= 0) return;
   const int64_t first = std::max<int64_t>(0, static_cast<int64_t>(std::floor(cy - b - grow)) - 1);
@@ -117,10 +117,10 @@ void RasterEllipse(Bitmap& target, const EllipseBox& box, int penWidth, Color pe
   std::vector<Color>& pixels = target.Pixels();
   const int64_t width = target.Width();
   if (filled) {
-    const long double cx = (box.left + static_cast<long double>(box.right)) / 2;
-    const long double cy = (box.top + static_cast<long double>(box.bottom)) / 2;
-    const long double grow = (std::max(penWidth, 1) - 1) / 2.0L;
-    const EllipseRegion inner(cx, cy, (box.right - box.left) / 2.0L - grow, (box.bottom - box.top) / 2.0L - grow);
+    const double cx = (box.left + static_cast<double>(box.right)) / 2;
+    const double cy = (box.top + static_cast<double>(box.bottom)) / 2;
+    const double grow = (std::max(penWidth, 1) - 1) / 2.0;
+    const EllipseRegion inner(cx, cy, (box.right - box.left) / 2.0 - grow, (box.bottom - box.top) / 2.0 - grow);
     const int64_t first = std::max<int64_t>(0, box.top), last = std::min<int64_t>(target.Height() - 1, box.bottom);
     for (int64_t py = first; py <= last; ++py) {
       const Span inside = inner.Interior(py);

@@ -55,7 +55,7 @@ void MinorLimits(int64_t start, int dir, int64_t size, Wide& kLo, Wide& kHi) {
 }
 
 struct RowInterval {
-  long double lo = 1, hi = 0;  // empty when lo > hi
+  double lo = 1, hi = 0;  // empty when lo > hi
   bool Empty() const { return lo > hi; }
   void Hull(const RowInterval& other) {
     if (other.Empty()) return;
@@ -69,18 +69,43 @@ struct RowInterval {
 };
 
 // The X for which Lo <= A X + B <= Hi.
-RowInterval SolveLinear(long double a, long double b, long double lo, long double hi) {
-  constexpr long double kAll = 1e30L;
+RowInterval SolveLinear(double a, double b, double lo, double hi) {
+  constexpr double kAll = 1e30;
   if (a == 0) return (b >= lo && b <= hi) ? RowInterval{-kAll, kAll} : RowInterval{};
-  long double x0 = (lo - b) / a, x1 = (hi - b) / a;
+  double x0 = (lo - b) / a, x1 = (hi - b) / a;
   if (x0 > x1) std::swap(x0, x1);
   return {x0, x1};
 }
 
-RowInterval DiskRow(long double cx, long double cy, long double r, long double y) {
-  const long double dy = y - cy;
+// Liang-Barsky: cuts the segment to the rectangle; false when nothing of it is inside.
+bool ClipSegment(double left, double top, double right, double bottom, double& x0, double& y0, double& x1,
+                 double& y1) {
+  const double dx = x1 - x0, dy = y1 - y0;
+  double t0 = 0, t1 = 1;
+  const double p[4] = {-dx, dx, -dy, dy};
+  const double q[4] = {x0 - left, right - x0, y0 - top, bottom - y0};
+  for (int i = 0; i < 4; ++i) {
+    if (p[i] == 0) {
+      if (q[i] < 0) return false;
+      continue;
+    }
+    const double t = q[i] / p[i];
+    if (p[i] < 0)
+      t0 = std::max(t0, t);
+    else
+      t1 = std::min(t1, t);
+    if (t0 > t1) return false;
+  }
+  const double sx = x0, sy = y0;
+  if (t0 > 0) x0 = sx + t0 * dx, y0 = sy + t0 * dy;
+  if (t1 < 1) x1 = sx + t1 * dx, y1 = sy + t1 * dy;
+  return true;
+}
+
+RowInterval DiskRow(double cx, double cy, double r, double y) {
+  const double dy = y - cy;
   if (std::fabs(dy) > r) return {};
-  const long double half = std::sqrt((r - dy) * (r + dy));
+  const double half = std::sqrt((r - dy) * (r + dy));
   return {cx - half, cx + half};
 }
 
@@ -131,16 +156,21 @@ void RasterWideLine(Bitmap& target, int64_t x0, int64_t y0, int64_t x1, int64_t 
   if (w <= 0 || h <= 0) return;
   // Pixel (px, py) is painted when the point (px + shift, py + shift) lies within Width / 2 of the
   // path; the half-pixel shift keeps even pens as wide as they are on both sides.
-  const long double r = width / 2.0L, shift = (width % 2 == 0) ? 0.5L : 0.0L;
-  const long double fx0 = x0, fy0 = y0, fx1 = x1, fy1 = y1;
-  const long double dx = fx1 - fx0, dy = fy1 - fy0;
-  const long double length = std::sqrt(dx * dx + dy * dy);
-  const int64_t rowFirst = std::max<int64_t>(0, std::min(y0, y1) - width - 1);
-  const int64_t rowLast = std::min<int64_t>(h - 1, std::max(y0, y1) + width + 1);
+  const double r = width / 2.0, shift = (width % 2 == 0) ? 0.5 : 0.0;
+  // Cut the path to the bitmap grown by more than the pen's reach: what lies beyond cannot show,
+  // and what remains is small enough for exact-enough double arithmetic.
+  const double margin = r + 2;
+  double fx0 = static_cast<double>(x0), fy0 = static_cast<double>(y0);
+  double fx1 = static_cast<double>(x1), fy1 = static_cast<double>(y1);
+  if (!ClipSegment(-margin, -margin, w + margin, h + margin, fx0, fy0, fx1, fy1)) return;
+  const double dx = fx1 - fx0, dy = fy1 - fy0;
+  const double length = std::sqrt(dx * dx + dy * dy);
+  const int64_t rowFirst = std::max<int64_t>(0, static_cast<int64_t>(std::floor(std::min(fy0, fy1) - r)) - 1);
+  const int64_t rowLast = std::min<int64_t>(h - 1, static_cast<int64_t>(std::ceil(std::max(fy0, fy1) + r)) + 1);
   std::vector<Color>& pixels = target.Pixels();
   const Color c = color & 0xFFFFFF;
   for (int64_t py = rowFirst; py <= rowLast; ++py) {
-    const long double y = py + shift;
+    const double y = py + shift;
     RowInterval row = DiskRow(fx0, fy0, r, y);
     row.Hull(DiskRow(fx1, fy1, r, y));
     if (length > 0) {
@@ -152,8 +182,8 @@ void RasterWideLine(Bitmap& target, int64_t x0, int64_t y0, int64_t x1, int64_t 
       row.Hull(along);
     }
     if (row.Empty()) continue;
-    const long double first = std::max<long double>(std::ceil(row.lo - shift), 0);
-    const long double last = std::min<long double>(std::floor(row.hi - shift), w - 1);
+    const double first = std::max<double>(std::ceil(row.lo - shift), 0);
+    const double last = std::min<double>(std::floor(row.hi - shift), static_cast<double>(w - 1));
     if (first > last) continue;
     auto line = pixels.begin() + py * w;
     std::fill(line + static_cast<int64_t>(first), line + static_cast<int64_t>(last) + 1, c);
