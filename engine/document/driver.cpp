@@ -56,6 +56,16 @@ const SetLetter kSetLetters[] = {
 const char* const kDerivativeTokens[] = {",dd(1;2)", ",df(1;2)", ",dp(1;2)", ",\xE4\xE5(1;2)", ",dp(1;3)",
                                          ",\xE4\xE5(1;3)"};
 
+// Replaces the leftmost Old by New and looks again, until Old no longer occurs. A new occurrence can
+// only overlap the replacement, so each search starts just before it. Every caller's replacement
+// removes a character that Old needs ("@", or two characters), so the rounds are at most the length.
+void ReplaceRepeatedly(std::string& s, const std::string& old, const std::string& replacement) {
+  for (std::size_t from = 0, at; (at = s.find(old, from)) != std::string::npos;) {
+    s.replace(at, old.size(), replacement);
+    from = at + 1 >= old.size() ? at + 1 - old.size() : 0;
+  }
+}
+
 void ResetRenderState(int32_t width) {
   DocWidth = width;
   BreakWidth = width;
@@ -140,29 +150,32 @@ std::string StripFormulaBlanks(const std::string& formula) {
 // factors ("*" becomes "*¶*"), from the end of the formula back to its second comma from the end.
 void MarkPartialProducts(std::string& f) {
   if (!Contains(f, "dp(")) return;
-  int commas = 0;
-  for (int i = Length(f); i >= 2; --i) {
+  int stop = 1;  // the scan runs from the end down to the position after Stop
+  for (int i = Length(f), commas = 0; i > stop; --i)
+    if (CharAt(f, i) == ',' && ++commas == 2) stop = i;
+  std::string marked;
+  for (int i = 1; i <= Length(f); ++i) {
     const char c = CharAt(f, i);
-    if (c == ',' && ++commas == 2) break;
-    if (c == '*') Insert(std::string("*") + kPartialSign, f, i);
+    if (c == '*' && i > stop) marked += std::string("*") + kPartialSign;
+    marked += c;
   }
+  f = marked;
 }
 
 void ExpandDerivativeShorthands(std::string& f) {
-  for (const Shorthand& shorthand : kDerivativeShorthands) ReplaceUntilGone(f, shorthand.text, shorthand.replacement);
+  for (const Shorthand& shorthand : kDerivativeShorthands) ReplaceRepeatedly(f, shorthand.text, shorthand.replacement);
 }
 
-
-// Each round shortens the text by two, so the rewriting ends.
+// Each round shortens the text by two, so the rewriting ends. The set character put in is no "S",
+// so the next "S." cannot start before it.
 void ReplaceSetLetters(std::string& f) {
-  for (int s = Pos("S.", f); s > 1; s = Pos("S.", f)) {
+  for (int s = Pos("S.", f); s > 1; s = PosFrom("S.", f, s - 1)) {
     const char code = SetLetterCode(CharAt(f, s - 1));
     if (code == '\0') return;
-    Delete(f, s - 1, 3);
-    Insert(std::string(1, code), f, s - 1);
+    Delete(f, s, 2);
+    SetCharAt(f, s - 1, code);
   }
 }
-
 
 // "d?," after "=" asks for the derivative of the left side; "rund()" for that of the whole formula.
 // Without a derivative to take, the answer slot shows the left side again and "rund()" is dropped.
@@ -237,7 +250,7 @@ std::string ProcessFormula(const std::string& formula) {
   ExpandDerivativeShorthands(FormulaSource);
   ReplaceSetLetters(FormulaSource);
   ParseFormula(FormulaSource);
-  ReplaceUntilGone(PostfixFormula, "\\(),", "\\,");
+  ReplaceRepeatedly(PostfixFormula, "\\(),", "\\,");
   AnswerDerivativeRequests(PostfixFormula);
   if (Contains(PostfixFormula, "s?,")) Simplify(PostfixFormula);
   return PostfixFormula;

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/base/text.h"
 #include "engine/document/driver.h"
 #include "engine/document/parser.h"
 #include "engine/document/render_state.h"
@@ -14,6 +15,12 @@ int CountOf(const std::string& text, const std::string& part) {
   int count = 0;
   for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size())) ++count;
   return count;
+}
+
+std::string Repeated(const std::string& part, int times) {
+  std::string text;
+  for (int i = 0; i < times; ++i) text += part;
+  return text;
 }
 
 bool ParserIsPlaceholder() {
@@ -76,6 +83,7 @@ TEST(FormulaPass, HostileFormulasEndWithAResultOrACleanAbandon) {
       std::string(10000, '(') + "x" + std::string(10000, ')'),
       std::string(5000, '[') + std::string(5000, ')'),
       "dp(x*y*z,x)=d,", "RS.+@d@f,s,", "\\p\\p+\\p", ",,;;", "<ff",
+      "dp(" + std::string(20000, '*'), Repeated("@d", 15000), Repeated("RS.", 10000), Repeated("+\\p", 5000),
   };
   for (const std::string& formula : hostile) {
     std::string text = "$$" + formula + "$$";
@@ -146,6 +154,34 @@ TEST(FormulaPass, FormulasBecomeTheirPostfixForm) {
     std::string text = c.source;
     ASSERT_TRUE(ProcessDocumentFormulas(text)) << LastAbandonReason;
     EXPECT_EQ(text, c.expected) << c.source;
+  }
+}
+
+}  // namespace
+}  // namespace orbalin
+
+namespace orbalin {
+namespace {
+
+TEST(FormulaPass, RandomFormulaSoupsEndWithMarksIntact) {
+  const std::string alphabet[] = {"a", "x", "1", ".", "+", "-", "*", "/", "^", "=", "<", ">", "(", ")", "[",
+                                  "]", "{", "}", ",", ";", "\\", "p", "d", "@", "S.", "R", "$", " ", "|",
+                                  "&", "~", "'", "sin", "lim", "dp(", "d,", "s,", "\x81", "\xE5", "!", "`"};
+  uint32_t seed = 2024;
+  auto next = [&seed]() { return seed = seed * 1103515245u + 12345u, (seed >> 16) & 0x7FFF; };
+  for (int round = 0; round < 2000; ++round) {
+    std::string formula;
+    const int length = static_cast<int>(next() % 16);
+    for (int i = 0; i < length; ++i) formula += alphabet[next() % (sizeof alphabet / sizeof alphabet[0])];
+    // A soup holding "$$" of its own, or "$" next to a mark, is not one formula.
+    if (Contains(formula, "$$") || StartsWith(formula, "$") || EndsWith(formula, "$")) continue;
+    std::string text = "$$" + formula + "$$ tail";
+    if (!ProcessDocumentFormulas(text)) {
+      EXPECT_FALSE(LastAbandonReason.empty()) << formula;
+      continue;
+    }
+    EXPECT_EQ(CountOf(text, "$$"), 2) << formula << " -> " << text;
+    EXPECT_TRUE(EndsWith(text, "$$ tail")) << formula << " -> " << text;
   }
 }
 
