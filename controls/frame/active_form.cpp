@@ -103,7 +103,7 @@ void NoPut(ActiveForm&, const VARIANT&) {}
 }  // namespace
 
 // The OLE font object that wraps a form's font.
-class FontObject : public IDispatch {
+class FontObject final : public IDispatch {
  public:
   FontObject(IUnknown* owner, forms::FontSpec& font, ErrorSource source)
       : owner_(owner), font_(font), source_(std::move(source)) {

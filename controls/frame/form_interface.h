@@ -42,6 +42,19 @@
 // control, click it and read its picture.
 namespace orbalin::frame {
 
+// The DISPIDs of the events interface (methods without arguments, but OnKeyPress, whose one
+// argument is the key as a 16-bit integer by reference).
+enum EventId : orbalin::com::DISPID {
+  kOnActivate = 1,
+  kOnClick = 2,
+  kOnCreate = 3,
+  kOnDblClick = 5,
+  kOnDestroy = 6,
+  kOnDeactivate = 7,
+  kOnKeyPress = 11,
+  kOnPaint = 16,
+};
+
 // {5E2B8F14-7C3A-4D21-9B6E-0A4C7D19E3F2}
 inline const orbalin::com::IID& IID_IFormWindow() {
   static const orbalin::com::IID iid = {0x5E2B8F14, 0x7C3A, 0x4D21, {0x9B, 0x6E, 0x0A, 0x4C, 0x7D, 0x19, 0xE3, 0xF2}};

@@ -16,18 +16,6 @@ namespace orbalin::frame {
 
 class ControlObject;
 
-// The DISPIDs of the events interface.
-enum EventId : DISPID {
-  kOnActivate = 1,
-  kOnClick = 2,
-  kOnCreate = 3,
-  kOnDblClick = 5,
-  kOnDestroy = 6,
-  kOnDeactivate = 7,
-  kOnKeyPress = 11,
-  kOnPaint = 16,
-};
-
 struct EventEntry {
   const char* name;
   DISPID dispid;
@@ -118,7 +106,7 @@ class DispatchHolder {
   virtual IDispatch* Interface() = 0;
 };
 
-class ControlObject : public IConnectionPointContainer {
+class ControlObject final : public IConnectionPointContainer {
  public:
   explicit ControlObject(const ControlClass& cls);
   ~ControlObject();
