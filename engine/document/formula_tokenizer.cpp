@@ -1,5 +1,8 @@
 #include "engine/document/formula_tokenizer.h"
 
+#include <algorithm>
+#include <utility>
+
 #include "engine/base/abandon.h"
 #include "engine/base/text.h"
 #include "engine/document/lexicon.h"
@@ -78,7 +81,7 @@ const char* const kWordOperatorTokens[] = {"or", "and", "xor", "ore", "ande", "o
 const char* const kWordOperatorPrefixes[] = {"IN", "NI", "IIN", "NII"};
 
 bool ContinuesWith(const std::string& text, int at, const char* front) {
-  if (at < 1 || at > Length(text) + 1) return false;
+  if (at < 1 || at > Length(text) || CharAt(text, at) != front[0]) return false;
   return text.compare(static_cast<std::size_t>(at - 1), std::string::traits_type::length(front), front) == 0;
 }
 
@@ -101,20 +104,10 @@ std::string MarkedSignOrBracket(const std::string& text, int from) {
   return Copy(text, from, takesSecond ? 2 : 1);
 }
 
-// The position after the "]" that closes the "[" at Open, or 0 when there is none.
-int AfterMatchingSquare(const std::string& text, int open) {
-  int depth = 1;
-  for (int at = open + 1; at <= Length(text); ++at) {
-    const char c = CharAt(text, at);
-    if (c == '[') ++depth;
-    if (c == ']' && --depth == 0) return at + 1;
-  }
-  return 0;
-}
-
 // The bracket pair a name takes from the bracket that follows it; may delete the apostrophe of a
 // half-open square bracket from the working text.
-std::string BracketSuffix(std::string& text, int bracketAt) {
+std::string BracketSuffix(WorkingText& working, int bracketAt) {
+  const std::string& text = working.Text();
   switch (CharAt(text, bracketAt)) {
     case '(':
       return "()";
@@ -122,12 +115,12 @@ std::string BracketSuffix(std::string& text, int bracketAt) {
       return "{}";
     case '[': {
       if (CharAt(text, bracketAt + 1) == '\'') {
-        Delete(text, bracketAt + 1, 1);
+        working.DeleteChar(bracketAt + 1);
         return "(]";
       }
-      const int after = AfterMatchingSquare(text, bracketAt);
-      if (after > 0 && CharAt(text, after) == '\'') {
-        Delete(text, after, 1);
+      const int closer = working.MatchingSquare(bracketAt);
+      if (closer > 0 && CharAt(text, closer + 1) == '\'') {
+        working.DeleteChar(closer + 1);
         return "[)";
       }
       return "[]";
@@ -137,7 +130,8 @@ std::string BracketSuffix(std::string& text, int bracketAt) {
   }
 }
 
-FormulaToken ReadName(std::string& text, int from) {
+FormulaToken ReadName(WorkingText& working, int from) {
+  const std::string& text = working.Text();
   int end = from + 1;
   while (end <= Length(text)) {
     const char x = CharAt(text, end);
@@ -146,7 +140,8 @@ FormulaToken ReadName(std::string& text, int from) {
   }
   FormulaToken token;
   token.count = end - from;
-  token.text = Copy(text, from, token.count) + BracketSuffix(text, end);
+  token.text = Copy(text, from, token.count);
+  token.text += BracketSuffix(working, end);
   return token;
 }
 
@@ -160,7 +155,8 @@ bool IsOperatorToken(const FormulaToken& token, const std::string& text, int fro
   return false;
 }
 
-FormulaToken ReadUnclassified(std::string& text, int from) {
+FormulaToken ReadUnclassified(WorkingText& working, int from) {
+  const std::string& text = working.Text();
   for (const FixedToken& fixed : kFixedTokens) {
     if (ContinuesWith(text, from, fixed.front)) {
       FormulaToken token;
@@ -186,16 +182,54 @@ FormulaToken ReadUnclassified(std::string& text, int from) {
     token.count = 1;
     return token;
   }
-  return ReadName(text, from);
+  return ReadName(working, from);
 }
 
 }  // namespace
 
-FormulaToken ReadFormulaToken(std::string& workingText, int from) {
-  Require(from >= 1 && from <= Length(workingText) && CharAt(workingText, from) != kFormulaEndMark,
+WorkingText::WorkingText(std::string text) : text_(std::move(text)) {
+  origin_.resize(text_.size());
+  squareMatch_.assign(text_.size() + 1, 0);
+  std::vector<int> open;
+  for (int at = 1; at <= Length(text_); ++at) {
+    origin_[static_cast<std::size_t>(at - 1)] = at;
+    const char c = CharAt(text_, at);
+    if (c == '[') open.push_back(at);
+    if (c == ']' && !open.empty()) {
+      squareMatch_[static_cast<std::size_t>(open.back())] = at;
+      open.pop_back();
+    }
+  }
+}
+
+int WorkingText::MatchingSquare(int open) const {
+  if (open < 1 || open > Length(text_)) return 0;
+  const int originalCloser = squareMatch_[static_cast<std::size_t>(origin_[static_cast<std::size_t>(open - 1)])];
+  if (originalCloser == 0) return 0;
+  // Deleting keeps the original positions in order, and a bracket is never deleted.
+  const auto closer = std::lower_bound(origin_.begin(), origin_.end(), originalCloser);
+  return static_cast<int>(closer - origin_.begin()) + 1;
+}
+
+void WorkingText::DeleteChar(int at) {
+  if (at < 1 || at > Length(text_)) return;
+  Delete(text_, at, 1);
+  origin_.erase(origin_.begin() + (at - 1));
+}
+
+FormulaToken ReadFormulaToken(WorkingText& workingText, int from) {
+  const std::string& text = workingText.Text();
+  Require(from >= 1 && from <= Length(text) && CharAt(text, from) != kFormulaEndMark,
           "formula token read past the end of the formula");
   FormulaToken token = ReadUnclassified(workingText, from);
-  token.isOperator = IsOperatorToken(token, workingText, from);
+  token.isOperator = IsOperatorToken(token, workingText.Text(), from);
+  return token;
+}
+
+FormulaToken ReadFormulaToken(std::string& workingText, int from) {
+  WorkingText working(workingText);
+  const FormulaToken token = ReadFormulaToken(working, from);
+  workingText = working.Text();
   return token;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // Reads one token of a formula's working text for the parser's token loop.
 #include <string>
+#include <vector>
 
 namespace orbalin {
 
@@ -10,10 +11,27 @@ struct FormulaToken {
   bool isOperator = false;
 };
 
+// The working text of one parse. Square brackets are matched once for the whole text: the only change
+// reading makes is deleting an apostrophe, which moves no bracket past another.
+class WorkingText {
+ public:
+  explicit WorkingText(std::string text);
+  const std::string& Text() const { return text_; }
+  // The position of the "]" that answers the "[" at Open (counting square brackets only), or 0.
+  int MatchingSquare(int open) const;
+  void DeleteChar(int at);
+
+ private:
+  std::string text_;
+  std::vector<int> origin_;       // for each character, its position in the text as it was made
+  std::vector<int> squareMatch_;  // by original position: the original position of the answering "]"
+};
+
 // Reads the token that starts at the 1-based position From of the working text (which must not begin
 // there with the end mark). A name followed by a half-open square bracket loses the apostrophe of that
 // bracket from the working text; nothing else of the text changes, and removing the characters the token
 // takes is the caller's business. Always returns a token of at least one character.
+FormulaToken ReadFormulaToken(WorkingText& workingText, int from);
 FormulaToken ReadFormulaToken(std::string& workingText, int from = 1);
 
 }  // namespace orbalin

@@ -58,7 +58,7 @@ bool RowMatches(const LexiconRow& row, const std::string& token) {
   switch (row.match) {
     case Match::Exact:
       for (const char* text : row.texts)
-        if (token == text) return true;
+        if (token[0] == text[0] && token == text) return true;
       return false;
     case Match::BracketPair:
       for (const char* pair : row.texts)
@@ -73,6 +73,7 @@ bool RowMatches(const LexiconRow& row, const std::string& token) {
 }  // namespace
 
 void OperatorPriority(const std::string& token) {
+  if (token.empty()) return;
   for (const LexiconRow& row : kLexicon) {
     if (RowMatches(row, token)) {
       IncomingPriority = row.incoming;

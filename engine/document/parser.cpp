@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <utility>
 #include <vector>
 
 #include "engine/base/abandon.h"
@@ -188,79 +189,71 @@ std::string GatherLooseItems(const std::string& text, int commandPos) {
 }
 
 // --- List markers ---------------------------------------------------------------------------------------
+// Every separator becomes a closing bracket and adds an opening one in front of its list, so that each
+// item of the list stands in brackets of its own; a marker "@G@N@" in front of the list counts its groups
+// and items: f(a,b,c) becomes f@1@3@(((a)b)c), (a,b;c,d) becomes @2@4@((((a)b)c)d). The enclosing opener
+// of a separator is the nearest opener before it that no closer answers, whatever the bracket kinds.
 
-// Raises the numbers of the marker that ends right before position At: N by 1, and G by 1 too for ";".
-void RaiseMarkerBefore(std::string& text, int at, bool newGroup) {
-  int nStart = at - 1;
-  while (nStart > 1 && CharAt(text, nStart - 1) >= '0' && CharAt(text, nStart - 1) <= '9') --nStart;
-  int gStart = nStart - 1;
-  while (gStart > 1 && CharAt(text, gStart - 1) >= '0' && CharAt(text, gStart - 1) <= '9') --gStart;
-  const int markerStart = gStart - 1;
-  int32_t groups = 0;
-  int32_t items = 0;
-  const bool wellFormed = markerStart >= 1 && CharAt(text, markerStart) == kMarkerChar &&
-                          CharAt(text, nStart - 1) == kMarkerChar &&
-                          ReadInteger(Copy(text, gStart, nStart - 1 - gStart), groups) &&
-                          ReadInteger(Copy(text, nStart, at - 1 - nStart), items);
-  Require(wellFormed, "list marker damaged");
-  const std::string raised =
-      "@" + IntToText(groups + (newGroup ? 1 : 0)) + "@" + IntToText(items + 1) + "@";
-  Delete(text, markerStart, at - markerStart);
-  Insert(raised, text, markerStart);
+struct OpenBracket {
+  int at;             // position of the opener in the marked text
+  char opener;
+  bool halfOpen;      // the opener is followed by "'": the new openers go after those two characters
+  int separators = 0;
+  int groups = 1;
+  std::string reversedNewOpeners;  // one per separator, written backwards
+};
+
+// Writes the marker and the new openers of a bracket whose list is complete.
+void WriteListMarker(const OpenBracket& list, std::string& marked) {
+  if (list.separators == 0) return;
+  const std::string marker = "@" + IntToText(list.groups) + "@" + IntToText(list.separators + 1) + "@";
+  const std::string newOpeners(list.reversedNewOpeners.rbegin(), list.reversedNewOpeners.rend());  // latest first
+  if (list.halfOpen) {
+    Insert(newOpeners, marked, list.at + 2);
+    Insert(marker, marked, list.at);
+  } else {
+    Insert(marker + newOpeners, marked, list.at);
+  }
 }
 
-// Turns every separator into a closing and an opening bracket, so that each item of a list stands in
-// brackets of its own, and counts groups and items in a marker before the list: f(a,b,c) becomes
-// f@1@3@(((a)b)c).
-void MarkBracketedLists(std::string& text) {
+std::string MarkBracketedLists(const std::string& text) {
   // Every separator lengthens the text by at least one character.
   const long separators = static_cast<long>(std::count(text.begin(), text.end(), ',')) +
                           static_cast<long>(std::count(text.begin(), text.end(), ';'));
   Require(Length(text) + separators <= kMaxWorkingLength, "formula position beyond 16 bits");
-  // The closer the previous separator became, and the opener a scan that reaches it with a count of 0
-  // must find (the opener the next item of the same list needs), so that a long list is not scanned
-  // over and over.
-  int lastCloser = 0;
-  int lastOpener = 0;
-  int searchFrom = 1;
-  for (;;) {
-    const std::size_t found = text.find_first_of(",;", static_cast<std::size_t>(searchFrom - 1));
-    if (found == std::string::npos) return;
-    const int s = static_cast<int>(found) + 1;
-    const char separator = CharAt(text, s);
-    int o = 0;
-    for (int at = s - 1, count = 0; at >= 1; --at) {
-      if (at == lastCloser && count == 0) {
-        o = lastOpener;
-        break;
+  std::string marked;
+  marked.reserve(text.size() + static_cast<std::size_t>(separators) + 16);
+  std::vector<OpenBracket> open;
+  for (int at = 1; at <= Length(text); ++at) {
+    const char c = CharAt(text, at);
+    if (IsOpener(c)) {
+      OpenBracket bracket;
+      bracket.at = Length(marked) + 1;
+      bracket.opener = c;
+      bracket.halfOpen = CharAt(text, at + 1) == '\'';
+      open.push_back(bracket);
+    } else if (IsCloser(c) && !open.empty()) {
+      WriteListMarker(open.back(), marked);
+      open.pop_back();
+    } else if (IsSeparator(c)) {
+      Require(!open.empty(), "list separator without an opener");
+      OpenBracket& list = open.back();
+      const char mark = CharAt(text, at + 1);
+      if (mark == '_' || mark == '^') {
+        list.reversedNewOpeners += mark;
+        ++at;
       }
-      const char c = CharAt(text, at);
-      if (IsCloser(c)) --count;
-      if (IsOpener(c) && ++count == 1) {
-        o = at;
-        break;
-      }
+      list.reversedNewOpeners += list.opener;
+      ++list.separators;
+      if (c == ';') ++list.groups;
+      marked += CloserOf(list.opener);
+      continue;
     }
-    Require(o > 0, "list separator without an opener");
-    const char opener = CharAt(text, o);
-    const char mark = CharAt(text, s + 1);
-    const bool takesMark = mark == '_' || mark == '^';
-    std::string newOpener(1, opener);
-    if (takesMark) newOpener += mark;
-    Delete(text, s, takesMark ? 2 : 1);
-    Insert(std::string(1, CloserOf(opener)), text, s);
-    Insert(newOpener, text, CharAt(text, o + 1) == '\'' ? o + 2 : o);
-    const int lengthBeforeMarker = Length(text);
-    if (o == 1 || CharAt(text, o - 1) != kMarkerChar)
-      Insert(separator == ',' ? "@1@2@" : "@2@2@", text, o);
-    else
-      RaiseMarkerBefore(text, o, separator == ';');
-    CheckPositions(text);
-    const int markerGrowth = Length(text) - lengthBeforeMarker;
-    lastOpener = o + markerGrowth;
-    lastCloser = s + Length(newOpener) + markerGrowth;
-    searchFrom = lastCloser + 1;
+    marked += c;
   }
+  for (auto bracket = open.rbegin(); bracket != open.rend(); ++bracket) WriteListMarker(*bracket, marked);
+  CheckPositions(marked);
+  return marked;
 }
 
 // --- Token loop -----------------------------------------------------------------------------------------
@@ -333,7 +326,7 @@ std::string BracketToken(const std::string& closer, const std::string& popSlot) 
 
 class TokenLoop {
  public:
-  explicit TokenLoop(std::string& text) : text_(text) {}
+  explicit TokenLoop(std::string text) : working_(std::move(text)) {}
 
   // Writes PostfixFormula; false when the parse stopped on a stray closer.
   bool Run() {
@@ -341,15 +334,16 @@ class TokenLoop {
     IncomingPriority = 0;
     StackPriority = 0;
     // Every step reads a token or pops an entry, and every entry came from a token of the text.
-    const long stepLimit = 32L * (Length(text_) + 16);
+    const std::string& text = working_.Text();
+    const long stepLimit = 32L * (Length(text) + 16);
     for (long steps = 0;; ++steps) {
       Require(steps < stepLimit, "formula parse does not end");
       if (stack_.StopsParse(strayCloser_)) return false;
-      if (at_ > Length(text_) || CharAt(text_, at_) == kFormulaEndMark) {
+      if (at_ > Length(text) || CharAt(text, at_) == kFormulaEndMark) {
         Emit(stack_.Text());
         return true;
       }
-      const FormulaToken token = ReadFormulaToken(text_, at_);
+      const FormulaToken token = ReadFormulaToken(working_, at_);
       if (token.isOperator)
         steps += PlaceOperator(token);
       else
@@ -390,7 +384,7 @@ class TokenLoop {
     if (!strayCloser_) strayCloser_ = PostfixFormula.find(",)", before > 0 ? before - 1 : 0) != std::string::npos;
   }
 
-  std::string& text_;
+  WorkingText working_;
   int at_ = 1;
   OperatorStack stack_;
   bool strayCloser_ = false;
@@ -448,9 +442,9 @@ void ParseFormula(const std::string& formulaSource) {
   const int commandPos = MarkCommandSeparator(text);
   text = GatherLooseItems(text, commandPos);
   CheckPositions(text);
-  MarkBracketedLists(text);
+  text = MarkBracketedLists(text);
 
-  TokenLoop loop(text);
+  TokenLoop loop(std::move(text));
   const bool finished = loop.Run();
   if (finished && !Contains(PostfixFormula, "(,") && !Contains(PostfixFormula, ",)")) {
     PostfixFormula = ConvertShapeMarkers(PostfixFormula);
