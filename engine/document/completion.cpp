@@ -201,7 +201,7 @@ int ApplyTrailingOperandRule(std::string& s, int f) {
   return f + 2;
 }
 
-bool GuardAllows(NameGuard guard, const std::string& s, int f, const std::string& name) {
+bool GuardAllows(NameGuard guard, const std::string& s, int f) {
   switch (guard) {
     case NameGuard::NotAfterO: return f == 1 || CharAt(s, f - 1) != 'o';
     case NameGuard::Factorial: return CharAt(s, f + 1) != '!' && (f == 1 || CharAt(s, f - 1) != '\\');
@@ -213,7 +213,7 @@ int ApplyDefaultArguments(std::string& s, int f) {
   for (const DefaultArguments& row : kDefaultArguments) {
     for (const std::string& name : row.names) {
       const int after = f + Length(name);
-      if (!StandsAt(s, f, name) || CharAt(s, after) == '(' || !GuardAllows(row.guard, s, f, name)) continue;
+      if (!StandsAt(s, f, name) || CharAt(s, after) == '(' || !GuardAllows(row.guard, s, f)) continue;
       Insert(row.list, s, after);
       return f + row.next;
     }
@@ -234,6 +234,7 @@ std::string CompleteFormula(const std::string& source) {
     if (next == 0) next = ApplyDefaultArguments(s, f);
     f = next != 0 ? next : f + 1;
   }
+  RequireFormulaLength(Length(s) - kSentinelCount);
   return Copy(s, 1, Length(s) - kSentinelCount);
 }
 
