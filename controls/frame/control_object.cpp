@@ -175,6 +175,11 @@ class ControlObject::Window : public IFormWindow {
     *text = BstrFromCp1251(edit->Text());
     return S_OK;
   }
+  HRESULT SetText(BSTR text) override {
+    forms::Edit* edit = owner_.Form().FocusedEdit();
+    if (!edit) return E_NOTIMPL;
+    return Guarded([&] { edit->SetText(Cp1251FromBstr(text)); });
+  }
   HRESULT GetPictureSize(int32_t* width, int32_t* height) override {
     if (!width || !height) return E_POINTER;
     forms::Image* image = owner_.Form().PictureControl();

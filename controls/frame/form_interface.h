@@ -74,6 +74,8 @@ struct IFormWindow : orbalin::com::IUnknown {
   // The focused input line: select a range (0-based) and read its text. E_NOTIMPL without one.
   virtual orbalin::com::HRESULT SelectText(int32_t start, int32_t length) = 0;
   virtual orbalin::com::HRESULT GetText(orbalin::com::BSTR* text) = 0;
+  // Replaces the input line's whole text at once, as a paste from the host would.
+  virtual orbalin::com::HRESULT SetText(orbalin::com::BSTR text) = 0;
   // The control's picture (0 x 0 before anything was drawn) and a copy of its top-left
   // Width x Height pixels (0x00BBGGRR, rows top-down; pixels beyond the picture are 0).
   virtual orbalin::com::HRESULT GetPictureSize(int32_t* width, int32_t* height) = 0;

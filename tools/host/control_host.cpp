@@ -140,6 +140,14 @@ HRESULT ReadText(IDispatch* control, std::u16string& text) {
   return hr;
 }
 
+HRESULT ReplaceText(IDispatch* control, const std::u16string& text) {
+  ComPtr<frame::IFormWindow> window;
+  HRESULT hr = WindowOf(control, window);
+  if (Failed(hr)) return hr;
+  Bstr value(BstrFromUtf16(text));
+  return window->SetText(value.Get());
+}
+
 HRESULT ControlSize(IDispatch* control, int32_t& width, int32_t& height) {
   ComPtr<frame::IFormWindow> window;
   HRESULT hr = WindowOf(control, window);

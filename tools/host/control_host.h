@@ -54,6 +54,7 @@ HRESULT TypeText(IDispatch* control, const std::u16string& text);
 HRESULT PressKey(IDispatch* control, uint16_t key, uint32_t shift);
 HRESULT SelectText(IDispatch* control, int32_t start, int32_t length);
 HRESULT ReadText(IDispatch* control, std::u16string& text);
+HRESULT ReplaceText(IDispatch* control, const std::u16string& text);
 HRESULT ControlSize(IDispatch* control, int32_t& width, int32_t& height);
 
 struct Picture {

@@ -24,6 +24,7 @@ const char* kUsage =
     "  set NAME VALUE             puts a property (VALUE is passed as text and coerced)\n"
     "  get NAME                   prints a property\n"
     "  type TEXT                  types TEXT (UTF-8) into the control's input line\n"
+    "  text TEXT                  replaces the input line's text at once\n"
     "  key CODE [ctrl|shift|alt]  presses a key (virtual-key code)\n"
     "  select START LENGTH        selects part of the input line\n"
     "  data FILE                  assigns the document in FILE (UTF-8 or windows-1251) to Data\n"
@@ -112,6 +113,10 @@ int Run(const std::vector<std::string>& args) {
       need(i, 1);
       needControl(command);
       hr = TypeText(control.Get(), FromUtf8(args[++i]));
+    } else if (command == "text") {
+      need(i, 1);
+      needControl(command);
+      hr = ReplaceText(control.Get(), FromUtf8(args[++i]));
     } else if (command == "key") {
       need(i, 1);
       needControl(command);
