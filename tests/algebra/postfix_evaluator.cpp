@@ -98,17 +98,21 @@ double PostfixEvaluator::Integrate(Span integrand, double lower, double upper, c
     if (t.size() >= 2 && t[0] == 'd' && TokenArity(t) == 0 && bindings.count(t) == 0) differential = t;
   }
   if (differential.empty()) throw std::runtime_error("integrand without a differential");
-  constexpr int kIntervals = 64;
-  const double h = (upper - lower) / kIntervals;
-  double sum = 0;
   Bindings inner = bindings;
   inner[differential] = 1;
-  for (int i = 0; i <= kIntervals; ++i) {
-    inner[differential.substr(1)] = lower + i * h;
-    const double weight = (i == 0 || i == kIntervals) ? 1 : (i % 2 == 1 ? 4 : 2);
-    sum += weight * Eval(integrand, inner);
-  }
-  return sum * h / 3;
+  auto simpson = [&](int intervals) {
+    const double h = (upper - lower) / intervals;
+    double sum = 0;
+    for (int i = 0; i <= intervals; ++i) {
+      inner[differential.substr(1)] = lower + i * h;
+      const double weight = (i == 0 || i == intervals) ? 1 : (i % 2 == 1 ? 4 : 2);
+      sum += weight * Eval(integrand, inner);
+    }
+    return sum * h / 3;
+  };
+  // An integral that the rule has not settled to near machine precision is not a number to test by.
+  const double coarse = simpson(64), fine = simpson(128);
+  return std::fabs(coarse - fine) <= 1e-10 * (1 + std::fabs(fine)) ? fine : NAN;
 }
 
 double PostfixEvaluator::EvalBigOperator(const std::string& op, const std::vector<Span>& o, const Bindings& bindings) const {

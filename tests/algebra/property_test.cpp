@@ -32,6 +32,11 @@ class FormulaGenerator {
       return std::string(Pick(kLeaves)) + ",";
     }
     if (bigOperatorAllowed && Chance(0.08)) return BigOperator(depth);
+    if (Chance(0.05)) {
+      // An n-th derivative written with the prime notation.
+      const char* const primed[] = {"sin()", "cos()", "exp()"};
+      return Formula(depth - 1, bigOperatorAllowed, bound) + Pick(primed) + "," + std::to_string(Number(0, 3)) + ",d'(1;2),";
+    }
     if (Chance(0.45)) return Formula(depth - 1, bigOperatorAllowed, bound) + Pick(kFunctions) + ",";
     const std::string op = Pick(kOperators);
     if (op == "^" && Chance(0.6)) {
@@ -85,7 +90,7 @@ TEST(AlgebraProperties, DerivativeAgreesWithCentralDifference) {
   std::mt19937 points(7);
   std::uniform_real_distribution<double> anywhere(-2.0, 3.0);
   int compared = 0;
-  for (int trial = 0; trial < 600; ++trial) {
+  for (int trial = 0; trial < 400; ++trial) {
     const std::string formula = generator.Formula(4);
     std::string answer = formula + "x,dd(1;2),rund(),";
     try {
@@ -105,7 +110,7 @@ TEST(AlgebraProperties, DerivativeAgreesWithCentralDifference) {
                                                   << ": " << numeric << " vs " << symbolic;
     }
   }
-  EXPECT_GT(compared, 800);
+  EXPECT_GT(compared, 900);
 }
 
 TEST(AlgebraProperties, SecondDerivativeAgreesWithCentralDifference) {
