@@ -30,6 +30,7 @@ constexpr int kDefaultHeight = -13;        // 10 points at 96 pixels per inch
 constexpr int kMaxCachedGlyphPpem = 256;   // larger glyphs are rendered from the outline each time
 constexpr size_t kMaxFaces = 32;           // distinct font names kept open
 constexpr size_t kMaxSizes = 256;          // distinct (face, em size) pairs kept
+constexpr size_t kMaxGlyphBytes = 64 << 20;  // rendered glyph coverage kept
 
 struct Glyph {
   bool loaded = false;
@@ -54,6 +55,9 @@ struct SizedFace {
   FT_Size size = nullptr;
   int ppem = 0;
   std::array<Glyph, 256> glyphs;
+  ~SizedFace() {
+    if (size) FT_Done_Size(size);
+  }
 };
 
 class FontCache {
@@ -69,6 +73,7 @@ class FontCache {
   }
 
   std::mutex mutex;
+  size_t glyphBytes = 0;  // coverage held by the sizes' glyphs
 
   FT_Library Library() const { return library_; }
 
@@ -78,7 +83,7 @@ class FontCache {
     auto found = faces_.find(key);
     if (found != faces_.end()) return *found->second;
     if (faces_.size() >= kMaxFaces) {
-      sizes_.clear();
+      ClearSizes();
       faces_.clear();
     }
     std::unique_ptr<Face> face = OpenFace(name);
@@ -90,17 +95,22 @@ class FontCache {
     return result;
   }
 
+  // Glyphs and sizes stay valid until the next call of SizeOf.
   SizedFace& SizeOf(Face& face, int ppem) {
+    if (glyphBytes >= kMaxGlyphBytes) ClearSizes();
     auto key = std::make_pair(&face, ppem);
     auto found = sizes_.find(key);
     if (found != sizes_.end()) return *found->second;
-    if (sizes_.size() >= kMaxSizes) sizes_.clear();
+    if (sizes_.size() >= kMaxSizes) ClearSizes();
     auto sized = std::make_unique<SizedFace>();
     sized->face = &face;
     sized->ppem = ppem;
     if (ppem > 0 && FT_New_Size(face.face, &sized->size) == 0) {
       FT_Activate_Size(sized->size);
-      if (FT_Set_Pixel_Sizes(face.face, 0, static_cast<FT_UInt>(ppem)) != 0) sized->size = nullptr;
+      if (FT_Set_Pixel_Sizes(face.face, 0, static_cast<FT_UInt>(ppem)) != 0) {
+        FT_Done_Size(sized->size);
+        sized->size = nullptr;
+      }
     }
     SizedFace& result = *sized;
     sizes_.emplace(key, std::move(sized));
@@ -108,6 +118,11 @@ class FontCache {
   }
 
  private:
+  void ClearSizes() {
+    sizes_.clear();
+    glyphBytes = 0;
+  }
+
   std::unique_ptr<Face> OpenFace(const std::string& name) {
     if (!library_) return nullptr;
     const std::string file = MatchFile(name);
@@ -205,7 +220,7 @@ bool LoadGlyph(SizedFace& sized, unsigned char byte) {
   return FT_Load_Glyph(sized.face->face, GlyphIndex(*sized.face, byte), FT_LOAD_DEFAULT) == 0;
 }
 
-const Glyph& GlyphOf(SizedFace& sized, unsigned char byte) {
+const Glyph& GlyphOf(SizedFace& sized, unsigned char byte, size_t& cachedBytes) {
   Glyph& glyph = sized.glyphs[byte];
   if (glyph.loaded) return glyph;
   glyph.loaded = true;
@@ -221,6 +236,7 @@ const Glyph& GlyphOf(SizedFace& sized, unsigned char byte) {
   glyph.width = static_cast<int>(bm.width);
   glyph.rows = static_cast<int>(bm.rows);
   glyph.coverage.resize(static_cast<size_t>(glyph.width) * glyph.rows);
+  cachedBytes += glyph.coverage.size();
   for (int row = 0; row < glyph.rows; ++row) {
     const unsigned char* src = bm.pitch >= 0 ? bm.buffer + static_cast<ptrdiff_t>(row) * bm.pitch
                                              : bm.buffer + static_cast<ptrdiff_t>(glyph.rows - 1 - row) * -bm.pitch;
@@ -296,7 +312,7 @@ int TextAdvance(const Font& font, const std::string& text) {
   Face& face = cache.FaceNamed(font.name);
   SizedFace& sized = cache.SizeOf(face, Measure(face, font.height).ppem);
   int64_t width = 0;
-  for (unsigned char byte : text) width += GlyphOf(sized, byte).advance;
+  for (unsigned char byte : text) width += GlyphOf(sized, byte, cache.glyphBytes).advance;
   return orbalin::CheckedI32(width, "text width");
 }
 
@@ -310,7 +326,7 @@ int DrawText(const Font& font, int x, int y, const std::string& text, Bitmap& ta
   int64_t pen = x;
   const Color color = font.color & 0xFFFFFF;
   for (unsigned char byte : text) {
-    const Glyph& glyph = GlyphOf(sized, byte);
+    const Glyph& glyph = GlyphOf(sized, byte, cache.glyphBytes);
     if (sized.ppem > kMaxCachedGlyphPpem)
       RenderOutline(sized, byte, pen, baseline, color, target);
     else if (!glyph.coverage.empty())

@@ -175,6 +175,27 @@ TEST(Fonts, ExtremeSizesAndPositionsAreSafe) {
   EXPECT_THROW(canvas.TextOut(2147483640, 0, "abc"), orbalin::RenderAbandoned);
 }
 
+TEST(Fonts, CachesStayCorrectAcrossEviction) {
+  // More sizes and names than the caches keep: measuring and drawing go on giving the same answers.
+  Bitmap b(120, 60);
+  Canvas& canvas = b.GetCanvas();
+  canvas.brush.style = BrushStyle::Clear;
+  for (int round = 0; round < 2; ++round) {
+    for (int height = 1; height <= 300; ++height) {
+      canvas.font = MakeFont(height % 2 ? "Courier New" : "Symbol", -height);
+      canvas.TextOut(0, 0, "a\xF2");
+    }
+    for (int i = 0; i < 40; ++i) {
+      canvas.font = MakeFont("Unknown face " + std::to_string(i), 18);
+      EXPECT_GT(canvas.TextWidth("ab"), 0);
+    }
+    canvas.font = MakeFont("Courier New", 18);
+    EXPECT_EQ(canvas.TextWidth("abcd"), 40);
+    canvas.font = MakeFont("courier new", 16);
+    EXPECT_EQ(canvas.TextWidth("abcd"), 32);
+  }
+}
+
 TEST(Fonts, RecordingCanvasLogsTextWithState) {
   RecordingCanvas rec;
   rec.font = MakeFont("Courier New", 18);
