@@ -122,12 +122,17 @@ std::string ReplaceTokens(const std::string& s, const std::string& pattern, cons
 }
 
 void ReplaceTokensUntilGone(std::string& s, const std::string& pattern, const std::string& replacement) {
+  // A replacement can only make a new match that overlaps it, so the search for the next leftmost
+  // match resumes just before the last one.
+  int from = 1;
   for (int round = 0;; ++round) {
-    const int p = FindTokens(s, pattern);
+    const int p = FindTokens(s, pattern, from);
     if (p == 0) return;
     Require(round < 1000000, "text replacement does not end");
     Delete(s, p, Length(pattern));
     Insert(replacement, s, p);
+    RequireAlgebraLength(s);
+    from = std::max(1, p - Length(pattern) + 1);
   }
 }
 
