@@ -264,6 +264,21 @@ void JoinSideBySide(const Operand& a, const Operand& b, const SideBySide& how) {
   CountNewItems(pending);
 }
 
+std::string MetricField(long long value) {
+  std::string digits = Copy(IntToText(value), 1, 3);
+  while (Length(digits) < 3) Insert(" ", digits, 1);
+  return digits;
+}
+
+int ReadMetricField(const std::string& tag, int field) {
+  const std::string text = Copy(tag, 3 * field - 2, 3);
+  int i = 1;
+  while (CharAt(text, i) == ' ') ++i;
+  int value = 0;
+  for (; CharAt(text, i) >= '0' && CharAt(text, i) <= '9'; ++i) value = value * 10 + (CharAt(text, i) - '0');
+  return value;
+}
+
 int MeasureText(const std::string& text) { return OffscreenCanvas().TextWidth(text); }
 
 }  // namespace orbalin

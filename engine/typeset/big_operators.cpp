@@ -1,0 +1,327 @@
+#include "engine/typeset/big_operators.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "engine/base/numbers.h"
+#include "engine/base/text.h"
+#include "engine/document/render_state.h"
+#include "engine/typeset/typeset_core.h"
+
+namespace orbalin {
+
+namespace {
+
+const char kTooLarge[] = "formula box too large";
+
+// The decimal factors of the layout rules, as the nearest doubles, used in extended precision.
+const long double k01 = 0.1, k02 = 0.2, k03 = 0.3, k04 = 0.4, k09 = 0.9, k15 = 1.5, k16 = 1.6;
+
+uint16_t Size(long long value) { return CheckedU16(value, kTooLarge); }
+int32_t Position(long long value) { return CheckedI32(value, kTooLarge); }
+
+// The operator item, taken over by the result box as the symbol or word.
+void SetOperatorItem(const std::string& text, long long x, long long y, long long height, long long width) {
+  LayoutItem& op = Item(TokenIndex);
+  op.Owner = OperandA;
+  op.Text = text;
+  op.X = Position(x);
+  op.Y = Position(y);
+  op.Height = Size(height);
+  op.Width = Size(width);
+}
+
+// The operand's items go to the result box, moved by (dx, dy) and set small.
+void PlaceReduced(const Operand& operand, long long dx, long long dy) {
+  PlaceOperand(operand, Position(dx), Position(dy));
+  for (uint16_t k : operand.Items) Item(k).Reduced = 1;
+}
+
+void SetResult(long long width, long long height, long long lineTop, const std::string& operatorTag,
+               const std::string& metricTag) {
+  FormulaNode& result = Node(OperandA);
+  result.Kind = 'm';
+  result.Width = Size(width);
+  result.Height = Size(height);
+  result.LineTop = Size(lineTop);
+  result.OperatorTag = operatorTag;
+  result.MetricTag = metricTag;
+}
+
+const std::string& OperatorToken() { return Item(TokenIndex).Text.str(); }
+
+// "Int(1;3)" draws as "Int", "Or()" as "Or".
+std::string SymbolCode() { return Copy(OperatorToken(), 1, Pos("(", OperatorToken()) - 1); }
+
+// A body that is itself a big operator lends its symbol size, so nested symbols match.
+int SymbolSize(const FormulaNode& body) {
+  if (body.MetricTag.empty() || body.OperatorTag == "log" || body.OperatorTag == "^") {
+    return BigOperatorSize(body.Height);
+  }
+  return ReadMetricField(body.MetricTag, 2);
+}
+
+int SymbolWidth(const std::string& code, int size, bool withLimits) {
+  if (code == "Int") return Round(size / 2.0L);
+  return withLimits ? size + 1 : size + 3;
+}
+
+void FinishBigOperator(long long width, long long height, long long lineTop, const std::string& code, int size) {
+  Consume(TokenIndex);
+  SetResult(width, height, lineTop, code + "0", MetricField(0) + MetricField(size));
+}
+
+}  // namespace
+
+uint16_t BigOperatorSize(uint16_t height) {
+  if (height <= 2 * LineUnit) return LineUnit;
+  if (height <= 4 * LineUnit) return static_cast<uint16_t>(Trunc(k16 * LineUnit));
+  return static_cast<uint16_t>(2 * LineUnit);
+}
+
+void TypesetBigOperator() {
+  const std::string code = SymbolCode();
+  const Operand body = OneOperandSearch();
+  const FormulaNode& a = body.Box;
+  const long long lu = LineUnit;
+  const int s = SymbolSize(a);
+  const int w = SymbolWidth(code, s, false);
+
+  const long long d = s <= lu ? a.LineTop - Round(0.5L * s - k04 * lu) : a.LineTop - Round(0.5L * s);
+  long long symbolY = 0;
+  if (d >= 0) {
+    symbolY = s >= lu ? d : 0;
+    PlaceOperand(body, w + 2, 0);
+  } else {
+    PlaceOperand(body, w + 2, Position(s > lu ? -d - 3 : -1));
+  }
+  SetOperatorItem(code, 0, symbolY, s, w);
+
+  const long long height =
+      (d >= 0 ? std::max<long long>(symbolY + s, a.Height) : std::max<long long>(s, a.Height - d)) +
+      Round(0.5L * lu) - 2;
+  FinishBigOperator(a.Width + w, height, d < 0 ? a.LineTop - d : a.LineTop, code, s);
+}
+
+void TypesetBigOperatorOneLimit() {
+  const std::string code = SymbolCode();
+  const auto operands = TwoOperandSearch();
+  const FormulaNode& a = operands[0].Box;
+  const FormulaNode& b = operands[1].Box;
+  const long long lu = LineUnit;
+  const int s = SymbolSize(a);
+  const int w = SymbolWidth(code, s, true);
+
+  // The limit's extra width puts the symbol a third of the way in, not half.
+  const long long symbolX = w < b.Width ? Round((b.Width - w) / 3.0L) + 2 : 0;
+  const long long d =
+      s <= lu ? a.LineTop - Round(0.5L * s - 0.5L * lu) + 1 : a.LineTop - Round(0.5L * s) - 1;
+  const long long g = std::max<long long>(w, b.Width - 1);
+  long long symbolY = 0;
+  if (d >= 0) {
+    symbolY = d;
+    PlaceOperand(operands[0], Position(s > lu ? g + 2 : g), 0);
+  } else {
+    PlaceOperand(operands[0], Position(g), Position(s > lu ? -d : -1));
+  }
+  SetOperatorItem(code, symbolX, symbolY, s, w);
+
+  const long long limitX = w > b.Width ? Round((w - b.Width - 1) / 2.0L) : 0;
+  PlaceReduced(operands[1], limitX, symbolY + s + lu - (s > lu ? 0 : 4));
+  Consume(operands[1].Node);
+
+  long long width = a.Width + g;
+  long long height = std::max<long long>(s + lu + b.Height, a.Height);
+  if (s > lu) {
+    height += 2;
+    width += 2;
+  }
+  FinishBigOperator(width, height, d < 0 && s > lu ? a.LineTop - d : a.LineTop, code, s);
+}
+
+void TypesetBigOperatorTwoLimits() {
+  const std::string code = SymbolCode();
+  const auto operands = ThreeOperandSearch();
+  const FormulaNode& a = operands[0].Box;
+  const FormulaNode& b = operands[1].Box;  // lower limit
+  const FormulaNode& c = operands[2].Box;  // upper limit
+  const long long lu = LineUnit;
+  const long long large = Trunc(k16 * lu);
+  const int s = SymbolSize(a);
+  const int w = SymbolWidth(code, s, true);
+
+  const long long m = std::max(b.Width, c.Width);
+  const long long symbolX = m > w ? Round((m - w) / 2.0L) : 0;
+  const long double lift = std::max(k02 * s, 3.0L);
+  const long long e = Round(lift);
+  long long d = a.LineTop - Round(lift + 0.5L * s + c.Height) - 2;
+  if (s <= lu) d += 2;
+  const bool logicSign = code == "And" || code == "AND" || code == "Or" || code == "OR";
+  if (logicSign && lu < s && s <= 2 * lu) {
+    d -= 2;
+  } else if (s <= 2 * lu) {
+    d += Round(0.5L * lu) - 1;
+  }
+  const long long g = std::max<long long>(m, w);
+
+  long long symbolY = 0;
+  if (d > 0) {
+    symbolY = e + c.Height + d;
+    PlaceOperand(operands[0], Position(g), 0);
+  } else {
+    symbolY = Round(0.5L * lu) + c.Height - (s <= 2 * lu ? 1 : 0);
+    PlaceOperand(operands[0], Position(g), Position(s > large ? -d + 3 : -d));
+  }
+  SetOperatorItem(code, symbolX, symbolY, s, w);
+
+  const long long lowerWidth = std::max<long long>(w, c.Width);
+  long long lowerX = lowerWidth > b.Width ? Round((lowerWidth - b.Width) / 2.0L) : 0;
+  if (code == "Sum" || code == "Pro") lowerX += 4;
+  long long lowerY = symbolY + s + (s > lu ? Round(k15 * lu) - 4 : 3);
+  if (s > large) lowerY += Round(k03 * s - k09 * lu) - 1 + (d > 0 ? 4 : 0);
+  PlaceReduced(operands[1], lowerX, lowerY);
+
+  const long long upperWidth = std::max<long long>(w, b.Width);
+  const long long upperX = upperWidth > c.Width ? Round((upperWidth - c.Width) / 2.0L) : 0;
+  long long upperY = symbolY - c.Height - std::max<long long>(3, Round(k01 * s)) + 2;
+  if (s > lu) upperY += code == "Int" ? Round(k03 * s - k09 * lu) : Round(k03 * s - k01 * lu);
+  PlaceReduced(operands[2], upperX, upperY);
+  Consume(operands[1].Node);
+  Consume(operands[2].Node);
+
+  long long height = d >= 0 ? std::max<long long>(b.Height + d + s + c.Height + 1, a.Height)
+                            : std::max<long long>(b.Height + s + c.Height + 1, a.Height - d);
+  height += lu - 2;
+  if (s > large) height -= 5;
+  FinishBigOperator(a.Width + g, height, d < 0 ? a.LineTop - d + e : a.LineTop, code, s);
+}
+
+void TypesetLogarithmWithBase() {
+  const auto operands = TwoOperandSearch();
+  const FormulaNode& a = operands[0].Box;  // argument
+  const FormulaNode& b = operands[1].Box;  // base
+  const long long lu = LineUnit;
+  const long long cu = CharUnit;
+  const long long wordWidth = MeasureText("log") + 2;
+  MeasuredWidth = Size(wordWidth);
+
+  // A power over this logarithm finds its base again through these three numbers.
+  TypesetWork1 = Size(static_cast<long long>(operands[1].Items.size()));
+  TypesetWork2 = TypesetWork1;
+  TypesetWork3 = b.Width;
+  TypesetWork4 = TokenIndex;
+
+  const bool parens = TagIsOneOf(a.OperatorTag, {"+", "-", "*", "^", "+.", "-.", "+-.", "-+."});
+  if (parens) {
+    const long long lefts[2] = {b.Width + wordWidth, b.Width + wordWidth + a.Width + cu};
+    const char* texts[2] = {"(", ")"};
+    for (int i = 0; i < 2; ++i) {
+      LayoutItem& item = PendingItem(i + 1);
+      item.Text = texts[i];
+      item.X = Position(lefts[i]);
+      item.Height = a.Height;
+      item.Width = CharUnit;
+    }
+  }
+  SetOperatorItem("log", 0, a.LineTop, lu, wordWidth);
+
+  const long long drop = Trunc(lu - lu / 3.0L);
+  PlaceReduced(operands[1], wordWidth, a.LineTop + drop);
+  PlaceOperand(operands[0], Position(wordWidth + b.Width + (parens ? cu : 0)), 0);
+  Consume(TokenIndex);
+  Consume(operands[1].Node);
+  CountNewItems(parens ? 2 : 0);
+
+  SetResult(a.Width + b.Width + wordWidth + (parens ? 2 * cu : 0),
+            std::max<long long>(a.Height, a.LineTop + b.Height + drop), a.LineTop, "log",
+            MetricField(TypesetWork2) + MetricField(TypesetWork3) + MetricField(TypesetWork4));
+}
+
+void TypesetExtremum() {
+  const std::string& token = OperatorToken();
+  std::string word = Copy(token, 1, 3);
+  if (CharAt(word, 1) >= 'A' && CharAt(word, 1) <= 'Z') SetCharAt(word, 1, static_cast<char>(CharAt(word, 1) + 32));
+  const auto operands = TwoOperandSearch();
+  const FormulaNode& a = operands[0].Box;  // expression
+  const FormulaNode& b = operands[1].Box;  // condition under the word
+  const long long lu = LineUnit;
+
+  SetOperatorItem(word, 0, a.LineTop, lu, MeasureText("min"));
+  PlaceOperand(operands[0], Position(std::max<long long>(3LL * CharUnit + 1, b.Width) + 1), 0);
+  PlaceOperand(operands[1], 0, Position(a.LineTop + lu + 4));
+  Consume(TokenIndex);
+  Consume(operands[1].Node);
+
+  // The box reaches down to the condition, or further when the expression is deeper.
+  const long long height = std::max<long long>(a.LineTop + lu + 4 + b.Height, a.Height);
+  SetResult(a.Width + std::max<long long>(MeasureText("mmm"), b.Width) + 1, height, a.LineTop, word, "");
+}
+
+namespace {
+
+enum class LimitBar { None, Over, Under };
+
+struct LimitForm {
+  LimitBar Bar;
+  int Gap;  // pixels between the word (or its bar) and the condition
+  std::vector<std::string> ParenthesisedTags;
+};
+
+void TypesetLimitForm(const LimitForm& form) {
+  const auto operands = TwoOperandSearch();
+  const FormulaNode& a = operands[0].Box;  // condition under the word
+  const FormulaNode& b = operands[1].Box;  // expression
+  const long long lu = LineUnit;
+  const long long cu = CharUnit;
+  const bool parens = TagIsOneOf(b.OperatorTag, form.ParenthesisedTags);
+  const long long reference = MeasureText("mmm");
+  const long long wordWidth = std::max<long long>(reference, a.Width);
+  // A bar over the word needs a line of room above the expression's main line.
+  const long long lowered = form.Bar == LimitBar::Over && b.LineTop < lu ? lu : 0;
+  const long long wordY = b.LineTop + lowered;
+
+  int pending = 0;
+  if (form.Bar != LimitBar::None) {
+    LayoutItem& bar = PendingItem(++pending);
+    bar.Text = "-";
+    bar.Y = Position(form.Bar == LimitBar::Over ? wordY - lu : wordY + lu);
+    bar.Height = LineUnit;
+    bar.Width = Size(reference);
+  }
+  if (parens) {
+    const long long lefts[2] = {wordWidth, wordWidth + b.Width + cu};
+    const char* texts[2] = {"(", ")"};
+    for (int i = 0; i < 2; ++i) {
+      LayoutItem& item = PendingItem(++pending);
+      item.Text = texts[i];
+      item.X = Position(lefts[i]);
+      item.Y = Position(lowered);
+      item.Height = b.Height;
+      item.Width = CharUnit;
+    }
+  }
+  SetOperatorItem("lim", 0, wordY, lu, MeasureText("lim"));
+  PlaceOperand(operands[0], 0, Position(wordY + lu + form.Gap));
+  PlaceOperand(operands[1], Position(std::max<long long>(3 * cu + 1, a.Width) + (parens ? cu : 0)),
+               Position(lowered));
+  Consume(TokenIndex);
+  Consume(operands[1].Node);
+  CountNewItems(pending);
+
+  // The box reaches down to the condition, or further when the expression is deeper.
+  const long long height = std::max<long long>(wordY + lu + form.Gap + a.Height, lowered + b.Height);
+  SetResult(wordWidth + b.Width + 1 + (parens ? 2 * cu : 0), height, wordY, "lim", "");
+}
+
+const std::vector<std::string> kQuotientsAndSums = {"+", "-", "*", "/", ":", "*.", "/."};
+
+}  // namespace
+
+void TypesetLimit() { TypesetLimitForm({LimitBar::None, 4, {"+"}}); }
+
+void TypesetUpperLimit() { TypesetLimitForm({LimitBar::Over, 6, kQuotientsAndSums}); }
+
+void TypesetLowerLimit() { TypesetLimitForm({LimitBar::Under, 6, kQuotientsAndSums}); }
+
+}  // namespace orbalin

@@ -1,0 +1,310 @@
+#include <functional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "engine/typeset/big_operators.h"
+#include "tests/typeset/typeset_fixture.h"
+
+namespace orbalin {
+namespace {
+
+using BigOperators = TypesetFixture;
+
+// Gives node 1 the metrics another construct would have left in it (a fraction, a power, ...).
+std::function<void()> ShapeNode(int node, int width, int height, int lineTop, const char* tag = "",
+                                const char* metric = "") {
+  return [=] {
+    Node(node).Width = static_cast<uint16_t>(width);
+    Node(node).Height = static_cast<uint16_t>(height);
+    Node(node).LineTop = static_cast<uint16_t>(lineTop);
+    Node(node).OperatorTag = tag;
+    Node(node).MetricTag = metric;
+  };
+}
+
+struct Case {
+  std::string input;
+  std::function<void()> shape;  // runs after tokenizing, before the scan; may be empty
+  std::vector<DrawnItem> drawn;  // in item index order
+  std::vector<std::string> reduced;  // texts of the drawn items set small, in index order
+  RootBox root;
+  std::string metric;
+  int itemCount;
+};
+
+void ExpectCase(const Case& c) {
+  ForgetResultNode();
+  TokenizeFormula(c.input);
+  if (c.shape) c.shape();
+  ReduceFormula();
+
+  EXPECT_EQ(OperandA, 1) << c.input;
+  EXPECT_EQ(TypesetFixture::Drawn(), c.drawn) << c.input;
+  std::vector<std::string> reduced;
+  for (int k = 1; k <= ItemCount; ++k) {
+    if (Item(k).Owner == OperandA && Item(k).Reduced == 1) reduced.push_back(Item(k).Text);
+  }
+  EXPECT_EQ(reduced, c.reduced) << c.input;
+  EXPECT_EQ(TypesetFixture::Root(), c.root) << c.input;
+  EXPECT_EQ(Node(OperandA).MetricTag.str(), c.metric) << c.input;
+  EXPECT_EQ(ItemCount, c.itemCount) << c.input;
+  for (int node = 2; node <= TokenCount; ++node) EXPECT_EQ(Node(node).Kind, '*') << c.input << " node " << node;
+}
+
+TEST(BigOperatorSizes, OneLineOneAndAHalfOrTwo) {
+  LineUnit = 10;
+  const int heights[][2] = {{0, 10}, {20, 10}, {21, 16}, {40, 16}, {41, 20}, {900, 20}};
+  for (const auto& h : heights) EXPECT_EQ(BigOperatorSize(static_cast<uint16_t>(h[0])), h[1]) << h[0];
+}
+
+TEST(MetricFields, RightAlignedThreeCharacterNumbers) {
+  EXPECT_EQ(MetricField(0) + MetricField(16), "  0 16");
+  EXPECT_EQ(MetricField(1234), "123");
+  struct Read {
+    const char* tag;
+    int field;
+    int value;
+  };
+  const Read reads[] = {{"  0 16", 2, 16}, {"  1 10  3", 3, 3}, {"  1 10  3", 1, 1}, {"6", 2, 0},
+                        {" x5", 1, 0},     {"12 ", 1, 12},      {"", 1, 0},         {" 20-3", 2, 0}};
+  for (const Read& r : reads) EXPECT_EQ(ReadMetricField(r.tag, r.field), r.value) << r.tag << " " << r.field;
+}
+
+TEST_F(BigOperators, SymbolsWithoutLimits) {
+  const Case cases[] = {
+      {"x,Sum(),", {}, {{"x", 15, -1, 10, 10}, {"Sum", 0, 0, 13, 10}}, {}, {23, 14, 1, "Sum0"}, "  0 10", 2},
+      {"x,Int(),", {}, {{"x", 7, -1, 10, 10}, {"Int", 0, 0, 5, 10}}, {}, {15, 14, 1, "Int0"}, "  0 10", 2},
+      // The outer symbol takes the inner one's size from its MetricTag, not from the box height.
+      {"x,Sum(),Sum(),",
+       {},
+       {{"x", 30, -1, 10, 10}, {"Sum", 15, 0, 13, 10}, {"Sum", 0, 0, 13, 10}},
+       {},
+       {36, 17, 1, "Sum0"},
+       "  0 10",
+       3},
+      // A body three lines high (a built-up fraction of two letters).
+      {"f,Sum(),", ShapeNode(1, 12, 31, 10, "/"), {{"f", 21, 0, 10, 10}, {"Sum", 0, 2, 19, 16}}, {},
+       {31, 34, 10, "Sum0"}, "  0 16", 2},
+      {"x,OR(),", {}, {{"x", 15, -1, 10, 10}, {"OR", 0, 0, 13, 10}}, {}, {23, 14, 1, "OR0"}, "  0 10", 2},
+  };
+  for (const Case& c : cases) ExpectCase(c);
+}
+
+TEST_F(BigOperators, SymbolsWithOneLimit) {
+  const Case cases[] = {
+      {"x,i,Sum(1;2),", {}, {{"x", 11, 0, 10, 10}, {"i", 0, 17, 10, 10}, {"Sum", 0, 1, 11, 10}}, {"i"},
+       {21, 30, 0, "Sum0"}, "  0 10", 3},
+      // A limit wider than the symbol: the symbol stands a third of the way in.
+      {"x,ab,Int(1;2),", {}, {{"x", 19, 0, 10, 10}, {"ab", 0, 17, 20, 10}, {"Int", 7, 1, 5, 10}}, {"ab"},
+       {29, 30, 0, "Int0"}, "  0 10", 3},
+      // A larger symbol: the limit is centred under it and the box grows by 2 both ways.
+      {"f,i,Sum(1;2),", ShapeNode(1, 12, 31, 10, "/"),
+       {{"f", 19, 0, 10, 10}, {"i", 3, 27, 10, 10}, {"Sum", 0, 1, 17, 16}}, {"i"}, {31, 38, 10, "Sum0"},
+       "  0 16", 3},
+  };
+  for (const Case& c : cases) ExpectCase(c);
+}
+
+TEST_F(BigOperators, SymbolsWithTwoLimits) {
+  const Case cases[] = {
+      {"x,a,b,Int(1;3),", {},
+       {{"x", 10, 14, 10, 10}, {"a", 0, 27, 10, 10}, {"b", 0, 3, 10, 10}, {"Int", 2, 14, 5, 10}}, {"a", "b"},
+       {20, 39, 17, "Int0"}, "  0 10", 4},
+      {"x,i,n,Sum(1;3),", {},
+       {{"x", 11, 14, 10, 10}, {"i", 4, 27, 10, 10}, {"n", 0, 3, 10, 10}, {"Sum", 0, 14, 11, 10}}, {"i", "n"},
+       {21, 39, 17, "Sum0"}, "  0 10", 4},
+      // Symbol size 16 over a fraction; the logic signs sit two pixels higher against the body.
+      {"f,i,n,Sum(1;3),", ShapeNode(1, 12, 31, 10, "/"),
+       {{"f", 17, 9, 10, 10}, {"i", 8, 41, 10, 10}, {"n", 4, 7, 10, 10}, {"Sum", 0, 14, 17, 16}}, {"i", "n"},
+       {29, 48, 22, "Sum0"}, "  0 16", 4},
+      {"f,i,n,And(1;3),", ShapeNode(1, 12, 31, 10, "/"),
+       {{"f", 17, 15, 10, 10}, {"i", 4, 41, 10, 10}, {"n", 4, 7, 10, 10}, {"And", 0, 14, 17, 16}}, {"i", "n"},
+       {29, 54, 28, "And0"}, "  0 16", 4},
+      // Symbol size 20 over a body five lines high.
+      {"f,a,b,Int(1;3),", ShapeNode(1, 12, 50, 20),
+       {{"f", 10, 5, 10, 10}, {"a", 0, 41, 10, 10}, {"b", 0, 0, 10, 10}, {"Int", 0, 14, 10, 20}}, {"a", "b"},
+       {22, 55, 26, "Int0"}, "  0 20", 4},
+  };
+  for (const Case& c : cases) ExpectCase(c);
+}
+
+TEST_F(BigOperators, SymbolSizeFromTheBody) {
+  struct SizeCase {
+    const char* tag;
+    const char* metric;
+    int height;
+    int size;
+  };
+  const SizeCase cases[] = {
+      {"^", " 10", 17, 10},          // a power's widths are no symbol size
+      {"log", "  1 10  3", 41, 20},  // nor are a logarithm's numbers
+      {"Sum0", "  0 16", 10, 16},    // an inner big operator lends its size
+      {"Int0", "  0 20", 10, 20},
+      {"dd(1;2)", "6", 30, 0},       // a tag without a second field gives size 0
+      {"", "", 21, 16},
+  };
+  for (const SizeCase& c : cases) {
+    for (const char* input : {"f,Sum(),", "f,i,Sum(1;2),", "f,i,n,Sum(1;3),"}) {
+      ForgetResultNode();
+      TokenizeFormula(input);
+      ShapeNode(1, 10, c.height, 0, c.tag, c.metric)();
+      ReduceFormula();
+      EXPECT_EQ(Item(TokenCount).Height, c.size) << input << " " << c.tag;
+      EXPECT_EQ(Node(1).MetricTag.str(), MetricField(0) + MetricField(c.size)) << input << " " << c.tag;
+    }
+  }
+}
+
+TEST_F(BigOperators, LogarithmWithBase) {
+  const int L = MeasureText("log") + 2;
+  const Case cases[] = {
+      {"x,2,log(1;2),", {}, {{"x", L + 10, 0, 10, 10}, {"2", L, 6, 10, 10}, {"log", 0, 0, L, 10}}, {"2"},
+       {L + 20, 16, 0, "log"}, "  1 10  3", 3},
+      {"a,b,+,2,log(1;2),", {},
+       {{"a", L + 20, 0, 10, 10},
+        {"b", L + 40, 0, 10, 10},
+        {"+", L + 30, 0, 10, 10},
+        {"2", L, 6, 10, 10},
+        {"log", 0, 0, L, 10},
+        {"(", L + 10, 0, 10, 10},
+        {")", L + 50, 0, 10, 10}},
+       {"2"}, {L + 60, 16, 0, "log"}, "  1 10  5", 7},
+      // A base of two items and a deeper argument: the base hangs from the argument's main line.
+      {"x,n,1,-,log(1;2),", ShapeNode(1, 10, 31, 10, "/"),
+       {{"x", L + 30, 0, 10, 10}, {"n", L, 16, 10, 10}, {"1", L + 20, 16, 10, 10}, {"-", L + 10, 16, 10, 10},
+        {"log", 0, 10, L, 10}},
+       {"n", "1", "-"}, {L + 40, 31, 10, "log"}, "  3 30  5", 5},
+  };
+  for (const Case& c : cases) ExpectCase(c);
+  EXPECT_EQ(MeasuredWidth, L);
+}
+
+TEST_F(BigOperators, WordsWithConditions) {
+  const int min = MeasureText("min");
+  const int mmm = MeasureText("mmm");
+  const int lim = MeasureText("lim");
+  const Case cases[] = {
+      {"f,x,Max(1;2),", {}, {{"f", 32, 0, 10, 10}, {"x", 0, 14, 10, 10}, {"max", 0, 0, min, 10}}, {},
+       {11 + mmm, 24, 0, "max"}, "", 3},
+      {"f,x,Inf(1;2),", {}, {{"f", 32, 0, 10, 10}, {"x", 0, 14, 10, 10}, {"inf", 0, 0, min, 10}}, {},
+       {11 + mmm, 24, 0, "inf"}, "", 3},
+      // An expression deeper than the condition keeps the box deep enough to hold it.
+      {"f,x,Min(1;2),", ShapeNode(1, 10, 60, 25), {{"f", 32, 0, 10, 10}, {"x", 0, 39, 10, 10}, {"min", 0, 25, min, 10}},
+       {}, {11 + mmm, 60, 25, "min"}, "", 3},
+      {"n,f,lim(1;2),", {}, {{"n", 0, 14, 10, 10}, {"f", 31, 0, 10, 10}, {"lim", 0, 0, lim, 10}}, {},
+       {mmm + 11, 24, 0, "lim"}, "", 3},
+      {"n,a,b,+,lim(1;2),", {},
+       {{"n", 0, 14, 10, 10},
+        {"a", 41, 0, 10, 10},
+        {"b", 61, 0, 10, 10},
+        {"+", 51, 0, 10, 10},
+        {"lim", 0, 0, lim, 10},
+        {"(", mmm, 0, 10, 10},
+        {")", mmm + 40, 0, 10, 10}},
+       {}, {mmm + 51, 24, 0, "lim"}, "", 7},
+      // Only a sum after lim is parenthesised.
+      {"n,a,b,-,lim(1;2),", {},
+       {{"n", 0, 14, 10, 10}, {"a", 31, 0, 10, 10}, {"b", 51, 0, 10, 10}, {"-", 41, 0, 10, 10}, {"lim", 0, 0, lim, 10}},
+       {}, {mmm + 31, 24, 0, "lim"}, "", 5},
+      {"n,f,lim(1;2),", ShapeNode(2, 10, 60, 25), {{"n", 0, 39, 10, 10}, {"f", 31, 0, 10, 10}, {"lim", 0, 25, lim, 10}},
+       {}, {mmm + 11, 60, 25, "lim"}, "", 3},
+      {"n,f,lowlim(1;2),", {},
+       {{"n", 0, 16, 10, 10}, {"f", 31, 0, 10, 10}, {"lim", 0, 0, lim, 10}, {"-", 0, 10, mmm, 10}}, {},
+       {mmm + 11, 26, 0, "lim"}, "", 4},
+      {"n,f,uplim(1;2),", {},
+       {{"n", 0, 26, 10, 10}, {"f", 31, 10, 10, 10}, {"lim", 0, 10, lim, 10}, {"-", 0, 0, mmm, 10}}, {},
+       {mmm + 11, 36, 10, "lim"}, "", 4},
+      // A product after uplim is parenthesised; the parentheses come down with the expression.
+      {"n,a,b,*.,uplim(1;2),", {},
+       {{"n", 0, 26, 10, 10},
+        {"a", 41, 10, 10, 10},
+        {"b", 61, 10, 10, 10},
+        {"lim", 0, 10, lim, 10},
+        {"*.", 51, 11, 10, 10},
+        {"-", 0, 0, mmm, 10},
+        {"(", mmm, 10, 10, 10},
+        {")", mmm + 40, 10, 10, 10}},
+       {}, {mmm + 51, 36, 10, "lim"}, "", 9},
+      // An expression whose main line is low but less than a line: the word stays on that line and
+      // the bar right above it.
+      {"n,f,uplim(1;2),", ShapeNode(2, 10, 17, 7, "^"),
+       {{"n", 0, 33, 10, 10}, {"f", 31, 10, 10, 10}, {"lim", 0, 17, lim, 10}, {"-", 0, 7, mmm, 10}}, {},
+       {mmm + 11, 43, 17, "lim"}, "", 4},
+      // A fraction a line or more down: nothing moves down, the bar sits a line above the word, and the
+      // parentheses are as high as the fraction.
+      {"n,f,uplim(1;2),", ShapeNode(2, 10, 31, 10, "/"),
+       {{"n", 0, 26, 10, 10},
+        {"f", 41, 0, 10, 10},
+        {"lim", 0, 10, lim, 10},
+        {"-", 0, 0, mmm, 10},
+        {"(", mmm, 0, 10, 31},
+        {")", mmm + 20, 0, 10, 31}},
+       {}, {mmm + 31, 36, 10, "lim"}, "", 6},
+  };
+  for (const Case& c : cases) ExpectCase(c);
+}
+
+// Well-formed random formulas of these constructs and the arithmetic operators.
+class Generator {
+ public:
+  explicit Generator(unsigned seed) : random_(seed) {}
+  std::string Expression(int depth) {
+    static const char* const twoArgs[] = {"Sum(1;2)", "Int(1;2)", "log(1;2)", "Max(1;2)", "lim(1;2)",
+                                          "uplim(1;2)", "lowlim(1;2)", "+", "-", "*", "*.", "AND(1;2)"};
+    static const char* const oneArg[] = {"Int()", "Pro()", "Or()"};
+    static const char* const threeArgs[] = {"Int(1;3)", "Sum(1;3)", "And(1;3)", "OR(1;3)"};
+    if (depth == 0 || random_() % 4 == 0) return "v" + std::to_string(++operands_) + ",";
+    switch (random_() % 3) {
+      case 0:
+        return Expression(depth - 1) + oneArg[random_() % 3] + ",";
+      case 1: {
+        const std::string a = Expression(depth - 1);
+        return a + Expression(depth - 1) + twoArgs[random_() % 12] + ",";
+      }
+      default: {
+        const std::string a = Expression(depth - 1);
+        const std::string b = Expression(depth - 1);
+        return a + b + Expression(depth - 1) + threeArgs[random_() % 4] + ",";
+      }
+    }
+  }
+  int Operands() const { return operands_; }
+
+ private:
+  std::mt19937 random_;
+  int operands_ = 0;
+};
+
+TEST_F(BigOperators, RandomFormulasReduceToOneBoxHoldingEveryOperandOnce) {
+  for (unsigned seed = 1; seed <= 300; ++seed) {
+    Generator generator(seed);
+    const std::string formula = generator.Expression(4);
+    TypesetFormula(formula);
+    if (TokenCount == 1) continue;
+    ASSERT_EQ(OperandA, 1) << formula;
+    std::vector<int> seen(static_cast<std::size_t>(generator.Operands() + 1), 0);
+    for (const DrawnItem& item : Drawn()) {
+      if (item.Text[0] == 'v') ++seen[static_cast<std::size_t>(std::stoi(item.Text.substr(1)))];
+    }
+    for (int v = 1; v <= generator.Operands(); ++v) EXPECT_EQ(seen[static_cast<std::size_t>(v)], 1) << formula << " v" << v;
+    for (int node = 2; node <= TokenCount; ++node) ASSERT_EQ(Node(node).Kind, '*') << formula;
+  }
+}
+
+// Operands missing from text that is not a well-formed postfix string.
+TEST_F(BigOperators, MissingOperandsStillGiveOneBox) {
+  for (const char* input : {"x,Sum(1;3),", "x,Int(1;2),", "a,Int(),b,Sum(1;3),", "x,log(1;2),", "x,Max(1;2),",
+                            "x,uplim(1;2),", "n,lowlim(1;2),", "+,Int(),", "Int(),Sum(1;2),"}) {
+    TypesetFormula(input);
+    EXPECT_EQ(Node(OperandA).Kind, 'm') << input;
+    for (int node = 1; node <= TokenCount; ++node) {
+      if (node != OperandA) {
+        EXPECT_NE(Node(node).Kind, 'm') << input << " node " << node;
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace orbalin
