@@ -170,11 +170,18 @@ TEST(ParseFormula, HostileFormulasEndCleanly) {
   EXPECT_EQ(parsed.substr(parsed.size() - 11), "f(1;15001),");
 
   EXPECT_THROW(ParseFormula(std::string(70000, 'x')), RenderAbandoned);
+  // With its end mark the working text may just reach position 65535.
+  EXPECT_EQ(Parse(std::string(65534, 'x')).size(), 65535u);
+  EXPECT_THROW(ParseFormula(std::string(65535, 'x')), RenderAbandoned);
+  // The list markers would carry the text past position 65535.
   EXPECT_THROW(ParseFormula("f(" + std::string(33000, ',') + ")"), RenderAbandoned);
 
-  std::string everyByte;
-  for (int code = 0; code < 256; ++code) everyByte += static_cast<char>(code);
-  EXPECT_THROW(ParseFormula(everyByte), RenderAbandoned);
+  // A typed "@" needs a control character the formula does not hold; with every one of them present the
+  // parse gives up cleanly.
+  std::string controls;
+  for (int code = 1; code < 32; ++code) controls += static_cast<char>(code);
+  EXPECT_NO_THROW(ParseFormula(controls));
+  EXPECT_THROW(ParseFormula(controls + "@"), RenderAbandoned);
 }
 
 }  // namespace
