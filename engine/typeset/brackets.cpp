@@ -1,0 +1,240 @@
+#include "engine/typeset/brackets.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "engine/base/numbers.h"
+#include "engine/base/text.h"
+#include "engine/document/render_state.h"
+#include "engine/typeset/cell_grid.h"
+#include "engine/typeset/typeset_core.h"
+
+namespace orbalin {
+
+namespace {
+
+std::string TokenTextNow() { return Item(TokenIndex).Text.str(); }
+
+// The first entry whose key the token contains, or the last entry when none does.
+struct DelimiterTexts {
+  const char* Key;
+  const char* Left;
+  const char* Right;
+};
+
+const DelimiterTexts& ChooseTexts(const std::string& token, const std::vector<DelimiterTexts>& table) {
+  for (const DelimiterTexts& entry : table) {
+    if (Contains(token, entry.Key)) return entry;
+  }
+  return table.back();
+}
+
+LayoutItem& NewItem(int k, const std::string& text, long long x, long long y, long long width, long long height) {
+  LayoutItem& item = PendingItem(k);
+  item.Text = text;
+  item.X = ItemPosition(x);
+  item.Y = ItemPosition(y);
+  item.Width = BoxSize(width);
+  item.Height = BoxSize(height);
+  return item;
+}
+
+// A pair of delimiters as high as the one operand before the token, one unit wide each, the operand
+// between them: the left one at LeftX, LeftY, the right one after the operand. Consumes the token.
+Operand Delimit(const std::string& left, const std::string& right, long long leftX, bool leftOnLineTop) {
+  const Operand a = OneOperandSearch();
+  const FormulaNode& box = a.Box;
+  NewItem(1, left, leftX, leftOnLineTop ? box.LineTop : 0, CharUnit, box.Height);
+  NewItem(2, right, static_cast<long long>(box.Width) + CharUnit, 0, CharUnit, box.Height);
+  PlaceOperand(a, CharUnit, 0);
+  LeaveOperatorItemUndrawn();
+  Consume(TokenIndex);
+  Node(OperandA).Width = BoxSize(static_cast<long long>(box.Width) + 2 * CharUnit);
+  CountNewItems(2);
+  return a;
+}
+
+// The result is tagged with the name in front of "()" when the token has the parentheses.
+void TagWithNameBeforeParentheses(const std::string& token) {
+  const int at = Pos("()", token);
+  if (at >= 1) Node(OperandA).OperatorTag = Copy(token, 1, at - 1);
+}
+
+int32_t ThirdOfLine() { return LineUnit / 3; }
+int32_t TwoThirdsOfLine() { return 2 * LineUnit / 3; }
+
+}  // namespace
+
+void TypesetDelimiters() {
+  static const std::vector<DelimiterTexts> kTexts = {
+      {"abs", "|m", "|m"}, {"flo", "l_flo", "r_flo"}, {"cei", "l_cei", "r_cei"}, {"ant", "{", "}"}};
+  const std::string token = TokenTextNow();
+  const DelimiterTexts& texts = ChooseTexts(token, kTexts);
+  Delimit(texts.Left, texts.Right, 0, false);
+  // The floor signs reach below the operand.
+  if (Contains(token, "flo")) Node(OperandA).Height = BoxSize(Node(OperandA).Height + 2LL);
+  TagWithNameBeforeParentheses(token);
+}
+
+void TypesetDimensionMarks() {
+  static const std::vector<DelimiterTexts> kTexts = {{"dim", "", ""}, {"Dim", "[", "]"}, {"cdi", ",", ""}};
+  const std::string token = TokenTextNow();
+  const DelimiterTexts& texts = ChooseTexts(token, kTexts);
+  const Operand a = Delimit(texts.Left, texts.Right, 1, Contains(token, "cdi"));
+  // Units are written as typed, Cyrillic letters included.
+  for (uint16_t k : a.Items) Item(k).StyleTag = "R";
+  TagWithNameBeforeParentheses(token);
+}
+
+void TypesetNorm() {
+  Delimit("||", "||", 0, false);
+  Node(OperandA).OperatorTag = "nrm";
+}
+
+void TypesetMarkedBrackets() {
+  const std::string token = TokenTextNow();
+  const std::string mark = Copy(token, 3, 1);
+  Delimit("[" + mark, "]" + mark, 0, false);
+  Node(OperandA).OperatorTag = token;
+}
+
+void TypesetIndexedNorm() {
+  const auto operands = TwoOperandSearch();
+  const FormulaNode a = operands[0].Box;
+  const FormulaNode b = operands[1].Box;
+  const long long cu = CharUnit;
+  NewItem(1, "||", 0, 0, cu, a.Height);
+  NewItem(2, "||", a.Width + cu, 0, cu, a.Height);
+  PlaceOperand(operands[0], CharUnit, 0);
+  // The index stands reduced at the lower right, behind the bars.
+  PlaceOperand(operands[1], ItemPosition(2 * cu + a.Width), a.Height - ThirdOfLine());
+  for (uint16_t k : operands[1].Items) Item(k).Reduced = 1;
+  LeaveOperatorItemUndrawn();
+  Consume(TokenIndex);
+  Consume(operands[1].Node);
+  FormulaNode& result = Node(OperandA);
+  result.Width = BoxSize(a.Width + 2 * cu + b.Width);
+  result.Height = BoxSize(static_cast<long long>(a.Height) + b.Height - ThirdOfLine() - 1);
+  result.OperatorTag = "nrm";
+  CountNewItems(2);
+}
+
+void TypesetScriptMark() {
+  const std::string token = TokenTextNow();
+  OneOperandSearch();
+  LeaveOperatorItemUndrawn();
+  Consume(TokenIndex);
+  Node(OperandA).OperatorTag = token;
+}
+
+void TypesetFunctionApplication() {
+  const std::string token = TokenTextNow();
+  const Operand a = OneOperandSearch();
+  const FormulaNode box = a.Box;
+  const std::string& mark = box.OperatorTag;
+  const bool lowered = mark == "(_)";
+  const bool raised = mark == "(^)";
+  const bool scripted = lowered || raised;
+  std::string name;
+  const bool named = NameBefore(token, "()", name);
+  const long long g = named ? MeasureText(name) : 0;
+  const long long cu = CharUnit;
+
+  if (scripted) {
+    BlankPendingItem(1);
+    BlankPendingItem(2);
+  } else {
+    const long long y = box.Height <= 2 * LineUnit ? box.LineTop : 0;
+    NewItem(1, "(", g, y, cu, box.Height);
+    NewItem(2, ")", g + cu + box.Width, y, cu, box.Height);
+  }
+  if (named) {
+    long long y = box.LineTop;
+    if (lowered) y = 0;
+    if (raised) y = Trunc(static_cast<long double>(box.Height) - LineUnit / 3.0L) + 1;
+    NewItem(3, name, 0, y, g, LineUnit).StyleTag = "f()";
+  }
+
+  // An application that fits the drawing width is never broken inside.
+  const bool keepTogether = box.Width + 2 * cu + Length(token) * cu <= DocWidth;
+  const long long dx = scripted ? g : g + cu;
+  const long long dy = lowered ? TwoThirdsOfLine() + 1 : 0;
+  for (uint16_t k : a.Items) {
+    LayoutItem& item = Item(k);
+    if (keepTogether) item.Breakable = "n";
+    if (scripted) item.Reduced = 1;
+  }
+  MoveItems(a.Items, dx, dy);
+  LeaveOperatorItemUndrawn();
+  Consume(TokenIndex);
+
+  FormulaNode& result = Node(OperandA);
+  if (raised) result.LineTop = BoxSize(std::max<long long>(0, box.Height - ThirdOfLine() + 1LL));
+  if (scripted) {
+    result.Width = BoxSize(g + box.Width);
+    result.Height = BoxSize(static_cast<long long>(box.Height) + TwoThirdsOfLine() + 1);
+  } else {
+    result.Width = BoxSize(g + box.Width + 2 * cu);
+  }
+  result.OperatorTag = token;
+  CountNewItems(named ? 3 : 2);
+}
+
+void TypesetBrackets() {
+  const std::string token = TokenTextNow();
+  const bool braces = Contains(token, "{}");
+  std::string name;
+  const bool named = NameBefore(token, "{}", name) || NameBefore(token, "[]", name);
+  const long long g = named ? MeasureText(name) : 0;
+  const long long cu = CharUnit;
+
+  const Operand a = OneOperandSearch();
+  const FormulaNode box = a.Box;
+  NewItem(1, braces ? "{" : "[", g, 0, cu, box.Height);
+  NewItem(2, braces ? "}" : "]", g + cu + box.Width, 0, cu, box.Height);
+  if (named) NewItem(3, name, 0, box.LineTop, g, LineUnit);
+  PlaceOperand(a, ItemPosition(g + cu), 0);
+  LeaveOperatorItemUndrawn();
+  Consume(TokenIndex);
+  FormulaNode& result = Node(OperandA);
+  result.Width = BoxSize(g + box.Width + 2 * cu);
+  result.OperatorTag = token;
+  CountNewItems(named ? 3 : 2);
+}
+
+void TypesetInterval() {
+  const std::string token = TokenTextNow();
+  const bool closedLeft = Contains(token, "[") && Contains(token, ")");
+  int rows = 0;
+  int columns = 0;
+  ReadGridShape(token, closedLeft ? "[" : "(", closedLeft ? ")" : "]", rows, columns);
+  // A drawn pair of mixed brackets has no shape: it holds one operand and no separator.
+  const bool single = rows == 0 || columns == 0;
+
+  CellGrid grid = GatherCells(rows, columns);
+  MeasureGrid(grid, 0, 0);
+  PlaceCells(grid);
+  const long long height = grid.Height();
+  const long long cu = CharUnit;
+  NewItem(1, Contains(token, "[") ? "[" : "(", 0, 0, cu, height);
+  const LayoutItem& right = NewItem(2, Contains(token, "]") ? "]" : ")", grid.Right(), 0, cu, height);
+  if (single) {
+    BlankPendingItem(3);
+  } else {
+    NewItem(3, ",", grid.ColumnLefts[1] + grid.ColumnWidths[1], grid.RowLineTops[1], cu, LineUnit);
+  }
+  LeaveOperatorItemUndrawn();
+  Consume(TokenIndex);
+  ReOwnCells(grid);
+
+  FormulaNode& result = Node(OperandA);
+  result.Height = BoxSize(height);
+  result.Width = BoxSize(right.X + cu + 3);
+  result.LineTop = BoxSize(grid.RowLineTops[1]);
+  result.MetricTag = "";
+  result.OperatorTag = "interval";
+  CountNewItems(3);
+}
+
+}  // namespace orbalin

@@ -1,0 +1,182 @@
+#include "engine/typeset/cell_grid.h"
+
+#include <algorithm>
+
+#include "engine/base/abandon.h"
+#include "engine/base/numbers.h"
+#include "engine/base/text.h"
+#include "engine/document/render_state.h"
+#include "engine/typeset/typeset_core.h"
+
+namespace orbalin {
+
+uint16_t GridRows = 0;
+uint16_t GridColumns = 0;
+
+namespace {
+
+const char kTooLarge[] = "formula box too large";
+
+// The value of the decimal digits the text begins with; 0 when it begins with none.
+int LeadingCount(const std::string& text) {
+  int value = 0;
+  for (int i = 1; CharAt(text, i) >= '0' && CharAt(text, i) <= '9'; ++i) {
+    value = value * 10 + (CharAt(text, i) - '0');
+    Require(value <= kGridCapacity, "a grid of more than 100 rows or columns");
+  }
+  return value;
+}
+
+FormulaNode EmptyCellBox() {
+  FormulaNode box;
+  box.Kind = 'm';
+  box.Height = LineUnit;
+  return box;
+}
+
+}  // namespace
+
+long long CellGrid::Height() const { return RowTops[static_cast<std::size_t>(Rows)] + RowHeights[static_cast<std::size_t>(Rows)]; }
+
+long long CellGrid::Right() const {
+  return ColumnLefts[static_cast<std::size_t>(Columns)] + ColumnWidths[static_cast<std::size_t>(Columns)];
+}
+
+void ReadGridShape(const std::string& token, const std::string& opener, const std::string& closer, int& rows,
+                   int& columns) {
+  const int p = Pos(opener, token);
+  const int q = Pos(";", token);
+  const int e = Pos(closer, token);
+  rows = LeadingCount(Copy(token, p + 1, q - p + 1));
+  columns = LeadingCount(Copy(token, q + 1, e - q - 1));
+  GridRows = static_cast<uint16_t>(rows);
+  GridColumns = static_cast<uint16_t>(columns);
+}
+
+CellGrid GatherCells(int rows, int columns) {
+  if (rows == 0 || columns == 0) rows = columns = 1;
+  CellGrid grid;
+  grid.Rows = rows;
+  grid.Columns = columns;
+  grid.Cells.assign(static_cast<std::size_t>(rows * columns), GridCell());
+
+  // The search chooses the construct's result; with no operand at all it is the token node, empty.
+  OneOperandSearch();
+
+  int row = rows;
+  int column = columns;
+  for (int index = TokenIndex - 1; index >= 1 && row >= 1; --index) {
+    FormulaNode& node = Node(index);
+    if (node.Kind != 'm') continue;
+    GridCell& cell = grid.Cell(row, column);
+    cell.Node = static_cast<uint16_t>(index);
+    cell.Box = node;
+    node.Kind = '*';
+    if (column == 1) {
+      column = columns;
+      --row;
+    } else {
+      --column;
+    }
+  }
+
+  uint16_t result = 0;
+  std::vector<int> cellOfNode(static_cast<std::size_t>(TokenIndex) + 1, -1);
+  for (std::size_t i = 0; i < grid.Cells.size(); ++i) {
+    GridCell& cell = grid.Cells[i];
+    if (cell.Node == 0) {
+      cell.Box = EmptyCellBox();
+      continue;
+    }
+    if (result == 0) result = cell.Node;
+    cellOfNode[cell.Node] = static_cast<int>(i);
+  }
+  if (result != 0) OperandA = result;
+  Node(OperandA).Kind = 'm';
+
+  for (int k = 1; k <= ItemCount; ++k) {
+    const uint16_t owner = Item(k).Owner;
+    if (k == TokenIndex || owner >= cellOfNode.size() || cellOfNode[owner] < 0) continue;
+    grid.Cells[static_cast<std::size_t>(cellOfNode[owner])].Items.push_back(static_cast<uint16_t>(k));
+  }
+  return grid;
+}
+
+void MeasureGrid(CellGrid& grid, long long firstRowTop, long long extraRowGap) {
+  const std::size_t columns = static_cast<std::size_t>(grid.Columns) + 1;
+  const std::size_t rows = static_cast<std::size_t>(grid.Rows) + 1;
+  grid.ColumnWidths.assign(columns, 0);
+  grid.ColumnLefts.assign(columns, 0);
+  grid.RowLineTops.assign(rows, 0);
+  grid.RowHeights.assign(rows, 0);
+  grid.RowTops.assign(rows, 0);
+
+  for (int c = grid.First; c <= grid.Columns; ++c) {
+    long long widest = 0;
+    for (int r = 1; r <= grid.Rows; ++r) widest = std::max<long long>(widest, grid.Cell(r, c).Box.Width);
+    grid.ColumnWidths[c] = widest + CharUnit;
+  }
+  for (int r = 1; r <= grid.Rows; ++r) {
+    long long lineTop = 0;
+    long long depth = 0;
+    for (int c = grid.First; c <= grid.Columns; ++c) {
+      const FormulaNode& box = grid.Cell(r, c).Box;
+      lineTop = std::max<long long>(lineTop, box.LineTop);
+      depth = std::max<long long>(depth, static_cast<long long>(box.Height) - box.LineTop);
+    }
+    grid.RowLineTops[r] = lineTop;
+    grid.RowHeights[r] = depth + lineTop;
+  }
+  for (int c = grid.First + 1; c <= grid.Columns; ++c) {
+    grid.ColumnLefts[c] = grid.ColumnLefts[c - 1] + grid.ColumnWidths[c - 1];
+  }
+  grid.RowTops[1] = firstRowTop;
+  for (int r = 2; r <= grid.Rows; ++r) {
+    grid.RowTops[r] = grid.RowTops[r - 1] + grid.RowHeights[r - 1] + LineUnit / 2 + extraRowGap;
+  }
+}
+
+void PlaceCells(CellGrid& grid) {
+  for (int c = grid.First; c <= grid.Columns; ++c) {
+    for (int r = 1; r <= grid.Rows; ++r) {
+      const GridCell& cell = grid.Cell(r, c);
+      const long long centring = std::max<long long>(0, (grid.ColumnWidths[c] - cell.Box.Width) / 2);
+      MoveItems(cell.Items, centring + 4 + grid.ColumnLefts[c],
+                grid.RowLineTops[r] - cell.Box.LineTop + grid.RowTops[r]);
+    }
+  }
+}
+
+void ShiftColumns(CellGrid& grid, int first, int last, long long dx, long long dy) {
+  for (int c = std::max(first, 1); c <= std::min(last, grid.Columns); ++c) {
+    for (int r = 1; r <= grid.Rows; ++r) MoveItems(grid.Cell(r, c).Items, dx, dy);
+  }
+}
+
+void ReOwnCells(CellGrid& grid) {
+  for (const GridCell& cell : grid.Cells) {
+    for (uint16_t k : cell.Items) Item(k).Owner = OperandA;
+  }
+}
+
+void MoveItems(const std::vector<uint16_t>& items, long long dx, long long dy) {
+  for (uint16_t k : items) {
+    LayoutItem& item = Item(k);
+    item.X = ItemPosition(item.X + dx);
+    item.Y = ItemPosition(item.Y + dy);
+  }
+}
+
+bool NameBefore(const std::string& token, const std::string& bracket, std::string& name) {
+  const int at = Pos(bracket, token);
+  name = at >= 2 ? Copy(token, 1, at - 1) : std::string();
+  return at >= 2;
+}
+
+void BlankPendingItem(int k) { PendingItem(k).Owner = 0; }
+
+int32_t ItemPosition(long long value) { return CheckedI32(value, kTooLarge); }
+
+uint16_t BoxSize(long long value) { return CheckedU16(value, kTooLarge); }
+
+}  // namespace orbalin

@@ -1,0 +1,81 @@
+#pragma once
+// The cell grid shared by the interval, matrix, table and list handlers: the operands before a shaped
+// token gathered into rows and columns, column widths, row heights and main lines, and every cell
+// centred in its column on the main line of its row. Also the small pieces the bracket and grid
+// handlers share: names in front of a bracket, blank item slots, moving a list of items.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/typeset/records.h"
+
+namespace orbalin {
+
+constexpr int kGridCapacity = 100;  // rows and columns of a grid
+
+// The row and column counts of the last shaped token read (scratch, read by nobody else).
+extern uint16_t GridRows;
+extern uint16_t GridColumns;
+
+// One cell: its node (0 when too few operands preceded the token), its box as it was gathered (an
+// empty box one line high for a missing node) and the items it owned, the token's own item excepted.
+struct GridCell {
+  uint16_t Node = 0;
+  FormulaNode Box;
+  std::vector<uint16_t> Items;
+  bool HasItems() const { return !Items.empty(); }
+};
+
+struct CellGrid {
+  int Rows = 0;
+  int Columns = 0;
+  int First = 1;  // the first column the metrics and the placement cover
+  std::vector<GridCell> Cells;  // row by row
+  // Indexed 1..Columns and 1..Rows; entry 0 unused.
+  std::vector<long long> ColumnWidths, ColumnLefts;
+  std::vector<long long> RowLineTops, RowTops, RowHeights;
+
+  GridCell& Cell(int row, int column) { return Cells[static_cast<std::size_t>((row - 1) * Columns + column - 1)]; }
+  // Top of the last row plus its height: the height of the grid.
+  long long Height() const;
+  // The right edge of the last column.
+  long long Right() const;
+};
+
+// Rows and columns of a shaped token: the digits right after Opener, and the digits after the first
+// ";" up to Closer. Missing digits read as 0; more than 100 rows or columns abandons the render.
+void ReadGridShape(const std::string& token, const std::string& opener, const std::string& closer, int& rows,
+                   int& columns);
+
+// Gathers the operands before the token into a Rows x Columns grid, the last operand in the last cell,
+// marks them consumed and makes the first cell's node the result node OperandA (the first cell that has
+// a node when the leading ones have none; the token node itself, an empty box, when no operand is left).
+// A shape of no rows or no columns takes the one operand before the token as a single cell.
+CellGrid GatherCells(int rows, int columns);
+
+// Column widths, row main lines and heights, column lefts and row tops over columns First..Columns.
+// Rows after the first start RowGap pixels below the row before; the first at FirstRowTop.
+void MeasureGrid(CellGrid& grid, long long firstRowTop, long long rowGap);
+// Moves the items of every cell of columns First..Columns to its place: centred in its column plus 4
+// pixels, its main line on the row's main line.
+void PlaceCells(CellGrid& grid);
+
+// Moves every item of the cells of columns First..Last (all rows) by (dx, dy).
+void ShiftColumns(CellGrid& grid, int first, int last, long long dx, long long dy);
+// Every item of every cell goes to OperandA.
+void ReOwnCells(CellGrid& grid);
+
+// Moves the listed items by (dx, dy); positions beyond 32 bits abandon the render.
+void MoveItems(const std::vector<uint16_t>& items, long long dx, long long dy);
+
+// The text in front of Bracket in Token, and whether there is one (the bracket at position 2 or later).
+bool NameBefore(const std::string& token, const std::string& bracket, std::string& name);
+
+// Item ItemCount+K left as a blank slot: counted by the handler, never drawn.
+void BlankPendingItem(int k);
+
+// Checked conversions of layout values into item and node fields.
+int32_t ItemPosition(long long value);
+uint16_t BoxSize(long long value);
+
+}  // namespace orbalin

@@ -1,0 +1,336 @@
+#include "engine/typeset/matrices.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "engine/base/text.h"
+#include "engine/document/render_state.h"
+#include "engine/typeset/cell_grid.h"
+#include "engine/typeset/typeset_core.h"
+
+namespace orbalin {
+
+namespace {
+
+// New items of a grid handler: slots 1 and 2 are the brackets (or outer rules), slot 3 the name.
+LayoutItem& Slot(int k) { return Item(ItemCount + k); }
+
+LayoutItem& NewItem(int k, const std::string& text, long long x, long long y, long long width, long long height) {
+  LayoutItem& item = PendingItem(k);
+  item.Text = text;
+  item.X = ItemPosition(x);
+  item.Y = ItemPosition(y);
+  item.Width = BoxSize(width);
+  item.Height = BoxSize(height);
+  return item;
+}
+
+void MoveItem(LayoutItem& item, long long dx, long long dy) {
+  item.X = ItemPosition(item.X + dx);
+  item.Y = ItemPosition(item.Y + dy);
+}
+
+// Leading cells of a one-row shape marked to be set as subscripts ("(_)") and superscripts ("(^)").
+// Columns 1..Sub are then taken as the subscripts, the next Sup columns as the superscripts.
+struct IndexCells {
+  int Sub = 0;
+  int Sup = 0;
+  int Count() const { return Sub + Sup; }
+};
+
+IndexCells CountIndexCells(CellGrid& grid) {
+  IndexCells cells;
+  if (grid.Rows != 1) return cells;
+  for (int c = 1; c <= grid.Columns; ++c) {
+    const GridCell& cell = grid.Cell(1, c);
+    if (!cell.HasItems()) continue;
+    if (cell.Box.OperatorTag == "(_)") ++cells.Sub;
+    if (cell.Box.OperatorTag == "(^)") ++cells.Sup;
+  }
+  return cells;
+}
+
+// One run of index cells set one after another from X0, their main lines on the run's main line.
+struct IndexRun {
+  long long Width = 0;
+  long long LineTop = 0;
+  long long Height = 0;
+};
+
+IndexRun SetIndexRun(CellGrid& grid, int first, int last, long long x0) {
+  IndexRun run;
+  long long depth = 0;
+  for (int c = first; c <= last; ++c) {
+    const GridCell& cell = grid.Cell(1, c);
+    if (!cell.HasItems()) continue;
+    run.LineTop = std::max<long long>(run.LineTop, cell.Box.LineTop);
+    depth = std::max<long long>(depth, static_cast<long long>(cell.Box.Height) - cell.Box.LineTop);
+  }
+  run.Height = run.LineTop + depth;
+  for (int c = first; c <= last; ++c) {
+    const GridCell& cell = grid.Cell(1, c);
+    if (!cell.HasItems()) continue;
+    MoveItems(cell.Items, run.Width + x0, std::max<long long>(0, run.LineTop - cell.Box.LineTop));
+    run.Width += cell.Box.Width;
+  }
+  return run;
+}
+
+// The grid handlers' shared layout: the shape read, the cells gathered, measured and placed.
+struct ShapedGrid {
+  CellGrid Grid;
+  IndexCells Index;
+  bool HasArguments = true;  // some column after the index cells
+};
+
+ShapedGrid LayOutShape(const std::string& token, const std::string& opener, const std::string& closer,
+                       bool indexCellsAllowedAlone, long long firstRowTop, long long extraRowGap) {
+  int rows = 0;
+  int columns = 0;
+  ReadGridShape(token, opener, closer, rows, columns);
+  ShapedGrid shaped{GatherCells(rows, columns), IndexCells(), true};
+  CellGrid& grid = shaped.Grid;
+  shaped.Index = CountIndexCells(grid);
+  if (shaped.Index.Count() >= grid.Columns && !indexCellsAllowedAlone) shaped.Index = IndexCells();
+  shaped.HasArguments = shaped.Index.Count() < grid.Columns;
+  grid.First = shaped.Index.Count() + 1;
+  MeasureGrid(grid, firstRowTop, extraRowGap);
+  PlaceCells(grid);
+  return shaped;
+}
+
+long long CentredLineTop(long long height) { return std::max<long long>(0, (height - LineUnit) / 2); }
+
+}  // namespace
+
+void TypesetMatrix() {
+  const std::string token = Item(TokenIndex).Text.str();
+  const bool determinant = Contains(token, "Det");
+  const int opener = Pos("(", token);
+  const bool named = opener >= 2 && !determinant;
+  const std::string name = named ? Copy(token, 1, opener - 1) : std::string();
+  const long long g = named ? MeasureText(name) + 2 : 0;
+  const long long cu = CharUnit;
+  const long long third = LineUnit / 3;
+
+  ShapedGrid shaped = LayOutShape(token, "(", ")", true, 0, 0);
+  CellGrid& grid = shaped.Grid;
+  const int rows = grid.Rows;
+  const int columns = grid.Columns;
+  const int sub = shaped.Index.Sub;
+  const int indexCount = shaped.Index.Count();
+  const bool arguments = shaped.HasArguments;
+  const long long height = grid.Height();
+  const long long lineTop1 = grid.RowLineTops[1];
+
+  if (arguments) {
+    NewItem(1, "(", 0, 0, cu - 1, height);
+    NewItem(2, ")", grid.Right(), 0, cu, height);
+  } else {
+    BlankPendingItem(1);
+    BlankPendingItem(2);
+  }
+  if (named) {
+    const long long y = rows >= 2 ? (static_cast<long long>(Slot(1).Height) - LineUnit) / 2 : lineTop1;
+    NewItem(3, name, 0, y, g, LineUnit);
+    if (arguments) {
+      MoveItem(Slot(1), g, 0);
+      MoveItem(Slot(2), g + 5, 0);
+      ShiftColumns(grid, grid.First, columns, g + 5, 0);
+    }
+  } else {
+    BlankPendingItem(3);
+  }
+
+  // Commas between the arguments of a one-row list.
+  std::vector<int> separators;
+  if (rows == 1) {
+    for (int c = grid.First; c <= columns - 1; ++c) {
+      const int k = 3 + c - indexCount;
+      long long x = grid.ColumnLefts[c] + grid.ColumnWidths[c] + 2;
+      if (opener >= 2) x += cu / 2 + g;
+      NewItem(k, ",", x, lineTop1 + 2, cu, LineUnit).Reduced = 1;
+      separators.push_back(k);
+    }
+  }
+  LeaveOperatorItemUndrawn();
+  Consume(TokenIndex);
+  if (determinant) Slot(1).Text = Slot(2).Text = "|m";
+
+  // The index cells after the name: superscripts and subscripts, reduced, the arguments after both.
+  IndexRun sup;
+  IndexRun subRun;
+  if (indexCount > 0) {
+    sup = SetIndexRun(grid, sub + 1, indexCount, g);
+    subRun = SetIndexRun(grid, 1, sub, g);
+    for (int c = 1; c <= indexCount; ++c) {
+      for (uint16_t k : grid.Cell(1, c).Items) Item(k).Reduced = 1;
+    }
+    const long long widest = std::max(sup.Width, subRun.Width);
+    if (arguments) {
+      MoveItem(Slot(1), widest, 0);
+      MoveItem(Slot(2), widest, 0);
+    }
+    ShiftColumns(grid, grid.First, columns, widest - 2, 0);
+    for (int k : separators) MoveItem(Slot(k), widest - 2, 0);
+  }
+  if (rows == 1) {
+    const long long drop = sup.Height - third - lineTop1;
+    if (drop > 0) {
+      if (named) MoveItem(Slot(3), 0, drop);
+      if (arguments) {
+        MoveItem(Slot(1), 0, drop);
+        MoveItem(Slot(2), 0, drop);
+      }
+      ShiftColumns(grid, grid.First, columns, 0, drop);
+      for (int k : separators) MoveItem(Slot(k), 0, drop);
+    } else {
+      if (named) Slot(3).Y = ItemPosition(lineTop1);
+      ShiftColumns(grid, sub + 1, indexCount, 0, third + lineTop1 - sup.Height);
+    }
+    ShiftColumns(grid, 1, sub, 0, static_cast<long long>(Slot(3).Y) + Slot(3).Height - third);
+  }
+  ReOwnCells(grid);
+
+  FormulaNode& result = Node(OperandA);
+  const long long baseLineTop = rows >= 2 ? CentredLineTop(height) : lineTop1;
+  const long long supLine = sup.Height - third;
+  long long resultHeight = height;
+  long long resultLineTop = baseLineTop;
+  if (supLine > baseLineTop) resultLineTop = supLine;
+  if (arguments) {
+    resultHeight = Slot(2).Height;
+    if (supLine > baseLineTop) resultHeight += supLine - baseLineTop;
+    const long long subDepth = subRun.Height + 2 * LineUnit / 3;
+    if (height - baseLineTop < subDepth) resultHeight += subDepth - (height - baseLineTop);
+    result.Width = BoxSize(Slot(2).X + cu + 3);
+  } else {
+    resultHeight = std::max<long long>(supLine, 0) + Slot(3).Height + std::max<long long>(subRun.Height - third, 0) + 2;
+    result.Width = BoxSize(std::max(sup.Width, subRun.Width) + Slot(3).Width);
+  }
+  result.Height = BoxSize(resultHeight);
+  result.LineTop = BoxSize(resultLineTop);
+  result.MetricTag = "";
+  result.OperatorTag = "matrix";
+  CountNewItems(3 + (rows == 1 && arguments ? columns - indexCount - 1 : 0));
+}
+
+void TypesetTable() {
+  const std::string token = Item(TokenIndex).Text.str();
+  const long long cu = CharUnit;
+  // Rows stand 6 pixels further apart than in a matrix, below a rule of their own. Marked leading
+  // cells of a one-row table stay outside the grid where they are; a table of nothing but marked
+  // cells is ruled like any other.
+  ShapedGrid shaped = LayOutShape(token, "(", ")", false, 6, 6);
+  CellGrid& grid = shaped.Grid;
+  const int rows = grid.Rows;
+  const int columns = grid.Columns;
+  const int arguments = columns - shaped.Index.Count();
+  const long long height = grid.Height();
+  const long long ruleHeight = height + 6;
+  const long long ruleTop = grid.RowTops[1] - 3;
+
+  const LayoutItem& left = NewItem(1, "|.", 0, ruleTop, 0, ruleHeight);
+  const LayoutItem& right = NewItem(2, "|.", grid.Right() + 3, ruleTop, 0, ruleHeight);
+  for (int c = grid.First; c <= columns - 1; ++c) {
+    NewItem(2 + c - shaped.Index.Count(), "|.", grid.ColumnLefts[c] + grid.ColumnWidths[c] + 2, ruleTop, 0,
+            ruleHeight);
+  }
+  const long long ruleWidth = static_cast<long long>(right.X) - left.X;
+  NewItem(2 + arguments, "--", left.X, left.Y, ruleWidth, 0);
+  for (int r = 1; r <= rows; ++r) {
+    NewItem(2 + arguments + r, "--", left.X, grid.RowTops[r] + grid.RowHeights[r] + 9, ruleWidth, 0);
+  }
+  LeaveOperatorItemUndrawn();
+  Consume(TokenIndex);
+  ReOwnCells(grid);
+
+  FormulaNode& result = Node(OperandA);
+  const long long lineTop = rows >= 2 ? CentredLineTop(height) : grid.RowLineTops[1];
+  long long resultHeight = ruleHeight;
+  const long long twoThirds = 2 * LineUnit / 3;
+  if (height - lineTop < twoThirds) resultHeight += twoThirds - (height - lineTop);
+  result.Height = BoxSize(resultHeight);
+  result.LineTop = BoxSize(lineTop);
+  result.Width = BoxSize(right.X + cu + 3);
+  result.MetricTag = "";
+  result.OperatorTag = "tablica";
+  CountNewItems(2 + (arguments - 1) + rows + 1);
+}
+
+void TypesetList() {
+  const std::string token = Item(TokenIndex).Text.str();
+  const bool braces = Contains(token, "{") && Contains(token, "}");
+  const std::string opener = Contains(token, "{") ? "{" : "[";
+  const std::string closer = opener == "{" ? "}" : "]";
+  std::string name;
+  const bool named = NameBefore(token, "{", name) || NameBefore(token, "[", name);
+  const long long g = named ? MeasureText(name) + 2 : 0;
+  const long long cu = CharUnit;
+  const long long third = LineUnit / 3;
+
+  // Leading marked cells of a one-row list are set after the name as a superscript and a subscript
+  // run, the list after both; a list of nothing but marked cells is set as a plain list.
+  ShapedGrid shaped = LayOutShape(token, opener, closer, false, 0, 0);
+  CellGrid& grid = shaped.Grid;
+  const int rows = grid.Rows;
+  const int columns = grid.Columns;
+  const int sub = shaped.Index.Sub;
+  const int indexCount = shaped.Index.Count();
+  const long long height = grid.Height();
+  const long long lineTop1 = grid.RowLineTops[1];
+
+  NewItem(1, braces ? "{" : "[", 0, 0, cu, height);
+  NewItem(2, braces ? "}" : "]", grid.Right(), 0, cu, height);
+  if (named) {
+    NewItem(3, name, 0, rows >= 2 ? (height - LineUnit) / 2 : lineTop1, g, LineUnit);
+    MoveItem(Slot(1), g, 0);
+    MoveItem(Slot(2), g + 5, 0);
+    ShiftColumns(grid, grid.First, columns, g + 5, 0);
+  } else {
+    BlankPendingItem(3);
+  }
+  std::vector<int> separators;
+  if (rows == 1) {
+    for (int c = grid.First; c <= columns - 1; ++c) {
+      const int k = 3 + c - indexCount;
+      long long x = grid.ColumnLefts[c] + grid.ColumnWidths[c];
+      if (named) x += cu / 2 + g;
+      NewItem(k, ",", x, lineTop1, cu, LineUnit);
+      separators.push_back(k);
+    }
+  }
+  LeaveOperatorItemUndrawn();
+  Consume(TokenIndex);
+  if (Contains(token, "Tab")) Slot(1).Text = Slot(2).Text = "|.";
+
+  long long drop = 0;
+  long long subBottom = 0;
+  if (indexCount > 0) {
+    const IndexRun sup = SetIndexRun(grid, sub + 1, indexCount, g);
+    const IndexRun subRun = SetIndexRun(grid, 1, sub, g);
+    const long long widest = std::max(sup.Width, subRun.Width);
+    if (shaped.Index.Sup > 0) drop = std::max<long long>(0, sup.Height - third);
+    for (int k : {1, 2}) MoveItem(Slot(k), widest, drop);
+    for (int k : separators) MoveItem(Slot(k), widest, drop);
+    ShiftColumns(grid, grid.First, columns, widest, drop);
+    if (named) MoveItem(Slot(3), 0, drop);
+    // The subscripts hang below the name's line as a lowered function argument does.
+    const long long subTop = lineTop1 + drop + 2 * LineUnit / 3 + 1;
+    ShiftColumns(grid, 1, sub, 0, subTop);
+    if (sub > 0) subBottom = subTop + subRun.Height;
+  }
+  ReOwnCells(grid);
+
+  FormulaNode& result = Node(OperandA);
+  const long long boxHeight = Slot(2).Height;
+  result.Height = BoxSize(std::max(boxHeight + drop, subBottom));
+  result.Width = BoxSize(Slot(2).X + cu + 3);
+  result.LineTop = BoxSize((rows >= 2 ? CentredLineTop(boxHeight) : lineTop1) + drop);
+  result.MetricTag = "";
+  result.OperatorTag = "matrix";
+  CountNewItems(3 + (rows == 1 ? columns - indexCount - 1 : 0));
+}
+
+}  // namespace orbalin
