@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <new>
 #include <vector>
 
 namespace gfx {
@@ -272,9 +273,14 @@ bool LoadBmp(const std::string& path, Bitmap& out, std::string& error) {
     error = path + " is too large for a BMP file";
     ok = false;
   } else {
-    data.resize(static_cast<size_t>(info.st_size));
+    try {
+      data.resize(static_cast<size_t>(info.st_size));
+    } catch (const std::bad_alloc&) {
+      error = "out of memory reading " + path;
+      ok = false;
+    }
     size_t got = 0;
-    while (got < data.size()) {  // each pass reads at least one byte or stops
+    while (ok && got < data.size()) {  // each pass reads, is interrupted, or stops
       const ssize_t n = read(fd, data.data() + got, data.size() - got);
       if (n < 0 && errno == EINTR) continue;
       if (n <= 0) break;

@@ -125,11 +125,12 @@ class FontCache {
 
   std::unique_ptr<Face> OpenFace(const std::string& name) {
     if (!library_) return nullptr;
-    const std::string file = MatchFile(name);
+    int index = 0;
+    const std::string file = MatchFile(name, index);
     if (file.empty()) return nullptr;
     auto face = std::make_unique<Face>();
     face->file = file;
-    if (FT_New_Face(library_, file.c_str(), 0, &face->face) != 0) {
+    if (FT_New_Face(library_, file.c_str(), index, &face->face) != 0) {
       face->face = nullptr;
       return nullptr;
     }
@@ -153,7 +154,7 @@ class FontCache {
     return face;
   }
 
-  static std::string MatchFile(const std::string& name) {
+  static std::string MatchFile(const std::string& name, int& index) {
     FcPattern* pattern = FcPatternCreate();
     if (!pattern) return {};
     const std::string family = orbalin::Cp1251ToUtf8(name);
@@ -167,6 +168,7 @@ class FontCache {
     FcChar8* path = nullptr;
     if (match && FcPatternGetString(match, FC_FILE, 0, &path) == FcResultMatch && path)
       file = reinterpret_cast<const char*>(path);
+    if (match && FcPatternGetInteger(match, FC_INDEX, 0, &index) != FcResultMatch) index = 0;
     if (match) FcPatternDestroy(match);
     FcPatternDestroy(pattern);
     return file;
