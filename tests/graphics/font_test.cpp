@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "engine/base/abandon.h"
 #include "platform/graphics/bitmap.h"
@@ -153,6 +155,38 @@ TEST(Fonts, SymbolCodesAreNotReadAsWindows1251) {
   EXPECT_EQ(SymbolCodeToUnicode(0xC6), U'\x2205');
   EXPECT_EQ(SymbolCodeToUnicode(0xA3), U'\x2264');
   EXPECT_EQ(SymbolCodeToUnicode(0x7F), 0u);
+}
+
+// Every code of the symbol font that the formula painter writes.
+const unsigned char kPainterSymbolCodes[] = {
+    0xC0, 0xC1, 0xC2, 0xC3, 0xAF, 0xB1, 0xD9, 0x5B, 0x7B, 0xC8, 0xEB, 0xFB, 0xE9, 0xF9, 0xC5, 0xC4, 0xBD, 0xC7,
+    0xA3, 0xB3, 0xB9, 0xF2, 0xE5, 0xD5, 0xAE, 0xC6, 0xB6, 0xAB, 0xAC, 0xBA, 0x40, 0xBB, 0xCF, 0xCE, 0x27, 0xCB,
+    0xCC, 0xCD, 0xCA, 0xC9, 0xA5, 0x22, 0x24, 0xD1, 'p',  'a',  'b',  'g',  'd',  'D',  'e',  'z',  'r',  's',
+    'l',  'm',  'n',  'N',  'f',  'j',  't',  'B',  'G',  'Z',  'i',  'k',  'c',  'C',  'L',  'O',  'w',  'W',
+    'u',  'U',  'P',  'S',  'F',  'h',  'H',  'q',  'Q',  'x',  'X',  'y',  'Y',  'J'};
+
+std::vector<Color> SymbolPicture(unsigned char code) {
+  Bitmap b(40, 40);
+  b.GetCanvas().brush.color = 0xFFFFFF;
+  b.GetCanvas().FillRect({0, 0, 40, 40});
+  b.GetCanvas().brush.style = BrushStyle::Clear;
+  b.GetCanvas().font = MakeFont("Symbol", 30);
+  b.GetCanvas().TextOut(5, 2, std::string(1, static_cast<char>(code)));
+  return b.Pixels();
+}
+
+TEST(Fonts, EverySymbolThePainterWritesHasAGlyphOfItsOwn) {
+  // A code without a glyph draws the font's empty-glyph picture; each painter code must draw ink,
+  // and no two codes the same picture.
+  const std::vector<Color> blank = SymbolPicture(0x80);
+  std::vector<std::vector<Color>> seen;
+  for (unsigned char code : kPainterSymbolCodes) {
+    EXPECT_NE(SymbolCodeToUnicode(code), 0u) << std::hex << int(code);
+    const std::vector<Color> picture = SymbolPicture(code);
+    EXPECT_NE(picture, blank) << std::hex << int(code);
+    EXPECT_EQ(std::count(seen.begin(), seen.end(), picture), 0) << std::hex << int(code);
+    seen.push_back(picture);
+  }
 }
 
 TEST(Fonts, ExtremeSizesAndPositionsAreSafe) {
