@@ -317,7 +317,7 @@ void TypesetList() {
     ShiftColumns(grid, grid.First, columns, widest, drop);
     if (named) MoveItem(Slot(3), 0, drop);
     // The subscripts hang below the name's line as a lowered function argument does.
-    const long long subTop = lineTop1 + drop + 2 * LineUnit / 3 + 1;
+    const long long subTop = lineTop1 + drop + 2 * LineUnit / 3;
     ShiftColumns(grid, 1, sub, 0, subTop);
     if (sub > 0) subBottom = subTop + subRun.Height;
   }

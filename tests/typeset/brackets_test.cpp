@@ -1,0 +1,230 @@
+#include <string>
+#include <vector>
+
+#include "engine/base/abandon.h"
+#include "tests/typeset/typeset_fixture.h"
+
+namespace orbalin {
+namespace {
+
+using Brackets = TypesetFixture;
+
+struct BracketCase {
+  std::string input;
+  std::vector<DrawnItem> drawn;  // in item index order
+  RootBox root;
+  int itemCount;
+};
+
+void ExpectLayout(const BracketCase& c) {
+  TypesetFormula(c.input);
+  EXPECT_EQ(OperandA, 1) << c.input;
+  EXPECT_EQ(TypesetFixture::Drawn(), c.drawn) << c.input;
+  EXPECT_EQ(TypesetFixture::Root(), c.root) << c.input;
+  EXPECT_EQ(ItemCount, c.itemCount) << c.input;
+  for (int node = 2; node <= TokenCount; ++node) EXPECT_EQ(Node(node).Kind, '*') << c.input << " node " << node;
+}
+
+TEST_F(Brackets, DelimitersAroundOneOperand) {
+  const BracketCase cases[] = {
+      {"x,abs(),", {{"x", 10, 0, 10, 10}, {"|m", 0, 0, 10, 10}, {"|m", 20, 0, 10, 10}}, {30, 10, 0, "abs"}, 4},
+      // The floor signs are as high as the operand, the box two pixels higher.
+      {"x,flo(),", {{"x", 10, 0, 10, 10}, {"l_flo", 0, 0, 10, 10}, {"r_flo", 20, 0, 10, 10}}, {30, 12, 0, "flo"}, 4},
+      {"x,cei(),", {{"x", 10, 0, 10, 10}, {"l_cei", 0, 0, 10, 10}, {"r_cei", 20, 0, 10, 10}}, {30, 10, 0, "cei"}, 4},
+      {"x,ant(),", {{"x", 10, 0, 10, 10}, {"{", 0, 0, 10, 10}, {"}", 20, 0, 10, 10}}, {30, 10, 0, "ant"}, 4},
+      // A name that merely holds one of the words gets its delimiters; the first word tested wins.
+      {"x,float(),", {{"x", 10, 0, 10, 10}, {"l_flo", 0, 0, 10, 10}, {"r_flo", 20, 0, 10, 10}}, {30, 12, 0, "float"}, 4},
+      {"x,absflo(),", {{"x", 10, 0, 10, 10}, {"|m", 0, 0, 10, 10}, {"|m", 20, 0, 10, 10}}, {30, 12, 0, "absflo"}, 4},
+      // Without parentheses the operand's tag stays.
+      {"a,b,+,abs,",
+       {{"a", 10, 0, 10, 10}, {"b", 30, 0, 10, 10}, {"+", 20, 0, 10, 10}, {"|m", 0, 0, 10, 10}, {"|m", 40, 0, 10, 10}},
+       {50, 10, 0, "+"},
+       6},
+      // Units: the left mark one pixel in; "dim" draws none but still takes the room.
+      {"x,Dim,", {{"x", 10, 0, 10, 10}, {"[", 1, 0, 10, 10}, {"]", 20, 0, 10, 10}}, {30, 10, 0, ""}, 4},
+      {"x,dim,", {{"x", 10, 0, 10, 10}, {"", 1, 0, 10, 10}, {"", 20, 0, 10, 10}}, {30, 10, 0, ""}, 4},
+      {"x,cdi,", {{"x", 10, 0, 10, 10}, {",", 1, 0, 10, 10}, {"", 20, 0, 10, 10}}, {30, 10, 0, ""}, 4},
+      {"x,nrm(),", {{"x", 10, 0, 10, 10}, {"||", 0, 0, 10, 10}, {"||", 20, 0, 10, 10}}, {30, 10, 0, "nrm"}, 4},
+      {"x,[]d,", {{"x", 10, 0, 10, 10}, {"[d", 0, 0, 10, 10}, {"]d", 20, 0, 10, 10}}, {30, 10, 0, "[]d"}, 4},
+      {"x,[]u,", {{"x", 10, 0, 10, 10}, {"[u", 0, 0, 10, 10}, {"]u", 20, 0, 10, 10}}, {30, 10, 0, "[]u"}, 4},
+      // The index of a norm stands reduced at the lower right.
+      {"x,p,nrm(1;2),",
+       {{"x", 10, 0, 10, 10}, {"p", 30, 7, 10, 10}, {"||", 0, 0, 10, 10}, {"||", 20, 0, 10, 10}},
+       {40, 16, 0, "nrm"},
+       5},
+      {"x,(),", {{"x", 10, 0, 10, 10}, {"(", 0, 0, 10, 10}, {")", 20, 0, 10, 10}}, {30, 10, 0, "()"}, 4},
+      {"x,[],", {{"x", 10, 0, 10, 10}, {"[", 0, 0, 10, 10}, {"]", 20, 0, 10, 10}}, {30, 10, 0, "[]"}, 4},
+      {"x,{},", {{"x", 10, 0, 10, 10}, {"{", 0, 0, 10, 10}, {"}", 20, 0, 10, 10}}, {30, 10, 0, "{}"}, 4},
+  };
+  for (const BracketCase& c : cases) ExpectLayout(c);
+}
+
+TEST_F(Brackets, DelimitersMarkTheirOperand) {
+  TypesetFormula("x,y,+,Dim,");
+  for (int k : {1, 2, 3}) EXPECT_EQ(Item(k).StyleTag, "R") << k;
+  EXPECT_EQ(Item(5).StyleTag, "");
+
+  TypesetFormula("x,p,q,+,nrm(1;2),");
+  EXPECT_EQ(Item(1).Reduced, 0);
+  for (int k : {2, 3, 4}) EXPECT_EQ(Item(k).Reduced, 1) << k;
+  EXPECT_EQ(Root().Width, 60);
+}
+
+TEST_F(Brackets, DelimitersTakeTheOperandsHeightAndMainLine) {
+  // A two-row matrix (25 high, main line at 7) in the delimiters.
+  TypesetFormula("a,b,c,d,(2;2),cdi,");
+  const LayoutItem& left = Item(ItemCount - 1);
+  EXPECT_EQ(left.Text, ",");
+  EXPECT_EQ(left.Y, 7);
+  EXPECT_EQ(left.Height, 25);
+  EXPECT_EQ(Root(), (RootBox{73, 25, 7, "matrix"}));
+}
+
+TEST_F(Brackets, FunctionApplication) {
+  const int g = MeasureText("sin");
+  const int f = MeasureText("f");
+  ASSERT_GT(g, 0);
+  const BracketCase cases[] = {
+      {"x,sin(),",
+       {{"x", g + 10, 0, 10, 10}, {"(", g, 0, 10, 10}, {")", g + 20, 0, 10, 10}, {"sin", 0, 0, g, 10}},
+       {g + 30, 10, 0, "sin()"},
+       5},
+      // A lowered argument: no parentheses, the two slots counted blank.
+      {"x,(_),sin(),", {{"x", g, 7, 10, 10}, {"sin", 0, 0, g, 10}}, {g + 10, 17, 0, "sin()"}, 6},
+      // A raised argument: the name moves down and with it the main line.
+      {"x,(^),sin(),", {{"x", g, 0, 10, 10}, {"sin", 0, 7, g, 10}}, {g + 10, 17, 8, "sin()"}, 6},
+      // Parentheses of a one- or two-line argument start at its main line.
+      {"x,(^),f(),sin(),",
+       {{"x", g + f + 10, 0, 10, 10},
+        {"f", g + 10, 7, f, 10},
+        {"(", g, 8, 10, 17},
+        {")", g + f + 20, 8, 10, 17},
+        {"sin", 0, 8, g, 10}},
+       {g + f + 30, 17, 8, "sin()"},
+       10},
+      // A taller argument gets them from its top.
+      {"a,b,c,d,(2;2),sin(),",
+       {{"a", g + 19, 0, 10, 10},
+        {"b", g + 39, 0, 10, 10},
+        {"c", g + 19, 15, 10, 10},
+        {"d", g + 39, 15, 10, 10},
+        {"(", g + 10, 0, 9, 25},
+        {")", g + 50, 0, 10, 25},
+        {"(", g, 0, 10, 25},
+        {")", g + 63, 0, 10, 25},
+        {"sin", 0, 7, g, 10}},
+       {g + 73, 25, 7, "sin()"},
+       12},
+  };
+  for (const BracketCase& c : cases) ExpectLayout(c);
+
+  TypesetFormula("x,(_),sin(),");
+  EXPECT_EQ(Item(1).Reduced, 1);
+  EXPECT_EQ(Item(ItemCount - 2).Owner, 0);
+  EXPECT_EQ(Item(ItemCount - 1).Owner, 0);
+  EXPECT_EQ(Item(ItemCount).StyleTag, "f()");
+}
+
+TEST_F(Brackets, ApplicationThatFitsTheWidthIsNotBroken) {
+  // The estimate: argument width + two units + one unit per character of the token.
+  struct Case {
+    int docWidth;
+    const char* breakable;
+  };
+  const int32_t savedWidth = DocWidth;
+  for (const Case& c : {Case{80, "n"}, Case{79, "y"}}) {
+    DocWidth = c.docWidth;
+    TypesetFormula("x,sin(),");
+    EXPECT_EQ(Item(1).Breakable, c.breakable) << c.docWidth;
+    EXPECT_EQ(Item(3).Breakable, "y");  // the parentheses stay breakable
+  }
+  DocWidth = savedWidth;
+}
+
+TEST_F(Brackets, NamedBrackets) {
+  const int f = MeasureText("f");
+  const BracketCase cases[] = {
+      {"x,f[],", {{"x", f + 10, 0, 10, 10}, {"[", f, 0, 10, 10}, {"]", f + 20, 0, 10, 10}, {"f", 0, 0, f, 10}},
+       {f + 30, 10, 0, "f[]"}, 5},
+      // The name stands on the operand's main line.
+      {"a,b,c,d,(2;2),f{},",
+       {{"a", f + 19, 0, 10, 10},
+        {"b", f + 39, 0, 10, 10},
+        {"c", f + 19, 15, 10, 10},
+        {"d", f + 39, 15, 10, 10},
+        {"(", f + 10, 0, 9, 25},
+        {")", f + 50, 0, 10, 25},
+        {"{", f, 0, 10, 25},
+        {"}", f + 63, 0, 10, 25},
+        {"f", 0, 7, f, 10}},
+       {f + 73, 25, 7, "f{}"},
+       12},
+  };
+  for (const BracketCase& c : cases) ExpectLayout(c);
+}
+
+TEST_F(Brackets, Intervals) {
+  const BracketCase cases[] = {
+      {"a,b,[1;2),",
+       {{"a", 9, 0, 10, 10}, {"b", 29, 0, 10, 10}, {"[", 0, 0, 10, 10}, {")", 40, 0, 10, 10}, {",", 20, 0, 10, 10}},
+       {53, 10, 0, "interval"},
+       6},
+      {"a,b,(1;2],",
+       {{"a", 9, 0, 10, 10}, {"b", 29, 0, 10, 10}, {"(", 0, 0, 10, 10}, {"]", 40, 0, 10, 10}, {",", 20, 0, 10, 10}},
+       {53, 10, 0, "interval"},
+       6},
+      // Wider cells widen their columns; the separator follows the first column.
+      {"a,b,+,c,[1;2),",
+       {{"a", 9, 0, 10, 10},
+        {"b", 29, 0, 10, 10},
+        {"+", 19, 0, 10, 10},
+        {"c", 49, 0, 10, 10},
+        {"[", 0, 0, 10, 10},
+        {")", 60, 0, 10, 10},
+        {",", 40, 0, 10, 10}},
+       {73, 10, 0, "interval"},
+       8},
+      // Mixed brackets without a shape hold their one operand, without a separator.
+      {"a,(],", {{"a", 9, 0, 10, 10}, {"(", 0, 0, 10, 10}, {"]", 20, 0, 10, 10}}, {33, 10, 0, "interval"}, 5},
+  };
+  for (const BracketCase& c : cases) ExpectLayout(c);
+}
+
+TEST_F(Brackets, GridShapeLimits) {
+  struct Case {
+    const char* input;
+    bool abandons;
+  };
+  const Case cases[] = {
+      {"a,[101;1),", true},   {"a,[1;101),", true},  {"a,(1;99999999999],", true},
+      {"a,[100;1),", false},  {"a,[1;100),", false}, {"a,[007;1),", false},
+      {"a,[-1;2),", false},  // no digits after the bracket: no rows, one operand
+  };
+  for (const Case& c : cases) {
+    if (c.abandons) {
+      EXPECT_THROW(TypesetFormula(c.input), RenderAbandoned) << c.input;
+    } else {
+      EXPECT_NO_THROW(TypesetFormula(c.input)) << c.input;
+      EXPECT_EQ(OperandA, 1) << c.input;
+      EXPECT_EQ(Item(1).Owner, 1) << c.input;
+    }
+  }
+}
+
+TEST_F(Brackets, MissingOperandsGiveEmptyCells) {
+  // Two cells, one operand: the operand fills the last cell, the first is an empty box.
+  TypesetFormula("b,[1;2),");
+  EXPECT_EQ(OperandA, 1);
+  EXPECT_EQ(Drawn(), (std::vector<DrawnItem>{{"b", 19, 0, 10, 10},
+                                             {"[", 0, 0, 10, 10},
+                                             {")", 30, 0, 10, 10},
+                                             {",", 10, 0, 10, 10}}));
+  // No operand at all: the token is its own empty box and is not drawn.
+  TypesetFormula("or,[1;2),");
+  EXPECT_EQ(OperandA, 2);
+  EXPECT_EQ(Item(2).Owner, 0);
+  EXPECT_EQ(Root().Width, 33);
+}
+
+}  // namespace
+}  // namespace orbalin
