@@ -43,17 +43,23 @@ char CloserOf(char opener) {
 // the formula does not hold and that plays no part in parsing, and swapped back at the end, so that only
 // the parser's own markers are ever converted and the typed one stays a visible name character.
 
+// Printable ASCII has roles in the notation, 1 is the placeholder, 9 the partial sign the parser writes,
+// 128 an operator and 129 the end mark.
+bool PlaysNoPartInParsing(int code) {
+  return code != 1 && code != 9 && (code < 32 || code > 126) && code != 128 && code != 129;
+}
+
 char HideTypedMarkerChars(std::string& text) {
   if (!Contains(text, std::string(1, kMarkerChar))) return 0;
   bool present[256] = {};
   for (const char c : text) present[static_cast<unsigned char>(c)] = true;
-  for (int code = 2; code <= 31; ++code) {
-    if (code == 9 || present[code]) continue;  // 9 is the partial sign the parser itself writes
+  for (int code = 2; code <= 255; ++code) {
+    if (present[code] || !PlaysNoPartInParsing(code)) continue;
     const char standIn = static_cast<char>(code);
     text = ReplaceEvery(text, std::string(1, kMarkerChar), std::string(1, standIn));
     return standIn;
   }
-  Abandon("formula holds \"@\" and every control character");
+  Abandon("formula holds \"@\" and every character that could stand in for it");
 }
 
 void RestoreTypedMarkerChars(std::string& text, char standIn) {

@@ -176,12 +176,14 @@ TEST(ParseFormula, HostileFormulasEndCleanly) {
   // The list markers would carry the text past position 65535.
   EXPECT_THROW(ParseFormula("f(" + std::string(33000, ',') + ")"), RenderAbandoned);
 
-  // A typed "@" needs a control character the formula does not hold; with every one of them present the
-  // parse gives up cleanly.
-  std::string controls;
-  for (int code = 1; code < 32; ++code) controls += static_cast<char>(code);
-  EXPECT_NO_THROW(ParseFormula(controls));
-  EXPECT_THROW(ParseFormula(controls + "@"), RenderAbandoned);
+  // A typed "@" needs a character the formula does not hold to stand in for it; with every candidate
+  // present the parse gives up cleanly.
+  std::string crowded;
+  for (int code = 1; code < 256; ++code)
+    if (code < 32 || code > 126) crowded += static_cast<char>(code);
+  EXPECT_NO_THROW(ParseFormula(crowded));
+  EXPECT_THROW(ParseFormula(crowded + "@"), RenderAbandoned);
+  EXPECT_EQ(Parse(crowded.substr(0, 31) + "@"), crowded.substr(0, 31) + "@,");  // codes 1 to 31
 }
 
 }  // namespace
