@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -39,7 +40,7 @@ class WorkBudget {
 // ---- tokens -----------------------------------------------------------------------------------
 
 // Number of operands a token takes (0 for names, numbers and every other operand token).
-int TokenArity(const std::string& token);
+int TokenArity(std::string_view token);
 // True for a token written as a function of one argument: a name followed by "()", "[]", ... .
 bool IsOneArgumentFunction(const std::string& token);
 // Position of the first match of Pattern (one or more whole tokens, each with its ",") at or

@@ -1,3 +1,5 @@
+#include <vector>
+
 #include "engine/algebra/algebra.h"
 #include "engine/algebra/kernel.h"
 #include "engine/base/abandon.h"
@@ -110,39 +112,61 @@ const RewriteTemplate* MatchingTemplate(const RewriteTemplate (&table)[N], const
   return nullptr;
 }
 
-// One pass over W at the tokens Op; returns true when it rewrote something.
+// The operator at the root of the operand that ends just before position End ("" for a single
+// name or number).
+std::string RootOperatorBefore(const std::string& w, int end) {
+  const int start = TokenStart(w, end - 1);
+  const std::string token = Copy(w, start, end - 1 - start);
+  return TokenArity(token) > 0 ? token + "," : std::string();
+}
+
+// One pass over W at the tokens Op; returns true when it rewrote something. The pass reads the
+// tokens from the left and keeps the starts of the complete operands before it on a stack, so that
+// the operands of each operator are known without searching back.
 template <std::size_t N>
 bool RunPass(std::string& w, const std::string& op, const RewriteTemplate (&table)[N], WorkBudget& budget) {
   bool changed = false;
-  int t = 1;
-  while (t <= Length(w)) {
-    t = FindTokens(w, op, t);
-    if (t == 0) break;
-    const int opEnd = t + Length(op) - 1;
-    RootSplit whole, a, b;
-    SplitAtRootOf(w, opEnd, whole);
-    budget.Spend(opEnd - whole.PosFirst);
-    if (!whole.Complete || whole.Operands != 2) {
-      ++t;
+  std::vector<int> starts;
+  int from = 1;
+  while (from <= Length(w)) {
+    budget.Spend(1);
+    int comma = PosFrom(",", w, from);
+    if (comma == 0) comma = Length(w) + 1;
+    const std::string token = Copy(w, from, comma - from);
+    const std::size_t arity = static_cast<std::size_t>(TokenArity(token));
+    if (arity > starts.size()) {
+      // Operands are missing: what stands here starts afresh.
+      starts.assign(1, from);
+      from = comma + 1;
       continue;
     }
-    SplitAtRoot(whole.First, a);
-    SplitAtRoot(whole.Second, b);
-    const RewriteTemplate* rewrite = MatchingTemplate(table, a.Op, b.Op);
-    if (rewrite == nullptr || !a.Complete || !b.Complete) {
-      ++t;
-      continue;
-    }
+    const int start = arity == 0 ? from : starts[starts.size() - arity];
+    const int startB = arity == 2 ? starts.back() : 0;
+    starts.resize(starts.size() - arity);
+    starts.push_back(start);
+    from = comma + 1;
+    if (arity != 2 || token + "," != op) continue;
+
+    const RewriteTemplate* rewrite =
+        MatchingTemplate(table, RootOperatorBefore(w, startB), RootOperatorBefore(w, comma - Length(token)));
+    if (rewrite == nullptr) continue;
+    RootSplit a, b;
+    const std::string operandA = Copy(w, start, startB - start);
+    const std::string operandB = Copy(w, startB, comma - Length(token) - startB);
+    SplitAtRoot(operandA, a);
+    SplitAtRoot(operandB, b);
+    if (!a.Complete || !b.Complete) continue;
     TemplateValues parts;
-    parts.Set("A", whole.First).Set("B", whole.Second);
+    parts.Set("A", operandA).Set("B", operandB);
     parts.Set("a1", a.First).Set("a2", a.Second).Set("b1", b.First).Set("b2", b.Second);
     const std::string block = parts.Fill(rewrite->block);
-    Delete(w, whole.PosFirst, opEnd - whole.PosFirst + 1);
-    Insert(block, w, whole.PosFirst);
+    Delete(w, start, comma - start + 1);
+    Insert(block, w, start);
     RequireAlgebraLength(w);
     budget.Spend(Length(w));
     changed = true;
-    t = whole.PosFirst + Length(block);
+    // The block is one operand; the pass goes on after it.
+    from = start + Length(block);
   }
   return changed;
 }

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <string_view>
 #include <unordered_map>
 
 #include "engine/algebra/kernel.h"
@@ -33,7 +34,7 @@ bool IsCloser(char c) { return c == ')' || c == ']' || c == '}'; }
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 // Reads the digits of T that end just before End (exclusive, 0-based), capped; Begin gets their start.
-int DigitsBefore(const std::string& t, std::size_t end, std::size_t& begin) {
+int DigitsBefore(std::string_view t, std::size_t end, std::size_t& begin) {
   begin = end;
   while (begin > 0 && IsDigit(t[begin - 1])) --begin;
   if (begin == end) return -1;
@@ -43,7 +44,7 @@ int DigitsBefore(const std::string& t, std::size_t end, std::size_t& begin) {
 }
 
 // Operand count of a token ending in a shape suffix "(G;N)", or -1.
-int ShapeArity(const std::string& t) {
+int ShapeArity(std::string_view t) {
   if (t.size() < 5 || !IsCloser(t.back())) return -1;
   std::size_t nBegin = 0, gBegin = 0;
   const int n = DigitsBefore(t, t.size() - 1, nBegin);
@@ -54,7 +55,7 @@ int ShapeArity(const std::string& t) {
 }
 
 // A token ending in a bracket pair ("()", "[]", "(]", "(_)", "[^]", "[]d", ...): one operand.
-bool EndsInBracketPair(const std::string& t) {
+bool EndsInBracketPair(std::string_view t) {
   std::size_t end = t.size();
   if (end >= 3 && (t[end - 1] == 'd' || t[end - 1] == 'u') && t[end - 2] == ']') --end;
   if (end < 2 || !IsCloser(t[end - 1])) return false;
@@ -79,16 +80,20 @@ void WorkBudget::Spend(long long amount) {
   Require(left_ >= 0, "algebra request takes too long");
 }
 
-int TokenArity(const std::string& token) {
+int TokenArity(std::string_view token) {
   if (token.empty()) return 0;
-  static const std::unordered_map<std::string, int> kOperators = [] {
-    std::unordered_map<std::string, int> operators;
+  static const std::unordered_map<std::string_view, int> kOperators = [] {
+    std::unordered_map<std::string_view, int> operators;
     for (const char* t : kInfixTokens) operators.emplace(t, 2);
     for (const char* t : kPrefixTokens) operators.emplace(t, 1);
     return operators;
   }();
-  const auto known = kOperators.find(token);
-  if (known != kOperators.end()) return known->second;
+  // Names and numbers are most tokens: only a token that starts like an operator is looked up.
+  static const std::string_view kOperatorStarts = "+-*:/^=<>~|&\\mdIoaxcN";
+  if (kOperatorStarts.find(token.front()) != std::string_view::npos) {
+    const auto known = kOperators.find(token);
+    if (known != kOperators.end()) return known->second;
+  }
   const int shape = ShapeArity(token);
   if (shape >= 0) return shape;
   return EndsInBracketPair(token) ? 1 : 0;
@@ -160,7 +165,7 @@ int OperandStart(const std::string& s, int end) {
   int cursor = std::min(end, Length(s));
   while (cursor >= 1) {
     const int start = TokenStart(s, cursor);
-    need += TokenArity(Copy(s, start, cursor - start)) - 1;
+    need += TokenArity(std::string_view(s).substr(static_cast<std::size_t>(start - 1), static_cast<std::size_t>(cursor - start))) - 1;
     if (need <= 0) return start;
     cursor = start - 1;
   }
