@@ -20,10 +20,18 @@ struct EllipseBox {
 };
 EllipseBox NormalizedBox(int x1, int y1, int x2, int y2);
 
-// Outline of PenWidth pixels; the inside filled with Fill when Filled.
-void RasterEllipse(Bitmap& target, const EllipseBox& box, int penWidth, Color pen, bool filled, Color fill);
+// The pen of an outline. A dotted 1-pixel outline runs 3 pixels on, 3 off along the curve,
+// counter-clockwise from the rightmost point of an ellipse or from the start of an arc.
+struct OutlinePen {
+  int width;
+  Color color;
+  bool dotted;
+};
+
+// Outline with the pen; the inside filled with Fill when Filled.
+void RasterEllipse(Bitmap& target, const EllipseBox& box, const OutlinePen& pen, bool filled, Color fill);
 // The part of the outline that runs counter-clockwise on the screen from the ray through (x3, y3) to
 // the ray through (x4, y4), both seen from the centre; the whole outline when the rays coincide.
-void RasterArc(Bitmap& target, const EllipseBox& box, int penWidth, Color pen, int x3, int y3, int x4, int y4);
+void RasterArc(Bitmap& target, const EllipseBox& box, const OutlinePen& pen, int x3, int y3, int x4, int y4);
 
 }  // namespace gfx

@@ -10,6 +10,15 @@
 
 namespace gfx {
 
+namespace {
+
+// A dotted pen wider than one pixel draws solid.
+OutlinePen OutlinePenOf(const Pen& pen) {
+  return {pen.width, pen.color, pen.style == PenStyle::Dot && pen.width <= 1};
+}
+
+}  // namespace
+
 void RasterCanvas::LineTo(int x, int y) {
   if (pen.width <= 1)
     RasterThinLine(target_, penX_, penY_, x, y, pen.color, pen.style == PenStyle::Dot);
@@ -19,12 +28,12 @@ void RasterCanvas::LineTo(int x, int y) {
 }
 
 void RasterCanvas::Ellipse(int x1, int y1, int x2, int y2) {
-  RasterEllipse(target_, NormalizedBox(x1, y1, x2, y2), pen.width, pen.color, brush.style == BrushStyle::Solid,
+  RasterEllipse(target_, NormalizedBox(x1, y1, x2, y2), OutlinePenOf(pen), brush.style == BrushStyle::Solid,
                 brush.color);
 }
 
 void RasterCanvas::Arc(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4) {
-  RasterArc(target_, NormalizedBox(x1, y1, x2, y2), pen.width, pen.color, x3, y3, x4, y4);
+  RasterArc(target_, NormalizedBox(x1, y1, x2, y2), OutlinePenOf(pen), x3, y3, x4, y4);
 }
 
 void RasterCanvas::FillClipped(long long left, long long top, long long right, long long bottom, Color color) {

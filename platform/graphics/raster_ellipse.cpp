@@ -107,19 +107,63 @@ class Sector {
   bool whole_ = false;
 };
 
+// Where a pixel of the outline lies along the curve, counted in steps of one pixel. Within each
+// eighth of the ellipse the curve advances one pixel per step along its steeper axis, so the position
+// is measured along that axis: up from the rightmost point to the point where the tangent turns 45
+// degrees, then leftward to the top, and so on round the ellipse counter-clockwise.
+class DotPattern {
+ public:
+  // From the rightmost point, or from where the ray along Start meets the ellipse.
+  DotPattern(const EllipseBox& box, const Direction* start)
+      : cx_((box.left + static_cast<double>(box.right)) / 2), cy_((box.top + static_cast<double>(box.bottom)) / 2) {
+    const double a = (box.right - box.left) / 2.0, b = (box.bottom - box.top) / 2.0;
+    quarter_ = std::sqrt(a * a + b * b);
+    if (quarter_ > 0) {
+      turnX_ = a * a / quarter_;
+      turnY_ = b * b / quarter_;
+    }
+    if (start && a > 0 && b > 0 && (start->x != 0 || start->y != 0)) {
+      const double sx = static_cast<double>(start->x), sy = static_cast<double>(start->y);
+      const double t = 1 / std::sqrt((sx / a) * (sx / a) + (sy / b) * (sy / b));
+      origin_ = Along(t * sx, t * sy);
+    }
+  }
+
+  bool On(int64_t px, int64_t py) const {
+    double step = Along(px + 0.5 - cx_, cy_ - (py + 0.5)) - origin_;
+    if (step < 0) step += 4 * quarter_;
+    return static_cast<int64_t>(std::floor(step)) / 3 % 2 == 0;
+  }
+
+ private:
+  // Position of the point (dx, dy) from the centre, y upward.
+  double Along(double dx, double dy) const {
+    const double u = std::fabs(dx), v = std::fabs(dy);
+    const double steepFirst = v <= turnY_ ? v : turnY_ + std::max(0.0, turnX_ - u);  // from a side point
+    const double flatFirst = u <= turnX_ ? u : turnX_ + std::max(0.0, turnY_ - v);   // from the top or bottom
+    if (dx >= 0 && dy >= 0) return steepFirst;
+    if (dx < 0 && dy >= 0) return quarter_ + flatFirst;
+    if (dx < 0) return 2 * quarter_ + steepFirst;
+    return 3 * quarter_ + flatFirst;
+  }
+
+  double cx_, cy_;
+  double quarter_ = 0, turnX_ = 0, turnY_ = 0, origin_ = 0;
+};
+
 }  // namespace
 
 EllipseBox NormalizedBox(int x1, int y1, int x2, int y2) {
   return {std::min(x1, x2), std::min(y1, y2), std::max(x1, x2), std::max(y1, y2)};
 }
 
-void RasterEllipse(Bitmap& target, const EllipseBox& box, int penWidth, Color pen, bool filled, Color fill) {
+void RasterEllipse(Bitmap& target, const EllipseBox& box, const OutlinePen& pen, bool filled, Color fill) {
   std::vector<Color>& pixels = target.Pixels();
   const int64_t width = target.Width();
   if (filled) {
     const double cx = (box.left + static_cast<double>(box.right)) / 2;
     const double cy = (box.top + static_cast<double>(box.bottom)) / 2;
-    const double grow = (std::max(penWidth, 1) - 1) / 2.0;
+    const double grow = (std::max(pen.width, 1) - 1) / 2.0;
     const EllipseRegion inner(cx, cy, (box.right - box.left) / 2.0 - grow, (box.bottom - box.top) / 2.0 - grow);
     const int64_t first = std::max<int64_t>(0, box.top), last = std::min<int64_t>(target.Height() - 1, box.bottom);
     for (int64_t py = first; py <= last; ++py) {
@@ -128,18 +172,30 @@ void RasterEllipse(Bitmap& target, const EllipseBox& box, int penWidth, Color pe
       if (from <= to) std::fill(pixels.begin() + py * width + from, pixels.begin() + py * width + to + 1, fill & 0xFFFFFF);
     }
   }
-  ForEachOutlineRun(target, box, penWidth, [&](int64_t py, int64_t from, int64_t to) {
-    std::fill(pixels.begin() + py * width + from, pixels.begin() + py * width + to + 1, pen & 0xFFFFFF);
+  const Color c = pen.color & 0xFFFFFF;
+  if (pen.dotted) {
+    const DotPattern dots(box, nullptr);
+    ForEachOutlineRun(target, box, pen.width, [&](int64_t py, int64_t from, int64_t to) {
+      for (int64_t px = from; px <= to; ++px)
+        if (dots.On(px, py)) pixels[py * width + px] = c;
+    });
+    return;
+  }
+  ForEachOutlineRun(target, box, pen.width, [&](int64_t py, int64_t from, int64_t to) {
+    std::fill(pixels.begin() + py * width + from, pixels.begin() + py * width + to + 1, c);
   });
 }
 
-void RasterArc(Bitmap& target, const EllipseBox& box, int penWidth, Color pen, int x3, int y3, int x4, int y4) {
-  const Sector sector(FromCentre(box, x3, y3), FromCentre(box, x4, y4));
+void RasterArc(Bitmap& target, const EllipseBox& box, const OutlinePen& pen, int x3, int y3, int x4, int y4) {
+  const Direction start = FromCentre(box, x3, y3);
+  const Sector sector(start, FromCentre(box, x4, y4));
+  const DotPattern dots(box, &start);
   std::vector<Color>& pixels = target.Pixels();
   const int64_t width = target.Width();
-  ForEachOutlineRun(target, box, penWidth, [&](int64_t py, int64_t from, int64_t to) {
+  const Color c = pen.color & 0xFFFFFF;
+  ForEachOutlineRun(target, box, pen.width, [&](int64_t py, int64_t from, int64_t to) {
     for (int64_t px = from; px <= to; ++px)
-      if (sector.Contains(FromCentre(box, px, py))) pixels[py * width + px] = pen & 0xFFFFFF;
+      if (sector.Contains(FromCentre(box, px, py)) && (!pen.dotted || dots.On(px, py))) pixels[py * width + px] = c;
   });
 }
 

@@ -239,6 +239,37 @@ TEST(Arcs, CoincidingRaysDrawTheWholeEllipse) {
   }
 }
 
+TEST(Ellipses, DottedOutlinesRunThreeOnThreeOffAlongTheCurve) {
+  Sheet solid(80, 40), dotted(80, 40);
+  solid.canvas().Ellipse(2, 2, 78, 38);
+  dotted.canvas().pen.style = PenStyle::Dot;
+  dotted.canvas().Ellipse(2, 2, 78, 38);
+  for (int y = 0; y < 40; ++y)
+    for (int x = 0; x < 80; ++x)
+      if (dotted.At(x, y)) EXPECT_TRUE(solid.At(x, y)) << x << "," << y;
+  EXPECT_GT(dotted.Count() * 10, solid.Count() * 4);
+  EXPECT_LT(dotted.Count() * 10, solid.Count() * 6);
+  // Along the flat top the dots are three pixels long with gaps of three.
+  std::string top;
+  for (int x = 20; x < 60; ++x)
+    if (solid.At(x, 2)) top += dotted.At(x, 2) ? '#' : '.';
+  EXPECT_NE(top.find("...###...###..."), std::string::npos) << top;
+  EXPECT_EQ(top.find("####"), std::string::npos) << top;
+  EXPECT_EQ(top.find("...."), std::string::npos) << top;
+  // A dotted arc starts with a dot at its start ray; a wide dotted pen draws solid.
+  Sheet arc(41, 41);
+  arc.canvas().pen.style = PenStyle::Dot;
+  arc.canvas().Arc(10, 10, 31, 31, 20, 10, 10, 20);
+  EXPECT_TRUE(arc.At(20, 10));
+  Sheet wide(41, 41), wideSolid(41, 41);
+  wide.canvas().pen.style = PenStyle::Dot;
+  for (Sheet* s : {&wide, &wideSolid}) {
+    s->canvas().pen.width = 2;
+    s->canvas().Ellipse(5, 5, 35, 30);
+  }
+  EXPECT_EQ(wide.bitmap.Pixels(), wideSolid.bitmap.Pixels());
+}
+
 // Drawing a shape into a small bitmap must give exactly the crop of the same shape drawn, shifted,
 // fully inside a larger bitmap: clipping changes nothing of what is visible.
 TEST(Clipping, VisiblePartIsThePartOfTheWholeShape) {
@@ -259,6 +290,11 @@ TEST(Clipping, VisiblePartIsThePartOfTheWholeShape) {
          c.Ellipse(12 + d, -40 + d, 70 + d, 18 + d);
        }},
       {"arc", [](Canvas& c, int d) { c.Arc(-25 + d, -25 + d, 35 + d, 35 + d, 60 + d, 0 + d, 0 + d, 60 + d); }},
+      {"dotted ellipse", [](Canvas& c, int d) { c.pen.style = PenStyle::Dot; c.Ellipse(-30 + d, -8 + d, 20 + d, 25 + d); }},
+      {"dotted arc", [](Canvas& c, int d) {
+         c.pen.style = PenStyle::Dot;
+         c.Arc(-25 + d, -25 + d, 35 + d, 35 + d, 0 + d, 60 + d, 60 + d, 1 + d);
+       }},
       {"copy", [](Canvas& c, int d) {
          Bitmap source(30, 30);
          source.GetCanvas().brush.color = 0x123456;
