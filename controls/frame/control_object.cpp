@@ -189,14 +189,13 @@ class ControlObject::Window : public IFormWindow {
     return S_OK;
   }
   HRESULT CopyPicture(uint32_t* pixels, int32_t width, int32_t height) override {
-    if (width < 0 || height < 0) return E_INVALIDARG;
-    if (width > 0 && height > 0 && !pixels) return E_POINTER;
     forms::Image* image = owner_.Form().PictureControl();
-    for (int32_t y = 0; y < height; ++y)
-      for (int32_t x = 0; x < width; ++x)
-        pixels[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)] =
-            image && image->HasPicture() ? image->Picture().Pixel(x, y) : 0;
-    return S_OK;
+    return CopyPixels(image && image->HasPicture() ? &image->Picture() : nullptr, pixels, width, height);
+  }
+  HRESULT PaintForm(uint32_t* pixels, int32_t width, int32_t height) override {
+    std::unique_ptr<gfx::Bitmap> painted;
+    HRESULT hr = Guarded([&] { painted = owner_.Form().Paint(); });
+    return Succeeded(hr) ? CopyPixels(painted.get(), pixels, width, height) : hr;
   }
 
  private:
@@ -210,6 +209,16 @@ class ControlObject::Window : public IFormWindow {
     }
     return S_OK;
   }
+  static HRESULT CopyPixels(const gfx::Bitmap* source, uint32_t* pixels, int32_t width, int32_t height) {
+    if (width < 0 || height < 0) return E_INVALIDARG;
+    if (width > 0 && height > 0 && !pixels) return E_POINTER;
+    for (int32_t y = 0; y < height; ++y)
+      for (int32_t x = 0; x < width; ++x)
+        pixels[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)] =
+            source ? source->Pixel(x, y) : 0;
+    return S_OK;
+  }
+
   ControlObject& owner_;
 };
 

@@ -80,6 +80,9 @@ struct IFormWindow : orbalin::com::IUnknown {
   // Width x Height pixels (0x00BBGGRR, rows top-down; pixels beyond the picture are 0).
   virtual orbalin::com::HRESULT GetPictureSize(int32_t* width, int32_t* height) = 0;
   virtual orbalin::com::HRESULT CopyPicture(uint32_t* pixels, int32_t width, int32_t height) = 0;
+  // Paints the whole form as the screen would show it (running its paint event) and copies its
+  // top-left Width x Height pixels as CopyPicture does.
+  virtual orbalin::com::HRESULT PaintForm(uint32_t* pixels, int32_t width, int32_t height) = 0;
 };
 
 }  // namespace orbalin::frame

@@ -77,6 +77,20 @@ TEST_F(EventsTest, AFailingSinkDoesNotAffectTheControl) {
   EXPECT_EQ(sink->received, (std::vector<DISPID>{frame::kOnCreate, frame::kOnClick, frame::kOnKeyPress}));
 }
 
+TEST_F(EventsTest, PaintingTheFormFiresOnPaintAndShowsItsColour) {
+  EventSink* sink = NewSink();
+  uint32_t cookie = 0;
+  ASSERT_EQ(ConnectEvents(control_, events_, sink, &cookie), S_OK);
+  ASSERT_EQ(PutProperty(control_, "Color", 0x00336699), S_OK);
+  int32_t width = 0, height = 0;
+  ASSERT_EQ(window_->GetSize(&width, &height), S_OK);
+  std::vector<uint32_t> pixels(static_cast<size_t>(width) * height);
+  ASSERT_EQ(window_->PaintForm(pixels.data(), width, height), S_OK);
+  EXPECT_EQ(sink->received, (std::vector<DISPID>{frame::kOnCreate, frame::kOnPaint}));
+  EXPECT_EQ(pixels[0] & 0xFFFFFF, 0x336699u);
+  EXPECT_EQ(pixels.back() & 0xFFFFFF, 0x336699u);
+}
+
 TEST_F(EventsTest, OnDestroyReachesASinkStillConnected) {
   EventSink* sink = NewSink();
   uint32_t cookie = 0;

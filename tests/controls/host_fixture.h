@@ -35,8 +35,9 @@ class HostTest : public ::testing::Test {
   const std::string& Folder() const { return folder_; }
 
   // Copies the library into a folder of its own and loads the copy.
-  std::unique_ptr<ControlLibrary> LoadCopy(const std::string& path, std::string* copyPath = nullptr) {
-    std::string folder = folder_ + "/lib" + std::to_string(++copies_);
+  std::unique_ptr<ControlLibrary> LoadCopy(const std::string& path, std::string* copyPath = nullptr,
+                                           const std::string& folderName = "lib") {
+    std::string folder = folder_ + "/" + folderName + std::to_string(++copies_);
     std::filesystem::create_directories(folder);
     std::string copy = folder + "/" + std::filesystem::path(path).filename().string();
     std::filesystem::copy_file(path, copy);

@@ -38,6 +38,22 @@ TEST_F(RegistrationTest, RegisteringWritesExactlyTheControlsKeysAndUnregistering
   }
 }
 
+// There are no short names on this system: a path with a blank is written as it is, in both places.
+TEST_F(RegistrationTest, AModulePathWithABlankIsWrittenWhole) {
+  std::string module;
+  auto library = LoadCopy(kControls[1].library, &module, "Program Files ");
+  ASSERT_NE(module.find(' '), std::string::npos);
+  ASSERT_EQ(library->Register(), S_OK);
+  RegistryTree tree;
+  ASSERT_EQ(ReadRegistry(tree), S_OK);
+  std::string key = std::string(kClassesRoot) + "\\CLSID\\" + kControls[1].clsid;
+  std::string server, bitmap;
+  ASSERT_TRUE(tree.QueryValue(key + "\\InprocServer32", "", server));
+  ASSERT_TRUE(tree.QueryValue(key + "\\ToolboxBitmap32", "", bitmap));
+  EXPECT_EQ(server, module);
+  EXPECT_EQ(bitmap, module + ",1");
+}
+
 TEST_F(RegistrationTest, UnregisteringOneControlLeavesTheOtherWhole) {
   std::string editorModule, viewerModule;
   auto editorLibrary = LoadCopy(kControls[0].library, &editorModule);
