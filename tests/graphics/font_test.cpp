@@ -189,6 +189,40 @@ TEST(Fonts, EverySymbolThePainterWritesHasAGlyphOfItsOwn) {
   }
 }
 
+TEST(Fonts, GlyphsAreClippedToWhatIsVisible) {
+  // A glyph drawn partly outside a small bitmap shows exactly the crop of the same glyph drawn whole
+  // in a large one: for cached glyphs and for the large ones rendered from their outlines.
+  struct Case {
+    const char* name;
+    int height;
+    std::string text;
+    int cornerX, cornerY;  // the small bitmap's top-left corner in the large one
+  };
+  for (const Case& c : {Case{"Courier New", -40, "W@", 320, 320}, Case{"Symbol", -700, "\xF2", 350, 600},
+                        Case{"Courier New", -600, "W", 500, 500}}) {
+    Bitmap large(1100, 1100), small(120, 90);
+    for (Bitmap* b : {&large, &small}) {
+      Canvas& canvas = b->GetCanvas();
+      canvas.brush.color = 0xFFFFFF;
+      canvas.FillRect({0, 0, b->Width(), b->Height()});
+      canvas.brush.style = BrushStyle::Clear;
+      canvas.font = MakeFont(c.name, c.height);
+      canvas.font.color = 0x203040;
+      const int shiftX = b == &large ? 0 : c.cornerX, shiftY = b == &large ? 0 : c.cornerY;
+      canvas.TextOut(300 - shiftX, 300 - shiftY, c.text);
+    }
+    int differ = 0, ink = 0;
+    for (int y = 0; y < 90; ++y)
+      for (int x = 0; x < 120; ++x) {
+        differ += small.Pixel(x, y) != large.Pixel(x + c.cornerX, y + c.cornerY);
+        ink += small.Pixel(x, y) != 0xFFFFFF;
+      }
+    EXPECT_EQ(differ, 0) << c.name << " " << c.height;
+    EXPECT_GT(ink, 20) << c.name << " " << c.height;
+    EXPECT_LT(ink, 120 * 90) << c.name << " " << c.height;
+  }
+}
+
 TEST(Fonts, ExtremeSizesAndPositionsAreSafe) {
   Bitmap b(50, 50);
   Canvas& canvas = b.GetCanvas();
