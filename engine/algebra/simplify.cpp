@@ -81,20 +81,21 @@ const TokenRewrite kNormalisations[] = {
 
 // A unary minus negates a number in place and becomes a factor -1 elsewhere.
 void NormaliseUnaryMinus(std::string& w) {
+  int from = 1;
   for (int round = 0;; ++round) {
-    const int p = FindTokens(w, "-.,");
+    const int p = FindTokens(w, "-.,", from);
     if (p == 0) return;
     Require(round < 1000000, "normalisation does not end");
-    const std::string before = LastToken(Copy(w, 1, p - 1));
+    const int at = p > 1 ? TokenStart(w, p - 1) : p;
     int32_t n = 0;
-    if (!before.empty() && ReadsAsInteger(before, n) && n != INT32_MIN) {
-      const int at = p - Length(before);
-      Delete(w, at, Length(before) + 3);
+    if (at < p && ReadsAsInteger(Copy(w, at, p - at), n) && n != INT32_MIN) {
+      Delete(w, at, p - at + 3);
       Insert(IntToText(-static_cast<long long>(n)) + ",", w, at);
     } else {
       Delete(w, p, 3);
       Insert("-1,*.,", w, p);
     }
+    from = at;
   }
 }
 
