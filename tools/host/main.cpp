@@ -27,7 +27,8 @@ const char* kUsage =
     "  text TEXT                  replaces the input line's text at once\n"
     "  key CODE [ctrl|shift|alt]  presses a key (virtual-key code)\n"
     "  select START LENGTH        selects part of the input line\n"
-    "  data FILE                  assigns the document in FILE (UTF-8 or windows-1251) to Data\n"
+    "  data FILE                  assigns the document in FILE (UTF-8 or windows-1251) to Data;\n"
+    "                             a line end LF alone becomes CR LF, as the engine ends lines with CR\n"
     "  size                       prints the control's size WIDTHxHEIGHT\n"
     "  png FILE                   writes the control's picture\n";
 
@@ -36,6 +37,16 @@ std::u16string FromUtf8(const std::string& text) {
   std::size_t bad = 0;
   if (!IsValidUtf8(text) || !Utf8ToCp1251(text, bytes, bad)) bytes = text;  // taken as windows-1251
   return Utf16FromCp1251(bytes);
+}
+
+std::string WithCrLineEnds(const std::string& text) {
+  std::string out;
+  out.reserve(text.size());
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\n' && (i == 0 || text[i - 1] != '\r')) out += '\r';
+    out += text[i];
+  }
+  return out;
 }
 
 std::string ToUtf8(const std::u16string& text) { return Cp1251ToUtf8(Cp1251FromUtf16(text)); }
@@ -148,7 +159,7 @@ int Run(const std::vector<std::string>& args) {
       }
       std::ostringstream text;
       text << in.rdbuf();
-      hr = PutText(control.Get(), "Data", FromUtf8(text.str()));
+      hr = PutText(control.Get(), "Data", FromUtf8(WithCrLineEnds(text.str())));
     } else if (command == "size") {
       needControl(command);
       int32_t width = 0, height = 0;
