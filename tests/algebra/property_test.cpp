@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <random>
+#include <vector>
 
 #include "engine/algebra/algebra.h"
 #include "engine/base/abandon.h"
@@ -19,17 +20,19 @@ const char* const kFunctions[] = {"-.", "()", "sin()", "cos()", "tg()", "ctg()",
                                   "arcsin()", "arccos()", "arctg()", "arcctg()", "sqrt()", "ln()",
                                   "lg()", "sh()", "ch()", "th()", "cth()", "exp()"};
 const char* const kOperators[] = {"+", "-", "*", "*.", "/", "/.", ":", "^", "log(1;2)", "sqrt(1;2)", "root(1;2)"};
-const char* const kLeaves[] = {"x", "x", "x", "2", "3", "a", "b", "e", "0.5"};
+const std::vector<std::string> kLeaves = {"x", "x", "x", "2", "3", "a", "b", "e", "0.5"};
+const std::vector<std::string> kLeavesInTwoVariables = {"x", "x", "y", "y", "2", "3", "a", "e", "0.5"};
 
 class FormulaGenerator {
  public:
-  explicit FormulaGenerator(unsigned seed) : random_(seed) {}
+  explicit FormulaGenerator(unsigned seed, std::vector<std::string> leaves = kLeaves)
+      : random_(seed), leaves_(std::move(leaves)) {}
 
   // A postfix formula in x (and in the index or integration variable Bound when it is given).
   std::string Formula(int depth, bool bigOperatorAllowed = true, const char* bound = nullptr) {
     if (depth == 0 || Chance(0.2)) {
       if (bound != nullptr && Chance(0.3)) return std::string(bound) + ",";
-      return std::string(Pick(kLeaves)) + ",";
+      return leaves_[static_cast<std::size_t>(Number(0, static_cast<int>(leaves_.size()) - 1))] + ",";
     }
     if (bigOperatorAllowed && Chance(0.08)) return BigOperator(depth);
     if (Chance(0.05)) {
@@ -64,9 +67,10 @@ class FormulaGenerator {
   const char* Pick(const char* const (&list)[N]) { return list[Number(0, static_cast<int>(N) - 1)]; }
 
   std::mt19937 random_;
+  std::vector<std::string> leaves_;
 };
 
-Bindings At(double x) { return {{"x", x}, {"a", 1.3}, {"b", 0.7}}; }
+Bindings At(double x, double y = 0.4) { return {{"x", x}, {"y", y}, {"a", 1.3}, {"b", 0.7}}; }
 
 bool Close(double expected, double actual, double tolerance) {
   return std::fabs(expected - actual) <= tolerance * (1 + std::fabs(expected));
@@ -139,6 +143,46 @@ TEST(AlgebraProperties, SecondDerivativeAgreesWithCentralDifference) {
     }
   }
   EXPECT_GT(compared, 200);
+}
+
+// Mixed central difference in x and y, or NaN where it cannot be trusted.
+double MixedDifference(const PostfixEvaluator& f, double x, double y) {
+  auto difference = [&](double h) {
+    return (f.Evaluate(At(x + h, y + h)) - f.Evaluate(At(x + h, y - h)) - f.Evaluate(At(x - h, y + h)) +
+            f.Evaluate(At(x - h, y - h))) / (4 * h * h);
+  };
+  const double coarse = difference(2e-3), fine = difference(1e-3), value = f.Evaluate(At(x, y));
+  if (!std::isfinite(coarse) || !std::isfinite(fine) || !std::isfinite(value) || std::fabs(value) > 1e4) return NAN;
+  if (!Close(fine, coarse, 1e-5)) return NAN;
+  return fine;
+}
+
+TEST(AlgebraProperties, MixedDerivativeAgreesWithCentralDifference) {
+  FormulaGenerator generator(31, kLeavesInTwoVariables);
+  std::mt19937 points(17);
+  std::uniform_real_distribution<double> anywhere(-2.0, 3.0);
+  int compared = 0;
+  for (int trial = 0; trial < 200; ++trial) {
+    const std::string formula = generator.Formula(3, false);
+    std::string answer = formula + "x,y,*,z,dp(1;3),rund(),";
+    try {
+      Differentiate(answer);
+    } catch (const RenderAbandoned&) {
+      continue;
+    }
+    ASSERT_EQ(answer.find("dd(1;2)"), std::string::npos) << formula << " -> " << answer;
+    const PostfixEvaluator f(formula), derivative(answer);
+    for (int i = 0; i < 3; ++i) {
+      const double x = anywhere(points), y = anywhere(points);
+      const double numeric = MixedDifference(f, x, y);
+      const double symbolic = derivative.Evaluate(At(x, y));
+      if (!std::isfinite(numeric) || !std::isfinite(symbolic)) continue;
+      ++compared;
+      EXPECT_TRUE(Close(numeric, symbolic, 1e-4)) << formula << " -> " << answer << " at " << x << ", " << y
+                                                  << ": " << numeric << " vs " << symbolic;
+    }
+  }
+  EXPECT_GT(compared, 150);
 }
 
 TEST(AlgebraProperties, SimplifyKeepsTheValue) {
