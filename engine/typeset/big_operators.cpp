@@ -7,46 +7,23 @@
 #include "engine/base/numbers.h"
 #include "engine/base/text.h"
 #include "engine/document/render_state.h"
+#include "engine/typeset/layout_steps.h"
 #include "engine/typeset/typeset_core.h"
 
 namespace orbalin {
 
 namespace {
 
-const char kTooLarge[] = "formula box too large";
+using layout_steps::PlaceReduced;
+using layout_steps::Position;
+using layout_steps::SetResult;
+using layout_steps::Size;
 
 // The decimal factors of the layout rules, as the nearest doubles, used in extended precision.
 const long double k01 = 0.1, k02 = 0.2, k03 = 0.3, k04 = 0.4, k09 = 0.9, k15 = 1.5, k16 = 1.6;
 
-uint16_t Size(long long value) { return CheckedU16(value, kTooLarge); }
-int32_t Position(long long value) { return CheckedI32(value, kTooLarge); }
-
-// The operator item, taken over by the result box as the symbol or word.
 void SetOperatorItem(const std::string& text, long long x, long long y, long long height, long long width) {
-  LayoutItem& op = Item(TokenIndex);
-  op.Owner = OperandA;
-  op.Text = text;
-  op.X = Position(x);
-  op.Y = Position(y);
-  op.Height = Size(height);
-  op.Width = Size(width);
-}
-
-// The operand's items go to the result box, moved by (dx, dy) and set small.
-void PlaceReduced(const Operand& operand, long long dx, long long dy) {
-  PlaceOperand(operand, Position(dx), Position(dy));
-  for (uint16_t k : operand.Items) Item(k).Reduced = 1;
-}
-
-void SetResult(long long width, long long height, long long lineTop, const std::string& operatorTag,
-               const std::string& metricTag) {
-  FormulaNode& result = Node(OperandA);
-  result.Kind = 'm';
-  result.Width = Size(width);
-  result.Height = Size(height);
-  result.LineTop = Size(lineTop);
-  result.OperatorTag = operatorTag;
-  result.MetricTag = metricTag;
+  layout_steps::TakeOperatorItem(text, x, y, height, width);
 }
 
 const std::string& OperatorToken() { return Item(TokenIndex).Text.str(); }
@@ -214,15 +191,8 @@ void TypesetLogarithmWithBase() {
 
   const bool parens = TagIsOneOf(a.OperatorTag, {"+", "-", "*", "^", "+.", "-.", "+-.", "-+."});
   if (parens) {
-    const long long lefts[2] = {b.Width + wordWidth, b.Width + wordWidth + a.Width + cu};
-    const char* texts[2] = {"(", ")"};
-    for (int i = 0; i < 2; ++i) {
-      LayoutItem& item = PendingItem(i + 1);
-      item.Text = texts[i];
-      item.X = Position(lefts[i]);
-      item.Height = a.Height;
-      item.Width = CharUnit;
-    }
+    layout_steps::NewItem(1, "(", b.Width + wordWidth, 0, cu, a.Height);
+    layout_steps::NewItem(2, ")", b.Width + wordWidth + a.Width + cu, 0, cu, a.Height);
   }
   SetOperatorItem("log", 0, a.LineTop, lu, wordWidth);
 
@@ -283,23 +253,11 @@ void TypesetLimitForm(const LimitForm& form) {
 
   int pending = 0;
   if (form.Bar != LimitBar::None) {
-    LayoutItem& bar = PendingItem(++pending);
-    bar.Text = "-";
-    bar.Y = Position(form.Bar == LimitBar::Over ? wordY - lu : wordY + lu);
-    bar.Height = LineUnit;
-    bar.Width = Size(reference);
+    layout_steps::NewItem(++pending, "-", 0, form.Bar == LimitBar::Over ? wordY - lu : wordY + lu, reference, lu);
   }
   if (parens) {
-    const long long lefts[2] = {wordWidth, wordWidth + b.Width + cu};
-    const char* texts[2] = {"(", ")"};
-    for (int i = 0; i < 2; ++i) {
-      LayoutItem& item = PendingItem(++pending);
-      item.Text = texts[i];
-      item.X = Position(lefts[i]);
-      item.Y = Position(lowered);
-      item.Height = b.Height;
-      item.Width = CharUnit;
-    }
+    layout_steps::NewItem(++pending, "(", wordWidth, lowered, cu, b.Height);
+    layout_steps::NewItem(++pending, ")", wordWidth + b.Width + cu, lowered, cu, b.Height);
   }
   SetOperatorItem("lim", 0, wordY, lu, MeasureText("lim"));
   PlaceOperand(operands[0], 0, Position(wordY + lu + form.Gap));

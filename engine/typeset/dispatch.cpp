@@ -3,6 +3,7 @@
 #include "engine/base/text.h"
 #include "engine/typeset/arithmetic.h"
 #include "engine/typeset/big_operators.h"
+#include "engine/typeset/fractions.h"
 #include "engine/typeset/brackets.h"
 #include "engine/typeset/matrices.h"
 
@@ -122,9 +123,9 @@ std::vector<DispatchRow> MakeDispatchTable() {
       {'s', IsOneOf({"*"}), TypesetProduct, "product without a sign"},
       {'s', IsOneOf({"*.", "/.", ":"}), TypesetSignedProduct, "product with a dot, division with a slash, ratio"},
       {'s', IsOneOf({"mod", "div"}), TypesetModDiv, "mod and div"},
-      {'s', IsOneOf({"/"}), nullptr, "built-up fraction"},
-      {'s', IsOneOf({"^"}), nullptr, "power"},
-      {'f', IsOneOf({"root()", "sqrt()"}), nullptr, "square root"},
+      {'s', IsOneOf({"/"}), TypesetFraction, "built-up fraction"},
+      {'s', IsOneOf({"^"}), TypesetPower, "power"},
+      {'f', IsOneOf({"root()", "sqrt()"}), TypesetSquareRoot, "square root"},
       {'s', IsOneOf({"->", "<-", "<->", "<if"}), nullptr, "arrows and the condition clause"},
       {'S', IsOneOf({"<other"}), nullptr, "otherwise clause"},
       {'s',
@@ -148,7 +149,7 @@ std::vector<DispatchRow> MakeDispatchTable() {
       {'f', IsOneOf({"Int(1;3)", "Sum(1;3)", "Pro(1;3)", "Or(1;3)", "And(1;3)", "OR(1;3)", "AND(1;3)"}), TypesetBigOperatorTwoLimits,
        "big operators with two limits"},
       {'f', IsOneOf({"log(1;2)"}), TypesetLogarithmWithBase, "logarithm with a base"},
-      {'f', IsOneOf({"root(1;2)", "sqrt(1;2)"}), nullptr, "root of any degree"},
+      {'f', IsOneOf({"root(1;2)", "sqrt(1;2)"}), TypesetRoot, "root of any degree"},
       {'f', IsOneOf({"Min(1;2)", "Max(1;2)", "Sup(1;2)", "Inf(1;2)"}), TypesetExtremum, "minimum, maximum, bounds"},
       {'f', IsOneOf({"lim(1;2)"}), TypesetLimit, "limit"},
       {'f', IsOneOf({"uplim(1;2)"}), TypesetUpperLimit, "upper limit"},

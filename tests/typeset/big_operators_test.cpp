@@ -1,56 +1,14 @@
-#include <functional>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "engine/typeset/big_operators.h"
-#include "tests/typeset/typeset_fixture.h"
+#include "tests/typeset/construct_cases.h"
 
 namespace orbalin {
 namespace {
 
 using BigOperators = TypesetFixture;
-
-// Gives node 1 the metrics another construct would have left in it (a fraction, a power, ...).
-std::function<void()> ShapeNode(int node, int width, int height, int lineTop, const char* tag = "",
-                                const char* metric = "") {
-  return [=] {
-    Node(node).Width = static_cast<uint16_t>(width);
-    Node(node).Height = static_cast<uint16_t>(height);
-    Node(node).LineTop = static_cast<uint16_t>(lineTop);
-    Node(node).OperatorTag = tag;
-    Node(node).MetricTag = metric;
-  };
-}
-
-struct Case {
-  std::string input;
-  std::function<void()> shape;  // runs after tokenizing, before the scan; may be empty
-  std::vector<DrawnItem> drawn;  // in item index order
-  std::vector<std::string> reduced;  // texts of the drawn items set small, in index order
-  RootBox root;
-  std::string metric;
-  int itemCount;
-};
-
-void ExpectCase(const Case& c) {
-  ForgetResultNode();
-  TokenizeFormula(c.input);
-  if (c.shape) c.shape();
-  ReduceFormula();
-
-  EXPECT_EQ(OperandA, 1) << c.input;
-  EXPECT_EQ(TypesetFixture::Drawn(), c.drawn) << c.input;
-  std::vector<std::string> reduced;
-  for (int k = 1; k <= ItemCount; ++k) {
-    if (Item(k).Owner == OperandA && Item(k).Reduced == 1) reduced.push_back(Item(k).Text);
-  }
-  EXPECT_EQ(reduced, c.reduced) << c.input;
-  EXPECT_EQ(TypesetFixture::Root(), c.root) << c.input;
-  EXPECT_EQ(Node(OperandA).MetricTag.str(), c.metric) << c.input;
-  EXPECT_EQ(ItemCount, c.itemCount) << c.input;
-  for (int node = 2; node <= TokenCount; ++node) EXPECT_EQ(Node(node).Kind, '*') << c.input << " node " << node;
-}
 
 TEST(BigOperatorSizes, OneLineOneAndAHalfOrTwo) {
   LineUnit = 10;
@@ -72,7 +30,7 @@ TEST(MetricFields, RightAlignedThreeCharacterNumbers) {
 }
 
 TEST_F(BigOperators, SymbolsWithoutLimits) {
-  const Case cases[] = {
+  const ConstructCase cases[] = {
       {"x,Sum(),", {}, {{"x", 15, -1, 10, 10}, {"Sum", 0, 0, 13, 10}}, {}, {23, 14, 1, "Sum0"}, "  0 10", 2},
       {"x,Int(),", {}, {{"x", 7, -1, 10, 10}, {"Int", 0, 0, 5, 10}}, {}, {15, 14, 1, "Int0"}, "  0 10", 2},
       // The outer symbol takes the inner one's size from its MetricTag, not from the box height.
@@ -88,11 +46,11 @@ TEST_F(BigOperators, SymbolsWithoutLimits) {
        {31, 34, 10, "Sum0"}, "  0 16", 2},
       {"x,OR(),", {}, {{"x", 15, -1, 10, 10}, {"OR", 0, 0, 13, 10}}, {}, {23, 14, 1, "OR0"}, "  0 10", 2},
   };
-  for (const Case& c : cases) ExpectCase(c);
+  for (const ConstructCase& c : cases) ExpectCase(c);
 }
 
 TEST_F(BigOperators, SymbolsWithOneLimit) {
-  const Case cases[] = {
+  const ConstructCase cases[] = {
       {"x,i,Sum(1;2),", {}, {{"x", 11, 0, 10, 10}, {"i", 0, 17, 10, 10}, {"Sum", 0, 1, 11, 10}}, {"i"},
        {21, 30, 0, "Sum0"}, "  0 10", 3},
       // A limit wider than the symbol: the symbol stands a third of the way in.
@@ -103,11 +61,11 @@ TEST_F(BigOperators, SymbolsWithOneLimit) {
        {{"f", 19, 0, 10, 10}, {"i", 3, 27, 10, 10}, {"Sum", 0, 1, 17, 16}}, {"i"}, {31, 38, 10, "Sum0"},
        "  0 16", 3},
   };
-  for (const Case& c : cases) ExpectCase(c);
+  for (const ConstructCase& c : cases) ExpectCase(c);
 }
 
 TEST_F(BigOperators, SymbolsWithTwoLimits) {
-  const Case cases[] = {
+  const ConstructCase cases[] = {
       {"x,a,b,Int(1;3),", {},
        {{"x", 10, 14, 10, 10}, {"a", 0, 27, 10, 10}, {"b", 0, 3, 10, 10}, {"Int", 2, 14, 5, 10}}, {"a", "b"},
        {20, 39, 17, "Int0"}, "  0 10", 4},
@@ -126,7 +84,7 @@ TEST_F(BigOperators, SymbolsWithTwoLimits) {
        {{"f", 10, 5, 10, 10}, {"a", 0, 41, 10, 10}, {"b", 0, 0, 10, 10}, {"Int", 0, 14, 10, 20}}, {"a", "b"},
        {22, 55, 26, "Int0"}, "  0 20", 4},
   };
-  for (const Case& c : cases) ExpectCase(c);
+  for (const ConstructCase& c : cases) ExpectCase(c);
 }
 
 TEST_F(BigOperators, SymbolSizeFromTheBody) {
@@ -158,7 +116,7 @@ TEST_F(BigOperators, SymbolSizeFromTheBody) {
 
 TEST_F(BigOperators, LogarithmWithBase) {
   const int L = MeasureText("log") + 2;
-  const Case cases[] = {
+  const ConstructCase cases[] = {
       {"x,2,log(1;2),", {}, {{"x", L + 10, 0, 10, 10}, {"2", L, 6, 10, 10}, {"log", 0, 0, L, 10}}, {"2"},
        {L + 20, 16, 0, "log"}, "  1 10  3", 3},
       {"a,b,+,2,log(1;2),", {},
@@ -176,7 +134,7 @@ TEST_F(BigOperators, LogarithmWithBase) {
         {"log", 0, 10, L, 10}},
        {"n", "1", "-"}, {L + 40, 31, 10, "log"}, "  3 30  5", 5},
   };
-  for (const Case& c : cases) ExpectCase(c);
+  for (const ConstructCase& c : cases) ExpectCase(c);
   EXPECT_EQ(MeasuredWidth, L);
 }
 
@@ -184,7 +142,7 @@ TEST_F(BigOperators, WordsWithConditions) {
   const int min = MeasureText("min");
   const int mmm = MeasureText("mmm");
   const int lim = MeasureText("lim");
-  const Case cases[] = {
+  const ConstructCase cases[] = {
       {"f,x,Max(1;2),", {}, {{"f", 32, 0, 10, 10}, {"x", 0, 14, 10, 10}, {"max", 0, 0, min, 10}}, {},
        {11 + mmm, 24, 0, "max"}, "", 3},
       {"f,x,Inf(1;2),", {}, {{"f", 32, 0, 10, 10}, {"x", 0, 14, 10, 10}, {"inf", 0, 0, min, 10}}, {},
@@ -242,25 +200,25 @@ TEST_F(BigOperators, WordsWithConditions) {
         {")", mmm + 20, 0, 10, 31}},
        {}, {mmm + 31, 36, 10, "lim"}, "", 6},
   };
-  for (const Case& c : cases) ExpectCase(c);
+  for (const ConstructCase& c : cases) ExpectCase(c);
 }
 
-// Well-formed random formulas of these constructs and the arithmetic operators.
+// Well-formed random formulas of these constructs, fractions, powers, roots and arithmetic operators.
 class Generator {
  public:
   explicit Generator(unsigned seed) : random_(seed) {}
   std::string Expression(int depth) {
     static const char* const twoArgs[] = {"Sum(1;2)", "Int(1;2)", "log(1;2)", "Max(1;2)", "lim(1;2)",
-                                          "uplim(1;2)", "lowlim(1;2)", "+", "-", "*", "*.", "AND(1;2)"};
-    static const char* const oneArg[] = {"Int()", "Pro()", "Or()"};
+                                          "uplim(1;2)", "lowlim(1;2)", "+", "-", "*", "*.", "AND(1;2)", "/", "^", "root(1;2)"};
+    static const char* const oneArg[] = {"Int()", "Pro()", "Or()", "sqrt()"};
     static const char* const threeArgs[] = {"Int(1;3)", "Sum(1;3)", "And(1;3)", "OR(1;3)"};
     if (depth == 0 || random_() % 4 == 0) return "v" + std::to_string(++operands_) + ",";
     switch (random_() % 3) {
       case 0:
-        return Expression(depth - 1) + oneArg[random_() % 3] + ",";
+        return Expression(depth - 1) + oneArg[random_() % 4] + ",";
       case 1: {
         const std::string a = Expression(depth - 1);
-        return a + Expression(depth - 1) + twoArgs[random_() % 12] + ",";
+        return a + Expression(depth - 1) + twoArgs[random_() % 15] + ",";
       }
       default: {
         const std::string a = Expression(depth - 1);

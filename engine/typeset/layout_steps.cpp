@@ -1,0 +1,57 @@
+#include "engine/typeset/layout_steps.h"
+
+#include <algorithm>
+
+#include "engine/base/numbers.h"
+
+namespace orbalin {
+namespace layout_steps {
+
+namespace {
+const char kTooLarge[] = "formula box too large";
+}  // namespace
+
+uint16_t Size(long long value) { return CheckedU16(value, kTooLarge); }
+
+uint16_t SizeAtLeastZero(long long value) { return Size(std::max(0LL, value)); }
+
+int32_t Position(long long value) { return CheckedI32(value, kTooLarge); }
+
+void TakeOperatorItem(const std::string& text, long long x, long long y, long long height, long long width) {
+  LayoutItem& op = Item(TokenIndex);
+  op.Owner = OperandA;
+  op.Text = text;
+  op.X = Position(x);
+  op.Y = Position(y);
+  op.Height = SizeAtLeastZero(height);
+  op.Width = SizeAtLeastZero(width);
+}
+
+void PlaceReduced(const Operand& operand, long long dx, long long dy) {
+  PlaceOperand(operand, Position(dx), Position(dy));
+  for (uint16_t k : operand.Items) Item(k).Reduced = 1;
+}
+
+LayoutItem& NewItem(int k, const std::string& text, long long x, long long y, long long width, long long height) {
+  LayoutItem& item = PendingItem(k);
+  item.Text = text;
+  item.X = Position(x);
+  item.Y = Position(y);
+  item.Width = SizeAtLeastZero(width);
+  item.Height = SizeAtLeastZero(height);
+  return item;
+}
+
+void SetResult(long long width, long long height, long long lineTop, const std::string& operatorTag,
+               const std::string& metricTag) {
+  FormulaNode& result = Node(OperandA);
+  result.Kind = 'm';
+  result.Width = Size(width);
+  result.Height = Size(height);
+  result.LineTop = Size(lineTop);
+  result.OperatorTag = operatorTag;
+  result.MetricTag = metricTag;
+}
+
+}  // namespace layout_steps
+}  // namespace orbalin
