@@ -111,6 +111,27 @@ TEST(DerivativeNotations, BecomeChainsOfFirstDerivatives) {
   }
 }
 
+TEST(DerivativeExpansion, ExpandsEveryPendingDerivativeInPlace) {
+  const RuleCase cases[] = {
+      {"x,3,^,x,dd(1;2),", "3,x,2,^,*,"},
+      {"x,2,^,x,sin(),*,x,dd(1;2),", "2,x,*,x,sin(),*,x,2,^,x,cos(),*,+,"},
+      // Text around the request stays; a second request is expanded after the first.
+      {"a,x,2,^,x,dd(1;2),=,", "a,2,x,*,=,"},
+      {"x,sin(),x,dd(1;2),x,cos(),x,dd(1;2),+,", "x,cos(),x,sin(),-.,+,"},
+      // A derivative of a derivative.
+      {"x,3,^,x,dd(1;2),x,dd(1;2),", "3,2,x,*,*.,"},
+      // What no rule expands stays, also inside an expansion.
+      {"x,x,<>,sin(),x,dd(1;2),", "x,x,<>,cos(),x,x,<>,x,dd(1;2),*.,"},
+      // A derivative in something that is not a variable stays.
+      {"x,2,^,2,dd(1;2),", "x,2,^,2,dd(1;2),"},
+      {"x,2,^,x,1,+,dd(1;2),", "x,2,^,x,1,+,dd(1;2),"},
+  };
+  for (const RuleCase& c : cases) {
+    WorkBudget budget(1000000);
+    EXPECT_EQ(ExpandDerivatives(c.e, budget), c.step) << c.e;
+  }
+}
+
 struct RequestCase {
   const char* in;
   const char* out;
