@@ -4,14 +4,6 @@
 
 namespace orbalin::frame {
 
-const std::vector<EventEntry>& FormEvents() {
-  static const std::vector<EventEntry> events = {
-      {"OnActivate", kOnActivate}, {"OnClick", kOnClick},     {"OnCreate", kOnCreate},   {"OnDblClick", kOnDblClick},
-      {"OnDestroy", kOnDestroy},   {"OnDeactivate", kOnDeactivate}, {"OnKeyPress", kOnKeyPress}, {"OnPaint", kOnPaint},
-  };
-  return events;
-}
-
 ActiveForm::ActiveForm() {
   autoScroll = true;
   font = forms::FontSpec{};

@@ -260,7 +260,11 @@ uint32_t ControlObject::AddRef() { return ++references_; }
 
 uint32_t ControlObject::Release() {
   uint32_t left = --references_;
-  if (left == 0) delete this;
+  if (left == 0) {
+    // A sink called while the object goes (OnDestroy) may take and drop references again.
+    references_ = 1u << 30;
+    delete this;
+  }
   return left;
 }
 

@@ -134,8 +134,7 @@ HRESULT InvokeMember(const std::vector<Member<Target>>& table, Target& target, c
     Variant value;
     hr = RunGuarded(source, [&] { m->get(target, value); });
     if (Succeeded(hr) && result) {
-      VariantClear(result);
-      *result = value;
+      *result = value;  // the caller's result variant holds nothing of its own
       VariantInit(&value);
     }
   } else {

@@ -16,11 +16,6 @@ namespace orbalin::frame {
 
 class ControlObject;
 
-struct EventEntry {
-  const char* name;
-  DISPID dispid;
-};
-const std::vector<EventEntry>& FormEvents();
 
 class ActiveForm : public forms::Form {
  public:

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <fstream>
@@ -151,7 +152,15 @@ bool RegistryTree::Parse(const std::string& text) {
       if (line.back() != ']') return false;
       std::string path = line.substr(1, line.size() - 2);
       if (!ValidPath(path)) return false;
-      keys.push_back(Key{path, {}});
+      // A key written twice is one key: its later values join the earlier ones.
+      auto same = std::find_if(keys.begin(), keys.end(), [&](const Key& k) { return SameText(k.path, path); });
+      if (same != keys.end()) {
+        Key moved = std::move(*same);
+        keys.erase(same);
+        keys.push_back(std::move(moved));
+      } else {
+        keys.push_back(Key{path, {}});
+      }
       continue;
     }
     if (keys.empty()) return false;

@@ -59,13 +59,13 @@ void Edit::KeyDown(uint16_t key, ShiftState shift) {
 
 void Edit::KeyPress(char key) {
   if (onKeyPress) onKeyPress(key);
-  if (key == 0) return;
   if (key == static_cast<char>(kKeyBack)) {
     if (selLength_ == 0 && selStart_ > 0) Select(selStart_ - 1, 1);
     SetSelText("");
     return;
   }
-  SetSelText(std::string(1, key));
+  // A one-line box takes no other control characters.
+  if (static_cast<unsigned char>(key) >= 32) SetSelText(std::string(1, key));
 }
 
 gfx::Bitmap& Image::Picture() {

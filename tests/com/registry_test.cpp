@@ -49,6 +49,11 @@ TEST(RegistryTreeTest, FileFormKeepsEveryTextAndTheOrder) {
   EXPECT_TRUE(again.KeyExists("R\\Empty"));
   EXPECT_LT(tree.Serialize().find("[R\\Second]"), tree.Serialize().find("[R\\First]")) << "creation order";
 
+  RegistryTree merged;
+  ASSERT_TRUE(merged.Parse("[A]\n@=\"1\"\n[B]\n[a]\n\"n\"=\"2\"\n"));
+  ASSERT_TRUE(merged.DeleteKey("A"));
+  EXPECT_FALSE(merged.KeyExists("A")) << "a key written twice in the file is one key";
+
   for (const char* bad : {"@=\"value before any key\"\n", "[K]\n@=\"unterminated\n", "[K]\n\"n\"\"v\"\n",
                           "[K\n", "[K]\n@=\"v\" trailing\n"}) {
     RegistryTree broken;
