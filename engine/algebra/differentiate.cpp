@@ -19,14 +19,10 @@ constexpr int kMaxChain = 250;
 
 // The partial sign that the document driver puts between the variables of a mixed derivative.
 const char* const kPartialFactor = "\xB6,*,";
-// "de" in Cyrillic letters: the notation of a derivative drawn with a "d" and "e".
+// The Cyrillic spelling of the derivative notations "de(1;2)" and "de(1;3)".
 const std::string kCyrillicDe = "\xE4\xE5";
 
-// The clean-ups of a finished answer, each repeated until its pattern is gone, in this order.
-struct TokenRewrite {
-  const char* from;
-  const char* to;
-};
+// The clean-ups of a finished answer, in this order.
 const TokenRewrite kAnswerCleanUps[] = {
     {"1,*,", ""},            // a factor 1
     {"1,*.,", ""},           // a factor 1
@@ -195,7 +191,7 @@ void Differentiate(std::string& s) {
   } else {
     s = w;
   }
-  for (const TokenRewrite& cleanUp : kAnswerCleanUps) ReplaceTokensUntilGone(s, cleanUp.from, cleanUp.to);
+  ApplyTokenRewrites(s, kAnswerCleanUps);
   RequireAlgebraLength(s);
 }
 

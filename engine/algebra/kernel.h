@@ -52,6 +52,15 @@ bool TokensAt(const std::string& s, const std::string& pattern, int p);
 std::string ReplaceTokens(const std::string& s, const std::string& pattern, const std::string& replacement);
 // Replaces the leftmost whole-token match of Pattern until none is left (capped).
 void ReplaceTokensUntilGone(std::string& s, const std::string& pattern, const std::string& replacement);
+// A whole-token rewrite, applied until its pattern is gone.
+struct TokenRewrite {
+  const char* from;
+  const char* to;
+};
+template <std::size_t N>
+void ApplyTokenRewrites(std::string& s, const TokenRewrite (&rewrites)[N]) {
+  for (const TokenRewrite& rewrite : rewrites) ReplaceTokensUntilGone(s, rewrite.from, rewrite.to);
+}
 // The last token of S with its ",", or "" for an empty text.
 std::string LastToken(const std::string& s);
 // Start of the token whose "," stands at End.
@@ -61,8 +70,8 @@ int TokenCount(const std::string& s);
 // Start of the complete operand whose last token ends with the "," at End; 0 when the text before
 // End runs out before the operand is complete.
 int OperandStart(const std::string& s, int end);
-// X contains the variable text V (with its ",") as whole tokens.
-bool DependsOn(const std::string& x, const std::string& v);
+// The operand holds the variable (one or more whole tokens, with its ",").
+bool DependsOn(const std::string& operand, const std::string& variable);
 // The token's text (without its ",") reads as a signed 32-bit integer.
 bool ReadsAsInteger(const std::string& operand, int32_t& value);
 
@@ -98,12 +107,16 @@ void ReduceFraction(int32_t& num, int32_t& den);
 
 // ---- tidying -----------------------------------------------------------------------------------
 
+// Small clean-ups and the integer arithmetic of a finished answer.
 void TidyResult(std::string& s);
-// Normalises, rewrites and tidies one expression (the work Simplify does on the text before "s?").
-void SimplifyExpression(std::string& w);
 // Cuts the last OperandCount operands before the final operator of S into OperandSlots and leaves
 // the text before them in SplicePrefix.
 void SplitChainOperands(const std::string& s);
+
+// ---- simplifying -------------------------------------------------------------------------------
+
+// Normalises, rewrites and tidies one expression (the work Simplify does on the text before "s?").
+void SimplifyExpression(std::string& w);
 
 // ---- differentiation ---------------------------------------------------------------------------
 

@@ -69,10 +69,6 @@ const RewriteTemplate kSumTemplates[] = {
 };
 
 // Token rewrites that leave only "*.", "/" and "+" as arithmetic; applied in this order.
-struct TokenRewrite {
-  const char* from;
-  const char* to;
-};
 const TokenRewrite kNormalisations[] = {
     {"*,", "*.,"},   {"/.,", "/,"},          {":,", "/,"},
     {"(),", ""},     {"+.,", ""},            {"-,", "-1,*.,+,"},
@@ -100,7 +96,7 @@ void NormaliseUnaryMinus(std::string& w) {
 }
 
 void Normalise(std::string& w) {
-  for (const TokenRewrite& rewrite : kNormalisations) ReplaceTokensUntilGone(w, rewrite.from, rewrite.to);
+  ApplyTokenRewrites(w, kNormalisations);
   NormaliseUnaryMinus(w);
   RequireAlgebraLength(w);
 }

@@ -172,8 +172,8 @@ int OperandStart(const std::string& s, int end) {
   return 0;
 }
 
-bool DependsOn(const std::string& x, const std::string& v) {
-  return !v.empty() && (StartsWith(x, v) || Contains(x, "," + v));
+bool DependsOn(const std::string& operand, const std::string& variable) {
+  return !variable.empty() && (StartsWith(operand, variable) || Contains(operand, "," + variable));
 }
 
 bool ReadsAsInteger(const std::string& operand, int32_t& value) {
@@ -181,10 +181,6 @@ bool ReadsAsInteger(const std::string& operand, int32_t& value) {
   if (Contains(text, ",")) return false;
   return ReadInteger(text, value);
 }
-
-}  // namespace orbalin
-
-namespace orbalin {
 
 TemplateValues& TemplateValues::Set(const std::string& name, const std::string& text) {
   for (auto& value : values_) {
