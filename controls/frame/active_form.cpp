@@ -62,32 +62,30 @@ void ActiveForm::FireOnKeyPress(char& key) {
 
 namespace {
 
-ActiveForm& F(ActiveForm& f) { return f; }
-
 #define BOOL_MEMBER(Name, Id, field, access, hidden)                                   \
   Member<ActiveForm> {                                                                 \
-    Name, Id, VT_BOOL, access, hidden, [](ActiveForm& f, VARIANT& v) { SetVariant(v, F(f).field); }, \
-        [](ActiveForm& f, const VARIANT& v) { F(f).field = BoolOf(v); }                  \
+    Name, Id, VT_BOOL, access, hidden, [](ActiveForm& f, VARIANT& v) { SetVariant(v, f.field); }, \
+        [](ActiveForm& f, const VARIANT& v) { f.field = BoolOf(v); }                  \
   }
 #define LONG_MEMBER(Name, Id, field, access, hidden)                                   \
   Member<ActiveForm> {                                                                 \
     Name, Id, VT_I4, access, hidden,                                                   \
-        [](ActiveForm& f, VARIANT& v) { SetVariant(v, static_cast<int32_t>(F(f).field)); }, \
-        [](ActiveForm& f, const VARIANT& v) { F(f).field = v.lVal; }                    \
+        [](ActiveForm& f, VARIANT& v) { SetVariant(v, static_cast<int32_t>(f.field)); }, \
+        [](ActiveForm& f, const VARIANT& v) { f.field = v.lVal; }                    \
   }
 #define ENUM_MEMBER(Name, Id, field, last)                                              \
   Member<ActiveForm> {                                                                  \
     Name, Id, VT_I4, kGet | kPut, false,                                                \
-        [](ActiveForm& f, VARIANT& v) { SetVariant(v, static_cast<int32_t>(F(f).field)); }, \
+        [](ActiveForm& f, VARIANT& v) { SetVariant(v, static_cast<int32_t>(f.field)); }, \
         [](ActiveForm& f, const VARIANT& v) {                                           \
           if (v.lVal < 0 || v.lVal > last) throw OleSysError(E_INVALIDARG, "Invalid property value"); \
-          F(f).field = v.lVal;                                                          \
+          f.field = v.lVal;                                                          \
         }                                                                               \
   }
 #define TEXT_MEMBER(Name, Id, field, hidden)                                            \
   Member<ActiveForm> {                                                                  \
-    Name, Id, VT_BSTR, kGet | kPut, hidden, [](ActiveForm& f, VARIANT& v) { SetVariant(v, F(f).field); }, \
-        [](ActiveForm& f, const VARIANT& v) { F(f).field = Cp1251FromBstr(v.bstrVal); } \
+    Name, Id, VT_BSTR, kGet | kPut, hidden, [](ActiveForm& f, VARIANT& v) { SetVariant(v, f.field); }, \
+        [](ActiveForm& f, const VARIANT& v) { f.field = Cp1251FromBstr(v.bstrVal); } \
   }
 
 void NoPut(ActiveForm&, const VARIANT&) {}

@@ -206,6 +206,8 @@ class ControlObject::Window : public IFormWindow {
       body();
     } catch (const std::exception& e) {
       forms::ShowError(Utf16FromCp1251(e.what()));
+    } catch (...) {
+      forms::ShowError(u"Unexpected error");
     }
     return S_OK;
   }

@@ -1,4 +1,5 @@
 // The control frame through the host: class factory, server counts, dispatch, events and errors.
+#include "platform/forms/system.h"
 #include "tests/controls/form/test_form.h"
 #include "tests/controls/host_fixture.h"
 
@@ -288,6 +289,29 @@ TEST_F(FrameTest, FontIsAnObjectWrappingTheFormsFont) {
   EXPECT_EQ(info.source, u"EDITOR.EDITORX");
   EXPECT_EQ(info.guid, GuidFromString(editor::kEditorIid));
   EXPECT_EQ(GetLong(again.pdispVal, "Size"), 12) << "a failed put leaves the font as it was";
+}
+
+std::vector<std::u16string> shownErrors;
+void RecordShownError(const std::u16string& message) { shownErrors.push_back(message); }
+
+TEST_F(FrameTest, ErrorsInTheWindowsOwnHandlingGoToTheUserNotTheCaller) {
+  auto library = LoadCopy(EDITOR_OCX);
+  ControlRef control(Create(*library, editor::kEditorClsid));
+  ComPtr<frame::IFormWindow> window;
+  ASSERT_EQ(control->QueryInterface(frame::IID_IFormWindow(), window.OutVoid()), S_OK);
+  ASSERT_EQ(PutProperty(control.Get(), "TextWidth", 100000), S_OK);
+  ASSERT_EQ(PutProperty(control.Get(), "TextHeight", 100000), S_OK);
+  shownErrors.clear();
+  forms::SetShowErrorHook(RecordShownError);
+  uint32_t pixel = 7;
+  EXPECT_EQ(window->PaintForm(&pixel, 1, 1), S_OK) << "a form too large to paint";
+  forms::SetShowErrorHook(nullptr);
+  EXPECT_EQ(shownErrors.size(), 1u);
+  EXPECT_EQ(pixel, 0u);
+  ASSERT_EQ(PutProperty(control.Get(), "TextWidth", 20), S_OK);
+  ASSERT_EQ(PutProperty(control.Get(), "TextHeight", 10), S_OK);
+  EXPECT_EQ(window->PaintForm(&pixel, 1, 1), S_OK);
+  EXPECT_EQ(pixel & 0xFFFFFF, 0x00FFFFu) << "the yellow input line at the top left";
 }
 
 }  // namespace
