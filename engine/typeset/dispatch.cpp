@@ -3,6 +3,7 @@
 #include "engine/base/text.h"
 #include "engine/typeset/arithmetic.h"
 #include "engine/typeset/big_operators.h"
+#include "engine/typeset/derivatives.h"
 #include "engine/typeset/fractions.h"
 #include "engine/typeset/brackets.h"
 #include "engine/typeset/matrices.h"
@@ -137,8 +138,8 @@ std::vector<DispatchRow> MakeDispatchTable() {
       {'f', IsOneOf({"\\v", "\\-", "\\~", "\\.", "\\..", "\\..."}), nullptr, "accents"},
       {'f', IsOneOf({"\\_"}), nullptr, "underline"},
       {'f', IsOneOf({"\\'", "\\''", "\\'''"}), nullptr, "primes"},
-      {'f', IsOneOf({"dd(1;2)"}), nullptr, "derivative"},
-      {'f', IsOneOf({"d'(1;2)"}), nullptr, "derivative of higher order"},
+      {'f', IsOneOf({"dd(1;2)"}), TypesetSubscriptDerivative, "derivative"},
+      {'f', IsOneOf({"d'(1;2)"}), TypesetOrderMarks, "derivative of higher order"},
       {'f', IsOneOf({"\\g", "\\gt"}), nullptr, "font marks"},
       {'f', IsOneOf({"\\spacL", "\\spacR"}), nullptr, "spacing"},
       {'f', IsOneOf({"\\spcno1", "\\spcno2", "\\spcno3"}), nullptr, "spacing"},
@@ -175,9 +176,10 @@ std::vector<DispatchRow> MakeDispatchTable() {
       {'f', ContainsBothOf({{"(", ")"}}).ButNot(kDerivativeTokens).ContainingNone({"Tab"}), TypesetMatrix,
        "matrices, determinants and argument tuples"},
       {'f', ContainsBothOf({{"(", ")"}}).ButNot(kDerivativeTokens).AndContaining({"Tab"}), TypesetTable, "tables"},
-      {'f', IsOneOf({"df(1;2)"}), nullptr, "derivative df"},
-      {'f', IsOneOf({"\xE4\xE5(1;2)", "dp(1;2)"}), nullptr, "partial derivatives"},
-      {'f', IsOneOf({"\xE4\xE5(1;3)", "dp(1;3)"}), nullptr, "partial derivatives of higher order"},
+      {'f', IsOneOf({"df(1;2)"}), TypesetLeibnizQuotient, "derivative df"},
+      {'f', IsOneOf({"\xE4\xE5(1;2)", "dp(1;2)"}), TypesetPartialQuotient, "partial derivatives"},
+      {'f', IsOneOf({"\xE4\xE5(1;3)", "dp(1;3)"}), TypesetPartialOrderQuotient,
+       "partial derivatives of higher order"},
       {'f', ContainsBothOf({{"[", ")"}, {"(", "]"}}), TypesetInterval, "intervals with mixed brackets"},
       {'f', ContainsBothOf({{"{", "}"}, {"[", "]"}}), TypesetList, "braces and brackets around rows"},
   };

@@ -1,0 +1,295 @@
+#include "engine/typeset/derivatives.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "engine/base/numbers.h"
+#include "engine/base/text.h"
+#include "engine/document/render_state.h"
+#include "engine/typeset/layout_steps.h"
+#include "engine/typeset/typeset_core.h"
+
+namespace orbalin {
+
+int32_t DerivativeOrder = 0;
+uint16_t PositionScratch = 0;
+FixedString<15> PrimedFunctionName;
+int32_t ValCode = 0;
+int32_t DerivativeCopyCount = 0;
+
+using layout_steps::NewItem;
+using layout_steps::PlaceReduced;
+using layout_steps::Position;
+using layout_steps::Size;
+using layout_steps::TakeOperatorItem;
+
+namespace {
+
+const char kSubscriptTag[] = "dd(1;2)";
+const char kPartialSign[] = "\xB6";
+
+long long ThirdOfLine() { return Trunc(LineUnit / 3.0L); }
+
+void MoveItem(uint16_t k, long long dx, long long dy) {
+  LayoutItem& item = Item(k);
+  item.X = Position(item.X + dx);
+  item.Y = Position(item.Y + dy);
+}
+
+void SetBox(long long width, long long height, long long lineTop, const std::string& operatorTag) {
+  FormulaNode& result = Node(OperandA);
+  result.Kind = 'm';
+  result.Width = Size(width);
+  result.Height = Size(height);
+  result.LineTop = Size(lineTop);
+  result.OperatorTag = operatorTag;
+}
+
+// A sum, difference or product in the numerator is set in parentheses after the upper sign.
+bool IsCompound(const FormulaNode& box) { return TagIsOneOf(box.OperatorTag, {"+", "-", "/.", "*", "*."}); }
+
+struct OrderMark {
+  const char* Text;
+  int CharUnits;
+  int Less;  // pixels the mark is narrower than its CharUnits
+};
+
+// The marks of the orders 1 to 5.
+const OrderMark kOrderMarks[] = {{"'", 1, 4}, {"''", 2, 4}, {"'''", 3, 4}, {"IV", 2, 2}, {"V", 1, 2}};
+
+}  // namespace
+
+void TypesetSubscriptDerivative() {
+  const auto operands = TwoOperandSearch();
+  const FormulaNode& a = operands[0].Box;
+  const FormulaNode& b = operands[1].Box;
+  const long long cu = CharUnit;
+  const bool chained = a.OperatorTag == kSubscriptTag;
+  const bool parens = operands[0].Items.size() >= 2 && !chained && a.OperatorTag != "()";
+  const long long p = parens ? 1 : 0;
+
+  if (parens) {
+    const long long y = a.Height <= 2 * LineUnit ? a.LineTop : 0;
+    NewItem(1, "(", 0, y, cu, a.Height);
+    NewItem(2, ")", a.Width + cu, y, cu, a.Height);
+    for (uint16_t k : operands[0].Items) MoveItem(k, cu, 0);
+  }
+  // A further variable sits on the level of the first one.
+  int32_t offset = 0;
+  if (chained) {
+    ReadInteger(a.MetricTag, offset);
+  } else {
+    offset = Trunc(a.Height - LineUnit / 3.0L);
+  }
+  PlaceReduced(operands[1], a.Width + 2 * p * cu, offset);
+  LeaveOperatorItemUndrawn();
+  Consume(TokenIndex);
+  Consume(operands[1].Node);
+  CountNewItems(parens ? 2 : 0);
+
+  SetBox(a.Width + b.Width + 2 * p * cu, a.Height + b.Height - ThirdOfLine(), a.LineTop, kSubscriptTag);
+  Node(OperandA).MetricTag = chained ? a.MetricTag.str() : IntToText(offset);
+}
+
+void TypesetOrderMarks() {
+  const auto operands = TwoOperandSearch();
+  const FormulaNode& a = operands[0].Box;
+  const FormulaNode& b = operands[1].Box;
+  const long long cu = CharUnit;
+  const long long third = ThirdOfLine();
+
+  PrimedFunctionName = "";
+  const int bracket = Pos("()", a.OperatorTag);
+  const bool named = bracket > 0;
+  if (named) {
+    PrimedFunctionName = Copy(a.OperatorTag, 1, bracket - 1);
+    MeasuredWidth = Size(MeasureText(PrimedFunctionName) + 1);
+  } else {
+    // Without a function name the marks follow the whole expression, which keeps its place.
+    MeasuredWidth = Size(a.Width + 1LL);
+  }
+
+  ValCode = 0;
+  for (uint16_t k : operands[1].Items) {
+    if (!ReadInteger(Item(k).Text, DerivativeOrder)) ValCode = std::max(ValCode, 1);
+  }
+  if (operands[1].Items.empty()) ValCode = 1;
+  const int n = DerivativeOrder;
+  // An order that is not 1 to 5 (negative ones included) is shown in parentheses.
+  const bool simple = ValCode == 0 && n >= 1 && n <= 5;
+
+  const long long v = b.Height - third;
+  const bool raised = a.LineTop > v;
+  const long long raisedY = third + a.LineTop - b.Height;
+  long long w = 0;
+  if (simple) {
+    const OrderMark& mark = kOrderMarks[n - 1];
+    w = mark.CharUnits * cu - mark.Less;
+    for (uint16_t k : operands[1].Items) {
+      LayoutItem& item = Item(k);
+      if (raised) item.Y = Position(raisedY);
+      item.Reduced = 1;
+      item.Text = mark.Text;
+      item.X = MeasuredWidth;
+    }
+  } else {
+    w = b.Width + 2 * cu - 4;
+    for (uint16_t k : operands[1].Items) {
+      Item(k).Reduced = 1;
+      MoveItem(k, MeasuredWidth + cu - 2, raised ? raisedY : 0);
+    }
+  }
+  PositionScratch = Size(std::max(0LL, w));
+
+  for (uint16_t k : operands[0].Items) {
+    const bool moves = named && Item(k).Text != PrimedFunctionName;
+    MoveItem(k, moves ? w : 0, raised ? 0 : v - a.LineTop);
+  }
+  ReOwn(operands[1].Node);
+  if (!simple) {
+    const long long y = raised ? raisedY : 0;
+    NewItem(1, "(", MeasuredWidth, y, cu, b.Height).Reduced = 1;
+    NewItem(2, ")", MeasuredWidth + w - 6, y, cu, b.Height).Reduced = 1;
+    CountNewItems(2);
+  }
+  LeaveOperatorItemUndrawn();
+  Consume(TokenIndex);
+  Consume(operands[1].Node);
+
+  const long long width = a.Width + b.Width + (simple ? w - cu + 2 : 2 * cu - 4);
+  if (raised) {
+    SetBox(width, a.Height, a.LineTop, "d'(1;2)");
+  } else {
+    SetBox(width, a.Height + v, v, "d'(1;2)");
+  }
+}
+
+namespace {
+
+enum class QuotientSign { Straight, Partial };
+
+// The quotient "d expression over d variable", or the same with partial signs.
+void TypesetQuotient(QuotientSign kind) {
+  const auto operands = TwoOperandSearch();
+  const FormulaNode& a = operands[0].Box;  // numerator
+  const FormulaNode& b = operands[1].Box;  // variable
+  const long long cu = CharUnit;
+  const long long lu = LineUnit;
+  const bool compound = IsCompound(a);
+  const long long c = compound ? 1 : 0;
+  const bool partial = kind == QuotientSign::Partial;
+  const char* sign = partial ? kPartialSign : "d";
+
+  DerivativeCopyCount = 0;
+  // A variable raised to the order repeats its exponent on the upper sign.
+  const bool powerVariable = b.OperatorTag == "^";
+  long long e = 0;
+  long long top = a.LineTop;
+  long long barY = a.Height;
+  long long dy = 0;
+  const bool numeratorLower = a.LineTop >= b.LineTop;
+  if (powerVariable) {
+    e = ReadMetricField(b.MetricTag, 1);
+    TypesetWork5 = Size(e);
+    if (!numeratorLower) {
+      top = b.LineTop;
+      barY = b.LineTop + a.Height - a.LineTop;
+      dy = b.LineTop - a.LineTop;
+    }
+  }
+
+  long long barWidth = std::max<long long>(a.Width, b.Width) + cu - 1 + 2 * c * cu;
+  long long shiftX = cu - 1 + c * cu;
+  long long parenLeft = cu;
+  long long parenRight = a.Width + 2 * cu;
+  int copyNudge = 0;
+  if (powerVariable) {
+    parenLeft = cu + e - 1;
+    parenRight = 2 * cu + e + a.Width - 1;
+    shiftX = cu + e - 1 + c * cu;
+    if (!partial) {
+      barWidth = std::max<long long>(cu + e + a.Width + 2 * c * cu, b.Width + cu) - 1;
+      copyNudge = (numeratorLower && compound) || (!numeratorLower && !compound) ? 1 : 0;
+    } else if (numeratorLower) {
+      barWidth = std::max<long long>(a.Width + e, b.Width) + cu - 1 + 2 * c * cu;
+    } else if (!compound) {
+      barWidth = std::max<long long>(cu + e + a.Width, b.Width + cu);
+      shiftX = cu + e;
+    } else {
+      barWidth = std::max<long long>(3 * cu + e + a.Width, b.Width + cu) - 1;
+      shiftX = 2 * cu + e - 1;
+    }
+  }
+
+  TakeOperatorItem("/", 0, barY, lu, barWidth);
+  NewItem(1, sign, 0, top, cu, lu);
+  NewItem(2, sign, 0, barY + lu + b.LineTop, cu, lu);
+  if (compound) {
+    NewItem(3, "(", parenLeft, top, cu, lu);
+    NewItem(4, ")", parenRight, top, cu, lu);
+  }
+  PlaceOperand(operands[0], Position(shiftX), Position(dy));
+
+  if (powerVariable) {
+    for (uint16_t k : operands[1].Items) {
+      const LayoutItem source = Item(k);
+      if (!StartsWith(source.StyleTag, "^")) continue;
+      ++DerivativeCopyCount;
+      LayoutItem& copy = NewItem(static_cast<int>(2 + 2 * c + DerivativeCopyCount), source.Text,
+                                 source.X + cu + e - b.Width + copyNudge,
+                                 numeratorLower ? source.Y + a.LineTop - b.LineTop : source.Y, source.Width,
+                                 source.Height);
+      copy.Reduced = source.Reduced;
+    }
+  }
+  PlaceOperand(operands[1], Position(cu), Position(barY + lu));
+  Consume(TokenIndex);
+  Consume(operands[1].Node);
+  CountNewItems(static_cast<int>(2 + 2 * c + DerivativeCopyCount));
+
+  SetBox(barWidth + 2, barY + lu + b.Height + 2, barY, "diff");
+  Node(OperandA).MetricTag = "";
+}
+
+}  // namespace
+
+void TypesetLeibnizQuotient() { TypesetQuotient(QuotientSign::Straight); }
+
+void TypesetPartialQuotient() { TypesetQuotient(QuotientSign::Partial); }
+
+void TypesetPartialOrderQuotient() {
+  const auto operands = ThreeOperandSearch();
+  const FormulaNode& a = operands[0].Box;  // expression
+  const FormulaNode& b = operands[1].Box;  // variable
+  const FormulaNode& o = operands[2].Box;  // order, set small on the upper sign
+  const long long cu = CharUnit;
+  const long long lu = LineUnit;
+  const bool compound = IsCompound(a);
+  const long long c = compound ? 1 : 0;
+
+  const bool orderFits = o.Height <= a.LineTop;
+  const long long top = orderFits ? a.LineTop : o.Height;
+  const long long barY = orderFits ? a.Height : o.Height + a.Height - a.LineTop;
+  const long long dy = orderFits ? 0 : o.Height - a.LineTop;
+  const long long barWidth = std::max<long long>(o.Width + a.Width, b.Width) + cu - 1 + 2 * c * cu;
+
+  TakeOperatorItem("/", 0, barY, lu, barWidth);
+  NewItem(1, kPartialSign, 0, top, cu, lu);
+  NewItem(2, kPartialSign, 0, barY + lu + b.LineTop, cu, lu);
+  if (compound) {
+    NewItem(3, "(", o.Width + cu, top, cu, lu);
+    NewItem(4, ")", o.Width + 2 * cu + a.Width, top, cu, lu);
+  }
+  PlaceOperand(operands[0], Position(o.Width + cu - 1 + c * cu), Position(dy));
+  PlaceOperand(operands[1], Position(cu), Position(barY + lu));
+  PlaceReduced(operands[2], cu + 1, orderFits ? a.LineTop - o.Height + 2 : 0);
+  Consume(TokenIndex);
+  Consume(operands[1].Node);
+  Consume(operands[2].Node);
+  CountNewItems(static_cast<int>(2 + 2 * c));
+
+  SetBox(barWidth + 2, barY + lu + b.Height + 2, barY, "diff");
+  Node(OperandA).MetricTag = "";
+}
+
+}  // namespace orbalin
