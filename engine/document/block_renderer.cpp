@@ -29,12 +29,6 @@ constexpr gfx::Color kAfterTextColor = 255;
 const char kFigureHeader[] = "$Fig";
 const char kFigureHeaderCyrillic[] = "$\xD0\xE8\xF1";
 
-struct RunBox {
-  int32_t Width = 0;
-  int32_t Height = 0;
-  int32_t LineTop = 0;
-};
-
 // A plain-text piece of a line and where it is drawn.
 struct TextPiece {
   int slot = 0;  // index into TextPieces
@@ -147,27 +141,10 @@ void RecordRuns(uint16_t line, const RunBox boxes[]) {
 // Places, paints and labels the runs of a line that held at least one; returns the line's descent.
 int64_t DrawRunsAndPieces(uint16_t lineNumber, const std::string& line, gfx::Canvas& canvas,
                           RunBox boxes[]) {
-  int64_t mainLine = 0, descent = 0;
-  for (int k = 1; k <= RunCount; ++k) {
-    mainLine = std::max<int64_t>(mainLine, boxes[k].LineTop);
-    descent = std::max<int64_t>(descent, static_cast<int64_t>(boxes[k].Height) - boxes[k].LineTop);
-  }
-  MainLineTop = ToI32(PenY + mainLine, "drawing beyond 32 bits");
-
-  // RunX was measured with the earlier runs still written as "__" + text + "__": move each run by the
-  // earlier runs' box widths in place of their text widths.
-  for (int s = 2; s <= RunCount; ++s) {
-    const int64_t shift =
-        static_cast<int64_t>(boxes[s - 1].Width) - RunTextWidth[s - 1] - kRunGapPerEarlierRun;
-    for (int j = s; j <= RunCount; ++j) RunX[j] = ToI32(RunX[j] + shift, "drawing beyond 32 bits");
-  }
-
+  const int64_t descent = PlaceRunsOnLine(boxes);
   const int64_t lineBottom = static_cast<int64_t>(MainLineTop) + descent + 2 * LineUnit;
   int64_t right = 0;
-  for (int k = 1; k <= RunCount; ++k) {
-    RunTop[k] = ToI32(static_cast<int64_t>(MainLineTop) - boxes[k].LineTop, "drawing beyond 32 bits");
-    right = std::max<int64_t>(right, static_cast<int64_t>(RunX[k]) + boxes[k].Width);
-  }
+  for (int k = 1; k <= RunCount; ++k) right = std::max<int64_t>(right, static_cast<int64_t>(RunX[k]) + boxes[k].Width);
   EnsureStripSize(right, lineBottom);
   ContentWidth = ToI32(std::max<int64_t>(ContentWidth, right), "drawing beyond 32 bits");
 
@@ -209,6 +186,26 @@ int64_t DrawPlainLine(const std::string& line, gfx::Canvas& canvas) {
 }
 
 }  // namespace
+
+int64_t PlaceRunsOnLine(const RunBox boxes[]) {
+  int64_t mainLine = 0, descent = 0;
+  for (int k = 1; k <= RunCount; ++k) {
+    mainLine = std::max<int64_t>(mainLine, boxes[k].LineTop);
+    descent = std::max<int64_t>(descent, static_cast<int64_t>(boxes[k].Height) - boxes[k].LineTop);
+  }
+  MainLineTop = ToI32(PenY + mainLine, "drawing beyond 32 bits");
+
+  // RunX was measured with the earlier runs still written as "__" + text + "__": move each run by the
+  // earlier runs' box widths in place of their text widths.
+  for (int s = 2; s <= RunCount; ++s) {
+    const int64_t shift =
+        static_cast<int64_t>(boxes[s - 1].Width) - RunTextWidth[s - 1] - kRunGapPerEarlierRun;
+    for (int j = s; j <= RunCount; ++j) RunX[j] = ToI32(RunX[j] + shift, "drawing beyond 32 bits");
+  }
+  for (int k = 1; k <= RunCount; ++k)
+    RunTop[k] = ToI32(static_cast<int64_t>(MainLineTop) - boxes[k].LineTop, "drawing beyond 32 bits");
+  return descent;
+}
 
 void EnsureStripSize(int64_t width, int64_t height) {
   if (OffscreenBitmap == nullptr) return;

@@ -51,6 +51,18 @@ struct RunRecord {
 extern bool KeepRunRecords;  // off by default; the command-line listing turns it on
 extern std::vector<RunRecord> RunRecords;
 
+// The whole box of a typeset formula run (node 1 of its row).
+struct RunBox {
+  int32_t Width = 0;
+  int32_t Height = 0;
+  int32_t LineTop = 0;
+};
+
+// Puts runs 1..RunCount of the current line, with their Boxes, on one main text line below PenY:
+// sets MainLineTop and RunTop, moves RunX past the earlier runs' boxes, and returns the line's descent
+// (the most any box reaches below the main line's top).
+int64_t PlaceRunsOnLine(const RunBox boxes[]);
+
 // Grows the work strip (never shrinks it) so that it holds Width x Height pixels; the new area is
 // background. Past the bitmap pixel budget the render is abandoned.
 void EnsureStripSize(int64_t width, int64_t height);

@@ -127,6 +127,46 @@ TEST(PlanStripPieces, EndsWithManyOperatorsThatNeverFit) {
   EXPECT_EQ(layout.Height, static_cast<int64_t>(layout.Pieces.size()) * 20);
 }
 
+// --- Runs of one line on a shared main line ---------------------------------------------------------
+
+struct PlaceCase {
+  const char* name;
+  int32_t penY;
+  std::vector<RunBox> boxes;           // runs 1..n
+  std::vector<int32_t> measuredX;      // RunX as measured on the line
+  std::vector<int32_t> textWidths;     // RunTextWidth
+  int32_t mainLineTop;
+  std::vector<int32_t> x, top;
+  int64_t descent;
+};
+
+TEST(PlaceRunsOnLine, AlignsMainLinesAndShiftsLaterRuns) {
+  const PlaceCase cases[] = {
+      {"one run", 40, {{30, 10, 0}}, {20}, {60}, 40, {20}, {40}, 10},
+      {"taller run with a lower main line sets the line; the other starts lower",
+       100, {{30, 10, 0}, {40, 35, 15}}, {0, 140}, {60, 80}, 115, {0, 90}, {115, 100}, 20},
+      {"descent from the run reaching furthest below",
+       0, {{10, 40, 5}, {10, 12, 10}, {10, 10, 0}}, {0, 100, 200}, {50, 50, 50}, 10, {0, 40, 80}, {5, 0, 10}, 35},
+      {"a run typeset to nothing", 0, {{0, 0, 0}, {30, 10, 0}}, {0, 40}, {0, 60}, 0, {0, 20}, {0, 0}, 10},
+  };
+  for (const PlaceCase& c : cases) {
+    RunBox boxes[kFormulaRows + 1];
+    RunCount = static_cast<uint16_t>(c.boxes.size());
+    for (std::size_t k = 1; k <= c.boxes.size(); ++k) {
+      boxes[k] = c.boxes[k - 1];
+      RunX[k] = c.measuredX[k - 1];
+      RunTextWidth[k] = c.textWidths[k - 1];
+    }
+    PenY = c.penY;
+    EXPECT_EQ(PlaceRunsOnLine(boxes), c.descent) << c.name;
+    EXPECT_EQ(MainLineTop, c.mainLineTop) << c.name;
+    for (std::size_t k = 1; k <= c.boxes.size(); ++k) {
+      EXPECT_EQ(RunX[k], c.x[k - 1]) << c.name << " run " << k;
+      EXPECT_EQ(RunTop[k], c.top[k - 1]) << c.name << " run " << k;
+    }
+  }
+}
+
 // --- Text lines on a canvas that records the text drawn -------------------------------------------
 
 struct DrawnText {
