@@ -1,6 +1,7 @@
 // Whole renders through the engine's entry: sizes of the finished drawing and abandoned renders.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "engine/document/driver.h"
@@ -81,6 +82,34 @@ TEST_F(RenderTest, WideFormulaBreaksIntoIndentedPieces) {
   // right-aligned at 48), then 769..820 at 48; the first piece reaches 301 with the operator's columns
   EXPECT_EQ(ContentWidth, 10 + 301);
   EXPECT_EQ(ContentHeight, 4 * 30);
+}
+
+// True when some pixel of rows Top..Bottom (excluded) of the drawing differs from the white background.
+bool Inked(int top, int bottom) {
+  for (int y = top; y < std::min(bottom, OutputBitmap->Height()); ++y)
+    for (int x = 0; x < std::min(ContentWidth, OutputBitmap->Width()); ++x)
+      if (OutputBitmap->Pixel(x, y) != 0xFFFFFF) return true;
+  return false;
+}
+
+TEST_F(RenderTest, LongDocumentsAreShownToTheirLastLine) {
+  struct Case {
+    int lines;
+    const char* line;
+    int rowsPerLine;
+  } cases[] = {
+      {30, "text line", 20},
+      {90, "text __a,b,+,__ more", 30},  // 2700 rows, beyond the starting 1200 of the drawing
+  };
+  for (const Case& c : cases) {
+    std::string document;
+    for (int i = 0; i < c.lines; ++i) document += std::string(c.line) + "\r\n";
+    ASSERT_TRUE(Render(document)) << LastAbandonReason;
+    EXPECT_EQ(ContentHeight, c.lines * c.rowsPerLine) << c.line;
+    ASSERT_GE(OutputBitmap->Height(), ContentHeight);
+    EXPECT_TRUE(Inked(0, c.rowsPerLine)) << c.line;
+    EXPECT_TRUE(Inked(ContentHeight - c.rowsPerLine, ContentHeight)) << c.line;
+  }
 }
 
 }  // namespace
