@@ -1,5 +1,6 @@
 // The viewer control: renders the document assigned to Data once and takes the size of the drawing.
 #include "controls/frame/frame.h"
+#include "controls/frame/resources.h"
 #include "controls/viewer/viewer_interface.h"
 #include "engine/base/text.h"
 #include "engine/document/driver.h"
@@ -105,18 +106,10 @@ std::vector<Member<ActiveForm>> ViewerMembers() {
 
 }  // namespace
 
-// The version information of the library, kept as data (there are no resources in this format).
-struct VersionInfo {
-  uint16_t fileVersion[4];
-  uint16_t productVersion[4];
-  const char* fileVersionText;
-  const char* productVersionText;
-  uint16_t language;
-  uint16_t codePage;
-  const char* oleSelfRegister;
-};
-extern const VersionInfo kVersionInfo;
-const VersionInfo kVersionInfo = {{1, 0, 1, 0}, {1, 0, 1, 0}, "1.0.1.0", "1.0.0.0", 0x0422, 1251, "1"};
+extern const frame::VersionInfo kVersionInfo;
+ORBALIN_RESOURCE(".orbalin_version")
+const frame::VersionInfo kVersionInfo = {
+    {'V', 'E', 'R', '1'}, {1, 0, 1, 0}, {1, 0, 1, 0}, 0x0422, 1251, "1.0.1.0", "1.0.0.0", "1"};
 
 }  // namespace orbalin::viewer
 
