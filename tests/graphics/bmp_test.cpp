@@ -28,7 +28,7 @@ Picture MakePicture(int width, int height, const std::vector<Color>& colours) {
 
 struct Format {
   const char* name;
-  int headerSize;  // 12, 40 or 108
+  int headerSize;  // 12, 40, 56, 108 or 124
   int bits;
   bool topDown = false;
   uint32_t compression = 0;
@@ -75,10 +75,10 @@ std::vector<uint8_t> EncodeBmp(const Picture& p, const Format& f, std::vector<Co
   } else {
     w.U32(p.width), w.U32(f.topDown ? -p.height : p.height), w.U16(1), w.U16(f.bits);
     w.U32(f.compression), w.U32(0), w.U32(2835), w.U32(2835), w.U32(static_cast<uint32_t>(palette.size())), w.U32(0);
-    if (f.headerSize == 108) {
+    if (f.headerSize > 40) {
       for (uint32_t m : f.masks) w.U32(m);
-      w.U32(0);                                  // alpha mask
-      while (w.bytes.size() < 14 + 108) w.U8(0);  // colour space and end points
+      w.U32(0);                                                                 // alpha mask
+      while (w.bytes.size() < 14 + static_cast<size_t>(f.headerSize)) w.U8(0);  // colour space and the rest
     } else if (f.compression == 3) {
       for (uint32_t m : f.masks) w.U32(m);
     }
@@ -138,6 +138,9 @@ std::vector<Format> AllFormats() {
       {"info 32 bits fields", 40, 32, true, 3, {0x000000FF, 0x0000FF00, 0x00FF0000}},
       {"v4 32 bits fields", 108, 32, false, 3, {0x00FF0000, 0x0000FF00, 0x000000FF}},
       {"v4 16 bits fields", 108, 16, false, 3, {0x0F00, 0x00F0, 0x000F}},
+      {"v5 32 bits fields top-down", 124, 32, true, 3, {0x3FF00000, 0x000FFC00, 0x000003FF}},
+      {"v3 16 bits fields", 56, 16, false, 3, {0x001F, 0x07E0, 0xF800}},
+      {"v5 8 bits", 124, 8},
   };
 }
 
