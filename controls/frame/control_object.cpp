@@ -226,7 +226,6 @@ class ControlObject::Window : public IFormWindow {
 
 ControlObject::ControlObject(const ControlClass& cls)
     : cls_(cls), source_{GuidFromString(cls.dispatchIid), cls.ProgId()} {
-  ++Server().objects;
   events_ = std::make_unique<EventsPoint>(*this);
   notify_ = std::make_unique<NotifyPoint>(*this);
   window_ = std::make_unique<Window>(*this);
@@ -234,6 +233,7 @@ ControlObject::ControlObject(const ControlClass& cls)
   form_->control = this;
   dispatch_ = cls.createDispatch(*this);
   form_->Initialize();
+  ++Server().objects;  // counted once it stands: a failed creation leaves no count behind
 }
 
 ControlObject::~ControlObject() {
