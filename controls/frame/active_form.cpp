@@ -6,7 +6,7 @@ namespace orbalin::frame {
 
 ActiveForm::ActiveForm() {
   autoScroll = true;
-  font = forms::FontSpec{};
+  font = forms::FontAttributes{};
 }
 
 ActiveForm::~ActiveForm() {
@@ -95,7 +95,7 @@ void NoPut(ActiveForm&, const VARIANT&) {}
 // The OLE font object that wraps a form's font.
 class FontObject final : public IDispatch {
  public:
-  FontObject(IUnknown* owner, forms::FontSpec& font, ErrorSource source)
+  FontObject(IUnknown* owner, forms::FontAttributes& font, ErrorSource source)
       : owner_(owner), font_(font), source_(std::move(source)) {
     owner_->AddRef();
   }
@@ -139,31 +139,31 @@ class FontObject final : public IDispatch {
     static const IID iid = GuidFromString("{BEF6E003-A874-101A-8BBA-00AA00300CAB}");
     return iid;
   }
-  static const std::vector<Member<forms::FontSpec>>& Members();
+  static const std::vector<Member<forms::FontAttributes>>& Members();
 
  private:
   std::atomic<uint32_t> references_{1};
   IUnknown* owner_;
-  forms::FontSpec& font_;
+  forms::FontAttributes& font_;
   ErrorSource source_;
 };
 
 namespace {
 
-int32_t PointsOf(const forms::FontSpec& font) {
+int32_t PointsOf(const forms::FontAttributes& font) {
   double pixels = font.height < 0 ? -font.height : font.height;
   return static_cast<int32_t>(std::nearbyint(pixels * 72.0 / 96.0));
 }
 
-void SetPoints(forms::FontSpec& font, double points) {
+void SetPoints(forms::FontAttributes& font, double points) {
   if (!(points > 0 && points <= 10000)) throw OleSysError(E_INVALIDARG, "Invalid font size");
   font.height = -static_cast<int>(std::nearbyint(points * 96.0 / 72.0));
 }
 
 }  // namespace
 
-const std::vector<Member<forms::FontSpec>>& FontObject::Members() {
-  using FS = forms::FontSpec;
+const std::vector<Member<forms::FontAttributes>>& FontObject::Members() {
+  using FS = forms::FontAttributes;
   static const std::vector<Member<FS>> members = {
       {"Name", 0, VT_BSTR, kGet | kPut, false, [](FS& f, VARIANT& v) { SetVariant(v, f.name); },
        [](FS& f, const VARIANT& v) { f.name = Cp1251FromBstr(v.bstrVal); }},
@@ -203,9 +203,9 @@ void ReadFontProperty(IDispatch* font, DISPID id, VARTYPE type, VARIANT& value) 
 }
 
 // Copies the attributes of a host's font object into the form's font.
-void SetOleFont(forms::FontSpec& target, IDispatch* font) {
+void SetOleFont(forms::FontAttributes& target, IDispatch* font) {
   if (!font) return;
-  forms::FontSpec next = target;
+  forms::FontAttributes next = target;
   for (const auto& m : FontObject::Members()) {
     Variant value;
     ReadFontProperty(font, m.dispid, m.type, value);

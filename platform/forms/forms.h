@@ -25,7 +25,7 @@ constexpr ShiftState kShift = 1, kAlt = 2, kCtrl = 4;
 // Virtual-key codes the edit box handles itself.
 constexpr uint16_t kKeyBack = 8, kKeyEnd = 35, kKeyHome = 36, kKeyLeft = 37, kKeyRight = 39, kKeyDelete = 46;
 
-struct FontSpec {
+struct FontAttributes {
   std::string name = "MS Sans Serif";
   int height = -11;
   int charset = 1;  // the default character set
@@ -42,7 +42,7 @@ class Control {
   bool visible = true;
   bool enabled = true;
   gfx::Color color = 0xFFFFFF;
-  FontSpec font;
+  FontAttributes font;
   // Paints the control onto Canvas with its top-left corner at (x, y).
   virtual void PaintAt(gfx::Bitmap& target, int x, int y);
 };
