@@ -211,10 +211,6 @@ bool HoldsExtra(Extra extra, const RootSplit& split, TemplateValues& values) {
   return false;
 }
 
-bool ListsOperator(const char* ops, const std::string& op) {
-  return Contains(std::string(" ") + ops + " ", " " + op + " ");
-}
-
 std::optional<std::string> ApplyOperatorRules(StepFacts& f) {
   const RootSplit& s = f.split;
   for (const OperatorRule& rule : kOperatorRules) {

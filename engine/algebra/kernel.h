@@ -61,6 +61,8 @@ template <std::size_t N>
 void ApplyTokenRewrites(std::string& s, const TokenRewrite (&rewrites)[N]) {
   for (const TokenRewrite& rewrite : rewrites) ReplaceTokensUntilGone(s, rewrite.from, rewrite.to);
 }
+// True when Op is one of the operator tokens of List (each with its ",", separated by blanks).
+bool ListsOperator(const char* list, const std::string& op);
 // The last token of S with its ",", or "" for an empty text.
 std::string LastToken(const std::string& s);
 // Start of the token whose "," stands at End.

@@ -17,11 +17,7 @@ constexpr int kMaxCycles = 100000;
 struct OperatorGuard {
   const char* ops;  // operator tokens with their ",", separated by blanks; "" for none
   bool negate;
-  bool Holds(const std::string& op) const {
-    const std::string list = std::string(" ") + ops + " ";
-    const bool listed = !op.empty() && Contains(list, " " + op + " ");
-    return listed != negate;
-  }
+  bool Holds(const std::string& op) const { return ListsOperator(ops, op) != negate; }
 };
 
 constexpr OperatorGuard Is(const char* ops) { return {ops, false}; }

@@ -172,6 +172,18 @@ int OperandStart(const std::string& s, int end) {
   return 0;
 }
 
+bool ListsOperator(const char* list, const std::string& op) {
+  if (op.empty()) return false;
+  const std::string_view all(list);
+  for (std::size_t from = 0; from < all.size();) {
+    std::size_t blank = all.find(' ', from);
+    if (blank == std::string_view::npos) blank = all.size();
+    if (all.substr(from, blank - from) == op) return true;
+    from = blank + 1;
+  }
+  return false;
+}
+
 bool DependsOn(const std::string& operand, const std::string& variable) {
   return !variable.empty() && (StartsWith(operand, variable) || Contains(operand, "," + variable));
 }

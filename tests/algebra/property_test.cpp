@@ -190,28 +190,34 @@ TEST(AlgebraProperties, SimplifyKeepsTheValue) {
   std::mt19937 points(11);
   std::uniform_real_distribution<double> anywhere(-2.0, 3.0);
   int compared = 0;
-  for (int trial = 0; trial < 600; ++trial) {
+  for (int trial = 0; trial < 400; ++trial) {
     const std::string formula = generator.Formula(4);
     std::string s = formula + "s?,=,";
+    // Without an answer slot only the tidying acts, on the whole text.
+    std::string tidied = formula;
     try {
       Simplify(s);
+      Simplify(tidied);
     } catch (const RenderAbandoned&) {
       continue;
     }
     ASSERT_EQ(s.compare(0, formula.size(), formula), 0) << s;
     ASSERT_EQ(s.substr(s.size() - 2), "=,");
     const std::string answer = s.substr(formula.size(), s.size() - formula.size() - 2);
-    const PostfixEvaluator before(formula), after(answer);
+    const PostfixEvaluator before(formula), after(answer), afterTidying(tidied);
     for (int i = 0; i < 4; ++i) {
       const double x = anywhere(points);
-      const double expected = before.Evaluate(At(x)), actual = after.Evaluate(At(x));
-      if (!std::isfinite(expected) || !std::isfinite(actual)) continue;
-      ++compared;
-      EXPECT_TRUE(Close(expected, actual, 1e-7)) << formula << " -> " << answer << " at x = " << x << ": "
-                                                 << expected << " vs " << actual;
+      const double expected = before.Evaluate(At(x));
+      for (const PostfixEvaluator* rewritten : {&after, &afterTidying}) {
+        const double actual = rewritten->Evaluate(At(x));
+        if (!std::isfinite(expected) || !std::isfinite(actual)) continue;
+        ++compared;
+        EXPECT_TRUE(Close(expected, actual, 1e-7)) << formula << " -> " << answer << " / " << tidied << " at x = " << x
+                                                   << ": " << expected << " vs " << actual;
+      }
     }
   }
-  EXPECT_GT(compared, 1000);
+  EXPECT_GT(compared, 1500);
 }
 
 }  // namespace
