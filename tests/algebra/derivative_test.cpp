@@ -79,6 +79,7 @@ TEST(DerivativeRules, BigOperators) {
       {"x,t,*,dt,*,0,x,Int(1;3),", "x,t,*,dt,*,x,dd(1;2),0,x,Int(1;3),x,x,*,x,x,dd(1;2),*.,+,"},
       {"x,k,^,k,1,=,n,Sum(1;3),", "x,k,^,x,dd(1;2),(),k,1,=,n,Sum(1;3),"},
       {"x,k,^,k,x,=,n,Sum(1;3),", "no rule"},
+      {"x,t,*,dt,*,Int(),", "x,t,*,dt,*,x,dd(1;2),Int(),"},
       {"x,k,+,k,1,=,n,Pro(1;3),",
        "x,k,+,x,dd(1;2),x,k',+,k',1,=,k',k,<>,&v,n,Pro(1;3),*,k,1,=,n,Sum(1;3),"},
       {"x,k,+,k,S,<:,Pro(1;2),", "x,k,+,x,dd(1;2),x,k',+,k',S,k,-S,<:,Pro(1;2),*,k,S,<:,Sum(1;2),"},
@@ -152,6 +153,8 @@ TEST(Differentiate, AnswersTheRequest) {
       {"x,sin(),x,2,^,df(1;2),rund(),", "x,sin(),-.,"},
       {"f,x,y,*,z,dp(1;3),rund(),", "0,"},
       {"x,y,*,x,\xB6,*,y,*,z,dp(1;3),rund(),", "1,"},
+      // The partial signs stay in the question; the answer is worked out without them.
+      {"x,2,^,y,*,x,\xB6,*,y,*,z,dp(1;3),d?,=,", "x,2,^,y,*,x,\xB6,*,y,*,z,dp(1;3),2,x,*.,=,"},
       // Long variable names and the empty set keep their own names.
       {"alpha,3,^,alpha,dd(1;2),rund(),", "3,alpha,2,^,*.,"},
       {"OO,alpha,+,alpha,dd(1;2),rund(),", "1,"},
