@@ -57,9 +57,9 @@ bool AppendFactorChain(const std::string& factor, std::string& chain) {
   if (!IsVariable(variable)) return false;
   const std::string step = variable + PendingDerivative;
   if (static_cast<long long>(Length(step)) * order + Length(chain) > kMaxChain) return false;
-  std::string piece;
-  for (int32_t i = 0; i < order; ++i) piece += step;
-  chain = piece + chain;
+  std::string steps;
+  for (int32_t i = 0; i < order; ++i) steps += step;
+  chain = steps + chain;
   return true;
 }
 
