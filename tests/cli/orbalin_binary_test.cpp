@@ -7,8 +7,6 @@
 #include <sstream>
 #include <string>
 
-#include "engine/document/parser.h"
-#include "engine/document/render_state.h"
 
 namespace {
 
@@ -102,8 +100,6 @@ TEST_F(OrbalinBinary, AnAbandonedFormulaPassPrintsItsReason) {
 }
 
 TEST_F(OrbalinBinary, PostfixShowsEveryFormulaInItsPostfixForm) {
-  orbalin::ParseFormula("a-b");
-  if (orbalin::PostfixFormula == "a-b") GTEST_SKIP() << "the parser has not landed yet";
   const Outcome outcome = Run("postfix '" + WriteFile("doc.txt", "$$a-b*c$$") + "'");
   EXPECT_EQ(outcome.status, 0) << outcome.err;
   EXPECT_EQ(outcome.out, " $$a,b,c,*,-,$$\n");

@@ -4,7 +4,6 @@
 
 #include "engine/base/text.h"
 #include "engine/document/driver.h"
-#include "engine/document/parser.h"
 #include "engine/document/render_state.h"
 #include "engine/typeset/records.h"
 
@@ -21,11 +20,6 @@ std::string Repeated(const std::string& part, int times) {
   std::string text;
   for (int i = 0; i < times; ++i) text += part;
   return text;
-}
-
-bool ParserIsPlaceholder() {
-  ParseFormula("a-b");
-  return PostfixFormula == "a-b";
 }
 
 void ExpectAbandoned(const std::string& text) {
@@ -140,7 +134,6 @@ TEST(RenderDocument, FailureHandsOverNothingAndKeepsThePreparedText) {
 }
 
 TEST(FormulaPass, FormulasBecomeTheirPostfixForm) {
-  if (ParserIsPlaceholder()) GTEST_SKIP() << "the parser has not landed yet";
   const struct {
     std::string source, expected;
   } cases[] = {
@@ -149,6 +142,10 @@ TEST(FormulaPass, FormulasBecomeTheirPostfixForm) {
       {"$$RS.$$", " $$\x07,$$"},
       {"$$sin$$", " $$\x01,sin(),$$"},
       {"$$(a+b$$", " $$a,b,+,$$"},
+      {"$$a\\\\b$$", " $$a,b,\\,$$"},  // the parser's "\()" reads "\" again
+      {"$$x^2=d,$$", " $$x,2,^,x,2,^,=,$$"},
+      {"$$dp(x*y,x)$$", " $$x,\xB6,*,y,*,x,dp(1;2),$$"},
+      {"$$rund(x^2)$$", " $$x,2,^,$$"},
   };
   for (const auto& c : cases) {
     std::string text = c.source;
