@@ -383,5 +383,22 @@ TEST_F(TextLineTest, DrawingBeyondThePixelBudgetAbandons) {
   EXPECT_THROW(LayoutDocument(std::string(20000, 'x')), RenderAbandoned);
 }
 
+TEST_F(TextLineTest, StripIsPreparedForTheBlocks) {
+  recorder.pen.color = 0x123456;
+  recorder.pen.width = 3;
+  recorder.pen.style = gfx::PenStyle::Dot;
+  recorder.font.name = "Symbol";
+  recorder.font.height = 40;
+  LayoutDocument("plain");
+  EXPECT_EQ(recorder.pen.color, 0xFF0000u);
+  EXPECT_EQ(recorder.pen.width, 1);
+  EXPECT_EQ(recorder.pen.style, gfx::PenStyle::Solid);
+  EXPECT_EQ(recorder.font.name, "Courier New");
+  EXPECT_EQ(recorder.font.height, 18);
+  EXPECT_EQ(recorder.brush.style, gfx::BrushStyle::Clear);
+  EXPECT_EQ(OffscreenBitmap->Width(), ContentWidth);
+  EXPECT_EQ(OffscreenBitmap->Height(), ContentHeight);
+}
+
 }  // namespace
 }  // namespace orbalin
