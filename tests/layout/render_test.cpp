@@ -112,5 +112,19 @@ TEST_F(RenderTest, LongDocumentsAreShownToTheirLastLine) {
   }
 }
 
+TEST_F(RenderTest, WideFormulaWithoutBreakPointsIsShownWhole) {
+  std::string product = "__a,";
+  for (int i = 0; i < 30; ++i) product += "b,*,";
+  product += "__";
+  ASSERT_TRUE(Render(product, 100)) << LastAbandonReason;
+  EXPECT_EQ(ContentWidth, 310 + 10);  // 31 letters side by side, no candidate to break at
+  EXPECT_EQ(ContentHeight, 30);
+  ASSERT_GE(OutputBitmap->Width(), ContentWidth);
+  bool inkedNearTheEnd = false;
+  for (int y = 0; y < ContentHeight; ++y)
+    for (int x = 290; x < 310; ++x) inkedNearTheEnd = inkedNearTheEnd || OutputBitmap->Pixel(x, y) != 0xFFFFFF;
+  EXPECT_TRUE(inkedNearTheEnd);
+}
+
 }  // namespace
 }  // namespace orbalin
