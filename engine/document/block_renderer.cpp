@@ -62,31 +62,29 @@ RunBox TypesetBox(int row) {
 }
 
 // Finds the next run of the line, typesets it into the next row and puts "__" marks in place of its
-// "$$" marks. Returns false when the line holds no further run.
-bool TypesetNextRun(std::string& line, gfx::Canvas& canvas, RunBox boxes[]) {
+// "$$" marks. Returns false when the line holds no further run. An opening mark with no closing one
+// opens no run: from that mark on the line is plain text again as it was typed (Original, the line
+// before its "__" pairs became "$$"), so every character of it is shown once.
+bool TypesetNextRun(std::string& line, const std::string& original, gfx::Canvas& canvas, RunBox boxes[]) {
   const int p = Pos("$$", line);
   if (p == 0) return false;
+  const int q = Pos("$$", CopyFrom(line, p + 2));
+  if (q == 0) {
+    line = Copy(line, 1, p - 1) + CopyFrom(original, p);
+    return false;
+  }
   Require(FormulaSlot < kFormulaRows, "more than four formula runs on a text line");
   const int k = ++FormulaSlot;
   RunX[k] = canvas.TextWidth(Copy(line, 1, p - 1));
-  const int q = Pos("$$", CopyFrom(line, p + 2));
   RunStart[k] = CheckedU16(p, "formula run beyond position 65535");
-  // An opening mark with no closing one makes an empty run of the mark alone, so that every
-  // character after it is still shown once as text.
-  const bool lone = q == 0;
-  RunEnd[k] = CheckedU16(lone ? p + 1 : static_cast<int64_t>(p) + q + 2, "formula run beyond position 65535");
-  RunFormula = lone ? std::string() : Copy(line, p + 2, q - 1);
+  RunEnd[k] = CheckedU16(static_cast<int64_t>(p) + q + 2, "formula run beyond position 65535");
+  RunFormula = Copy(line, p + 2, q - 1);
   RunTextWidth[k] = canvas.TextWidth(RunFormula);
   TypesetFormula(RunFormula);
   RunItemCount[k] = ItemCount;
   boxes[k] = TypesetBox(k);
-  if (lone) {
-    Delete(line, p, 2);
-    Insert("__", line, p);
-  } else {
-    Delete(line, p, q + 3);
-    Insert("__" + RunFormula + "__", line, p);
-  }
+  Delete(line, p, q + 3);
+  Insert("__" + RunFormula + "__", line, p);
   return true;
 }
 
@@ -231,11 +229,12 @@ void RenderTextLine(uint16_t lineNumber) {
   std::string& line = DocLines[lineNumber];
   gfx::Canvas& canvas = OffscreenCanvas();
   ClearRunArrays();
+  const std::string original = line;
   ReplaceUntilGone(line, "__", "$$");
 
   RunBox boxes[kFormulaRows + 1];
   FormulaSlot = 0;
-  while (TypesetNextRun(line, canvas, boxes)) {
+  while (TypesetNextRun(line, original, canvas, boxes)) {
   }
   RunCount = FormulaSlot;
 

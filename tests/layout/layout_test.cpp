@@ -262,12 +262,23 @@ TEST_F(TextLineTest, TallDocumentGrowsStripAndOutput) {
 }
 
 TEST_F(TextLineTest, LoneOpeningMarkShowsEveryCharacterOnce) {
-  const char* documents[] = {"ab$$cd", "ab__cd", "x$$y$$z$$w", "$$$"};
-  const char* shown[] = {"abcd", "abcd", "xzw", "$"};
-  for (int i = 0; i < 4; ++i) {
+  struct Case {
+    const char* line;
+    const char* shown;  // the plain text drawn
+    int runs;
+  } cases[] = {
+      {"ab$$cd", "ab$$cd", 0},
+      {"ab__cd", "ab__cd", 0},
+      {"x$$y$$z$$w", "xz$$w", 1},
+      {"x__y__z__w", "xz__w", 1},
+      {"$$$", "$$$", 0},
+      {"$$a$$ $$b$$ $$c$$ $$d$$ e__f", "    e__f", 4},  // a lone mark after four runs is no fifth run
+  };
+  for (const Case& c : cases) {
     recorder.texts.clear();
-    LayoutDocument(documents[i]);
-    EXPECT_EQ(Drawn(), shown[i]) << documents[i];
+    LayoutDocument(c.line);
+    EXPECT_EQ(Drawn(), c.shown) << c.line;
+    EXPECT_EQ(RunCount, c.runs) << c.line;
   }
 }
 
