@@ -1,0 +1,79 @@
+#pragma once
+// State of the figure blocks: the per-figure values set at every figure header and the figure tables
+// that a geometry figure's lines fill and the overlay painter draws and empties. Plot figures share
+// the per-figure values (caption, placement flag, height).
+#include <cstdint>
+#include <string>
+
+#include "engine/base/text.h"
+
+namespace orbalin {
+
+// Per-figure values, set at every figure header.
+extern int16_t FigureLeftFlag;   // 1: the figure stands at the left margin; 0: at a fifth of the free width
+extern std::string FigureCaption;  // the caption from "Fig." on, or a single blank for none
+extern int32_t FigureMinX, FigureMaxX, FigureMinY, FigureMaxY;  // box of the points, pixels
+extern int32_t FigureHeight;     // height of the figure in pixels
+extern std::string BlockText;    // the body text being parsed
+extern std::string ArgText;      // one argument cut from it
+extern int32_t DiagramKind;      // the number of an "M:" line
+
+constexpr int kMaxFigurePoints = 50;
+constexpr int kMaxFigureSegments = 100;
+constexpr int kMaxFigureAngles = 50;
+constexpr int kMaxFigureTexts = 50;
+constexpr int kMaxPolylines = 100;
+constexpr int kMaxPolylineVertices = 25;
+
+// Positions are pixels of the figure's own frame, y downward.
+struct FigurePoint {
+  FixedString<2> Name;
+  double X = 0, Y = 0;
+  double LabelDX = 0, LabelDY = 0;  // top-left corner of the label relative to the point
+  char Bracket = ' ';               // '[': drawn as a thick dot; '(': no mark
+  char Spare = ' ';
+};
+
+struct FigureSegment {
+  FixedString<4> Style;
+  double X1 = 0, Y1 = 0, X2 = 0, Y2 = 0;
+  char StartMark = ' ';  // '<': arrow head at the first end
+  char EndMark = ' ';    // '>': arrow head at the second end
+};
+
+struct FigureAngle {
+  FixedString<1> Style;
+  double X1 = 0, Y1 = 0;  // first arm point
+  double X2 = 0, Y2 = 0;  // vertex
+  double X3 = 0, Y3 = 0;  // second arm point
+  char StartMark = ' ';
+  char EndMark = ' ';
+};
+
+struct FigureText {
+  FixedString<255> Text;
+  double X = 0, Y = 0;  // top-left corner of the text
+  int32_t N = 0;        // the number after "/", kept but not drawn
+};
+
+// Entries 1..capacity; entry 0 is unused.
+extern FigurePoint PointTable[kMaxFigurePoints + 1];
+extern uint16_t PointCount;
+extern FigureSegment SegmentTable[kMaxFigureSegments + 1];
+extern uint16_t SegmentCount;
+extern uint16_t SegmentCountMark;
+extern FigureAngle AngleTable[kMaxFigureAngles + 1];
+extern uint16_t AngleCount;
+extern FigureText TextTable[kMaxFigureTexts + 1];
+extern uint16_t TextCount;
+extern uint16_t RectCount;
+
+// The polyline being read (only Style and the marks are used) and the count of polylines attempted.
+extern FigureSegment PolylineTable[kMaxPolylines + 1];
+extern uint16_t PolylineCount;
+// Vertices of the polyline being drawn: x of vertex i at 2i, y at 2i + 1.
+extern double VertexList[2 * kMaxPolylineVertices];
+extern int32_t FigureOriginX, FigureOriginY;  // strip position of the figure frame's origin
+extern std::string VertexName;
+
+}  // namespace orbalin
