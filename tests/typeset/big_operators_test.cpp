@@ -250,6 +250,22 @@ TEST_F(BigOperators, RandomFormulasReduceToOneBoxHoldingEveryOperandOnce) {
   }
 }
 
+// Any sequence of these tokens, well formed or not, reduces without failing to one box.
+TEST_F(BigOperators, TokenSoupReducesToOneBox) {
+  static const char* const tokens[] = {
+      "x", "ab", "2", "Int()", "Sum(1;2)", "Pro(1;3)", "OR(1;3)", "log(1;2)", "Min(1;2)", "lim(1;2)",
+      "uplim(1;2)", "lowlim(1;2)", "/", "^", "sqrt()", "root(1;2)", "dd(1;2)", "d'(1;2)", "df(1;2)",
+      "dp(1;2)", "dp(1;3)", "+", "*", "-", "sin()"};
+  std::mt19937 random(7);
+  for (int round = 0; round < 400; ++round) {
+    std::string formula;
+    const int count = 2 + static_cast<int>(random() % 20);
+    for (int i = 0; i < count; ++i) formula += std::string(tokens[random() % 25]) + ",";
+    ASSERT_NO_THROW(TypesetFormula(formula)) << formula;
+    EXPECT_EQ(Node(OperandA).Kind, 'm') << formula;
+  }
+}
+
 // Operands missing from text that is not a well-formed postfix string.
 TEST_F(BigOperators, MissingOperandsStillGiveOneBox) {
   for (const char* input : {"x,Sum(1;3),", "x,Int(1;2),", "a,Int(),b,Sum(1;3),", "x,log(1;2),", "x,Max(1;2),",
