@@ -7,6 +7,7 @@
 #include "engine/typeset/fractions.h"
 #include "engine/typeset/brackets.h"
 #include "engine/typeset/matrices.h"
+#include "engine/typeset/relations.h"
 
 namespace orbalin {
 
@@ -115,7 +116,7 @@ std::vector<DispatchRow> MakeDispatchTable() {
        IsOneOf({"|l", "&l", "|S", "&S", "-S", "\\", "+Mod", "*Mod", "*Dec", "-Sym", "|", "&", "|c", "xor", "|>",
                 "|Sh"})
            .OrBeginsWith({"|-", "-|"}),
-       nullptr, "logic and set operators"},
+       TypesetLogicOperator, "logic and set operators"},
       {'s', BeginsWithOneOf({"&h", "&H"}), nullptr, "lists"},
       {'s', BeginsWithOneOf({"&v"}), nullptr, "line break with stacked operands"},
       {'s', IsOneOf({"+"}), TypesetSum, "sum"},
@@ -127,12 +128,12 @@ std::vector<DispatchRow> MakeDispatchTable() {
       {'s', IsOneOf({"/"}), TypesetFraction, "built-up fraction"},
       {'s', IsOneOf({"^"}), TypesetPower, "power"},
       {'f', IsOneOf({"root()", "sqrt()"}), TypesetSquareRoot, "square root"},
-      {'s', IsOneOf({"->", "<-", "<->", "<if"}), nullptr, "arrows and the condition clause"},
-      {'S', IsOneOf({"<other"}), nullptr, "otherwise clause"},
+      {'s', IsOneOf({"->", "<-", "<->", "<if"}), TypesetArrow, "arrows and the condition clause"},
+      {'S', IsOneOf({"<other"}), TypesetOtherwise, "otherwise clause"},
       {'s',
        IsOneOf({"<:", "IN", "<::", "<:/", "IN/", "<::/", "IIN", "IIN/", "<:=", "<:=/", ":>", "NI", ":>/", "NI/",
                 "NII"}),
-       nullptr, "set relations"},
+       TypesetSetRelation, "set relations"},
       {'s', IsOneOf({"\\Nfl"}), nullptr, "equation number at the left"},
       {'s', IsOneOf({"\\Nfr"}), nullptr, "equation number at the right margin"},
       {'f', IsOneOf({"\\v", "\\-", "\\~", "\\.", "\\..", "\\..."}), nullptr, "accents"},
@@ -159,7 +160,7 @@ std::vector<DispatchRow> MakeDispatchTable() {
       {'f', ContainsOneOf({"dim", "Dim", "cdi"}), TypesetDimensionMarks, "dim, Dim, cdi"},
       {'f', IsOneOf({"nrm()"}), TypesetNorm, "norm"},
       {'f', IsOneOf({"nrm(1;2)"}), TypesetIndexedNorm, "norm with an index"},
-      {'s', IsOneOf({"=", "==", "==/", "~.", "~=", "=~", "<", ">", "<=", ">=", "<>"}), nullptr, "relations"},
+      {'s', IsOneOf({"=", "==", "==/", "~.", "~=", "=~", "<", ">", "<=", ">=", "<>"}), TypesetRelation, "relations"},
       {'s', IsOneOf({"ore", "|e", "ande", "&e"}), nullptr, "systems"},
       {'S', IsOneOf({"~", "not"}), nullptr, "negation"},
       {'S', IsOneOf({"~S"}), nullptr, "mark ~S"},
@@ -172,7 +173,7 @@ std::vector<DispatchRow> MakeDispatchTable() {
        "function application"},
       {'f', IsOneOf({"[]d", "[]u"}), TypesetMarkedBrackets, "brackets []d and []u"},
       {'f', ContainsOneOf({"[]", "{}"}), TypesetBrackets, "drawn brackets and braces"},
-      {'f', IsOneOf({"resmod(1;3)"}), nullptr, "congruence"},
+      {'f', IsOneOf({"resmod(1;3)"}), TypesetCongruence, "congruence"},
       {'f', ContainsBothOf({{"(", ")"}}).ButNot(kDerivativeTokens).ContainingNone({"Tab"}), TypesetMatrix,
        "matrices, determinants and argument tuples"},
       {'f', ContainsBothOf({{"(", ")"}}).ButNot(kDerivativeTokens).AndContaining({"Tab"}), TypesetTable, "tables"},
