@@ -31,12 +31,15 @@ const std::string& OperatorToken() { return Item(TokenIndex).Text.str(); }
 // "Int(1;3)" draws as "Int", "Or()" as "Or".
 std::string SymbolCode() { return Copy(OperatorToken(), 1, Pos("(", OperatorToken()) - 1); }
 
-// A body that is itself a big operator lends its symbol size, so nested symbols match.
+// A body that is itself a big operator lends its symbol size, so nested symbols match. Measurements of
+// other kinds that a box carries (a derivative's subscript offset, a root's exponent widths) hold no
+// size there, and the body's height decides as for a plain body: a symbol of size 0 would vanish.
 int SymbolSize(const FormulaNode& body) {
   if (body.MetricTag.empty() || body.OperatorTag == "log" || body.OperatorTag == "^") {
     return BigOperatorSize(body.Height);
   }
-  return ReadMetricField(body.MetricTag, 2);
+  const int lent = ReadMetricField(body.MetricTag, 2);
+  return lent > 0 ? lent : BigOperatorSize(body.Height);
 }
 
 int SymbolWidth(const std::string& code, int size, bool withLimits) {

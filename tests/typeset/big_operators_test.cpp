@@ -99,7 +99,8 @@ TEST_F(BigOperators, SymbolSizeFromTheBody) {
       {"log", "  1 10  3", 41, 20},  // nor are a logarithm's numbers
       {"Sum0", "  0 16", 10, 16},    // an inner big operator lends its size
       {"Int0", "  0 20", 10, 20},
-      {"dd(1;2)", "6", 30, 0},       // a tag without a second field gives size 0
+      {"dd(1;2)", "6", 30, 16},      // no size in the tag: the height decides
+      {"sqrt", " 10", 41, 20},       // a root keeps its radicand's exponent width, which is no size
       {"", "", 21, 16},
   };
   for (const SizeCase& c : cases) {
