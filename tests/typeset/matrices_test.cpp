@@ -279,9 +279,34 @@ TEST_F(Grids, RandomNestingKeepsEveryOperandInsideTheBox) {
       EXPECT_GE(item.X, 0) << formula << " " << item;
       EXPECT_GE(item.Y, 0) << formula << " " << item;
       EXPECT_LE(item.X + item.Width, root.Width) << formula << " " << item;
-      if (item.Text[0] == 'v') EXPECT_EQ(item.Text, "v" + std::to_string(++operand)) << formula;
+      if (item.Text[0] == 'v') {
+        EXPECT_EQ(item.Text, "v" + std::to_string(++operand)) << formula;
+      }
     }
     EXPECT_EQ(operand, generator.Operands()) << formula;
+  }
+}
+
+TEST_F(Grids, TokenSoupsWithTooFewOperandsStayInTheirRow) {
+  const char* const vocabulary[] = {"a",        "bc",     "+",       "abs()",   "flo",    "Dim",    "cdi",
+                                    "nrm(1;2)", "(_)",    "(^)",     "sin()",   "[]d",    "f[]",    "{}",
+                                    "[1;2)",    "(2;1]",  "(]",      "[)",      "(3;3)",  "Det(2;2)", "f(1;3)",
+                                    "Tab(2;2)", "{2;1}",  "[1;3]",   "[_]",     "(0;5)",  "(5;0)",  "T(1;2)",
+                                    "or",       "(;)",    "f(1;",    "Tab(1;1)", "L{1;2}", "x(9;9)"};
+  constexpr unsigned kWords = sizeof(vocabulary) / sizeof(vocabulary[0]);
+  std::mt19937 random(11);
+  for (int round = 0; round < 400; ++round) {
+    std::string text;
+    const int tokens = 1 + static_cast<int>(random() % 14);
+    for (int i = 0; i < tokens; ++i) text += std::string(vocabulary[random() % kWords]) + ",";
+    ASSERT_NO_THROW(TypesetFormula(text)) << text;
+    EXPECT_GE(OperandA, 1) << text;
+    EXPECT_LE(OperandA, TokenCount) << text;
+    if (TokenCount > 1) {
+      EXPECT_EQ(Node(OperandA).Kind, 'm') << text;  // a single token is drawn as its text
+    }
+    EXPECT_GE(ItemCount, TokenCount) << text;
+    for (int k = 1; k <= ItemCount; ++k) EXPECT_LE(Item(k).Owner, TokenCount) << text;
   }
 }
 
