@@ -380,11 +380,17 @@ TEST_F(TextLineTest, EditorModeKeepsTheControlFilled) {
   EXPECT_EQ(ContentHeight, 20);
 }
 
-TEST_F(TextLineTest, FigureBlockIsSkippedWithItsBody) {
+TEST_F(TextLineTest, FigureBlockIsHandedOverAndTheWalkGoesOnAfterIt) {
   LayoutDocument("before\r$Fig. 1\r&&P: A(0,0)\r&&L: [A,A]\rafter");
-  std::vector<std::string> shown;
-  for (const DrawnText& t : recorder.texts) shown.push_back(t.text);
-  EXPECT_EQ(shown, (std::vector<std::string>{"before", "after"}));
+  int beforeY = -1, afterY = -1;
+  for (const DrawnText& t : recorder.texts) {
+    EXPECT_EQ(t.text.find("&&"), std::string::npos) << "a body line was drawn as text: " << t.text;
+    if (t.text == "before") beforeY = t.y;
+    if (t.text == "after") afterY = t.y;
+  }
+  EXPECT_EQ(beforeY, 0);
+  EXPECT_GT(afterY, beforeY);
+  EXPECT_EQ(DocLines[5], "after");
 }
 
 TEST_F(TextLineTest, DrawingBeyondThePixelBudgetAbandons) {
