@@ -16,13 +16,13 @@ namespace {
 
 std::string TokenTextNow() { return Item(TokenIndex).Text.str(); }
 
-// The first entry whose key the token contains, or the last entry when none does.
 struct DelimiterTexts {
   const char* Key;
   const char* Left;
   const char* Right;
 };
 
+// The first entry whose key the token contains, or the last entry when none does.
 const DelimiterTexts& ChooseTexts(const std::string& token, const std::vector<DelimiterTexts>& table) {
   for (const DelimiterTexts& entry : table) {
     if (Contains(token, entry.Key)) return entry;
