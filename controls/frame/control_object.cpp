@@ -224,11 +224,61 @@ class ControlObject::Window : public IFormWindow {
   ControlObject& owner_;
 };
 
+// Saving into and restoring from a host's property bag: every read-write property of the dual
+// interface but the font, in the order of the member table; restoring goes through the putters.
+class ControlObject::Persistence : public IPersistPropertyBag {
+ public:
+  explicit Persistence(ControlObject& owner) : owner_(owner) {}
+  HRESULT QueryInterface(REFIID iid, void** object) override { return owner_.QueryInterface(iid, object); }
+  uint32_t AddRef() override { return owner_.AddRef(); }
+  uint32_t Release() override { return owner_.Release(); }
+
+  HRESULT GetClassID(CLSID* clsid) override {
+    if (!clsid) return E_POINTER;
+    *clsid = GuidFromString(owner_.Class().clsid);
+    return S_OK;
+  }
+  HRESULT InitNew() override { return S_OK; }
+  HRESULT Load(IPropertyBag* bag, IErrorLog* log) override {
+    if (!bag) return E_POINTER;
+    for (const auto& m : owner_.Class().members) {
+      if (!Saved(m)) continue;
+      std::u16string name = Utf16FromCp1251(m.name);
+      Variant stored;
+      if (bag->Read(name.c_str(), &stored, log) != S_OK) continue;  // not in the bag
+      Variant value;
+      HRESULT hr = VariantChangeType(&value, &stored, 0, m.type);
+      if (Succeeded(hr)) hr = RunGuarded(owner_.Source(), [&] { m.put(owner_.Form(), value); });
+      if (Failed(hr)) return hr;
+    }
+    return S_OK;
+  }
+  HRESULT Save(IPropertyBag* bag, int32_t, int32_t) override {
+    if (!bag) return E_POINTER;
+    for (const auto& m : owner_.Class().members) {
+      if (!Saved(m)) continue;
+      Variant value;
+      HRESULT hr = RunGuarded(owner_.Source(), [&] { m.get(owner_.Form(), value); });
+      std::u16string name = Utf16FromCp1251(m.name);
+      if (Succeeded(hr)) hr = bag->Write(name.c_str(), &value);
+      if (Failed(hr)) return hr;
+    }
+    return S_OK;
+  }
+
+ private:
+  static bool Saved(const Member<ActiveForm>& m) {
+    return (m.access & kGet) && (m.access & kPut) && m.type != VT_DISPATCH;
+  }
+  ControlObject& owner_;
+};
+
 ControlObject::ControlObject(const ControlClass& cls)
     : cls_(cls), source_{GuidFromString(cls.dispatchIid), cls.ProgId()} {
   events_ = std::make_unique<EventsPoint>(*this);
   notify_ = std::make_unique<NotifyPoint>(*this);
   window_ = std::make_unique<Window>(*this);
+  persistence_ = std::make_unique<Persistence>(*this);
   form_ = cls.createForm();
   form_->control = this;
   dispatch_ = cls.createDispatch(*this);
@@ -252,6 +302,8 @@ HRESULT ControlObject::QueryInterface(REFIID iid, void** object) {
     *object = dispatch_->Interface();
   else if (iid == IID_IFormWindow())
     *object = static_cast<IFormWindow*>(window_.get());
+  else if (iid == IID_IPersistPropertyBag || iid == IID_IPersist)
+    *object = static_cast<IPersistPropertyBag*>(persistence_.get());
   else
     return E_NOINTERFACE;
   AddRef();

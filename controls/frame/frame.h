@@ -138,6 +138,7 @@ class ControlObject final : public IConnectionPointContainer {
   class EventsPoint;
   class NotifyPoint;
   class Window;
+  class Persistence;
   HRESULT GetVariant(DISPID id, VARIANT& value);
   HRESULT PutVariant(DISPID id, VARIANT& value);
 
@@ -149,6 +150,7 @@ class ControlObject final : public IConnectionPointContainer {
   std::unique_ptr<EventsPoint> events_;
   std::unique_ptr<NotifyPoint> notify_;
   std::unique_ptr<Window> window_;
+  std::unique_ptr<Persistence> persistence_;
 };
 
 #define ORBALIN_IMPL_PROPERTY(T, Name, Id)                                                  \

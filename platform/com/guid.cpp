@@ -73,6 +73,9 @@ const IID IID_IUnknown = GuidFromString("{00000000-0000-0000-C000-000000000046}"
 const IID IID_IClassFactory = GuidFromString("{00000001-0000-0000-C000-000000000046}");
 const IID IID_IDispatch = GuidFromString("{00020400-0000-0000-C000-000000000046}");
 const IID IID_IConnectionPointContainer = GuidFromString("{B196B284-BAB4-101A-B69C-00AA00341D07}");
+const IID IID_IPersist = GuidFromString("{0000010C-0000-0000-C000-000000000046}");
+const IID IID_IPersistPropertyBag = GuidFromString("{37D84F60-42CB-11CE-8135-00AA004BB851}");
+const IID IID_IPropertyBag = GuidFromString("{55272A00-42CB-11CE-8135-00AA004BB851}");
 const IID IID_IConnectionPoint = GuidFromString("{B196B286-BAB4-101A-B69C-00AA00341D07}");
 
 }  // namespace orbalin::com

@@ -48,6 +48,25 @@ struct IConnectionPointContainer : IUnknown {
   virtual HRESULT FindConnectionPoint(REFIID iid, IConnectionPoint** point) = 0;
 };
 
+struct IErrorLog;  // not provided by this runtime
+
+// A host's store of named values, into which a control saves its properties.
+struct IPropertyBag : IUnknown {
+  // E_INVALIDARG when the bag holds no value of that name.
+  virtual HRESULT Read(const OLECHAR* name, VARIANT* value, IErrorLog* log) = 0;
+  virtual HRESULT Write(const OLECHAR* name, VARIANT* value) = 0;
+};
+
+struct IPersist : IUnknown {
+  virtual HRESULT GetClassID(CLSID* clsid) = 0;
+};
+
+struct IPersistPropertyBag : IPersist {
+  virtual HRESULT InitNew() = 0;
+  virtual HRESULT Load(IPropertyBag* bag, IErrorLog* log) = 0;
+  virtual HRESULT Save(IPropertyBag* bag, int32_t clearDirty, int32_t saveAllProperties) = 0;
+};
+
 // Holds one interface reference and releases it when it goes.
 template <typename I>
 class ComPtr {

@@ -84,6 +84,9 @@ ORBALIN_COM_API extern const IID IID_IClassFactory;
 ORBALIN_COM_API extern const IID IID_IDispatch;
 ORBALIN_COM_API extern const IID IID_IConnectionPointContainer;
 ORBALIN_COM_API extern const IID IID_IConnectionPoint;
+ORBALIN_COM_API extern const IID IID_IPersist;
+ORBALIN_COM_API extern const IID IID_IPersistPropertyBag;
+ORBALIN_COM_API extern const IID IID_IPropertyBag;
 ORBALIN_COM_API extern const IID IID_NULL;
 
 }  // namespace orbalin::com

@@ -212,6 +212,61 @@ HRESULT EventSink::Invoke(DISPID id, REFIID, LCID, uint16_t, DISPPARAMS* params,
   return failing ? E_FAIL : S_OK;
 }
 
+HRESULT PropertyBag::QueryInterface(REFIID iid, void** object) {
+  if (!object) return E_POINTER;
+  *object = nullptr;
+  if (iid != IID_IUnknown && iid != IID_IPropertyBag) return E_NOINTERFACE;
+  *object = static_cast<IPropertyBag*>(this);
+  AddRef();
+  return S_OK;
+}
+
+uint32_t PropertyBag::Release() {
+  uint32_t left = --references_;
+  if (left == 0) delete this;
+  return left;
+}
+
+PropertyBag::~PropertyBag() {
+  for (auto& v : values) delete v.second;
+}
+
+HRESULT PropertyBag::Read(const OLECHAR* name, VARIANT* value, IErrorLog*) {
+  if (!name || !value) return E_POINTER;
+  for (auto& v : values)
+    if (v.first == name) return VariantCopy(value, v.second);
+  return E_INVALIDARG;
+}
+
+HRESULT PropertyBag::Write(const OLECHAR* name, VARIANT* value) {
+  if (!name || !value) return E_POINTER;
+  for (auto& v : values)
+    if (v.first == name) return VariantCopy(v.second, value);
+  values.emplace_back(name, new Variant);
+  return VariantCopy(values.back().second, value);
+}
+
+namespace {
+
+HRESULT PersistenceOf(IDispatch* control, ComPtr<IPersistPropertyBag>& persistence) {
+  if (!control) return E_POINTER;
+  return control->QueryInterface(IID_IPersistPropertyBag, persistence.OutVoid());
+}
+
+}  // namespace
+
+HRESULT SaveControl(IDispatch* control, PropertyBag* bag) {
+  ComPtr<IPersistPropertyBag> persistence;
+  HRESULT hr = PersistenceOf(control, persistence);
+  return Succeeded(hr) ? persistence->Save(bag, 1, 1) : hr;
+}
+
+HRESULT LoadControl(IDispatch* control, PropertyBag* bag) {
+  ComPtr<IPersistPropertyBag> persistence;
+  HRESULT hr = PersistenceOf(control, persistence);
+  return Succeeded(hr) ? persistence->Load(bag, nullptr) : hr;
+}
+
 namespace {
 
 HRESULT PointOf(IDispatch* control, const IID& eventsIid, ComPtr<IConnectionPoint>& point) {

@@ -91,6 +91,26 @@ class EventSink final : public IDispatch {
   uint32_t references_ = 1;
 };
 
+// A property bag kept by the host: the control's saved state, by property name.
+class PropertyBag final : public IPropertyBag {
+ public:
+  HRESULT QueryInterface(REFIID iid, void** object) override;
+  uint32_t AddRef() override { return ++references_; }
+  uint32_t Release() override;
+  HRESULT Read(const OLECHAR* name, VARIANT* value, IErrorLog* log) override;
+  HRESULT Write(const OLECHAR* name, VARIANT* value) override;
+
+  std::vector<std::pair<std::u16string, Variant*>> values;  // in the order written
+  ~PropertyBag();
+
+ private:
+  uint32_t references_ = 1;
+};
+
+// Saves the control's properties into Bag, or restores them from it.
+HRESULT SaveControl(IDispatch* control, PropertyBag* bag);
+HRESULT LoadControl(IDispatch* control, PropertyBag* bag);
+
 HRESULT ConnectEvents(IDispatch* control, const IID& eventsIid, IUnknown* sink, uint32_t* cookie);
 HRESULT DisconnectEvents(IDispatch* control, const IID& eventsIid, uint32_t cookie);
 
