@@ -1,0 +1,119 @@
+#pragma once
+// The entries the fuzz targets feed and the robustness tests replay. Each runs one input through one
+// part of the engine and answers with a problem: empty when the part ended with a result or a clean
+// abandon, otherwise what went wrong. Crashes and sanitizer reports stop the program by themselves.
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "engine/algebra/algebra.h"
+#include "engine/base/abandon.h"
+#include "engine/document/driver.h"
+#include "engine/document/render_state.h"
+#include "engine/paint/painter.h"
+#include "engine/typeset/records.h"
+#include "platform/graphics/bitmap.h"
+#include "platform/graphics/bmp_reader.h"
+
+namespace orbalin {
+
+// Stops a fuzz target on a problem, so that the fuzzer keeps the input.
+inline void StopOnProblem(const std::string& problem) {
+  if (problem.empty()) return;
+  std::fprintf(stderr, "fuzz check failed: %s\n", problem.c_str());
+  std::abort();
+}
+
+// RenderDocument keeps the reason of any exception; one of the standard library's own (an index
+// check, a length error) or a failure without a reason means a fault, not a limit of the engine.
+inline bool LooksLikeLibraryFailure(const std::string& reason) {
+  static const char* const kLibraryWords[] = {"basic_string", "vector", "_M_", "std::", "bad_",
+                                              "unknown failure", "out of memory", "stoi", "stod"};
+  for (const char* word : kLibraryWords)
+    if (reason.find(word) != std::string::npos) return true;
+  return false;
+}
+
+// Renders a document and checks how the render ended; the drawing is released afterwards.
+inline std::string CheckRender(std::string text, int32_t width) {
+  RenderDocument(text, width, 0xFFFFFF, 0x000000);
+  std::string problem;
+  if (OutputBitmap == nullptr) {
+    if (LastAbandonReason.empty() || LooksLikeLibraryFailure(LastAbandonReason))
+      problem = "render failed without a reason of its own: \"" + LastAbandonReason + "\"";
+  } else if (!LastAbandonReason.empty()) {
+    problem = "a drawing with an abandon reason: " + LastAbandonReason;
+  } else if (ContentWidth < 0 || ContentHeight < 0 || ContentWidth > OutputBitmap->Width() ||
+             ContentHeight > OutputBitmap->Height()) {
+    // The host copies ContentWidth x ContentHeight from the drawing's top left.
+    problem = "content extent " + std::to_string(ContentWidth) + "x" + std::to_string(ContentHeight) +
+              " outside the drawing " + std::to_string(OutputBitmap->Width()) + "x" +
+              std::to_string(OutputBitmap->Height());
+  }
+  OutputBitmap.reset();
+  ReleaseTypesetTables();
+  return problem;
+}
+
+// A render input: two bytes that choose the drawing width (-50 to 2049), then the document.
+inline std::string CheckRenderInput(const std::string& input) {
+  if (input.size() < 2) return CheckRender(input, 600);
+  const int raw = static_cast<uint8_t>(input[0]) | (static_cast<uint8_t>(input[1]) << 8);
+  return CheckRender(input.substr(2), raw % 2100 - 50);
+}
+
+// A formula run's postfix text typeset into row 1 and painted on the work strip, in the render state
+// of a text line. The strip and the tables are kept from one input to the next, as a render keeps them
+// from one text line to the next: creating them is most of the cost.
+inline std::string CheckTypesetInput(const std::string& input) {
+  LineUnit = 10;
+  CharUnit = 10;
+  BackColor = 0xFFFFFF;
+  ForeColor = 0;
+  if (OffscreenBitmap == nullptr || OffscreenBitmap->Width() != 2000 || OffscreenBitmap->Height() != 400)
+    OffscreenBitmap = std::make_unique<gfx::Bitmap>(2000, 400);
+  SetOffscreenCanvasOverride(nullptr);
+  OffscreenCanvas().font.name = "Courier New";
+  OffscreenCanvas().font.height = 18;
+  if (!FormulaNodes.Allocated() || !LayoutItems.Allocated()) CreateTypesetTables();
+  FormulaSlot = 1;
+  std::string problem;
+  try {
+    TypesetFormula(input);
+    if (ItemCount > kRunCapacity || (TokenCount > 0 && (OperandA < 1 || OperandA > kRunCapacity)))
+      problem = "typeset run outside its row: " + std::to_string(ItemCount) + " items, root " +
+                std::to_string(OperandA);
+    else
+      PaintFormula(ItemCount, 10, 10);
+  } catch (const RenderAbandoned&) {
+  }
+  return problem;
+}
+
+// An algebra input: a first byte that chooses simplification (even) or differentiation (odd), then
+// the postfix formula.
+inline std::string CheckAlgebraInput(const std::string& input) {
+  if (input.empty()) return std::string();
+  std::string formula = input.substr(1);
+  try {
+    if (input[0] & 1)
+      Differentiate(formula);
+    else
+      Simplify(formula);
+  } catch (const RenderAbandoned&) {
+  }
+  return std::string();
+}
+
+// A BMP file's bytes, decoded into a picture of at most a megapixel: a picture or a reason.
+inline std::string CheckBmpInput(const std::string& input) {
+  gfx::Bitmap picture;
+  std::string error;
+  if (gfx::DecodeBmp(reinterpret_cast<const uint8_t*>(input.data()), input.size(), picture, error, 1 << 20))
+    return picture.Width() > 0 && picture.Height() > 0 ? std::string() : "an empty picture decoded";
+  return error.empty() ? "a BMP refused without a reason" : std::string();
+}
+
+}  // namespace orbalin
