@@ -1,6 +1,7 @@
 // Registration through the host: exactly the keys and values of each control, and nothing after
 // unregistration.
 #include <filesystem>
+#include <fstream>
 
 #include "tests/controls/expected_registry.h"
 #include "tests/controls/host_fixture.h"
@@ -52,6 +53,17 @@ TEST_F(RegistrationTest, AModulePathWithABlankIsWrittenWhole) {
   ASSERT_TRUE(tree.QueryValue(key + "\\ToolboxBitmap32", "", bitmap));
   EXPECT_EQ(server, module);
   EXPECT_EQ(bitmap, module + ",1");
+}
+
+TEST_F(RegistrationTest, ARegistryThatCannotBeWrittenFailsBothWays) {
+  auto library = LoadCopy(kControls[0].library);
+  std::string blocker = Folder() + "/a-file";
+  std::ofstream(blocker) << "not a folder";
+  setenv("ORBALIN_REGISTRY", (blocker + "/registry").c_str(), 1);
+  EXPECT_EQ(library->Register(), E_FAIL);
+  EXPECT_EQ(library->Unregister(), E_FAIL);
+  setenv("ORBALIN_REGISTRY", RegistryPath().c_str(), 1);
+  EXPECT_EQ(library->Register(), S_OK);
 }
 
 TEST_F(RegistrationTest, UnregisteringOneControlLeavesTheOtherWhole) {
