@@ -5,6 +5,7 @@
 #include "engine/typeset/big_operators.h"
 #include "engine/typeset/derivatives.h"
 #include "engine/typeset/fractions.h"
+#include "engine/typeset/lists_systems.h"
 #include "engine/typeset/brackets.h"
 #include "engine/typeset/matrices.h"
 #include "engine/typeset/relations.h"
@@ -117,8 +118,8 @@ std::vector<DispatchRow> MakeDispatchTable() {
                 "|Sh"})
            .OrBeginsWith({"|-", "-|"}),
        TypesetLogicOperator, "logic and set operators"},
-      {'s', BeginsWithOneOf({"&h", "&H"}), nullptr, "lists"},
-      {'s', BeginsWithOneOf({"&v"}), nullptr, "line break with stacked operands"},
+      {'s', BeginsWithOneOf({"&h", "&H"}), TypesetListJoin, "lists"},
+      {'s', BeginsWithOneOf({"&v"}), TypesetStackedBreak, "line break with stacked operands"},
       {'s', IsOneOf({"+"}), TypesetSum, "sum"},
       {'s', IsOneOf({"+-", "-+"}), TypesetSigns, "plus-minus and minus-plus"},
       {'s', IsOneOf({"-"}), TypesetDifference, "difference"},
@@ -134,8 +135,8 @@ std::vector<DispatchRow> MakeDispatchTable() {
        IsOneOf({"<:", "IN", "<::", "<:/", "IN/", "<::/", "IIN", "IIN/", "<:=", "<:=/", ":>", "NI", ":>/", "NI/",
                 "NII"}),
        TypesetSetRelation, "set relations"},
-      {'s', IsOneOf({"\\Nfl"}), nullptr, "equation number at the left"},
-      {'s', IsOneOf({"\\Nfr"}), nullptr, "equation number at the right margin"},
+      {'s', IsOneOf({"\\Nfl"}), TypesetLeftEquationNumber, "equation number at the left"},
+      {'s', IsOneOf({"\\Nfr"}), TypesetRightEquationNumber, "equation number at the right margin"},
       {'f', IsOneOf({"\\v", "\\-", "\\~", "\\.", "\\..", "\\..."}), nullptr, "accents"},
       {'f', IsOneOf({"\\_"}), nullptr, "underline"},
       {'f', IsOneOf({"\\'", "\\''", "\\'''"}), nullptr, "primes"},
@@ -161,7 +162,7 @@ std::vector<DispatchRow> MakeDispatchTable() {
       {'f', IsOneOf({"nrm()"}), TypesetNorm, "norm"},
       {'f', IsOneOf({"nrm(1;2)"}), TypesetIndexedNorm, "norm with an index"},
       {'s', IsOneOf({"=", "==", "==/", "~.", "~=", "=~", "<", ">", "<=", ">=", "<>"}), TypesetRelation, "relations"},
-      {'s', IsOneOf({"ore", "|e", "ande", "&e"}), nullptr, "systems"},
+      {'s', IsOneOf({"ore", "|e", "ande", "&e"}), TypesetSystem, "systems"},
       {'S', IsOneOf({"~", "not"}), nullptr, "negation"},
       {'S', IsOneOf({"~S"}), nullptr, "mark ~S"},
       {'S', IsOneOf({"+.", "-.", "+-.", "-+."}), nullptr, "signs with one operand"},

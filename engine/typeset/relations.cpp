@@ -13,25 +13,14 @@ namespace orbalin {
 
 namespace {
 
-// How one operator of the family sits between its operands: the operator item at A.Width + Gap,
-// Width wide; B from A.Width + ShiftB on; the result A.Width + B.Width + Extra wide.
-struct OperatorJoin {
-  std::string Code;
-  long long Gap = 0;
-  long long Width = 0;
-  long long ShiftB = 0;
-  long long Extra = 0;
-  bool ClearMetric = false;
-};
-
 const std::string& OperatorText() { return Item(TokenIndex).Text.str(); }
 
 // The turnstile family: the exact texts "|-", "-|" and "-|-", and any longer text that begins with
 // one of the first two.
-OperatorJoin TurnstileJoin(const std::string& text) {
+InlineOperator TurnstileJoin(const std::string& text) {
   const long long cu = CharUnit;
   const bool wide = StartsWith(text, "-|-");
-  OperatorJoin join;
+  InlineOperator join;
   join.Code = text;
   join.Gap = wide ? 4 : 2;
   join.Width = text == "-|-" ? 2 * cu + 4 : 2 * cu + 2;
@@ -43,10 +32,10 @@ OperatorJoin TurnstileJoin(const std::string& text) {
   return join;
 }
 
-OperatorJoin LogicJoin(const std::string& text) {
+InlineOperator LogicJoin(const std::string& text) {
   if (StartsWith(text, "|-") || StartsWith(text, "-|")) return TurnstileJoin(text);
   const long long cu = CharUnit;
-  OperatorJoin join;
+  InlineOperator join;
   join.Code = text;
   join.Width = cu;
   join.ShiftB = cu + 1;
@@ -67,8 +56,9 @@ OperatorJoin LogicJoin(const std::string& text) {
   return join;
 }
 
-// Sets A, the operator item and B in a row on the common main line, merged into OperandA.
-void JoinOnMainLine(const OperatorJoin& join) {
+}  // namespace
+
+void JoinInline(const InlineOperator& join) {
   const auto operands = TwoOperandSearch();
   const FormulaNode a = operands[0].Box;
   const FormulaNode b = operands[1].Box;
@@ -96,38 +86,36 @@ void JoinOnMainLine(const OperatorJoin& join) {
   if (join.ClearMetric) result.MetricTag = "";
 }
 
-}  // namespace
-
-void TypesetLogicOperator() { JoinOnMainLine(LogicJoin(OperatorText())); }
+void TypesetLogicOperator() { JoinInline(LogicJoin(OperatorText())); }
 
 void TypesetArrow() {
   const long long cu = CharUnit;
-  OperatorJoin join;
+  InlineOperator join;
   join.Code = OperatorText();
   join.Gap = 2;
   join.Width = join.Code == "<if" ? 6 * cu : Trunc(1.5L * cu);
   join.ShiftB = join.Width + 4;
   join.Extra = join.Width + 4;
-  JoinOnMainLine(join);
+  JoinInline(join);
 }
 
 void TypesetSetRelation() {
-  OperatorJoin join;
+  InlineOperator join;
   join.Code = OperatorText();
   join.Width = CharUnit;
   join.ShiftB = CharUnit;
   join.Extra = CharUnit;
-  JoinOnMainLine(join);
+  JoinInline(join);
 }
 
 void TypesetRelation() {
-  OperatorJoin join;
+  InlineOperator join;
   join.Code = OperatorText() == "~." ? "~" : OperatorText();
   join.Gap = 1;
   join.Width = CharUnit + 1;
   join.ShiftB = CharUnit + 2;
   join.Extra = CharUnit + 6;
-  JoinOnMainLine(join);
+  JoinInline(join);
 }
 
 void TypesetOtherwise() {

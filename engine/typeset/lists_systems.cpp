@@ -1,0 +1,184 @@
+#include "engine/typeset/lists_systems.h"
+
+#include <algorithm>
+#include <string>
+
+#include "engine/base/numbers.h"
+#include "engine/base/text.h"
+#include "engine/document/render_state.h"
+#include "engine/typeset/cell_grid.h"
+#include "engine/typeset/relations.h"
+#include "engine/typeset/typeset_core.h"
+
+namespace orbalin {
+
+namespace {
+
+const std::string& OperatorText() { return Item(TokenIndex).Text.str(); }
+
+const char kRightMarginStyle[] = "nfr";
+
+LayoutItem& NewItem(int k, const std::string& text, long long x, long long y, long long width, long long height) {
+  LayoutItem& item = PendingItem(k);
+  item.Text = text;
+  item.X = ItemPosition(x);
+  item.Y = ItemPosition(y);
+  item.Width = BoxSize(width);
+  item.Height = BoxSize(height);
+  return item;
+}
+
+void MoveItem(uint16_t k, long long dx, long long dy) {
+  LayoutItem& item = Item(k);
+  item.X = ItemPosition(item.X + dx);
+  item.Y = ItemPosition(item.Y + dy);
+}
+
+// Half the width difference, a half going to the even neighbour.
+long long CentringOffset(long long wider, long long narrower) { return Round((wider - narrower) / 2.0L); }
+
+// The brace or bracket a system drew on its left: the last of the operand's items with that text.
+uint16_t SystemBrace(const Operand& operand, const std::string& brace) {
+  uint16_t found = 0;
+  for (uint16_t k : operand.Items) {
+    if (Item(k).Text.str() == brace) found = k;
+  }
+  return found;
+}
+
+// Rows of a system move right to make room for the brace; a right-margin number stays where it is.
+void MoveRowRight(uint16_t k) {
+  if (Item(k).StyleTag.str() != kRightMarginStyle) MoveItem(k, CharUnit, 0);
+}
+
+}  // namespace
+
+void TypesetListJoin() {
+  const std::string& text = OperatorText();
+  InlineOperator join;
+  join.Code = "`";
+  if (text == "&h" || text == "&hi") join.Code = ",";
+  if (text == "&h.") join.Code = ";";
+  join.Width = CharUnit;
+  join.ShiftB = CharUnit;
+  join.Extra = CharUnit;
+  join.ClearMetric = true;
+  JoinInline(join);
+}
+
+void TypesetStackedBreak() {
+  const std::string tag = OperatorText();
+  const auto operands = TwoOperandSearch();
+  const FormulaNode a = operands[0].Box;
+  const FormulaNode b = operands[1].Box;
+  const long long gap = Trunc(LineUnit * 0.8L);
+
+  const long long dxA = b.Width > a.Width ? CentringOffset(b.Width, a.Width) : 0;
+  const long long dxB = b.Width < a.Width ? CentringOffset(a.Width, b.Width) : 0;
+  MoveItems(operands[0].Items, dxA, 0);
+  PlaceOperand(operands[1], ItemPosition(dxB), ItemPosition(gap + a.Height));
+  LeaveOperatorItemUndrawn();
+  Consume(TokenIndex);
+  Consume(operands[1].Node);
+
+  FormulaNode& result = Node(OperandA);
+  result.Kind = 'm';
+  result.Height = BoxSize(gap + a.Height + b.Height);
+  result.Width = std::max(a.Width, b.Width);
+  result.LineTop = result.Height;
+  result.MetricTag = "";
+  result.OperatorTag = tag;
+}
+
+void TypesetLeftEquationNumber() {
+  const auto operands = TwoOperandSearch();
+  const FormulaNode a = operands[0].Box;
+  const FormulaNode b = operands[1].Box;
+  const long long numberX = 50;
+  const long long formulaX = 100;
+  const long long cu = CharUnit;
+
+  NewItem(1, "(", std::max(numberX - cu, 0LL), b.LineTop, cu, LineUnit);
+  NewItem(2, ")", a.Width + numberX, b.LineTop, cu, LineUnit);
+  MoveItems(operands[0].Items, numberX, b.LineTop);
+  PlaceOperand(operands[1], formulaX, 0);
+  LeaveOperatorItemUndrawn();
+  Consume(TokenIndex);
+  Consume(operands[1].Node);
+
+  FormulaNode& result = Node(OperandA);
+  result.Kind = 'm';
+  result.Height = b.Height;
+  result.Width = BoxSize(b.Width + formulaX);
+  result.LineTop = b.LineTop;
+  result.OperatorTag = "\\Nfl";
+  CountNewItems(2);
+}
+
+void TypesetRightEquationNumber() {
+  const auto operands = TwoOperandSearch();
+  const FormulaNode a = operands[0].Box;
+  const FormulaNode b = operands[1].Box;
+  const long long cu = CharUnit;
+  const long long left = std::max<long long>(static_cast<long long>(DocWidth) - 20 - 2 * cu - b.Width, a.Width + cu);
+
+  NewItem(1, "(", left, a.LineTop, cu, LineUnit).StyleTag = kRightMarginStyle;
+  NewItem(2, ")", left + cu + b.Width, a.LineTop, cu, LineUnit).StyleTag = kRightMarginStyle;
+  for (uint16_t k : operands[1].Items) Item(k).StyleTag = kRightMarginStyle;
+  PlaceOperand(operands[1], ItemPosition(left + cu), a.LineTop);
+  LeaveOperatorItemUndrawn();
+  Consume(TokenIndex);
+  Consume(operands[1].Node);
+
+  FormulaNode& result = Node(OperandA);
+  result.Kind = 'm';
+  result.Width = BoxSize(std::max<long long>(left + 2 * cu + b.Width, DocWidth));
+  result.OperatorTag = "\\Nfr";
+  CountNewItems(2);
+}
+
+void TypesetSystem() {
+  const std::string& text = OperatorText();
+  const std::string brace = (text == "ore" || text == "|e") ? "[" : "{";
+  const auto operands = TwoOperandSearch();
+  const FormulaNode a = operands[0].Box;
+  const FormulaNode b = operands[1].Box;
+  const bool systemA = a.OperatorTag.str() == brace;
+  const bool systemB = b.OperatorTag.str() == brace;
+  const long long cu = CharUnit;
+  const long long rowsDown = static_cast<long long>(a.Height) + LineUnit;
+
+  // A system joined with a further row or system grows: its old brace is no longer drawn, and rows
+  // already set right of a brace stay where they are.
+  if (systemA) {
+    const uint16_t old = SystemBrace(operands[0], brace);
+    if (old != 0) Item(old).Owner = 0;
+  } else {
+    for (uint16_t k : operands[0].Items) MoveRowRight(k);
+  }
+  const uint16_t oldB = systemB ? SystemBrace(operands[1], brace) : 0;
+  for (uint16_t k : operands[1].Items) {
+    if (!systemB) MoveRowRight(k);
+    MoveItem(k, 0, rowsDown);
+    Item(k).Owner = OperandA;
+  }
+  if (oldB != 0) {
+    Item(oldB).Owner = 0;
+    if (Item(oldB).StyleTag.str() != kRightMarginStyle) MoveItem(oldB, -cu, 0);
+  }
+
+  NewItem(1, brace, 0, 0, cu, rowsDown + b.Height);
+  LeaveOperatorItemUndrawn();
+  Consume(TokenIndex);
+  Consume(operands[1].Node);
+
+  FormulaNode& result = Node(OperandA);
+  result.Kind = 'm';
+  result.LineTop = static_cast<uint16_t>(Trunc((static_cast<long long>(a.Height) + b.Height) / 2.0L));
+  result.Height = BoxSize(Round(1.5L * LineUnit) + a.Height + b.Height);
+  result.Width = BoxSize(std::max(a.Width, b.Width) + ((systemA && systemB) ? 0 : cu));
+  result.OperatorTag = brace;
+  CountNewItems(1);
+}
+
+}  // namespace orbalin

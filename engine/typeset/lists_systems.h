@@ -1,0 +1,13 @@
+#pragma once
+// Handlers of the constructs that arrange whole sub-formulas: lists, the stacked line break,
+// equation numbers and systems with a brace or bracket on the left.
+
+namespace orbalin {
+
+void TypesetListJoin();              // "&h", "&hi", "&h.", "&H": two parts with a separator between
+void TypesetStackedBreak();          // "&v": the second part under the first, the narrower centred
+void TypesetLeftEquationNumber();    // "\Nfl": the number in parentheses at the left, the formula after it
+void TypesetRightEquationNumber();   // "\Nfr": the number in parentheses at the right margin, in green
+void TypesetSystem();                // "ande", "&e" with a brace; "ore", "|e" with a bracket
+
+}  // namespace orbalin
