@@ -1,21 +1,384 @@
 #include "engine/document/figure_blocks.h"
 
+#include <algorithm>
+
+#include "engine/base/abandon.h"
+#include "engine/base/numbers.h"
 #include "engine/base/text.h"
+#include "engine/document/block_renderer.h"
 #include "engine/document/plot_blocks.h"
 #include "engine/document/render_state.h"
+#include "engine/figures/diagrams.h"
+#include "engine/figures/figure_lines.h"
+#include "engine/figures/figure_tables.h"
+#include "engine/figures/overlay.h"
+#include "platform/graphics/bmp_reader.h"
 
 namespace orbalin {
 
-// Until figures are drawn, a figure block is skipped whole: its header and the body lines after it;
-// plot lines go to the plot reader.
+namespace {
+
+const char kHeader[] = "$Fig";
+const char kHeaderCyrillic[] = "$\xD0\xE8\xF1";
+const char kCaptionMark[] = "$Fig.";
+const char kCaptionMarkCyrillic[] = "$\xD0\xE8\xF1.";
+constexpr int kBitmapNameLength = 20;
+constexpr int32_t kHeaderBoxStart = 1000;  // the box at a header: minima 1000, maxima -1000
+constexpr int kWidestDiagramReach = 270;   // a diagram's lines reach 20 pixels past its 250-pixel width
+constexpr int kTallestDiagram = 220;
+constexpr int32_t kPointBoxStart = 2000;   // and when a figure's points are read: 2000 and -2000
+
+// Line Line of the document, or nothing past its end.
+const std::string& DocumentLine(int line) {
+  static const std::string kNone;
+  return line >= 1 && line <= DocLineCount ? DocLines[line] : kNone;
+}
+
+std::string WithoutBlanks(const std::string& s) { return ReplaceEvery(s, " ", ""); }
+
+int32_t I32(int64_t value) { return CheckedI32(value, "figure beyond 32 bits"); }
+
+void WidenContent(int64_t width, int64_t height) {
+  ContentWidth = I32(std::max<int64_t>(ContentWidth, width));
+  ContentHeight = I32(std::max<int64_t>(ContentHeight, height));
+}
+
+void ReadHeader(const std::string& header) {
+  int h = Pos(kHeader, header);
+  if (h == 0) h = Pos(kHeaderCyrillic, header);
+  FigureLeftFlag = h > 1 && CharAt(header, h - 1) == '_' ? 1 : 0;
+  FigureHeight = 0;
+  FigureMinX = kHeaderBoxStart;
+  FigureMaxX = -kHeaderBoxStart;
+  FigureMinY = kHeaderBoxStart;
+  FigureMaxY = -kHeaderBoxStart;
+  int c = Pos(kCaptionMark, header);
+  if (c == 0) c = Pos(kCaptionMarkCyrillic, header);
+  FigureCaption = c != 0 ? Cut(CopyFrom(header, c + 1), 255) : std::string(" ");
+}
+
+void DrawCaptionAlone() {
+  gfx::Canvas& canvas = OffscreenCanvas();
+  const int64_t width = canvas.TextWidth(FigureCaption);
+  const int64_t bottom = static_cast<int64_t>(PenY) + std::max<int>(canvas.TextHeight(FigureCaption), 2 * LineUnit);
+  EnsureStripSize(width, bottom);
+  canvas.font.color = ForeColor;
+  canvas.TextOut(0, PenY, FigureCaption);
+  canvas.font.color = kFigureBlack;
+  PenY = I32(static_cast<int64_t>(PenY) + 2 * LineUnit);
+  WidenContent(width, std::max<int64_t>(bottom, PenY));
+}
+
+void DrawBitmapFigure(const std::string& body, int b) {
+  const std::string path = Copy(body, b + 2, kBitmapNameLength);
+  gfx::Bitmap picture;
+  std::string error;
+  if (!gfx::LoadBmp(path, picture, error)) Abandon("bitmap of a figure cannot be read: " + error);
+  gfx::Canvas& canvas = OffscreenCanvas();
+  const int64_t captionTop = static_cast<int64_t>(PenY) + picture.Height() + LineUnit;
+  const int64_t captionWidth = canvas.TextWidth(FigureCaption);
+  const int64_t bottom = captionTop + 3 * LineUnit;
+  const int64_t width = FigureLeftFlag == 0 ? DocWidth : std::max<int64_t>(picture.Width(), captionWidth);
+  EnsureStripSize(std::max<int64_t>(width, picture.Width()), bottom);
+  canvas.Draw(0, PenY, picture);
+  canvas.font.color = kFigureBlack;
+  canvas.TextOut(0, I32(captionTop), FigureCaption);
+  PenY = I32(bottom);
+  WidenContent(width, PenY);
+}
+
+void DrawDiagramFigure(const std::string& body, int m) {
+  DiagramKind = 0;
+  ReadLeadingInteger(Copy(body, m + 5, 2), DiagramKind);
+  FigureMinX = I32(static_cast<int64_t>(FigureMaxX) - FigureMinX);
+  // Diagrams are centred on the drawing width whatever the header asks, so they claim that width.
+  EnsureStripSize(std::max<int64_t>(DocWidth, kWidestDiagramReach), static_cast<int64_t>(PenY) + kTallestDiagram);
+  if (!DrawBuiltinDiagram(DiagramKind, FigureMinX, FigureHeight)) return;
+  PenY = I32(static_cast<int64_t>(PenY) + FigureHeight);
+  WidenContent(DocWidth, PenY);
+}
+
+// Label offset of a point by the modifier written between its name and its bracket.
+void SetLabelOffset(FigurePoint& point, const std::string& modifier) {
+  const double centred = Trunc(-static_cast<long double>(CharUnit) / 2);
+  const double left = -3 - Trunc(3.0L * CharUnit / 2);
+  const double middle = -Trunc(static_cast<long double>(LineUnit) / 2);
+  const double above = -3 - Trunc(3.0L * LineUnit / 2);
+  struct Place {
+    const char* modifier;
+    double dx, dy;
+  };
+  const Place places[] = {{"", 3, 3},        {"*-", centred, 2}, {"*+", centred, above}, {"+*", 3, middle},
+                          {"-*", left, middle}, {"+-", 3, 0},     {"--", left, 0},        {"++", 3, above},
+                          {"-+", left, above}};
+  point.LabelDX = 0;
+  point.LabelDY = 0;
+  for (const Place& place : places) {
+    if (modifier == place.modifier) {
+      point.LabelDX = place.dx;
+      point.LabelDY = place.dy;
+      return;
+    }
+  }
+}
+
+bool IsIndexCharacter(char c) { return c == '"' || c == '\'' || c == '_' || (c >= '0' && c <= '9'); }
+
+void SetNameAndLabel(FigurePoint& point, const std::string& nameText) {
+  const int nameLength = Length(nameText) >= 2 && IsIndexCharacter(CharAt(nameText, 2)) ? 2 : 1;
+  point.Name = Copy(nameText, 1, nameLength);
+  SetLabelOffset(point, Length(nameText) == 1 ? std::string() : CopyFrom(nameText, nameLength + 1));
+}
+
+// The first of the two marks in Text: its position (0 when neither stands there) and which it is.
+int FirstOfTwo(const std::string& text, char a, char b, char& which) {
+  const int pa = Pos(std::string(1, a), text), pb = Pos(std::string(1, b), text);
+  if (pa == 0 && pb == 0) return 0;
+  if (pb == 0 || (pa != 0 && pa < pb)) {
+    which = a;
+    return pa;
+  }
+  which = b;
+  return pb;
+}
+
+double ReadNumber(const std::string& text) {
+  double value = 0;
+  ReadDecimal(text, value);
+  return value;
+}
+
+// Cuts the text of one entry off BlockText: everything before the first Close, which is deleted with
+// it; without Close the rest of the text.
+std::string CutEntry(char close) {
+  const int e = Pos(std::string(1, close), BlockText);
+  std::string entry = e == 0 ? BlockText : Copy(BlockText, 1, e - 1);
+  if (e == 0)
+    BlockText.clear();
+  else
+    Delete(BlockText, 1, e);
+  return entry;
+}
+
+void ReadPoint() {
+  char open = 0;
+  const int o = FirstOfTwo(BlockText, '(', '[', open);
+  Require(PointCount < kMaxFigurePoints, "more than 50 points in a figure");
+  FigurePoint& point = PointTable[++PointCount];
+  point.Bracket = open;
+  SetNameAndLabel(point, Cut(Copy(BlockText, 1, o - 1), 4));
+  Delete(BlockText, 1, o);
+  // "x,y" up to the closing bracket; a missing comma leaves y at 0.
+  ArgText = CutEntry(open == '(' ? ')' : ']');
+  const int comma = Pos(",", ArgText);
+  const double x = ReadNumber(comma == 0 ? ArgText : Copy(ArgText, 1, comma - 1));
+  const double y = comma == 0 ? 0 : ReadNumber(CopyFrom(ArgText, comma + 1));
+  point.X = x * FigureScale;
+  point.Y = y * FigureScale;
+  FigureMinY = std::min<int32_t>(FigureMinY, I32(static_cast<int64_t>(Trunc(point.Y)) - 1));
+  FigureMaxY = std::max<int32_t>(FigureMaxY, I32(static_cast<int64_t>(Trunc(point.Y)) + 1));
+  FigureMinX = std::min<int32_t>(FigureMinX, I32(static_cast<int64_t>(Trunc(point.X)) - 1));
+  FigureMaxX = std::max<int32_t>(FigureMaxX, I32(static_cast<int64_t>(Trunc(point.X)) + 1));
+}
+
+// Reads the "P:" line after Line and its continuation lines into PointTable and sets the figure's box
+// and height; Line moves to the last of them.
+void ReadPoints(uint16_t& line) {
+  PointCount = 0;
+  ++line;
+  FigureHeight = 0;
+  FigureMinX = kPointBoxStart;
+  FigureMaxX = -kPointBoxStart;
+  FigureMinY = kPointBoxStart;
+  FigureMaxY = -kPointBoxStart;
+  BlockText = WithoutBlanks(DocumentLine(line));
+  Delete(BlockText, 1, Pos("P:", BlockText) + 1);
+  while (true) {
+    const std::string& next = DocumentLine(line + 1);
+    const int mark = Pos("&&", next);
+    if (!(mark == 1 || mark == 2) || !Contains(next, "P:")) break;
+    const std::string more = WithoutBlanks(next);
+    BlockText += CopyFrom(more, Pos("P:", more) + 2);
+    ++line;
+  }
+  char open = 0;
+  while (FirstOfTwo(BlockText, '(', '[', open) != 0) ReadPoint();
+  // A figure without points has an empty box at the frame's origin.
+  if (PointCount == 0) FigureMinX = FigureMaxX = FigureMinY = FigureMaxY = 0;
+  FigureHeight = I32(static_cast<int64_t>(FigureMaxY) - FigureMinY + 3 * LineUnit);
+  for (int i = 1; i <= PointCount; ++i) PointTable[i].Y = FigureHeight - PointTable[i].Y;
+  SegmentCount = 0;
+  AngleCount = 0;
+  PolylineCount = 0;
+  TextCount = 0;
+  RectCount = 0;
+}
+
+// The names of one segment or angle entry, separated by ",": each looked up in PointTable. False when
+// a name matches no point (the entry is then left out) or when there are fewer names than wanted.
+bool LookUpNames(const std::string& names, int wanted, double coordinates[]) {
+  std::string rest = names;
+  for (int i = 0; i < wanted; ++i) {
+    const int comma = Pos(",", rest);
+    const std::string name = i + 1 < wanted ? Copy(rest, 1, comma - 1) : rest;
+    if ((i + 1 < wanted && comma == 0) || !FindFigurePoint(name, coordinates[2 * i], coordinates[2 * i + 1]))
+      return false;
+    Delete(rest, 1, comma);
+  }
+  return true;
+}
+
+// One segment or angle entry: style, "<" or "[", names, ">" or "]". False when no entry is left.
+struct ItemEntry {
+  std::string style;
+  char start = '[', end = ']';
+  std::string names;
+};
+
+bool CutItemEntry(ItemEntry& entry) {
+  const int o = FirstOfTwo(BlockText, '[', '<', entry.start);
+  if (o == 0) return false;
+  entry.style = Copy(BlockText, 1, o - 1);
+  Delete(BlockText, 1, o);
+  const int e = FirstOfTwo(BlockText, ']', '>', entry.end);
+  if (e == 0) {  // an entry that is not closed is not drawn, and ends the line
+    BlockText.clear();
+    return false;
+  }
+  entry.names = Copy(BlockText, 1, e - 1);
+  Delete(BlockText, 1, e);
+  return true;
+}
+
+void ReadItemLine(const std::string& line, const char* key) {
+  BlockText = line;
+  Delete(BlockText, 1, Pos(key, BlockText) + Length(key) - 1);
+  BlockText = WithoutBlanks(BlockText);
+}
+
+void ReadSegments(const std::string& line) {
+  ReadItemLine(line, "L:");
+  ItemEntry entry;
+  while (CutItemEntry(entry)) {
+    double c[4];
+    if (!LookUpNames(entry.names, 2, c)) continue;
+    Require(SegmentCount < kMaxFigureSegments, "more than 100 segments in a figure");
+    FigureSegment& s = SegmentTable[++SegmentCount];
+    s.Style = entry.style;
+    s.StartMark = entry.start;
+    s.EndMark = entry.end;
+    s.X1 = c[0], s.Y1 = c[1], s.X2 = c[2], s.Y2 = c[3];
+  }
+  SegmentCountMark = SegmentCount;
+}
+
+void ReadAngles(const std::string& line) {
+  ReadItemLine(line, "A:");
+  ItemEntry entry;
+  while (CutItemEntry(entry)) {
+    double c[6];
+    if (!LookUpNames(entry.names, 3, c)) continue;
+    Require(AngleCount < kMaxFigureAngles, "more than 50 angles in a figure");
+    FigureAngle& a = AngleTable[++AngleCount];
+    a.Style = entry.style;
+    a.StartMark = entry.start;
+    a.EndMark = entry.end;
+    a.X1 = c[0], a.Y1 = c[1], a.X2 = c[2], a.Y2 = c[3], a.X3 = c[4], a.Y3 = c[5];
+  }
+}
+
+// Texts: text "(" x "," y [ "/" n ] ")", blanks kept. The numbers of an entry end at its ")".
+void ReadTexts(const std::string& line) {
+  BlockText = line;
+  Delete(BlockText, 1, Pos("T:", BlockText) + 1);
+  while (Contains(BlockText, "(")) {
+    Require(TextCount < kMaxFigureTexts, "more than 50 texts in a figure");
+    FigureText& text = TextTable[++TextCount];
+    const int o = Pos("(", BlockText);
+    text.Text = Copy(BlockText, 1, o - 1);
+    Delete(BlockText, 1, o);
+    ArgText = CutEntry(')');
+    const int comma = Pos(",", ArgText);
+    const std::string xText = comma == 0 ? ArgText : Copy(ArgText, 1, comma - 1);
+    const std::string rest = comma == 0 ? std::string() : CopyFrom(ArgText, comma + 1);
+    const int slash = Pos("/", rest);
+    text.X = ReadNumber(xText) * FigureScale;
+    text.Y = ReadNumber(slash == 0 ? rest : Copy(rest, 1, slash - 1)) * FigureScale;
+    text.N = 0;
+    if (slash != 0) ReadInteger(CopyFrom(rest, slash + 1), text.N);
+  }
+}
+
+// The extent a geometry figure claims: its height below PenY with the caption, and its width.
+void ClaimGeometryExtent(int64_t& width, int64_t& height) {
+  const int64_t bottom = static_cast<int64_t>(PenY) + FigureHeight + 3 * LineUnit;
+  height = std::max<int64_t>(ContentHeight, bottom) + 2 * LineUnit;
+  width = FigureLeftFlag == 1 ? static_cast<int64_t>(FigureMaxX) - FigureMinX + 4 * CharUnit : DocWidth;
+  width = std::max<int64_t>(width, ContentWidth);
+}
+
+// The lines of a geometry figure after its points, each known by its key, up to the first line without one.
+void ReadGeometryItems(uint16_t& line) {
+  while (line < DocLineCount) {
+    const std::string& next = DocumentLine(line + 1);
+    if (Contains(next, "L:") && !Contains(next, "PL:"))
+      ReadSegments(next);
+    else if (Contains(next, "A:"))
+      ReadAngles(next);
+    else if (Contains(next, "C:"))
+      ReadCircleCommands(next);
+    else if (Contains(next, "PL:"))
+      ReadPolylineLine(next);
+    else if (Contains(next, "T:"))
+      ReadTexts(next);
+    else
+      break;
+    ++line;
+  }
+}
+
+void DrawGeometryFigure(uint16_t& line) {
+  ReadPoints(line);
+  int64_t width = 0, height = 0;
+  ClaimGeometryExtent(width, height);
+  EnsureStripSize(width, height);
+  ReadGeometryItems(line);
+  for (int i = 1; i <= TextCount; ++i) TextTable[i].Y = FigureHeight - TextTable[i].Y;
+  PaintFigureOverlay(0, PenY);
+  PenY = I32(static_cast<int64_t>(PenY) + FigureHeight + 3 * LineUnit);
+  ContentWidth = I32(width);
+  ContentHeight = I32(std::max<int64_t>(ContentHeight, PenY) + 2 * LineUnit);
+}
+
+}  // namespace
+
 void StartFigureWalk() { StartPlotWalk(); }
 
 bool ReadFigureBlock(uint16_t& line) {
+  ReadHeader(DocumentLine(line));
   StartPlotFigure();
-  if (line < DocLineCount && Contains(ReplaceEvery(DocLines[line + 1], " ", ""), "FK:") && ReadPlotLines(line))
+  const std::string& body = DocumentLine(line + 1);
+  if (!Contains(body, "&&")) {
+    DrawCaptionAlone();
     return false;
-  while (line < DocLineCount && Contains(DocLines[line + 1], "&&")) ++line;
-  return false;
+  }
+  if (const int b = Pos("B:", body)) {
+    ++line;
+    DrawBitmapFigure(body, b);
+    return false;
+  }
+  if (const int m = Pos("M:", body)) {
+    ++line;
+    DrawDiagramFigure(body, m);
+    return false;
+  }
+  BlockText = WithoutBlanks(body);
+  if (Contains(BlockText, "FK:") && ReadPlotLines(line)) return false;
+  if (Contains(BlockText, "P:")) {
+    DrawGeometryFigure(line);
+    return false;
+  }
+  return true;
 }
 
 }  // namespace orbalin

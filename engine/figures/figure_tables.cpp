@@ -1,5 +1,8 @@
 #include "engine/figures/figure_tables.h"
 
+#include "engine/base/numbers.h"
+#include "engine/document/render_state.h"
+
 namespace orbalin {
 
 int16_t FigureLeftFlag = 0;
@@ -26,5 +29,30 @@ uint16_t PolylineCount = 0;
 double VertexList[2 * kMaxPolylineVertices] = {};
 int32_t FigureOriginX = 0, FigureOriginY = 0;
 std::string VertexName;
+
+int32_t FigureFrameX(int32_t originX) {
+  const int64_t boxWidth = static_cast<int64_t>(FigureMaxX) - FigureMinX;
+  int64_t offset;
+  if (FigureLeftFlag == 0)
+    offset = Trunc((static_cast<long double>(DocWidth) - boxWidth) / 5 - FigureMinX);
+  else
+    offset = 2 * static_cast<int64_t>(CharUnit) - FigureMinX;
+  return CheckedI32(originX + offset, "figure placed beyond 32 bits");
+}
+
+int32_t FigureFrameY(int32_t originY) {
+  return CheckedI32(static_cast<int64_t>(originY) + FigureMinY, "figure placed beyond 32 bits");
+}
+
+bool FindFigurePoint(const std::string& name, double& x, double& y) {
+  for (int i = 1; i <= PointCount && i <= kMaxFigurePoints; ++i) {
+    if (PointTable[i].Name == name) {
+      x = PointTable[i].X;
+      y = PointTable[i].Y;
+      return true;
+    }
+  }
+  return false;
+}
 
 }  // namespace orbalin

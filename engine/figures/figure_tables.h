@@ -76,4 +76,13 @@ extern double VertexList[2 * kMaxPolylineVertices];
 extern int32_t FigureOriginX, FigureOriginY;  // strip position of the figure frame's origin
 extern std::string VertexName;
 
+// Strip position of the figure frame's origin for a drawing whose caller passes OriginX, OriginY: the box
+// of the points starts 2 CharUnit from the left margin (FigureLeftFlag 1) or at a fifth of the width the
+// box leaves free; y0 is OriginY + FigureMinY.
+int32_t FigureFrameX(int32_t originX);
+int32_t FigureFrameY(int32_t originY);
+
+// Looks Name up among points 1..PointCount (first exact match); false when no point has that name.
+bool FindFigurePoint(const std::string& name, double& x, double& y);
+
 }  // namespace orbalin

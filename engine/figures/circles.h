@@ -1,0 +1,26 @@
+#pragma once
+// Circles, arcs and ellipses of a geometry figure, drawn at once with the figure's placement on the
+// strip. Point arguments are pixels of the figure frame (y downward); radii and half axes are figure
+// units, scaled by FigureScale here; Phi is in radians. Every primitive sets the brush to BackColor,
+// clear, and outlines with the canvas's current pen. The caller passes OriginX 0 and OriginY PenY.
+#include <cstdint>
+
+namespace orbalin {
+
+// The circle through A, B and C. Three points on one line have no such circle: the render is abandoned.
+void DrawCircle3P(int32_t originX, int32_t originY, double ax, double ay, double bx, double by, double cx, double cy);
+// The arc of the circle (C, R) running counter-clockwise on the screen from the direction of A to that of B.
+void DrawArcCR2P(int32_t originX, int32_t originY, double cx, double cy, double r, double ax, double ay, double bx,
+                 double by);
+// The circle with centre C through A (its radius rounded to whole pixels).
+void DrawCircleCP(int32_t originX, int32_t originY, double cx, double cy, double ax, double ay);
+// The circle with centre C and radius R.
+void DrawCircleCR(int32_t originX, int32_t originY, double cx, double cy, double r);
+// The ellipse with half axes A and B turned by Phi, as a polyline of 157 strokes.
+void DrawEllipseCABPhi(int32_t originX, int32_t originY, double cx, double cy, double a, double b, double phi);
+// The axis-parallel ellipse with half axes A (across) and B (up and down).
+void DrawEllipseCAB(int32_t originX, int32_t originY, double cx, double cy, double a, double b);
+// The axis-parallel ellipse with half axes A and A x E.
+void DrawEllipseCAE(int32_t originX, int32_t originY, double cx, double cy, double a, double e);
+
+}  // namespace orbalin

@@ -1,0 +1,205 @@
+#include "engine/figures/figure_lines.h"
+
+#include <algorithm>
+#include <functional>
+#include <vector>
+
+#include "engine/base/abandon.h"
+#include "engine/base/numbers.h"
+#include "engine/base/text.h"
+#include "engine/document/render_state.h"
+#include "engine/figures/circles.h"
+#include "engine/figures/figure_tables.h"
+#include "engine/figures/overlay.h"
+
+namespace orbalin {
+
+namespace {
+
+constexpr gfx::Color kVertexCircleColor = 0xFFFFFF;
+
+// The first of the given characters in Text: its position (0 when none stands there) and which it is.
+int FirstOf(const std::string& text, const char* marks, char& which) {
+  int best = 0;
+  for (const char* m = marks; *m != '\0'; ++m) {
+    const int p = Pos(std::string(1, *m), text);
+    if (p != 0 && (best == 0 || p < best)) {
+      best = p;
+      which = *m;
+    }
+  }
+  return best;
+}
+
+std::string TrimBlanks(const std::string& s) {
+  int first = 1, last = Length(s);
+  while (first <= last && CharAt(s, first) == ' ') ++first;
+  while (last >= first && CharAt(s, last) == ' ') --last;
+  return Copy(s, first, last - first + 1);
+}
+
+// Cuts the text before the first Separator off Text and deletes it with the separator; without the
+// separator the whole text is the argument.
+std::string CutArgument(std::string& text, const std::string& separator) {
+  const int p = Pos(separator, text);
+  std::string argument = p == 0 ? text : Copy(text, 1, p - 1);
+  if (p == 0)
+    text.clear();
+  else
+    Delete(text, 1, p);
+  return TrimBlanks(argument);
+}
+
+// Reads the vertex names of ArgText (names separated by ",", the last ending at "]") into VertexList;
+// a name that matches no point is left out. Returns the number of vertices.
+int ReadVertices() {
+  int n = 0;
+  while (!ArgText.empty()) {
+    const int comma = Pos(",", ArgText);
+    VertexName = CutArgument(ArgText, comma != 0 ? "," : "]");
+    double x, y;
+    if (!FindFigurePoint(VertexName, x, y)) continue;
+    Require(n < kMaxPolylineVertices, "more than 25 vertices in a polyline");
+    VertexList[2 * n] = x;
+    VertexList[2 * n + 1] = y;
+    ++n;
+  }
+  return n;
+}
+
+int32_t VertexX(int i) { return CheckedI32(static_cast<int64_t>(FigureOriginX) + Trunc(VertexList[2 * i]), "polyline beyond 32 bits"); }
+int32_t VertexY(int i) { return CheckedI32(static_cast<int64_t>(FigureOriginY) + Trunc(VertexList[2 * i + 1]), "polyline beyond 32 bits"); }
+
+void SetPolylinePen(gfx::Canvas& canvas, const std::string& style) {
+  canvas.pen.style = gfx::PenStyle::Solid;
+  if (Contains(style, "1/2"))
+    canvas.pen.style = gfx::PenStyle::Dot;
+  else if (Contains(style, "3"))
+    canvas.pen.width = 3;
+  else if (Contains(style, "2"))
+    canvas.pen.width = 2;
+  else
+    canvas.pen.width = 1;
+}
+
+void DrawPolyline(const FigureSegment& record, int n) {
+  gfx::Canvas& canvas = OffscreenCanvas();
+  FigureOriginX = FigureFrameX(0);
+  FigureOriginY = FigureFrameY(PenY);
+  if (n > 0) canvas.MoveTo(VertexX(0), VertexY(0));
+  canvas.brush.color = BackColor;
+  canvas.brush.style = gfx::BrushStyle::Clear;
+  SetPolylinePen(canvas, record.Style);
+  for (int i = 1; i < n; ++i) canvas.LineTo(VertexX(i), VertexY(i));
+  canvas.pen.style = gfx::PenStyle::Solid;
+
+  if (record.StartMark == '(' && record.EndMark == ')') {
+    canvas.brush.color = kVertexCircleColor;
+    canvas.brush.style = gfx::BrushStyle::Solid;
+    canvas.pen.width = 1;
+    for (int i = 0; i < n; ++i) {
+      const int64_t x = VertexX(i), y = VertexY(i);
+      canvas.Ellipse(CheckedI32(x - 3, "polyline beyond 32 bits"), CheckedI32(y - 3, "polyline beyond 32 bits"),
+                     CheckedI32(x + 4, "polyline beyond 32 bits"), CheckedI32(y + 4, "polyline beyond 32 bits"));
+    }
+    canvas.brush.color = BackColor;
+    canvas.brush.style = gfx::BrushStyle::Clear;
+  }
+
+  canvas.brush.style = gfx::BrushStyle::Solid;
+  canvas.pen.width = 1;
+  const double* v = VertexList;
+  if (record.StartMark == '<')
+    for (int i = 1; i < n; ++i)
+      DrawArrowHead(canvas, v[2 * (i - 1)], v[2 * (i - 1) + 1], v[2 * i], v[2 * i + 1], FigureOriginX, FigureOriginY);
+  if (record.EndMark == '>')
+    for (int i = 1; i < n; ++i)
+      DrawArrowHead(canvas, v[2 * i], v[2 * i + 1], v[2 * (i - 1)], v[2 * (i - 1) + 1], FigureOriginX, FigureOriginY);
+}
+
+// A circle command: its name, the kinds of its arguments ('p' a point, 'n' a number) and its drawing.
+struct CircleCommand {
+  const char* name;
+  const char* arguments;
+  std::function<void(const std::vector<double>&)> draw;
+};
+
+// Tested in this order, so that "ellipse_cabphi" is found before "ellipse_cab".
+const std::vector<CircleCommand>& CircleCommands() {
+  using A = const std::vector<double>&;
+  static const std::vector<CircleCommand> commands = {
+      {"circle_3p", "ppp", [](A v) { DrawCircle3P(0, PenY, v[0], v[1], v[2], v[3], v[4], v[5]); }},
+      {"arc_cr2p", "pnpp", [](A v) { DrawArcCR2P(0, PenY, v[0], v[1], v[2], v[3], v[4], v[5], v[6]); }},
+      {"circle_cp", "pp", [](A v) { DrawCircleCP(0, PenY, v[0], v[1], v[2], v[3]); }},
+      {"circle_cr", "pn", [](A v) { DrawCircleCR(0, PenY, v[0], v[1], v[2]); }},
+      {"ellipse_cabphi", "pnnn", [](A v) { DrawEllipseCABPhi(0, PenY, v[0], v[1], v[2], v[3], v[4]); }},
+      {"ellipse_cab", "pnn", [](A v) { DrawEllipseCAB(0, PenY, v[0], v[1], v[2], v[3]); }},
+      {"ellipse_cae", "pnn", [](A v) { DrawEllipseCAE(0, PenY, v[0], v[1], v[2], v[3]); }},
+  };
+  return commands;
+}
+
+// Reads the arguments of a command from Text (each ending at ",", the last at ")") into Values, a point
+// as its two coordinates. False when a point name matches no point: the command is then not drawn.
+bool ReadCommandArguments(std::string& text, const std::string& kinds, std::vector<double>& values) {
+  bool found = true;
+  for (size_t i = 0; i < kinds.size(); ++i) {
+    ArgText = CutArgument(text, i + 1 < kinds.size() ? "," : ")");
+    if (kinds[i] == 'p') {
+      double x = 0, y = 0;
+      if (!FindFigurePoint(ArgText, x, y)) found = false;
+      values.push_back(x);
+      values.push_back(y);
+    } else {
+      double number = 0;
+      ReadDecimal(ArgText, number);
+      values.push_back(number);
+    }
+  }
+  return found;
+}
+
+}  // namespace
+
+void ReadCircleCommands(std::string text) {
+  while (true) {
+    const int c = Pos("(", text);
+    if (c == 0) return;
+    const std::string head = Copy(text, 1, c);
+    const CircleCommand* command = nullptr;
+    for (const CircleCommand& candidate : CircleCommands())
+      if (Contains(head, candidate.name)) {
+        command = &candidate;
+        break;
+      }
+    if (command == nullptr) return;
+    Delete(text, 1, c);
+    std::vector<double> values;
+    if (ReadCommandArguments(text, command->arguments, values)) command->draw(values);
+  }
+}
+
+void ReadPolylineLine(const std::string& line) {
+  BlockText = line;
+  Delete(BlockText, 1, Pos("PL:", BlockText) + 2);
+  while (true) {
+    char open = 0, close = 0;
+    const int o = FirstOf(BlockText, "([<", open);
+    if (o == 0) break;
+    const std::string style = Copy(BlockText, 1, o - 1);
+    const int e = FirstOf(CopyFrom(BlockText, o + 1), ")]>", close);
+    if (e == 0) break;  // no closing mark: this polyline is not drawn
+    Require(PolylineCount < kMaxPolylines, "more than 100 polylines in a figure");
+    FigureSegment& record = PolylineTable[++PolylineCount];
+    record.Style = style;
+    record.StartMark = open;
+    record.EndMark = close;
+    Delete(BlockText, 1, o);
+    ArgText = Copy(BlockText, 1, e - 1) + "]";
+    Delete(BlockText, 1, e);
+    DrawPolyline(record, ReadVertices());
+  }
+  ReadCircleCommands(BlockText);
+}
+
+}  // namespace orbalin

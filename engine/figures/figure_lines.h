@@ -1,0 +1,15 @@
+#pragma once
+// The lines of a geometry figure that are drawn the moment they are read: polylines ("PL:") and
+// circle and ellipse commands ("C:"). Both name the figure's points, which must already be read.
+#include <string>
+
+namespace orbalin {
+
+// Draws the polylines of a whole "PL:" line (blanks kept), then the circle commands left after them.
+void ReadPolylineLine(const std::string& line);
+
+// Draws the circle and ellipse commands of a "C:" line (or of what is left of a line), in the order
+// written, up to the first command name it does not know.
+void ReadCircleCommands(std::string text);
+
+}  // namespace orbalin

@@ -1,0 +1,216 @@
+#include "engine/figures/overlay.h"
+
+#include <cmath>
+
+#include "engine/base/numbers.h"
+#include "engine/base/text.h"
+#include "engine/document/render_state.h"
+#include "engine/figures/figure_tables.h"
+
+namespace orbalin {
+
+namespace {
+
+struct GreekEntry {
+  char key;
+  char latin;
+};
+
+// Small letters; each capital is the small letter's code less 0x20 and maps to the capital Latin letter.
+constexpr GreekEntry kGreekSmall[] = {
+    {'\xE0', 'a'}, {'\xE1', 'b'}, {'\xE2', 'w'}, {'\xE3', 'g'}, {'\xE4', 'd'}, {'\xE5', 'e'}, {'\xE7', 'z'},
+    {'\xF8', 'h'}, {'\xF6', 'q'}, {'\xE8', 'i'}, {'\xEA', 'k'}, {'\xEB', 'l'}, {'\xEC', 'm'}, {'\xED', 'n'},
+    {'\xF7', 'x'}, {'\xEE', 'o'}, {'\xEF', 'p'}, {'\xF0', 'r'}, {'\xF1', 's'}, {'\xF2', 't'}, {'\xF3', 'u'},
+    {'\xF4', 'f'}, {'\xF5', 'c'}, {'\xF9', 'y'}, {'\xE6', 'j'},
+};
+
+constexpr int kAngleRadius = 20;
+
+int32_t Place(int32_t frame, int32_t offset) {
+  return CheckedI32(static_cast<int64_t>(frame) + offset, "figure drawn beyond 32 bits");
+}
+
+void SetPen(gfx::Canvas& canvas, gfx::Color color, int width, gfx::PenStyle style) {
+  canvas.pen.color = color;
+  canvas.pen.width = width;
+  canvas.pen.style = style;
+}
+
+void DrawPointLabel(gfx::Canvas& canvas, const FigurePoint& point, int32_t x0, int32_t y0) {
+  const std::string& name = point.Name;
+  const int32_t lx = Place(x0, Trunc(point.X + point.LabelDX));
+  const int32_t ly = Place(y0, Trunc(point.Y + point.LabelDY));
+  if (name.size() == 2) {
+    const char second = name[1];
+    if (second == '\'' || second == '"') {
+      canvas.TextOut(lx, ly, name);
+    } else if (second != '_') {
+      // A letter with an index: the index drawn smaller, one unit right and one line lower.
+      canvas.TextOut(lx, ly, Copy(name, 1, 1));
+      canvas.font.height = Trunc(3.0L * LineUnit / 2);
+      canvas.TextOut(Place(lx, CharUnit), Place(ly, LineUnit), Copy(name, 2, 1));
+      canvas.font.height = 2 * LineUnit;
+    }
+  } else if (name.size() == 1) {
+    std::string letter = name;
+    GreekLetter(letter);
+    canvas.TextOut(lx, ly, letter);
+    canvas.font.name = "Courier New";
+  }
+}
+
+void DrawPoints(gfx::Canvas& canvas, int32_t x0, int32_t y0) {
+  for (int i = 1; i <= PointCount; ++i) {
+    const FigurePoint& point = PointTable[i];
+    if (point.Bracket == '[') {
+      canvas.pen.width = 3;
+      const int32_t x = Place(x0, Trunc(point.X));
+      const int32_t y = Place(y0, Trunc(point.Y));
+      canvas.MoveTo(x, y);
+      canvas.LineTo(x, y);
+    }
+    DrawPointLabel(canvas, point, x0, y0);
+  }
+  for (int i = 1; i <= PointCount; ++i) {
+    PointTable[i].Bracket = ' ';
+    PointTable[i].LabelDX = 0;
+    PointTable[i].LabelDY = 0;
+  }
+  PointCount = 0;
+  SetPen(canvas, kFigureBlue, 1, gfx::PenStyle::Solid);
+}
+
+void SetSegmentPen(gfx::Canvas& canvas, const std::string& style) {
+  if (Contains(style, "1/2"))
+    SetPen(canvas, canvas.pen.color, 1, gfx::PenStyle::Dot);
+  else if (Contains(style, "2"))
+    SetPen(canvas, canvas.pen.color, 2, gfx::PenStyle::Solid);
+  else if (Contains(style, "3"))
+    SetPen(canvas, canvas.pen.color, 3, gfx::PenStyle::Solid);
+  else
+    SetPen(canvas, canvas.pen.color, 1, gfx::PenStyle::Solid);
+}
+
+void DrawSegments(gfx::Canvas& canvas, int32_t x0, int32_t y0) {
+  for (int i = 1; i <= SegmentCount; ++i) {
+    const FigureSegment& s = SegmentTable[i];
+    canvas.pen.width = 1;
+    canvas.MoveTo(Place(x0, Trunc(s.X1)), Place(y0, Trunc(s.Y1)));
+    SetSegmentPen(canvas, s.Style);
+    canvas.LineTo(Place(x0, Trunc(s.X2)), Place(y0, Trunc(s.Y2)));
+    SetPen(canvas, canvas.pen.color, 1, gfx::PenStyle::Solid);
+    if (s.StartMark == '<') DrawArrowHead(canvas, s.X1, s.Y1, s.X2, s.Y2, x0, y0);
+    if (s.EndMark == '>') DrawArrowHead(canvas, s.X2, s.Y2, s.X1, s.Y1, x0, y0);
+  }
+  for (int i = 1; i <= SegmentCount; ++i) {
+    SegmentTable[i].StartMark = ' ';
+    SegmentTable[i].EndMark = ' ';
+  }
+  SegmentCount = 0;
+}
+
+// The point at distance R from the vertex V on the arm towards P.
+void PointOnArm(double vx, double vy, double px, double py, double r, double& x, double& y) {
+  const double length = std::hypot(px - vx, py - vy);
+  x = vx + (px - vx) * (r / length);
+  y = vy + (py - vy) * (r / length);
+}
+
+void DrawAngleArc(gfx::Canvas& canvas, const FigureAngle& a, int r, int32_t x0, int32_t y0) {
+  double sx, sy, ex, ey;
+  PointOnArm(a.X2, a.Y2, a.X1, a.Y1, r, sx, sy);
+  PointOnArm(a.X2, a.Y2, a.X3, a.Y3, r, ex, ey);
+  canvas.Arc(Place(x0, Round(a.X2 - r)), Place(y0, Round(a.Y2 - r)), Place(x0, Round(a.X2 + r)),
+             Place(y0, Round(a.Y2 + r)), Place(x0, Round(sx)), Place(y0, Round(sy)), Place(x0, Round(ex)),
+             Place(y0, Round(ey)));
+}
+
+void DrawAngles(gfx::Canvas& canvas, int32_t x0, int32_t y0) {
+  SetPen(canvas, kFigureGreen, 1, gfx::PenStyle::Solid);
+  for (int i = 1; i <= AngleCount; ++i) {
+    const FigureAngle& a = AngleTable[i];
+    // An arm of length zero has no direction to start or end the arc at: such an angle is not marked.
+    const bool armless = (a.X1 == a.X2 && a.Y1 == a.Y2) || (a.X3 == a.X2 && a.Y3 == a.Y2);
+    if (armless) continue;
+    DrawAngleArc(canvas, a, kAngleRadius, x0, y0);
+    if (Contains(a.Style, "2")) DrawAngleArc(canvas, a, kAngleRadius + 2, x0, y0);
+    if (Contains(a.Style, "3")) {
+      DrawAngleArc(canvas, a, kAngleRadius + 2, x0, y0);
+      DrawAngleArc(canvas, a, kAngleRadius + 4, x0, y0);
+    }
+  }
+  for (int i = 1; i <= AngleCount; ++i) {
+    AngleTable[i].StartMark = ' ';
+    AngleTable[i].EndMark = ' ';
+  }
+  AngleCount = 0;
+  canvas.pen.color = kFigureBlue;
+}
+
+void DrawTexts(gfx::Canvas& canvas, int32_t x0, int32_t y0) {
+  for (int i = 1; i <= TextCount; ++i) {
+    canvas.brush.color = BackColor;
+    canvas.brush.style = gfx::BrushStyle::Clear;
+    canvas.TextOut(Place(x0, Round(TextTable[i].X)), Place(y0, Round(TextTable[i].Y)), TextTable[i].Text);
+  }
+  for (int i = 1; i <= TextCount; ++i) TextTable[i].Text = " ";
+  TextCount = 0;
+}
+
+}  // namespace
+
+void GreekLetter(std::string& letter) {
+  if (letter.size() != 1) return;
+  for (const GreekEntry& entry : kGreekSmall) {
+    const char capital = static_cast<char>(static_cast<unsigned char>(entry.key) - 0x20);
+    if (letter[0] == entry.key || letter[0] == capital) {
+      const bool small = letter[0] == entry.key;
+      OffscreenCanvas().font.name = "Symbol";
+      letter = std::string(1, small ? entry.latin : static_cast<char>(entry.latin - 'a' + 'A'));
+      return;
+    }
+  }
+}
+
+void DrawArrowHead(gfx::Canvas& canvas, double tipX, double tipY, double otherX, double otherY,
+                   int32_t frameX, int32_t frameY) {
+  const double dx = otherX - tipX, dy = otherY - tipY;
+  if (dx == 0 && dy == 0) return;
+  double ux, uy;
+  if (dx == 0 || dy == 0) {  // along an axis the unit vector is exact
+    ux = dx == 0 ? 0 : (dx > 0 ? 1 : -1);
+    uy = dy == 0 ? 0 : (dy > 0 ? 1 : -1);
+  } else {
+    const double length = std::hypot(dx, dy);
+    ux = dx / length;
+    uy = dy / length;
+  }
+  const double nx = uy, ny = -ux;
+  canvas.MoveTo(Place(frameX, Round(tipX + 8 * ux + 4 * nx)), Place(frameY, Round(tipY + 8 * uy + 4 * ny)));
+  canvas.LineTo(Place(frameX, Round(tipX)), Place(frameY, Round(tipY)));
+  canvas.LineTo(Place(frameX, Round(tipX + 8 * ux - 4 * nx)), Place(frameY, Round(tipY + 8 * uy - 4 * ny)));
+}
+
+void PaintFigureOverlay(int32_t originX, int32_t originY) {
+  gfx::Canvas& canvas = OffscreenCanvas();
+  const int32_t x0 = FigureFrameX(originX);
+  const int32_t y0 = FigureFrameY(originY);
+  SetPen(canvas, kFigureBlue, 1, gfx::PenStyle::Solid);
+  canvas.brush.color = BackColor;
+  canvas.brush.style = gfx::BrushStyle::Clear;
+  canvas.font.color = kFigureRed;
+
+  DrawPoints(canvas, x0, y0);
+  DrawSegments(canvas, x0, y0);
+  DrawAngles(canvas, x0, y0);
+  DrawTexts(canvas, x0, y0);
+
+  canvas.font.name = "Courier New";
+  canvas.font.color = kFigureBlack;
+  if (FigureCaption != " ")
+    canvas.TextOut(x0, CheckedI32(static_cast<int64_t>(originY) + FigureHeight + 2 * LineUnit, "caption beyond 32 bits"),
+                   FigureCaption);
+  SetPen(canvas, kFigureBlue, 1, gfx::PenStyle::Solid);
+}
+
+}  // namespace orbalin
