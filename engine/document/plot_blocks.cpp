@@ -1,22 +1,194 @@
 #include "engine/document/plot_blocks.h"
 
+#include <algorithm>
+
+#include "engine/algebra/algebra.h"
+#include "engine/base/abandon.h"
+#include "engine/base/numbers.h"
 #include "engine/base/text.h"
 #include "engine/document/render_state.h"
+#include "engine/figures/figure_tables.h"
+#include "engine/figures/plot_axes.h"
+#include "engine/figures/plot_evaluator.h"
+#include "engine/figures/plot_sampling.h"
+#include "engine/figures/plot_tables.h"
 
 namespace orbalin {
+namespace {
 
-// Until plots are drawn, the "FK:" lines of a block and their continuation lines are skipped.
-void StartPlotWalk() {}
+// Cleared at every figure header; set by the block's first "FK:" line, which starts a new plot.
+bool firstPlotLineSeen = false;
 
-void StartPlotFigure() {}
+const char* const kPlotDerivativeTokens[] = {",dd(1;2)", ",df(1;2)", ",dp(1;2)", ",\xE4\xE5(1;2)", ",dp(1;3)",
+                                             ",\xE4\xE5(1;3)"};
+
+bool IsContinuationLine(uint16_t line) {
+  return line <= DocLineCount && Contains(DocLines[line], "&&") && !Contains(DocLines[line], "FK:");
+}
+
+// A continuation line's text as it is appended: without blanks and without its "&&" mark.
+std::string ContinuationText(const std::string& line) {
+  std::string text = ReplaceEvery(line, " ", "");
+  Delete(text, Pos("&&", text), 2);
+  return text;
+}
+
+double NumberOrZero(const std::string& text) {
+  double value = 0;
+  ReadDecimal(text, value);
+  return value;
+}
+
+int32_t TwoDigitNumber(const std::string& text, int from) {
+  int32_t value = 0;
+  ReadLeadingInteger(Copy(text, from, 2), value);
+  return value;
+}
+
+void StartPlot() {
+  PlotXMin = PlotYMin = PlotXMax = PlotYMax = 0;
+  for (int s = 1; s <= kPlotSlotCount; ++s) SlotStatus[s] = 'n';
+  PlotPending = false;
+}
+
+// Cuts the formula between the first two "$$" marks out of Text; without a closing mark it runs to
+// the end, without an opening mark it is empty.
+std::string CutFormula(std::string& text) {
+  const int open = Pos("$$", text);
+  if (open == 0) return "";
+  Delete(text, 1, open + 1);
+  const int close = Pos("$$", text);
+  const int length = close > 0 ? close - 1 : Length(text);
+  std::string formula = Copy(text, 1, length);
+  Delete(text, 1, close > 0 ? close + 1 : length);
+  return formula;
+}
+
+void DropDerivativeRequest(std::string& formula) {
+  const int at = Pos("rund(),", formula);
+  if (at == 0) return;
+  Delete(formula, at, 7);
+  for (const char* token : kPlotDerivativeTokens)
+    if (Contains(PostfixFormula, token)) {
+      Differentiate(formula);
+      return;
+    }
+}
+
+void ReadTokens(int slot, std::string formula) {
+  int count = 0;
+  for (int comma = Pos(",", formula); comma > 0; comma = Pos(",", formula)) {
+    ++count;
+    Require(count <= kPlotTokenCapacity, "plot formula has more than 1280 tokens");
+    PlotSlots[slot].Tokens[count] = Copy(formula, 1, comma - 1);
+    Delete(formula, 1, comma);
+  }
+  SlotTokenCount[slot] = static_cast<uint16_t>(count);
+}
+
+std::string TokenText(int slot, int index) {
+  return index >= 1 && index <= SlotTokenCount[slot] ? PlotSlots[slot].Tokens[index].str() : std::string();
+}
+
+// "y=fx" for y = f(x), "x=fy" for x = f(y), "fxy=0" for anything else.
+std::string CurveFormOf(int slot) {
+  const bool shapeFits = TokenText(slot, SlotTokenCount[slot]) == "=" && TokenText(slot, 2) != "S" &&
+                         TokenText(slot, 2) != "f" && TokenText(slot, 3) != "s";
+  if (shapeFits && TokenText(slot, 1) == "y") return "y=fx";
+  if (shapeFits && TokenText(slot, 1) == "x") return "x=fy";
+  return "fxy=0";
+}
+
+void WidenPlotRange(int slot, double lo, double hi) {
+  if (CurveForm[slot] == "x=fy") {
+    PlotYMin = std::min(PlotYMin, lo);
+    PlotYMax = std::max(PlotYMax, hi);
+  } else {
+    PlotXMin = std::min(PlotXMin, lo);
+    PlotXMax = std::max(PlotXMax, hi);
+  }
+}
+
+// Ranges: each a style, "[", lo, ",", hi, "]". Every round deletes through a "[", so the loop ends.
+void ReadRanges(int slot, std::string text) {
+  PlotSlot& plot = PlotSlots[slot];
+  int count = 0;
+  for (int open = Pos("[", text); open > 0; open = Pos("[", text)) {
+    ++count;
+    Require(count <= kPlotRangeCapacity, "plot slot has more than 10 ranges");
+    RangeStyle[slot][count] = Copy(text, 1, open - 1);
+    plot.RangeOpen[count] = '[';
+    Delete(text, 1, open);
+    const int comma = Pos(",", text);
+    plot.RangeLo[count] = NumberOrZero(Copy(text, 1, comma - 1));
+    Delete(text, 1, comma);
+    plot.RangeClose[count] = ']';
+    const int close = Pos("]", text);
+    plot.RangeHi[count] = NumberOrZero(Copy(text, 1, close - 1));
+    Delete(text, 1, close);
+    WidenPlotRange(slot, plot.RangeLo[count], plot.RangeHi[count]);
+  }
+  SlotRangeCount[slot] = static_cast<uint16_t>(count);
+}
+
+// One "FK:" line with its continuation lines: "FK:" n "$$" formula "$$" ranges ["cl_" c].
+void ReadPlotLine(std::string text) {
+  ResetEvalTable();
+  PlotPending = true;
+  const int32_t slot = TwoDigitNumber(text, Pos("FK:", text) + 3);
+  Require(slot >= 1 && slot <= kPlotSlotCount, "plot slot number outside 1..10");
+  const int colorAt = Pos("cl_", text);
+  if (colorAt > 0) {
+    const int32_t entry = TwoDigitNumber(text, colorAt + 3);
+    Require(entry >= 1 && entry <= kPlotSlotCount, "plot colour number outside 1..10");
+    SlotColor[slot] = PlotPalette[entry];
+    text = Copy(text, 1, colorAt - 1);
+  } else {
+    SlotColor[slot] = kSlotOwnColor;
+  }
+  SlotStatus[slot] = 'y';
+  std::string formula = CutFormula(text);
+  DropDerivativeRequest(formula);
+  ReadTokens(slot, formula);
+  CurveForm[slot] = CurveFormOf(slot);
+  ReadRanges(slot, text);
+}
+
+void DrawPlot() {
+  PlotPending = false;
+  ClassifyPlotTokens();
+  SamplePlots();
+  DrawPlotAxes();
+  DrawPlotCurves();
+  PenY = CheckedI32(static_cast<long long>(PenY) + FigureHeight + 3LL * LineUnit, "plot position");
+  if (FigureLeftFlag == 0) ContentWidth = std::max(ContentWidth, DocWidth);
+  ContentHeight = std::max(ContentHeight, PenY);
+}
+
+}  // namespace
+
+void StartPlotWalk() { PlotPending = false; }
+
+void StartPlotFigure() { firstPlotLineSeen = false; }
 
 bool ReadPlotLines(uint16_t& line) {
   bool read = false;
-  while (line < DocLineCount && Contains(ReplaceEvery(DocLines[line + 1], " ", ""), "FK:")) {
+  while (line < DocLineCount) {
+    BlockText = ReplaceEvery(DocLines[line + 1], " ", "");
+    if (!Contains(BlockText, "FK:")) break;
+    if (!firstPlotLineSeen) {
+      firstPlotLineSeen = true;
+      StartPlot();
+    }
     read = true;
     ++line;
-    while (line < DocLineCount && Contains(DocLines[line + 1], "&&") && !Contains(DocLines[line + 1], "FK:")) ++line;
+    while (IsContinuationLine(line + 1)) {
+      BlockText += ContinuationText(DocLines[line + 1]);
+      ++line;
+    }
+    ReadPlotLine(BlockText);
   }
+  if (PlotPending) DrawPlot();
   return read;
 }
 

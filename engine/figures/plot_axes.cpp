@@ -1,0 +1,146 @@
+#include "engine/figures/plot_axes.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/base/abandon.h"
+#include "engine/base/numbers.h"
+#include "engine/document/render_state.h"
+#include "engine/figures/figure_tables.h"
+#include "engine/figures/plot_tables.h"
+
+namespace orbalin {
+namespace {
+
+constexpr gfx::Color kLetterColor = 255;
+constexpr gfx::Color kAxisColor = 0;
+constexpr int kArrowLength = 8;
+constexpr int kArrowHalfWidth = 3;
+constexpr int kTickLength = 3;
+
+int32_t Pixel(long long value) { return CheckedI32(value, "plot coordinate"); }
+long long Scaled(double units) { return Round(static_cast<long double>(units) * FigureScale); }
+
+int StripWidth() { return OffscreenBitmap ? OffscreenBitmap->Width() : 0; }
+int StripHeightNow() { return OffscreenBitmap ? OffscreenBitmap->Height() : 0; }
+
+void Line(gfx::Canvas& canvas, int x1, int y1, int x2, int y2) {
+  canvas.MoveTo(x1, y1);
+  canvas.LineTo(x2, y2);
+}
+
+// The whole numbers First..Last narrowed to those whose tick lands within Extent pixels of the strip
+// (a tick's position is Origin + Direction * Round(k * FigureScale)); ticks outside draw nothing, and
+// narrowing keeps a huge value range from costing a step per invisible unit.
+void VisibleTicks(int first, int last, int origin, int direction, int extent, long long& from, long long& to) {
+  const double lowUnits = direction > 0 ? (0.0 - origin) / FigureScale : (origin - extent) / FigureScale;
+  const double highUnits = direction > 0 ? (extent - origin) / FigureScale : (origin - 0.0) / FigureScale;
+  from = std::max<long long>(first, static_cast<long long>(std::floor(std::max(lowUnits, -3e9))) - 1);
+  to = std::min<long long>(last, static_cast<long long>(std::ceil(std::min(highUnits, 3e9))) + 1);
+}
+
+void SetRangePen(gfx::Canvas& canvas, const std::string& style) {
+  canvas.pen.style = style == "1/2" ? gfx::PenStyle::Dot : gfx::PenStyle::Solid;
+  canvas.pen.width = style == "2" ? 2 : style == "3" ? 3 : 1;
+}
+
+gfx::Color SlotPenColor(int slot) {
+  return static_cast<gfx::Color>(SlotColor[slot] == kSlotOwnColor ? PlotPalette[slot] : SlotColor[slot]);
+}
+
+void DrawRange(gfx::Canvas& canvas, int slot, int range, int bottomRow) {
+  const PlotSampleSet& samples = PlotSamples[slot];
+  const int first = RangeSampleBase[slot][range] + 1;
+  const int last = RangeSampleEnd[slot][range];
+  Require(last <= kPlotSamplePoints, "plot sample index out of range");
+  const bool dotted = canvas.pen.style == gfx::PenStyle::Dot;
+  bool started = false;
+  for (int i = first; i <= last; ++i) {
+    if (!std::isfinite(samples.X[i]) || !std::isfinite(samples.Y[i])) {
+      started = false;
+      continue;
+    }
+    const int px = Pixel(Round(static_cast<long double>(samples.X[i] - PlotXMin) * FigureScale + PlotLeft));
+    const int py = Pixel(Round(bottomRow - static_cast<long double>(samples.Y[i] - PlotYMin) * FigureScale));
+    if (!started) {
+      if (px < StripWidth() && py < StripHeightNow()) {
+        canvas.MoveTo(px, py);
+        started = true;
+      }
+    } else if (dotted && i % 3 == 0) {
+      canvas.MoveTo(px, py);
+    } else {
+      canvas.LineTo(px, py);
+    }
+  }
+}
+
+}  // namespace
+
+void DrawPlotAxes() {
+  gfx::Canvas& canvas = OffscreenCanvas();
+  const int left = FigureLeftFlag == 1
+                       ? 2 * CharUnit
+                       : Pixel(Round((DocWidth - static_cast<long double>(PlotXMax - PlotXMin) * FigureScale) / 5));
+  PlotLeft = left;
+  const int width = Pixel(Scaled(PlotXMax - PlotXMin));
+  const int ox = Pixel(Scaled(-PlotXMin) + left);
+  const int oy = Pixel(Round(static_cast<long double>(PlotYMax) * FigureScale + (LineUnit + static_cast<long double>(PenY))));
+  const int top = Pixel(static_cast<long long>(PenY) + LineUnit);
+  const int bottom = Pixel(static_cast<long long>(top) + Scaled(PlotYMax - PlotYMin));
+  const int right = Pixel(static_cast<long long>(left) + width);
+  const int tip = Pixel(static_cast<long long>(right) + kArrowLength);
+  if (FigureLeftFlag == 1)
+    ContentWidth = Pixel(static_cast<long long>(Trunc(static_cast<long double>(PlotXMax - PlotXMin) * FigureScale)) +
+                         6LL * CharUnit);
+
+  canvas.font.color = kLetterColor;
+  canvas.TextOut(Pixel(right + 10LL), oy - 1, "x");
+  canvas.TextOut(Pixel(ox + 6LL), Pixel(PenY - 2LL), "y");
+  canvas.TextOut(Pixel(ox + 2LL), oy - 1, "0");
+  canvas.font.color = 0;
+  if (FigureCaption != " ")
+    canvas.TextOut(left, Pixel(static_cast<long long>(PenY) + FigureHeight - LineUnit), FigureCaption);
+
+  canvas.pen.color = kAxisColor;
+  canvas.pen.width = 1;
+  canvas.pen.style = gfx::PenStyle::Solid;
+  Line(canvas, left, oy, tip, oy);
+  Line(canvas, tip, oy, right, oy + kArrowHalfWidth);
+  Line(canvas, tip, oy, right, oy - kArrowHalfWidth);
+  Line(canvas, ox, bottom, ox, top);
+  Line(canvas, ox, top, ox - kArrowHalfWidth, top + kArrowLength);
+  Line(canvas, ox, top, ox + kArrowHalfWidth, top + kArrowLength);
+  canvas.pen.width = 2;
+  Line(canvas, ox, oy, ox, oy);
+  canvas.pen.width = 1;
+
+  long long from = 0, to = 0;
+  VisibleTicks(Trunc(PlotXMin + 0.99), Trunc(PlotXMax), ox, 1, StripWidth(), from, to);
+  for (long long k = from; k <= to; ++k) {
+    const int column = Pixel(ox + Scaled(static_cast<double>(k)));
+    Line(canvas, column, oy, column, oy - kTickLength);
+  }
+  VisibleTicks(Trunc(PlotYMin + 0.1), Trunc(PlotYMax - 0.1), oy, -1, StripHeightNow(), from, to);
+  for (long long k = from; k <= to; ++k) {
+    const int row = Pixel(oy - Scaled(static_cast<double>(k)));
+    Line(canvas, ox, row, ox + kTickLength, row);
+  }
+}
+
+void DrawPlotCurves() {
+  gfx::Canvas& canvas = OffscreenCanvas();
+  Require(PlotSamples.size() == kPlotSampleSlots + 1, "plot samples are not there");
+  const int bottomRow = Pixel(static_cast<long long>(PenY) + FigureHeight - 3LL * LineUnit);
+  for (int s = 1; s <= kPlotSlotCount; ++s) {
+    if (SlotStatus[s] != 'y') continue;
+    Require(SlotRangeCount[s] <= kPlotRangeCapacity, "plot has too many ranges");
+    canvas.pen.color = SlotPenColor(s);
+    for (int r = 1; r <= SlotRangeCount[s]; ++r) {
+      SetRangePen(canvas, RangeStyle[s][r]);
+      DrawRange(canvas, s, r, bottomRow);
+    }
+  }
+}
+
+}  // namespace orbalin

@@ -1,0 +1,14 @@
+#pragma once
+// Drawing of a sampled plot figure on the work strip, with the figure's top at PenY.
+namespace orbalin {
+
+// The frame: x and y axes with arrow heads, the letters "x", "y" and "0", the origin dot, unit ticks
+// and the caption. Sets PlotLeft, and ContentWidth when the figure stands at the left margin.
+void DrawPlotAxes();
+
+// The sampled curve of every slot with SlotStatus 'y', range by range, in the slot's colour and the
+// range's line style ("1/2" dotted, "2" and "3" wide, anything else 1 pixel). A sample that is not
+// finite is left out and the curve starts anew after it.
+void DrawPlotCurves();
+
+}  // namespace orbalin

@@ -1,0 +1,36 @@
+#pragma once
+// The plot evaluator: token classes of the plot slots and a postfix interpreter that computes one
+// slot's formula at a point. Intermediate results pass between operators as text, so every one of
+// them is rounded to 15 significant digits.
+#include <cstdint>
+#include <string>
+
+#include "engine/figures/plot_tables.h"
+
+namespace orbalin {
+
+// The class of one plot token: kKindFunction, kKindSign, kKindOperator or kKindOperand.
+char ClassifyPlotToken(const std::string& token);
+
+// Classifies tokens 1..SlotTokenCount of every slot with SlotStatus 'y'.
+void ClassifyPlotTokens();
+
+// Evaluates tokens 1..SlotTokenCount[Slot] of Table at (X, Y). Table itself is not changed. Result
+// receives the value of every operator computed, so it ends with the last one; it keeps its value
+// when no operator is computed.
+void EvalPostfix(uint16_t slot, const EvalRecord& table, double& result, double x, double y);
+
+// The value of an operand token: "x", "y", pi and e by name, any other text as a number; a text that
+// does not read whole gives the integer of the digits before the first character that cannot belong
+// to a number (so a name reads 0).
+double PlotOperandValue(const std::string& token, double x, double y);
+
+// A number as text with "." as the decimal point: general format, 15 significant digits, whatever the
+// locale. A non-finite value gives a text without digits.
+std::string FloatToDotText(double value);
+
+// The power as the plots compute it: B = 0 gives 1, 0 to a positive power 0, a whole exponent within 32
+// bits by repeated multiplication (a negative base allowed), otherwise exp(B ln A).
+double PlotPower(double a, double b);
+
+}  // namespace orbalin

@@ -1,0 +1,93 @@
+#include "engine/figures/plot_sampling.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/base/abandon.h"
+#include "engine/base/numbers.h"
+#include "engine/document/render_state.h"
+#include "engine/figures/figure_tables.h"
+#include "engine/figures/plot_evaluator.h"
+#include "engine/figures/plot_tables.h"
+
+namespace orbalin {
+namespace {
+
+constexpr double kZeroRangeWidening = 0.01;
+constexpr int kMaxBaseIndex = 65535;
+
+// The stepped variable of a slot and the value range it is counted from: x for "y=fx", y for "x=fy".
+struct SampleAxis {
+  bool steppedIsX;
+  double& steppedMin;
+  double& valueMin;
+  double& valueMax;
+};
+
+void CopySlotToEvalTable(int slot) {
+  for (int i = 1; i <= SlotTokenCount[slot]; ++i) {
+    EvalTable.Tokens[i] = PlotSlots[slot].Tokens[i].str();
+    EvalTable.Kinds[i] = PlotSlots[slot].Kinds[i];
+  }
+}
+
+void ClearSpans(int slot) {
+  for (int r = 1; r <= kPlotRangeCapacity; ++r) RangeSampleBase[slot][r] = RangeSampleEnd[slot][r] = 0;
+}
+
+// Takes the sample Index + 1 at the stepped value T.
+void TakeSample(int slot, const SampleAxis& axis, int& index, double t, double& value) {
+  EvalPostfix(static_cast<uint16_t>(slot), EvalTable, value, axis.steppedIsX ? t : 0, axis.steppedIsX ? 0 : t);
+  ++index;
+  Require(index <= kPlotSamplePoints, "plot needs more than 800 samples");
+  PlotSampleSet& samples = PlotSamples[slot];
+  samples.X[index] = axis.steppedIsX ? t : value;
+  samples.Y[index] = axis.steppedIsX ? value : t;
+  if (!std::isfinite(value)) return;
+  axis.valueMin = std::min(axis.valueMin, value);
+  axis.valueMax = std::max(axis.valueMax, value);
+}
+
+void SampleRange(int slot, int range, const SampleAxis& axis, double& value) {
+  PlotSlot& plot = PlotSlots[slot];
+  double t = plot.RangeLo[range];
+  if (plot.RangeLo[range] == plot.RangeHi[range]) {
+    plot.RangeLo[range] -= kZeroRangeWidening;
+    plot.RangeHi[range] += kZeroRangeWidening;
+  }
+  const double hi = plot.RangeHi[range];
+  int index = std::max(Round(static_cast<long double>(plot.RangeLo[range] - axis.steppedMin) * FigureScale), 0);
+  Require(index <= kMaxBaseIndex, "plot range starts too far from the plot's edge");
+  RangeSampleBase[slot][range] = static_cast<uint16_t>(index);
+  // Every sample adds 1 to the index, which is capped at 800, so the steps end.
+  while (t <= hi) {
+    TakeSample(slot, axis, index, t, value);
+    t += PlotStep;
+  }
+  if (t > hi && t < hi + PlotStep) TakeSample(slot, axis, index, hi, value);
+  RangeSampleEnd[slot][range] = static_cast<uint16_t>(index);
+}
+
+}  // namespace
+
+void SamplePlots() {
+  Require(PlotSamples.size() == kPlotSampleSlots + 1, "plot samples are not there");
+  const SampleAxis alongX{true, PlotXMin, PlotYMin, PlotYMax};
+  const SampleAxis alongY{false, PlotYMin, PlotXMin, PlotXMax};
+  double value = 0;  // carried from sample to sample, as the evaluator may leave it unwritten
+  for (int s = 1; s <= kPlotSlotCount; ++s) {
+    if (SlotStatus[s] != 'y') continue;
+    Require(SlotTokenCount[s] <= kPlotTokenCapacity, "plot formula has too many tokens");
+    Require(SlotRangeCount[s] <= kPlotRangeCapacity, "plot has too many ranges");
+    CopySlotToEvalTable(s);
+    ClearSpans(s);
+    const SampleAxis* axis = CurveForm[s] == "y=fx" ? &alongX : CurveForm[s] == "x=fy" ? &alongY : nullptr;
+    if (axis == nullptr) continue;
+    for (int r = 1; r <= SlotRangeCount[s]; ++r) SampleRange(s, r, *axis, value);
+  }
+  FigureHeight = CheckedI32(static_cast<long long>(Round(static_cast<long double>(PlotYMax - PlotYMin) * FigureScale)) +
+                                4LL * LineUnit,
+                            "plot height");
+}
+
+}  // namespace orbalin
