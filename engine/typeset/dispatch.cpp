@@ -6,6 +6,7 @@
 #include "engine/typeset/derivatives.h"
 #include "engine/typeset/fractions.h"
 #include "engine/typeset/lists_systems.h"
+#include "engine/typeset/marks.h"
 #include "engine/typeset/brackets.h"
 #include "engine/typeset/matrices.h"
 #include "engine/typeset/relations.h"
@@ -137,14 +138,14 @@ std::vector<DispatchRow> MakeDispatchTable() {
        TypesetSetRelation, "set relations"},
       {'s', IsOneOf({"\\Nfl"}), TypesetLeftEquationNumber, "equation number at the left"},
       {'s', IsOneOf({"\\Nfr"}), TypesetRightEquationNumber, "equation number at the right margin"},
-      {'f', IsOneOf({"\\v", "\\-", "\\~", "\\.", "\\..", "\\..."}), nullptr, "accents"},
-      {'f', IsOneOf({"\\_"}), nullptr, "underline"},
-      {'f', IsOneOf({"\\'", "\\''", "\\'''"}), nullptr, "primes"},
+      {'f', IsOneOf({"\\v", "\\-", "\\~", "\\.", "\\..", "\\..."}), TypesetAccent, "accents"},
+      {'f', IsOneOf({"\\_"}), TypesetUnderline, "underline"},
+      {'f', IsOneOf({"\\'", "\\''", "\\'''"}), TypesetPrime, "primes"},
       {'f', IsOneOf({"dd(1;2)"}), TypesetSubscriptDerivative, "derivative"},
       {'f', IsOneOf({"d'(1;2)"}), TypesetOrderMarks, "derivative of higher order"},
-      {'f', IsOneOf({"\\g", "\\gt"}), nullptr, "font marks"},
-      {'f', IsOneOf({"\\spacL", "\\spacR"}), nullptr, "spacing"},
-      {'f', IsOneOf({"\\spcno1", "\\spcno2", "\\spcno3"}), nullptr, "spacing"},
+      {'f', IsOneOf({"\\g", "\\gt"}), TypesetFontMark, "font marks"},
+      {'f', IsOneOf({"\\spacL", "\\spacR"}), TypesetSpacing, "spacing"},
+      {'f', IsOneOf({"\\spcno1", "\\spcno2", "\\spcno3"}), TypesetSpacing, "spacing"},
       {'f', IsOneOf({"Int()", "Sum()", "Pro()", "Or()", "And()", "OR()", "AND()"}), TypesetBigOperator,
        "big operators without limits"},
       {'f', IsOneOf({"Int(1;2)", "Sum(1;2)", "Pro(1;2)", "Or(1;2)", "And(1;2)", "OR(1;2)", "AND(1;2)"}), TypesetBigOperatorOneLimit,
@@ -163,13 +164,13 @@ std::vector<DispatchRow> MakeDispatchTable() {
       {'f', IsOneOf({"nrm(1;2)"}), TypesetIndexedNorm, "norm with an index"},
       {'s', IsOneOf({"=", "==", "==/", "~.", "~=", "=~", "<", ">", "<=", ">=", "<>"}), TypesetRelation, "relations"},
       {'s', IsOneOf({"ore", "|e", "ande", "&e"}), TypesetSystem, "systems"},
-      {'S', IsOneOf({"~", "not"}), nullptr, "negation"},
-      {'S', IsOneOf({"~S"}), nullptr, "mark ~S"},
-      {'S', IsOneOf({"+.", "-.", "+-.", "-+."}), nullptr, "signs with one operand"},
-      {'S', IsOneOf({"|-.", "-|."}), nullptr, "marks |- and -|"},
+      {'S', IsOneOf({"~", "not"}), TypesetNegation, "negation"},
+      {'S', IsOneOf({"~S"}), TypesetTildeMark, "mark ~S"},
+      {'S', IsOneOf({"+.", "-.", "+-.", "-+."}), TypesetUnarySign, "signs with one operand"},
+      {'S', IsOneOf({"|-.", "-|."}), TypesetTurnstileMark, "marks |- and -|"},
       {'f', IsOneOf({"(_)", "(^)"}), TypesetScriptMark, "drawn brackets (_) and (^)"},
-      {'f', IsOneOf({"!()", "!!()", "c!()"}), nullptr, "factorials"},
-      {'f', ContainsOneOf({"cE()", "cA()", "cE!()"}), nullptr, "quantifiers"},
+      {'f', IsOneOf({"!()", "!!()", "c!()"}), TypesetFactorial, "factorials"},
+      {'f', ContainsOneOf({"cE()", "cA()", "cE!()"}), TypesetQuantifier, "quantifiers"},
       {'f', ContainsOneOf({"()"}).ButNot({"!()", "||"}).ContainingNone(kBigOperatorWords), TypesetFunctionApplication,
        "function application"},
       {'f', IsOneOf({"[]d", "[]u"}), TypesetMarkedBrackets, "brackets []d and []u"},

@@ -1,0 +1,234 @@
+#include "engine/typeset/marks.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "engine/base/numbers.h"
+#include "engine/base/text.h"
+#include "engine/document/render_state.h"
+#include "engine/typeset/cell_grid.h"
+#include "engine/typeset/typeset_core.h"
+
+namespace orbalin {
+
+namespace {
+
+std::string OperatorText() { return Item(TokenIndex).Text.str(); }
+
+LayoutItem& NewItem(int k, const std::string& text, long long x, long long y, long long width, long long height) {
+  LayoutItem& item = PendingItem(k);
+  item.Text = text;
+  item.X = ItemPosition(x);
+  item.Y = ItemPosition(y);
+  item.Width = BoxSize(width);
+  item.Height = BoxSize(height);
+  return item;
+}
+
+// The operator item becomes part of the operand's drawing, at the given place.
+void DrawOperatorItem(long long x, long long y, long long width, long long height) {
+  LayoutItem& op = Item(TokenIndex);
+  op.Owner = OperandA;
+  op.X = ItemPosition(x);
+  op.Y = ItemPosition(y);
+  op.Width = BoxSize(width);
+  op.Height = BoxSize(height);
+}
+
+// The end of every handler here: the operator node is used up, and its item is drawn only when the
+// handler gave it to the operand.
+void FinishWithOperatorItemDrawn() { Consume(TokenIndex); }
+void FinishWithOperatorItemUndrawn() {
+  LeaveOperatorItemUndrawn();
+  Consume(TokenIndex);
+}
+
+// "(" before and ")" after the operand's content, as high as the operand, as new items K+1 and K+2.
+void Parenthesise(int& k, long long openX, long long closeX, const FormulaNode& box) {
+  NewItem(++k, "(", openX, 0, CharUnit, box.Height);
+  NewItem(++k, ")", closeX, 0, CharUnit, box.Height);
+}
+
+// A sign that stands before the operand on its main line, one unit wide.
+void PutSignBefore(const Operand& a, const std::string& text) {
+  NewItem(1, text, 0, a.Box.LineTop, CharUnit, LineUnit);
+  MoveItems(a.Items, CharUnit, 0);
+  FormulaNode& result = Node(OperandA);
+  result.Width = BoxSize(static_cast<long long>(a.Box.Width) + CharUnit);
+  result.OperatorTag = OperatorText();
+  FinishWithOperatorItemUndrawn();
+  CountNewItems(1);
+}
+
+}  // namespace
+
+void TypesetAccent() {
+  const Operand a = OneOperandSearch();
+  const long long lu = LineUnit;
+  const long long lift = OperatorText() == "\\v" ? 2 : 0;
+  DrawOperatorItem(0, a.Box.LineTop + lift, CharUnit, lu);
+  MoveItems(a.Items, 0, lu);
+  FormulaNode& result = Node(OperandA);
+  result.LineTop = BoxSize(a.Box.LineTop + lu);
+  result.Height = BoxSize(a.Box.Height + lu);
+  FinishWithOperatorItemDrawn();
+}
+
+void TypesetUnderline() {
+  const Operand a = OneOperandSearch();
+  DrawOperatorItem(0, LineUnit, CharUnit, LineUnit);
+  Node(OperandA).Height = BoxSize(static_cast<long long>(a.Box.Height) + LineUnit);
+  FinishWithOperatorItemDrawn();
+}
+
+void TypesetPrime() {
+  const std::string text = OperatorText();
+  const Operand a = OneOperandSearch();
+  const long long cu = CharUnit;
+  long long width = cu;
+  if (text == "\\''") width = Trunc(0.6L * cu);
+  if (text == "\\'") width = Trunc(0.4L * cu);
+
+  // On a function application the prime stands between the name and the argument.
+  const std::string tag = a.Box.OperatorTag.str();
+  long long x = a.Box.Width;
+  if (Pos("()", tag) >= 2) {
+    const std::string name = Copy(tag, 1, Length(tag) - 2);
+    x = MeasureText(name);
+    for (uint16_t k : a.Items) {
+      if (Item(k).Text.str() != name) MoveItems({k}, width, 0);
+    }
+  }
+  DrawOperatorItem(x, 0, width, LineUnit);
+  Node(OperandA).Width = BoxSize(a.Box.Width + width);
+  FinishWithOperatorItemDrawn();
+}
+
+void TypesetFontMark() {
+  const std::string text = OperatorText();
+  const Operand a = OneOperandSearch();
+  if (!a.Items.empty()) Item(a.Items.back()).FontTag = text;
+  Node(OperandA).Width = CharUnit;
+  FinishWithOperatorItemUndrawn();
+}
+
+void TypesetSpacing() {
+  struct Spacing {
+    const char* Text;
+    int Units;
+    bool SpaceOnTheLeft;
+  };
+  static const Spacing kSpacings[] = {
+      {"\\spacL", 1, true}, {"\\spacR", 1, false}, {"\\spcno1", -1, false}, {"\\spcno2", -2, false},
+      {"\\spcno3", -3, false}};
+  const std::string text = OperatorText();
+  const Operand a = OneOperandSearch();
+  for (const Spacing& spacing : kSpacings) {
+    if (text != spacing.Text) continue;
+    if (spacing.SpaceOnTheLeft) MoveItems(a.Items, CharUnit, 0);
+    // A negative space wider than its operand cannot be set: the width would fall below zero. The
+    // empty box that stands for a missing operand stays empty.
+    long long width = static_cast<long long>(a.Box.Width) + spacing.Units * CharUnit;
+    if (a.Node == 0) width = std::max(width, 0LL);
+    Node(OperandA).Width = BoxSize(width);
+  }
+  FinishWithOperatorItemUndrawn();
+}
+
+void TypesetNegation() {
+  const Operand a = OneOperandSearch();
+  const FormulaNode& box = a.Box;
+  const long long lu = LineUnit;
+  // Over an operand under 3 pixels wide (an empty box left by text that is not well formed) the bar
+  // is empty rather than narrower than nothing.
+  const long long barWidth = std::max(0LL, box.Width == CharUnit ? box.Width - 1LL : box.Width - 3LL);
+  NewItem(1, "-", 0, -2, barWidth, lu);
+  MoveItems(a.Items, 0, lu - 4);
+  FormulaNode& result = Node(OperandA);
+  result.LineTop = BoxSize(box.LineTop + lu - 4);
+  result.Height = BoxSize(box.Height + lu - 6);
+  result.OperatorTag = "~";
+  FinishWithOperatorItemUndrawn();
+  CountNewItems(1);
+}
+
+void TypesetTildeMark() {
+  const Operand a = OneOperandSearch();
+  const FormulaNode& box = a.Box;
+  const long long t = Trunc(LineUnit / 4.0L);
+  NewItem(1, "~S", 0, 0, box.Width, t);
+  MoveItems(a.Items, 0, t + 2);
+  FormulaNode& result = Node(OperandA);
+  result.Height = BoxSize(box.Height + t + 2);
+  result.LineTop = BoxSize(box.LineTop + t + 2);
+  result.OperatorTag = "~S";
+  FinishWithOperatorItemUndrawn();
+  CountNewItems(1);
+}
+
+void TypesetUnarySign() {
+  const std::string text = OperatorText();
+  const Operand a = OneOperandSearch();
+  const FormulaNode& box = a.Box;
+  if (!TagIsOneOf(box.OperatorTag.str(), {"+", "-", "+.", "-.", "+-.", "-+."})) {
+    PutSignBefore(a, text);
+    return;
+  }
+  const long long cu = CharUnit;
+  int k = 0;
+  Parenthesise(k, cu, box.Width + 2 * cu, box);
+  NewItem(++k, text, 0, box.LineTop, cu, LineUnit);
+  MoveItems(a.Items, 2 * cu, 0);
+  FormulaNode& result = Node(OperandA);
+  result.Width = BoxSize(box.Width + 3 * cu);
+  result.OperatorTag = text;
+  FinishWithOperatorItemUndrawn();
+  CountNewItems(k);
+}
+
+void TypesetTurnstileMark() {
+  const Operand a = OneOperandSearch();
+  PutSignBefore(a, Copy(OperatorText(), 1, 2));
+}
+
+void TypesetFactorial() {
+  const std::string mark = Copy(OperatorText(), 1, Pos("()", OperatorText()) - 1);
+  const Operand a = OneOperandSearch();
+  const FormulaNode& box = a.Box;
+  const long long cu = CharUnit;
+  const bool parens = TagIsOneOf(box.OperatorTag.str(), {"+", "-", "*", "*.", "/", "/.", ":"});
+  int k = 0;
+  long long width = box.Width + cu;
+  if (parens) {
+    Parenthesise(k, 0, box.Width + cu, box);
+    MoveItems(a.Items, cu, 0);
+    width += 2 * cu;
+  }
+  if (mark == "!!") width += cu;
+  Item(TokenIndex).Text = mark;
+  DrawOperatorItem(box.Width + (parens ? 2 * cu : 0), box.LineTop, cu, LineUnit);
+  FormulaNode& result = Node(OperandA);
+  result.Width = BoxSize(width);
+  result.OperatorTag = mark;
+  FinishWithOperatorItemDrawn();
+  CountNewItems(k);
+}
+
+void TypesetQuantifier() {
+  const std::string text = OperatorText();
+  const std::string sign = text == "cE!()" ? "cE!" : Copy(text, 1, 2);
+  const Operand a = OneOperandSearch();
+  const FormulaNode& box = a.Box;
+  const long long width = CharUnit + 2 + (sign == "cE!" ? CharUnit : 0);
+  Item(TokenIndex).Text = sign;
+  DrawOperatorItem(0, 0, width, box.Height);
+  MoveItems(a.Items, width, 0);
+  FormulaNode& result = Node(OperandA);
+  result.Height = BoxSize(box.Height + Round(LineUnit / 2.0L));
+  result.Width = BoxSize(box.Width + width);
+  result.OperatorTag = sign;
+  FinishWithOperatorItemDrawn();
+}
+
+}  // namespace orbalin

@@ -1,0 +1,203 @@
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "engine/base/abandon.h"
+#include "tests/typeset/construct_cases.h"
+
+namespace orbalin {
+namespace {
+
+using Marks = TypesetFixture;
+
+// x as a box another construct left: 10 wide and 20 high with its main line 10 down, tagged.
+const auto kTallX = ShapeNode(1, 10, 20, 10, "^", " 8");
+
+TEST_F(Marks, AccentsUnderlinesAndPrimes) {
+  const ConstructCase cases[] = {
+      {"x,\\v,", nullptr, {{"x", 0, 10, 10, 10}, {"\\v", 0, 2, 10, 10}}, {}, {10, 20, 10, ""}, "", 2},
+      {"x,\\-,", nullptr, {{"x", 0, 10, 10, 10}, {"\\-", 0, 0, 10, 10}}, {}, {10, 20, 10, ""}, "", 2},
+      // Accents stack: the first one moves down with the operand.
+      {"x,\\.,\\v,",
+       nullptr,
+       {{"x", 0, 20, 10, 10}, {"\\.", 0, 10, 10, 10}, {"\\v", 0, 12, 10, 10}},
+       {},
+       {10, 30, 20, ""},
+       "",
+       3},
+      // On a taller operand the accent sits on the old main line; tag and metrics stay.
+      {"x,\\...,", kTallX, {{"x", 0, 10, 10, 10}, {"\\...", 0, 10, 10, 10}}, {}, {10, 30, 20, "^"}, " 8", 2},
+      {"x,\\_,", nullptr, {{"x", 0, 0, 10, 10}, {"\\_", 0, 10, 10, 10}}, {}, {10, 20, 0, ""}, "", 2},
+      // The underline is one line below the box's top, whatever the operand's height.
+      {"x,\\_,", kTallX, {{"x", 0, 0, 10, 10}, {"\\_", 0, 10, 10, 10}}, {}, {10, 30, 10, "^"}, " 8", 2},
+      {"x,\\',", nullptr, {{"x", 0, 0, 10, 10}, {"\\'", 10, 0, 4, 10}}, {}, {14, 10, 0, ""}, "", 2},
+      {"x,\\'',", nullptr, {{"x", 0, 0, 10, 10}, {"\\''", 10, 0, 6, 10}}, {}, {16, 10, 0, ""}, "", 2},
+      {"x,\\''',", kTallX, {{"x", 0, 0, 10, 10}, {"\\'''", 10, 0, 10, 10}}, {}, {20, 20, 10, "^"}, " 8", 2},
+  };
+  for (const ConstructCase& c : cases) ExpectCase(c);
+}
+
+TEST_F(Marks, PrimeOfAFunctionStandsBetweenNameAndArgument) {
+  for (const char* function : {"x,sin(),", "a,b,+,f(),"}) {
+    TypesetFormula(function);
+    const std::vector<DrawnItem> plain = Drawn();
+    const RootBox plainRoot = Root();
+    const std::string name = Copy(plainRoot.Tag, 1, Length(plainRoot.Tag) - 2);
+
+    TypesetFormula(std::string(function) + "\\',");
+    std::vector<DrawnItem> expected;
+    for (DrawnItem item : plain) {
+      if (item.Text != name) item.X += 4;
+      expected.push_back(item);
+    }
+    std::vector<DrawnItem> drawn = Drawn();
+    const DrawnItem prime{"\\'", MeasureText(name), 0, 4, 10};
+    const auto found = std::find(drawn.begin(), drawn.end(), prime);
+    ASSERT_NE(found, drawn.end()) << function;
+    drawn.erase(found);
+    EXPECT_EQ(drawn, expected) << function;
+    EXPECT_EQ(Root(), (RootBox{plainRoot.Width + 4, plainRoot.Height, plainRoot.LineTop, plainRoot.Tag})) << function;
+  }
+}
+
+TEST_F(Marks, FontMarksAndSpacing) {
+  const ConstructCase cases[] = {
+      {"x,\\g,", nullptr, {{"x", 0, 0, 10, 10}}, {}, {10, 10, 0, ""}, "", 2},
+      // A marked operand is one character wide, however long its name.
+      {"abc,\\gt,", nullptr, {{"abc", 0, 0, 30, 10}}, {}, {10, 10, 0, ""}, "", 2},
+      {"x,\\spacL,", nullptr, {{"x", 10, 0, 10, 10}}, {}, {20, 10, 0, ""}, "", 2},
+      {"x,\\spacR,", kTallX, {{"x", 0, 0, 10, 10}}, {}, {20, 20, 10, "^"}, " 8", 2},
+      {"x,\\spcno1,", nullptr, {{"x", 0, 0, 10, 10}}, {}, {0, 10, 0, ""}, "", 2},
+      {"abc,\\spcno2,", nullptr, {{"abc", 0, 0, 30, 10}}, {}, {10, 10, 0, ""}, "", 2},
+      {"abc,\\spcno3,", nullptr, {{"abc", 0, 0, 30, 10}}, {}, {0, 10, 0, ""}, "", 2},
+  };
+  for (const ConstructCase& c : cases) ExpectCase(c);
+}
+
+TEST_F(Marks, FontMarkGoesToTheOperandsLastItem) {
+  const struct {
+    const char* input;
+    const char* marked;
+    const char* fontTag;
+  } cases[] = {{"x,\\g,", "x", "\\g"}, {"abc,\\gt,", "abc", "\\gt"}, {"a,b,+,\\g,", "+", "\\g"}};
+  for (const auto& c : cases) {
+    TypesetFormula(c.input);
+    std::vector<std::string> marked;
+    for (int k = 1; k <= ItemCount; ++k) {
+      if (Item(k).FontTag.str() == c.fontTag) marked.push_back(Item(k).Text);
+    }
+    EXPECT_EQ(marked, std::vector<std::string>{c.marked}) << c.input;
+  }
+}
+
+TEST_F(Marks, BarsAndSignsBeforeTheOperand) {
+  const ConstructCase cases[] = {
+      {"x,~,", nullptr, {{"x", 0, 6, 10, 10}, {"-", 0, -2, 9, 10}}, {}, {10, 14, 6, "~"}, "", 3},
+      // A wider operand gets a bar three pixels shorter than itself.
+      {"a,b,+,~,",
+       nullptr,
+       {{"a", 0, 6, 10, 10}, {"b", 20, 6, 10, 10}, {"+", 10, 6, 10, 10}, {"-", 0, -2, 27, 10}},
+       {},
+       {30, 14, 6, "~"},
+       "",
+       5},
+      {"x,~S,", nullptr, {{"x", 0, 4, 10, 10}, {"~S", 0, 0, 10, 2}}, {}, {10, 14, 4, "~S"}, "", 3},
+      {"x,-.,", nullptr, {{"x", 10, 0, 10, 10}, {"-.", 0, 0, 10, 10}}, {}, {20, 10, 0, "-."}, "", 3},
+      {"x,+-.,", kTallX, {{"x", 10, 0, 10, 10}, {"+-.", 0, 10, 10, 10}}, {}, {20, 20, 10, "+-."}, " 8", 3},
+      // A sum under a sign is parenthesised; the sign stands before the parentheses.
+      {"a,b,+,-.,",
+       nullptr,
+       {{"a", 20, 0, 10, 10},
+        {"b", 40, 0, 10, 10},
+        {"+", 30, 0, 10, 10},
+        {"(", 10, 0, 10, 10},
+        {")", 50, 0, 10, 10},
+        {"-.", 0, 0, 10, 10}},
+       {},
+       {60, 10, 0, "-."},
+       "",
+       7},
+      // So is a signed operand; the parentheses are as high as the operand.
+      {"x,-.,+.,",
+       nullptr,
+       {{"x", 30, 0, 10, 10}, {"-.", 20, 0, 10, 10}, {"(", 10, 0, 10, 10}, {")", 40, 0, 10, 10}, {"+.", 0, 0, 10, 10}},
+       {},
+       {50, 10, 0, "+."},
+       "",
+       7},
+      {"x,-.,",
+       ShapeNode(1, 10, 30, 10, "-"),
+       {{"x", 20, 0, 10, 10}, {"(", 10, 0, 10, 30}, {")", 30, 0, 10, 30}, {"-.", 0, 10, 10, 10}},
+       {},
+       {40, 30, 10, "-."},
+       "",
+       5},
+      {"x,|-.,", nullptr, {{"x", 10, 0, 10, 10}, {"|-", 0, 0, 10, 10}}, {}, {20, 10, 0, "|-."}, "", 3},
+      {"x,-|.,", kTallX, {{"x", 10, 0, 10, 10}, {"-|", 0, 10, 10, 10}}, {}, {20, 20, 10, "-|."}, " 8", 3},
+  };
+  for (const ConstructCase& c : cases) ExpectCase(c);
+}
+
+TEST_F(Marks, FactorialsAndQuantifiers) {
+  const ConstructCase cases[] = {
+      {"x,!(),", nullptr, {{"x", 0, 0, 10, 10}, {"!", 10, 0, 10, 10}}, {}, {20, 10, 0, "!"}, "", 2},
+      {"x,!!(),", nullptr, {{"x", 0, 0, 10, 10}, {"!!", 10, 0, 10, 10}}, {}, {30, 10, 0, "!!"}, "", 2},
+      {"x,c!(),", kTallX, {{"x", 0, 0, 10, 10}, {"c!", 10, 10, 10, 10}}, {}, {20, 20, 10, "c!"}, " 8", 2},
+      {"a,b,+,!(),",
+       nullptr,
+       {{"a", 10, 0, 10, 10}, {"b", 30, 0, 10, 10}, {"+", 20, 0, 10, 10}, {"!", 50, 0, 10, 10}, {"(", 0, 0, 10, 10},
+        {")", 40, 0, 10, 10}},
+       {},
+       {60, 10, 0, "!"},
+       "",
+       6},
+      {"a,b,*.,!!(),",
+       nullptr,
+       {{"a", 10, 0, 10, 10}, {"b", 30, 0, 10, 10}, {"!!", 50, 0, 10, 10}, {"*.", 20, 1, 10, 10}, {"(", 0, 0, 10, 10},
+        {")", 40, 0, 10, 10}},
+       {},
+       {70, 10, 0, "!!"},
+       "",
+       7},
+      // A power is not parenthesised.
+      {"x,!(),", ShapeNode(1, 10, 20, 10, "^"), {{"x", 0, 0, 10, 10}, {"!", 10, 10, 10, 10}}, {}, {20, 20, 10, "!"}, "", 2},
+      {"x,cE!(),", nullptr, {{"x", 22, 0, 10, 10}, {"cE!", 0, 0, 22, 10}}, {}, {32, 15, 0, "cE!"}, "", 2},
+      {"x,cE(),", nullptr, {{"x", 12, 0, 10, 10}, {"cE", 0, 0, 12, 10}}, {}, {22, 15, 0, "cE"}, "", 2},
+      {"x,cA(),", kTallX, {{"x", 12, 0, 10, 10}, {"cA", 0, 0, 12, 20}}, {}, {22, 25, 10, "cA"}, " 8", 2},
+  };
+  for (const ConstructCase& c : cases) ExpectCase(c);
+}
+
+TEST_F(Marks, WidthsBelowZeroAbandonTheRender) {
+  const char* inputs[] = {"x,\\spcno2,", "ab,\\spcno3,"};
+  for (const char* input : inputs) EXPECT_THROW(TypesetFormula(input), RenderAbandoned) << input;
+}
+
+TEST_F(Marks, BarOverAnOperandNarrowerThanThreePixelsIsEmpty) {
+  const ConstructCase cases[] = {
+      {"x,~,", ShapeNode(1, 2, 10, 0), {{"x", 0, 6, 10, 10}, {"-", 0, -2, 0, 10}}, {}, {2, 14, 6, "~"}, "", 3},
+      {"x,\\spcno1,~,", nullptr, {{"x", 0, 6, 10, 10}, {"-", 0, -2, 0, 10}}, {}, {0, 14, 6, "~"}, "", 4},
+      {"x,~,", ShapeNode(1, 3, 10, 0), {{"x", 0, 6, 10, 10}, {"-", 0, -2, 0, 10}}, {}, {3, 14, 6, "~"}, "", 3},
+      {"x,~,", ShapeNode(1, 4, 10, 0), {{"x", 0, 6, 10, 10}, {"-", 0, -2, 1, 10}}, {}, {4, 14, 6, "~"}, "", 3},
+  };
+  for (const ConstructCase& c : cases) ExpectCase(c);
+}
+
+TEST_F(Marks, MarksWithoutAnOperandStayWithinTheFormula) {
+  // Text that is not a well-formed postfix string: the mark takes an empty box as its operand.
+  TypesetFormula("\\v,\\_,");
+  EXPECT_EQ(OperandA, 1);
+  EXPECT_EQ(Root(), (RootBox{0, 30, 10, ""}));
+  // A bar over nothing is empty, and a negative space leaves nothing behind.
+  TypesetFormula("~,");
+  TypesetFormula("~,a,+,");
+  EXPECT_EQ(Drawn(), (std::vector<DrawnItem>{{"a", 10, 6, 10, 10}, {"+", 0, 6, 10, 10}, {"-", 0, -2, 0, 10}}));
+  TypesetFormula("\\spcno3,a,+,");
+  EXPECT_EQ(Drawn(), (std::vector<DrawnItem>{{"a", 10, 0, 10, 10}, {"+", 0, 0, 10, 10}}));
+  TypesetFormula("-.,!(),");
+  EXPECT_EQ(OperandA, 1);
+  EXPECT_EQ(Drawn(), (std::vector<DrawnItem>{{"!", 10, 0, 10, 10}, {"-.", 0, 0, 10, 10}}));
+}
+
+}  // namespace
+}  // namespace orbalin
