@@ -1,0 +1,152 @@
+// The sampling pass: sample indices by pixel position, the last sample at the range's end, widening of
+// the value range, zero-width and reversed ranges, the 800-sample limit.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "engine/base/abandon.h"
+#include "engine/figures/plot_sampling.h"
+#include "tests/plots/plot_test_support.h"
+
+namespace orbalin {
+namespace {
+
+using testing_support::AddRange;
+using testing_support::DefineSlot;
+using testing_support::kScale96;
+
+class PlotSampling : public ::testing::Test {
+ protected:
+  // Classifies and samples; the plot range is first widened by the ranges as the reader does.
+  void Sample() {
+    for (int s = 1; s <= kPlotSlotCount; ++s) {
+      if (SlotStatus[s] != 'y') continue;
+      for (int r = 1; r <= SlotRangeCount[s]; ++r) {
+        double& lo = CurveForm[s] == "x=fy" ? PlotYMin : PlotXMin;
+        double& hi = CurveForm[s] == "x=fy" ? PlotYMax : PlotXMax;
+        lo = std::min(lo, PlotSlots[s].RangeLo[r]);
+        hi = std::max(hi, PlotSlots[s].RangeHi[r]);
+      }
+    }
+    ClassifyPlotTokens();
+    SamplePlots();
+  }
+  testing_support::PlotStateFixture state_;
+};
+
+TEST_F(PlotSampling, UnitRangeStepsAPixelAndEndsOnItsEnd) {
+  DefineSlot(1, "y,x,=,");
+  AddRange(1, 0, 1);
+  Sample();
+  EXPECT_EQ(RangeSampleBase[1][1], 0);
+  ASSERT_EQ(RangeSampleEnd[1][1], 39);
+  for (int k = 0; k <= 37; ++k) EXPECT_NEAR(PlotSamples[1].X[k + 1], k * PlotStep, 1e-12) << k;
+  EXPECT_EQ(PlotSamples[1].X[39], 1);
+  for (int i = 1; i <= 39; ++i) EXPECT_NEAR(PlotSamples[1].Y[i], PlotSamples[1].X[i], 1e-14);
+  EXPECT_EQ(PlotYMin, 0);
+  EXPECT_EQ(PlotYMax, 1);
+  EXPECT_EQ(FigureHeight, 78);  // Round(37.795...) + 4 line units
+}
+
+TEST_F(PlotSampling, BaseIndexIsThePixelOffsetOfTheRangeStart) {
+  DefineSlot(1, "y,x,2,*,=,");
+  AddRange(1, -1, 0);
+  AddRange(1, 0.5, 0.6);
+  Sample();
+  EXPECT_EQ(PlotXMin, -1);
+  EXPECT_EQ(RangeSampleBase[1][1], 0);
+  EXPECT_EQ(RangeSampleBase[1][2], 57);  // Round(1.5 * 37.795...)
+  EXPECT_EQ(PlotSamples[1].X[58], 0.5);
+  EXPECT_EQ(PlotSamples[1].Y[58], 1);
+  EXPECT_EQ(PlotYMin, -2);
+  EXPECT_NEAR(PlotYMax, 1.2, 1e-14);
+}
+
+TEST_F(PlotSampling, ZeroWidthRangeIsWidenedButStartsAtItsValue) {
+  DefineSlot(1, "y,x,=,");
+  AddRange(1, 2, 2);
+  Sample();
+  EXPECT_DOUBLE_EQ(PlotSlots[1].RangeLo[1], 1.99);
+  EXPECT_DOUBLE_EQ(PlotSlots[1].RangeHi[1], 2.01);
+  EXPECT_EQ(RangeSampleBase[1][1], 75);  // from 1.99: Round(75.21)
+  ASSERT_EQ(RangeSampleEnd[1][1], 77);
+  EXPECT_EQ(PlotSamples[1].X[76], 2);
+  EXPECT_DOUBLE_EQ(PlotSamples[1].X[77], 2.01);
+}
+
+TEST_F(PlotSampling, ReversedRangeGetsAtMostItsEnd) {
+  DefineSlot(1, "y,x,=,");
+  AddRange(1, 1, 0.99);  // within a step of its end: one sample at the end
+  AddRange(1, 2, 1);     // further: nothing
+  Sample();
+  ASSERT_EQ(RangeSampleEnd[1][1] - RangeSampleBase[1][1], 1);
+  EXPECT_EQ(PlotSamples[1].X[RangeSampleEnd[1][1]], 0.99);
+  EXPECT_EQ(RangeSampleEnd[1][2], RangeSampleBase[1][2]);
+}
+
+TEST_F(PlotSampling, SidewaysSlotWidensTheXRange) {
+  DefineSlot(1, "x,y,=,", "x=fy");
+  AddRange(1, -3, 5);
+  Sample();
+  EXPECT_EQ(PlotXMin, -3);
+  EXPECT_EQ(PlotXMax, 5);
+  EXPECT_EQ(RangeSampleBase[1][1], 0);
+  EXPECT_EQ(PlotSamples[1].Y[1], -3);
+  EXPECT_EQ(PlotSamples[1].X[1], -3);
+  EXPECT_EQ(PlotSamples[1].Y[RangeSampleEnd[1][1]], 5);
+}
+
+TEST_F(PlotSampling, ImplicitSlotIsNotSampled) {
+  DefineSlot(2, "x,y,+,1,=,", "fxy=0");
+  AddRange(2, -1, 1);
+  RangeSampleBase[2][1] = 3;
+  RangeSampleEnd[2][1] = 9;
+  Sample();
+  EXPECT_EQ(RangeSampleBase[2][1], RangeSampleEnd[2][1]);
+  for (int i = 1; i <= kPlotSamplePoints; ++i) ASSERT_EQ(PlotSamples[2].Y[i], 0);
+  EXPECT_EQ(FigureHeight, 40);
+}
+
+TEST_F(PlotSampling, ValueCarriesOverWhenNoOperatorIsComputed) {
+  DefineSlot(1, "y,x,=,");
+  AddRange(1, 0, 1);
+  DefineSlot(2, "y,");
+  AddRange(2, 0, 0.5);
+  Sample();
+  for (int i = RangeSampleBase[2][1] + 1; i <= RangeSampleEnd[2][1]; ++i) EXPECT_EQ(PlotSamples[2].Y[i], 1) << i;
+}
+
+TEST_F(PlotSampling, ValueThatIsNotFiniteWidensNothing) {
+  DefineSlot(1, "y,1.797693135E308,=,");  // reads beyond the largest double
+  AddRange(1, 0, 1);
+  Sample();
+  ASSERT_EQ(RangeSampleEnd[1][1], 39);
+  EXPECT_TRUE(std::isinf(PlotSamples[1].Y[1]));
+  EXPECT_EQ(PlotYMax, 0);
+  EXPECT_EQ(FigureHeight, 40);
+}
+
+TEST_F(PlotSampling, MoreThan800SamplesAbandon) {
+  struct Case {
+    double lo, hi;
+    bool abandons;
+  } cases[] = {{0, 25, true}, {0, 21, false}, {20, 21.3, true}, {-21, 0, false}};
+  for (const Case& c : cases) {
+    testing_support::StartEmptyPlot();
+    DefineSlot(1, "y,x,=,");
+    AddRange(1, c.lo, c.hi);
+    if (c.abandons)
+      EXPECT_THROW(Sample(), RenderAbandoned) << c.lo << ".." << c.hi;
+    else
+      EXPECT_NO_THROW(Sample()) << c.lo << ".." << c.hi;
+  }
+}
+
+TEST_F(PlotSampling, HugeValuesAbandonThroughTheHeight) {
+  DefineSlot(1, "y,1E300,=,");
+  AddRange(1, 0, 1);
+  EXPECT_THROW(Sample(), RenderAbandoned);
+}
+
+}  // namespace
+}  // namespace orbalin
