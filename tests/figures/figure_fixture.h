@@ -27,6 +27,7 @@ class FigureTest : public ::testing::Test {
     ContentWidth = 20;
     ContentHeight = 20;
     canvas.font.height = 18;
+    canvas.brush.style = gfx::BrushStyle::Clear;  // as the block walk leaves it
     PointCount = SegmentCount = AngleCount = TextCount = PolylineCount = 0;
   }
   void TearDown() override { SetOffscreenCanvasOverride(nullptr); }
