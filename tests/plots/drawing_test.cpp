@@ -1,0 +1,231 @@
+// The plot's frame and curves as drawing calls on a recording canvas.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/figures/plot_axes.h"
+#include "tests/plots/plot_test_support.h"
+
+namespace orbalin {
+namespace {
+
+using testing_support::kScale96;
+
+struct PenStep {
+  std::string op;  // "MoveTo" or "LineTo"
+  int x, y;
+  std::string pen;  // "pen=COLOR w=WIDTH solid|dot" of a LineTo
+  bool operator==(const PenStep& o) const { return op == o.op && x == o.x && y == o.y && pen == o.pen; }
+};
+
+std::ostream& operator<<(std::ostream& out, const PenStep& s) { return out << s.op << " " << s.x << " " << s.y << " " << s.pen; }
+
+std::vector<PenStep> PenSteps(const std::vector<std::string>& log) {
+  std::vector<PenStep> steps;
+  for (const std::string& line : log) {
+    std::istringstream in(line);
+    PenStep step;
+    in >> step.op;
+    if (step.op != "MoveTo" && step.op != "LineTo") continue;
+    in >> step.x >> step.y;
+    std::getline(in, step.pen);
+    if (!step.pen.empty()) step.pen.erase(0, 1);
+    steps.push_back(step);
+  }
+  return steps;
+}
+
+// The lines drawn: pairs of a MoveTo and the LineTo right after it.
+struct Stroke {
+  int x1, y1, x2, y2;
+  std::string pen;
+  bool operator==(const Stroke& o) const { return x1 == o.x1 && y1 == o.y1 && x2 == o.x2 && y2 == o.y2 && pen == o.pen; }
+};
+
+std::ostream& operator<<(std::ostream& out, const Stroke& s) {
+  return out << "(" << s.x1 << "," << s.y1 << ")-(" << s.x2 << "," << s.y2 << ") " << s.pen;
+}
+
+std::vector<Stroke> Strokes(const std::vector<std::string>& log) {
+  std::vector<Stroke> strokes;
+  const std::vector<PenStep> steps = PenSteps(log);
+  for (std::size_t i = 0; i + 1 < steps.size(); ++i)
+    if (steps[i].op == "MoveTo" && steps[i + 1].op == "LineTo")
+      strokes.push_back({steps[i].x, steps[i].y, steps[i + 1].x, steps[i + 1].y, steps[i + 1].pen});
+  return strokes;
+}
+
+bool HasTextAt(const std::vector<std::string>& log, const std::string& start, const std::string& colour) {
+  for (const std::string& line : log)
+    if (line.rfind(start, 0) == 0 && line.find("c=" + colour) != std::string::npos) return true;
+  return false;
+}
+
+class PlotDrawing : public ::testing::Test {
+ protected:
+  void SetRange(double xMin, double yMin, double xMax, double yMax) {
+    PlotXMin = xMin;
+    PlotYMin = yMin;
+    PlotXMax = xMax;
+    PlotYMax = yMax;
+    FigureHeight = static_cast<int32_t>(std::lround((yMax - yMin) * kScale96)) + 4 * LineUnit;
+  }
+  testing_support::PlotStateFixture state_;
+};
+
+TEST_F(PlotDrawing, FrameOfAPlotAFifthOfTheFreeWidthIn) {
+  PenY = 100;
+  SetRange(-5, -1, 5, 2);  // FigureHeight 153
+  FigureCaption = "Fig. 1";
+  DrawPlotAxes();
+  const auto& log = state_.Canvas().Log();
+  EXPECT_EQ(PlotLeft, 84);  // Round(84.409...)
+  // L 84, W 378, ox 273, oy Round(185.59) = 186, top 110, bottom 223, x tip 470
+  const std::string solid = "pen=000000 w=1 solid";
+  const std::vector<Stroke> frame = {
+      {84, 186, 470, 186, solid},  {470, 186, 462, 189, solid}, {470, 186, 462, 183, solid},
+      {273, 223, 273, 110, solid}, {273, 110, 270, 118, solid}, {273, 110, 276, 118, solid},
+      {273, 186, 273, 186, "pen=000000 w=2 solid"},
+  };
+  const std::vector<Stroke> strokes = Strokes(log);
+  ASSERT_GE(strokes.size(), frame.size());
+  for (std::size_t i = 0; i < frame.size(); ++i) EXPECT_EQ(strokes[i], frame[i]) << i;
+  EXPECT_TRUE(HasTextAt(log, "TextOut 472 185 \"x\"", "0000FF"));
+  EXPECT_TRUE(HasTextAt(log, "TextOut 279 98 \"y\"", "0000FF"));
+  EXPECT_TRUE(HasTextAt(log, "TextOut 275 185 \"0\"", "0000FF"));
+  EXPECT_TRUE(HasTextAt(log, "TextOut 84 243 \"Fig. 1\"", "000000"));
+  EXPECT_EQ(ContentWidth, 20);  // not at the left margin: left to the block reader
+}
+
+TEST_F(PlotDrawing, UnitTicksFromTheRoundedRange) {
+  struct Case {
+    double xMin, yMin, xMax, yMax;
+    std::vector<int> xTicks, yTicks;  // unit numbers
+  } cases[] = {
+      {-2.5, 0, 3, 1, {-1, 0, 1, 2, 3}, {0}},
+      {-1, -3, 1, 2, {0, 1}, {-2, -1, 0, 1}},  // the x ticks start at Trunc(-1 + 0.99) = 0
+      {0, -0.95, 2.99, 0.95, {0, 1, 2}, {0}},
+  };
+  for (const Case& c : cases) {
+    state_.Canvas().Clear();
+    SetRange(c.xMin, c.yMin, c.xMax, c.yMax);
+    DrawPlotAxes();
+    const int ox = PlotLeft + static_cast<int>(std::lround(-c.xMin * kScale96));
+    const int oy = static_cast<int>(std::lround(c.yMax * kScale96)) + LineUnit + PenY;
+    std::vector<int> xTicks, yTicks;
+    for (const Stroke& s : Strokes(state_.Canvas().Log())) {
+      if (s.x1 == s.x2 && s.y1 == oy && s.y2 == oy - 3) xTicks.push_back(static_cast<int>(std::lround((s.x1 - ox) / kScale96)));
+      if (s.y1 == s.y2 && s.x1 == ox && s.x2 == ox + 3) yTicks.push_back(static_cast<int>(std::lround((oy - s.y1) / kScale96)));
+    }
+    EXPECT_EQ(xTicks, c.xTicks) << c.xMin << ".." << c.xMax;
+    EXPECT_EQ(yTicks, c.yTicks) << c.yMin << ".." << c.yMax;
+  }
+}
+
+TEST_F(PlotDrawing, LeftMarginPlotSetsTheContentWidth) {
+  FigureLeftFlag = 1;
+  ContentWidth = 1000;
+  SetRange(-5, 0, 5, 1);
+  DrawPlotAxes();
+  EXPECT_EQ(PlotLeft, 20);
+  EXPECT_EQ(ContentWidth, 377 + 60);  // Trunc(377.95...) + 6 character units, replacing the larger value
+}
+
+// Slot Slot with one range whose samples lie at the pixel offsets Columns, Rows from the plot's corner.
+void PlaceSamples(int slot, int range, int base, const std::vector<double>& columns, const std::vector<double>& rows) {
+  RangeSampleBase[slot][range] = static_cast<uint16_t>(base);
+  RangeSampleEnd[slot][range] = static_cast<uint16_t>(base + columns.size());
+  for (std::size_t k = 0; k < columns.size(); ++k) {
+    PlotSamples[slot].X[base + 1 + k] = columns[k] / kScale96;
+    PlotSamples[slot].Y[base + 1 + k] = rows[k] / kScale96;
+  }
+}
+
+class PlotCurves : public PlotDrawing {
+ protected:
+  void SetUp() override {
+    SetRange(0, 0, 10, 3);  // FigureHeight 153: the bottom row of the plot is 10 + 113
+    PlotLeft = 100;
+  }
+  static constexpr int kBottom = 123;
+};
+
+TEST_F(PlotCurves, DottedRangeLeavesAGapAtEveryThirdIndexAndWideRangesAreSolid) {
+  testing_support::DefineSlot(3, "y,x,=,");
+  SlotRangeCount[3] = 2;
+  RangeStyle[3][1] = "1/2";
+  RangeStyle[3][2] = "2";
+  PlaceSamples(3, 1, 0, {0, 1, 2, 3, 4, 5, 6}, {0, 0, 0, 0, 0, 0, 0});
+  PlaceSamples(3, 2, 10, {0, 5}, {10, 20});
+  DrawPlotCurves();
+  const std::string dot = "pen=008000 w=1 dot", wide = "pen=008000 w=2 solid";
+  const std::vector<PenStep> expected = {
+      {"MoveTo", 100, kBottom, ""},      {"LineTo", 101, kBottom, dot}, {"MoveTo", 102, kBottom, ""},
+      {"LineTo", 103, kBottom, dot},     {"LineTo", 104, kBottom, dot}, {"MoveTo", 105, kBottom, ""},
+      {"LineTo", 106, kBottom, dot},     {"MoveTo", 100, kBottom - 10, ""}, {"LineTo", 105, kBottom - 20, wide},
+  };
+  EXPECT_EQ(PenSteps(state_.Canvas().Log()), expected);
+}
+
+TEST_F(PlotCurves, PenStyleAndColourOfEachRange) {
+  struct Case {
+    const char* style;
+    int32_t slotColor;
+    const char* pen;
+  } cases[] = {
+      {"", kSlotOwnColor, "pen=0000FF w=1 solid"},    {"3", kSlotOwnColor, "pen=0000FF w=3 solid"},
+      {"1/2", 0x80FF, "pen=0080FF w=1 dot"},          {"1/", kSlotOwnColor, "pen=0000FF w=1 solid"},
+      {"22", 0xFF00FF, "pen=FF00FF w=1 solid"},
+  };
+  for (const Case& c : cases) {
+    state_.Canvas().Clear();
+    testing_support::StartEmptyPlot();
+    testing_support::DefineSlot(2, "y,x,=,");
+    SlotColor[2] = c.slotColor;
+    SlotRangeCount[2] = 1;
+    RangeStyle[2][1] = c.style;
+    PlaceSamples(2, 1, 0, {0, 4}, {0, 0});
+    DrawPlotCurves();
+    const std::vector<PenStep> steps = PenSteps(state_.Canvas().Log());
+    ASSERT_EQ(steps.size(), 2u) << c.style;
+    EXPECT_EQ(steps[1].pen, c.pen) << "style \"" << c.style << "\"";
+  }
+}
+
+TEST_F(PlotCurves, RangeStartsAtTheFirstSampleLeftOfAndAboveTheFarEdges) {
+  testing_support::DefineSlot(1, "y,x,=,");
+  SlotRangeCount[1] = 1;
+  // columns 100 + x, rows 123 - y: beyond the right edge, below the bottom edge, then left of the strip
+  PlaceSamples(1, 1, 0, {1950, 50, -150, 1950}, {0, -400, 0, 50});
+  DrawPlotCurves();
+  const std::string pen = "pen=FF0000 w=1 solid";
+  const std::vector<PenStep> expected = {{"MoveTo", -50, kBottom, ""}, {"LineTo", 2050, kBottom - 50, pen}};
+  EXPECT_EQ(PenSteps(state_.Canvas().Log()), expected);
+}
+
+TEST_F(PlotCurves, SampleThatIsNotFiniteBreaksTheCurve) {
+  testing_support::DefineSlot(1, "y,x,=,");
+  SlotRangeCount[1] = 1;
+  PlaceSamples(1, 1, 0, {0, 1, 2, 3}, {0, 0, 0, 0});
+  PlotSamples[1].Y[3] = INFINITY;
+  DrawPlotCurves();
+  const std::string pen = "pen=FF0000 w=1 solid";
+  const std::vector<PenStep> expected = {
+      {"MoveTo", 100, kBottom, ""}, {"LineTo", 101, kBottom, pen}, {"MoveTo", 103, kBottom, ""}};
+  EXPECT_EQ(PenSteps(state_.Canvas().Log()), expected);
+}
+
+TEST_F(PlotCurves, OnlyActiveSlotsAreDrawn) {
+  testing_support::DefineSlot(1, "y,x,=,");
+  SlotRangeCount[1] = 1;
+  PlaceSamples(1, 1, 0, {0, 1}, {0, 0});
+  SlotStatus[1] = 'n';
+  DrawPlotCurves();
+  EXPECT_TRUE(PenSteps(state_.Canvas().Log()).empty());
+}
+
+}  // namespace
+}  // namespace orbalin
