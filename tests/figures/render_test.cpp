@@ -1,0 +1,116 @@
+// Whole renders of documents with figure blocks, through the engine's entry.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "engine/document/driver.h"
+#include "engine/document/render_state.h"
+#include "engine/typeset/records.h"
+
+namespace orbalin {
+namespace {
+
+constexpr gfx::Color kBlue = 0xFF0000;
+constexpr gfx::Color kWhite = 0xFFFFFF;
+
+class FigureRenderTest : public ::testing::Test {
+ protected:
+  void TearDown() override {
+    OutputBitmap.reset();
+    ReleaseTypesetTables();
+    for (const std::string& path : files_) std::remove(path.c_str());
+  }
+  bool Render(std::string document, int32_t width = 800) {
+    OutputBitmap.reset();
+    RenderDocument(document, width, 0xFFFFFF, 0x000000);
+    return OutputBitmap != nullptr;
+  }
+  // The longest run of pixels of Colour in one row of the drawing.
+  int LongestRun(gfx::Color colour) const {
+    int longest = 0;
+    for (int y = 0; y < ContentHeight; ++y) {
+      int run = 0;
+      for (int x = 0; x < ContentWidth; ++x) {
+        run = (OutputBitmap->Pixel(x, y) & 0xFFFFFF) == colour ? run + 1 : 0;
+        longest = std::max(longest, run);
+      }
+    }
+    return longest;
+  }
+  // A 24-bit BMP file of Width x Height pixels of one colour (BGR bytes), at a path short enough for a
+  // figure block's 20-character file name.
+  std::string WriteBmp(int width, int height, uint8_t b, uint8_t g, uint8_t r) {
+    const std::string path = "/tmp/of" + std::to_string(getpid() % 100000) + ".bmp";
+    const int rowBytes = (width * 3 + 3) / 4 * 4;
+    const uint32_t dataBytes = rowBytes * height, fileBytes = 54 + dataBytes;
+    std::vector<uint8_t> bytes = {'B', 'M'};
+    auto put32 = [&bytes](uint32_t v) {
+      for (int i = 0; i < 4; ++i) bytes.push_back(static_cast<uint8_t>(v >> (8 * i)));
+    };
+    auto put16 = [&bytes](uint16_t v) {
+      bytes.push_back(static_cast<uint8_t>(v));
+      bytes.push_back(static_cast<uint8_t>(v >> 8));
+    };
+    put32(fileBytes), put32(0), put32(54);
+    put32(40), put32(width), put32(height), put16(1), put16(24), put32(0), put32(dataBytes);
+    put32(2835), put32(2835), put32(0), put32(0);
+    for (int y = 0; y < height; ++y) {
+      for (int x = 0; x < width; ++x) bytes.insert(bytes.end(), {b, g, r});
+      for (int p = width * 3; p < rowBytes; ++p) bytes.push_back(0);
+    }
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    files_.push_back(path);
+    return path;
+  }
+
+  std::vector<std::string> files_;
+};
+
+TEST_F(FigureRenderTest, SegmentOfFourUnitsIsFourCentimetresLong) {
+  // 4 cm at 96 pixels per inch: Trunc(4 x 96 / 2.54) = 151 pixels; the line leaves out its end point.
+  ASSERT_TRUE(Render("Before\r_$Fig. A figure\r&&P: A(0,0) B(4,0)\r&&L: [A,B]\rAfter")) << LastAbandonReason;
+  EXPECT_EQ(LongestRun(kBlue), 151);
+}
+
+TEST_F(FigureRenderTest, BitmapIsDrawnAtTheLeftEdgeWithItsCaptionBelow) {
+  const std::string path = WriteBmp(5, 4, 0, 0, 255);
+  ASSERT_LE(path.size(), 20u);
+  ASSERT_TRUE(Render("$Fig. Picture\r&&B:" + path + "\rAfter")) << LastAbandonReason;
+  EXPECT_EQ(OutputBitmap->Pixel(0, 0) & 0xFFFFFF, 0x0000FFu);
+  EXPECT_EQ(OutputBitmap->Pixel(4, 3) & 0xFFFFFF, 0x0000FFu);
+  EXPECT_EQ(OutputBitmap->Pixel(5, 3) & 0xFFFFFF, kWhite);
+  EXPECT_EQ(ContentWidth, 800);
+}
+
+TEST_F(FigureRenderTest, FiguresThatCannotBeDrawnAbandonTheRender) {
+  const char* documents[] = {
+      "$Fig\r&&B:/nonexistent.bmp",
+      "$Fig\r&&B:/tmp",
+      "$Fig\r&&P: A(1e300,0)",
+      "$Fig\r&&P: A(0,0) B(1,1) C(2,2)\r&&C: circle_3p(A,B,C)",
+      "$Fig\r&&P: A(0,0)\r&&C: circle_cr(A,1e300)",
+      "$Fig\r&&P: A(0,0)\r&&C: ellipse_cabphi(A,1e300,1,0.5)",
+  };
+  for (const char* document : documents) {
+    EXPECT_FALSE(Render(document)) << document;
+    EXPECT_FALSE(LastAbandonReason.empty()) << document;
+  }
+}
+
+TEST_F(FigureRenderTest, HugeButFiniteShapesAreClippedNotAbandoned) {
+  const char* documents[] = {
+      "$Fig\r&&P: A(0,0) B(1,0)\r&&C: circle_cr(A,5000000) ellipse_cab(B,1000000,3) arc_cr2p(A,400000,B,A)",
+      "$Fig\r&&P: A(0,0) B(1,0)\r&&C: ellipse_cabphi(A,5000000,2,0.3) ellipse_cae(B,-2,-1)",
+      "$Fig\r&&P: A(0,0) B(0,0)\r&&L: <A,B>\r&&A: 3[A,B,A]\r&&PL: <A,B>",
+      "$Fig\r&&P:\r&&T: lonely(1,1)",
+      "$Fig.\r&&P: (1,1) [2,2\r&&L: [\r&&A: <,,>\r&&T: (\r&&PL: (\r&&C: circle_cp(",
+  };
+  for (const char* document : documents) EXPECT_TRUE(Render(document)) << document << ": " << LastAbandonReason;
+}
+
+}  // namespace
+}  // namespace orbalin
