@@ -93,7 +93,7 @@ void DrawDiagramFigure(const std::string& body, int m) {
   FigureMinX = I32(static_cast<int64_t>(FigureMaxX) - FigureMinX);
   // Diagrams are centred on the drawing width whatever the header asks, so they claim that width.
   EnsureStripSize(std::max<int64_t>(DocWidth, kWidestDiagramReach), static_cast<int64_t>(PenY) + kTallestDiagram);
-  if (!DrawBuiltinDiagram(DiagramKind, FigureMinX, FigureHeight)) return;
+  DrawBuiltinDiagram(DiagramKind, FigureMinX, FigureHeight);
   PenY = I32(static_cast<int64_t>(PenY) + FigureHeight);
   WidenContent(DocWidth, PenY);
 }

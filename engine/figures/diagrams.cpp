@@ -181,7 +181,7 @@ class DiagramPainter {
 void DrawDiagram(const Diagram& diagram, int32_t& width, int32_t& height) {
   width = diagram.width;
   height = diagram.height;
-  const int32_t x0 = (DocWidth - diagram.width) / 2;
+  const int32_t x0 = CheckedI32((static_cast<int64_t>(DocWidth) - diagram.width) / 2, "diagram beyond 32 bits");
   DiagramPainter(x0, PenY).Run(diagram.steps);
 }
 
