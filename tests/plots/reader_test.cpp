@@ -1,0 +1,143 @@
+// The plot reader: "FK:" lines into the plot tables, the plot range the ranges span, continuation
+// lines, the limits that abandon, and where the block ends.
+#include <gtest/gtest.h>
+
+#include <initializer_list>
+#include <string>
+
+#include "engine/base/abandon.h"
+#include "engine/document/plot_blocks.h"
+#include "tests/plots/plot_test_support.h"
+
+namespace orbalin {
+namespace {
+
+class PlotReader : public ::testing::Test {
+ protected:
+  // The document's lines; line 1 is the figure header. Reads the block as the figure reader does and
+  // returns the line the reader left.
+  uint16_t Read(std::initializer_list<std::string> lines) {
+    DocLineCount = 0;
+    for (int i = 1; i <= kMaxDocLines; ++i) DocLines[i] = " ";
+    for (const std::string& line : lines) DocLines[++DocLineCount] = line;
+    uint16_t line = 1;
+    StartPlotWalk();
+    StartPlotFigure();
+    read_ = ReadPlotLines(line);
+    return line;
+  }
+  std::string Tokens(int slot) {
+    std::string text;
+    for (int i = 1; i <= SlotTokenCount[slot]; ++i) text += PlotSlots[slot].Tokens[i].str() + ",";
+    return text;
+  }
+  bool read_ = false;
+  testing_support::PlotStateFixture state_;
+};
+
+TEST_F(PlotReader, ParabolaWithOneWideRange) {
+  PenY = 50;
+  EXPECT_EQ(Read({"$Fig.", "&&FK:1 $$y,x,2,^,=,$$ 2[-2, 2]", "next"}), 2);
+  EXPECT_TRUE(read_);
+  EXPECT_EQ(SlotStatus[1], 'y');
+  EXPECT_EQ(Tokens(1), "y,x,2,^,=,");
+  EXPECT_EQ(CurveForm[1].str(), "y=fx");
+  ASSERT_EQ(SlotRangeCount[1], 1);
+  EXPECT_EQ(RangeStyle[1][1].str(), "2");
+  EXPECT_EQ(PlotSlots[1].RangeLo[1], -2);
+  EXPECT_EQ(PlotSlots[1].RangeHi[1], 2);
+  EXPECT_EQ(SlotColor[1], kSlotOwnColor);
+  EXPECT_EQ(PlotXMin, -2);
+  EXPECT_EQ(PlotXMax, 2);
+  EXPECT_EQ(PlotYMin, 0);
+  EXPECT_EQ(PlotYMax, 4);  // widened by the sampled values
+  EXPECT_EQ(FigureHeight, 151 + 40);  // Round(4 * 37.795...) + 4 line units
+  EXPECT_EQ(PenY, 50 + 191 + 30);
+  EXPECT_EQ(ContentWidth, 800);
+  EXPECT_EQ(ContentHeight, PenY);
+  EXPECT_FALSE(PlotPending);
+}
+
+TEST_F(PlotReader, CurveFormAndTheRangeItWidens) {
+  struct Case {
+    const char* line;
+    const char* form;
+    double xMin, xMax, yMin, yMax;  // before sampling widens them: checked only where not sampled
+  } cases[] = {
+      {"&&FK:1$$y,x,=,$$[1,3]", "y=fx", 0, 3, 0, 3},
+      {"&&FK:1$$x,y,2,^,=,$$[-1,1]", "x=fy", 0, 1, -1, 1},
+      {"&&FK:1$$2,x,*,y,=,$$[-4,-3]", "fxy=0", -4, 0, 0, 0},
+  };
+  for (const Case& c : cases) {
+    Read({"$Fig", c.line});
+    EXPECT_EQ(CurveForm[1].str(), c.form) << c.line;
+    EXPECT_DOUBLE_EQ(PlotXMin, c.xMin) << c.line;
+    EXPECT_DOUBLE_EQ(PlotXMax, c.xMax) << c.line;
+    EXPECT_DOUBLE_EQ(PlotYMin, c.yMin) << c.line;
+    EXPECT_DOUBLE_EQ(PlotYMax, c.yMax) << c.line;
+  }
+}
+
+TEST_F(PlotReader, ColoursRangesAndContinuationLines) {
+  Read({"$Fig", "&&FK:2$$y,x,=,$$1/2[0,1]3[2,3]cl_03", "&&FK:5$$y,x,=,$$[0,1]", "&& 2[1.5, 2.5]", "FK:1$$y,1,=,$$[0,1]",
+        "&&FK:2$$y,x,-.,=,$$[0,0.5]"});
+  EXPECT_EQ(SlotColor[5], kSlotOwnColor);
+  EXPECT_EQ(SlotColor[2], kSlotOwnColor);  // the second line for slot 2 replaced the first
+  EXPECT_EQ(Tokens(2), "y,x,-.,=,");
+  ASSERT_EQ(SlotRangeCount[2], 1);
+  ASSERT_EQ(SlotRangeCount[5], 2);  // the continuation line's range, its "&&" left out
+  EXPECT_EQ(RangeStyle[5][2].str(), "2");
+  EXPECT_EQ(PlotSlots[5].RangeLo[2], 1.5);
+  EXPECT_EQ(SlotStatus[1], 'y');  // a line without "&&" still counts
+  for (int s : {3, 4, 6, 7, 8, 9, 10}) EXPECT_EQ(SlotStatus[s], 'n') << s;
+
+  Read({"$Fig", "&&FK:2$$y,x,=,$$1/2[0,1]3[2,3]cl_03"});
+  EXPECT_EQ(SlotColor[2], PlotPalette[3]);
+  ASSERT_EQ(SlotRangeCount[2], 2);
+  EXPECT_EQ(RangeStyle[2][1].str(), "1/2");
+  EXPECT_EQ(RangeStyle[2][2].str(), "3");
+}
+
+TEST_F(PlotReader, DerivativeRequestIsDroppedFromTheFormula) {
+  Read({"$Fig", "&&FK:1$$y,x,2,^,=,rund(),$$[0,1]"});
+  EXPECT_EQ(Tokens(1), "y,x,2,^,=,");
+  EXPECT_EQ(CurveForm[1].str(), "y=fx");
+}
+
+TEST_F(PlotReader, BlockEndsAtTheFirstLineWithoutAPlot) {
+  EXPECT_EQ(Read({"$Fig", "&&FK:1$$y,x,=,$$[0,1]", "P:A(0,0)", "FK:2$$y,x,=,$$[0,1]"}), 2);
+  EXPECT_EQ(SlotStatus[2], 'n');
+  EXPECT_EQ(Read({"$Fig", "&&P:A(0,0)"}), 1);
+  EXPECT_FALSE(read_);
+}
+
+TEST_F(PlotReader, ANewFigureStartsANewPlot) {
+  Read({"$Fig", "&&FK:1$$y,x,=,$$[-3,1]"});
+  EXPECT_EQ(PlotXMin, -3);
+  Read({"$Fig", "&&FK:2$$y,x,=,$$[0,1]"});
+  EXPECT_EQ(SlotStatus[1], 'n');
+  EXPECT_EQ(PlotXMin, 0);
+}
+
+TEST_F(PlotReader, MalformedLinesReadWithoutHarm) {
+  for (const char* line : {"&&FK:1", "&&FK:1$$y,x,=,", "&&FK:1$$$$[", "&&FK:1$$y,x,=,$$[0", "&&FK:1$$y,x,=,$$[a,b]",
+                           "&&FK:1$$y,x,=,$$[0,1", "&&FK:1 y,x,=, [0,1]", "&&FK:1$$,,,$$[0,1]", "&&FK:1$$=,$$]0,1["}) {
+    EXPECT_NO_THROW(Read({"$Fig", line})) << line;
+    EXPECT_TRUE(read_) << line;
+  }
+}
+
+TEST_F(PlotReader, LimitsAbandonTheRender) {
+  std::string manyTokens = "&&FK:1$$";
+  for (int i = 0; i < 1281; ++i) manyTokens += "x,";
+  std::string manyRanges = "&&FK:1$$y,x,=,$$";
+  for (int i = 0; i < 11; ++i) manyRanges += "[0,1]";
+  for (const std::string& line : {std::string("&&FK:0$$y,x,=,$$[0,1]"), std::string("&&FK:11$$y,x,=,$$[0,1]"),
+                                  std::string("&&FK:x$$y,x,=,$$[0,1]"), std::string("&&FK:1$$y,x,=,$$[0,1]cl_11"),
+                                  std::string("&&FK:1$$y,x,=,$$[0,1]cl_"), std::string("&&FK:1$$y,x,=,$$[0,25]"),
+                                  manyTokens + "$$[0,1]", manyRanges})
+    EXPECT_THROW(Read({"$Fig", line}), RenderAbandoned) << line.substr(0, 40);
+}
+
+}  // namespace
+}  // namespace orbalin
