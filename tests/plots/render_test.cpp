@@ -1,0 +1,69 @@
+// Whole renders of documents with plots through the engine's entry.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/document/driver.h"
+#include "engine/document/render_state.h"
+#include "engine/typeset/records.h"
+
+namespace orbalin {
+namespace {
+
+constexpr gfx::Color kBlue = 0xFF0000;  // palette entry 1, red in the low byte
+constexpr gfx::Color kGreen = 0x008000;  // palette entry 3
+
+class PlotRender : public ::testing::Test {
+ protected:
+  void TearDown() override {
+    OutputBitmap.reset();
+    ReleaseTypesetTables();
+  }
+  bool Render(std::string document) {
+    OutputBitmap.reset();
+    RenderDocument(document, 800, 0xFFFFFF, 0x000000);
+    return OutputBitmap != nullptr;
+  }
+  int CountPixels(gfx::Color colour) {
+    int count = 0;
+    for (gfx::Color c : OutputBitmap->Pixels()) count += (c & 0xFFFFFF) == colour;
+    return count;
+  }
+};
+
+TEST_F(PlotRender, ParabolaBelowATextLine) {
+  ASSERT_TRUE(Render("A plot:\r$Fig. Parabola\r&&FK:1 $$y=x^2$$ 2[-2,2]\rAfter it.")) << LastAbandonReason;
+  // 20 for the text line, the plot's height Round(4 * 37.795...) + 40, 30 below it, 20 for the last line
+  EXPECT_EQ(ContentHeight, 20 + 191 + 30 + 20);
+  EXPECT_EQ(ContentWidth, 800);
+  // left edge Round((800 - 151.18...) / 5) = 130; the origin at column 130 + 76, row Round(151.18...) + 10 + 20
+  EXPECT_EQ(OutputBitmap->Pixel(206, 181) & 0xFFFFFF, kBlue);  // the curve's vertex, drawn over the axes
+  EXPECT_EQ(OutputBitmap->Pixel(286, 181) & 0xFFFFFF, 0u);    // the x axis, just left of its tip at 289
+  EXPECT_GT(CountPixels(kBlue), 300);
+  EXPECT_EQ(CountPixels(kGreen), 0);
+}
+
+TEST_F(PlotRender, TwoSlotsAtTheLeftMargin) {
+  ASSERT_TRUE(Render("_$Fig\r&&FK:1 $$y=x^2$$ [-2,2]\r&&FK:2 $$y=sin(x)$$ 1/2[-3,3] cl_03")) << LastAbandonReason;
+  EXPECT_GT(CountPixels(kBlue), 100);
+  EXPECT_GT(CountPixels(kGreen), 50);
+  EXPECT_EQ(ContentWidth, 226 + 60);  // Trunc(6 * 37.795...) + 6 character units
+}
+
+TEST_F(PlotRender, UndefinedValuesStillRender) {
+  for (const char* document : {"$Fig\r&&FK:1 $$y=sqrt(x)$$ [-2,2]", "$Fig\r&&FK:1 $$y=ln(x)$$ [-1,2]",
+                               "$Fig\r&&FK:1 $$y=1/(x-x)$$ [0,1]", "$Fig\r&&FK:1 $$x^2+y^2=1$$ [-1,1]",
+                               "$Fig\r&&FK:1 $$y=x$$ [0,1]\r&&FK:2 $$y$$ [0,1]"})
+    EXPECT_TRUE(Render(document)) << document << ": " << LastAbandonReason;
+}
+
+TEST_F(PlotRender, LimitsAbandonTheRender) {
+  for (const char* document : {"$Fig\r&&FK:11 $$y=x$$ [0,1]", "$Fig\r&&FK:1 $$y=x$$ [0,25]",
+                               "$Fig\r&&FK:1 $$y=x$$ [0,1] cl_12", "$Fig\r&&FK:1 $$y=10^300$$ [0,1]"}) {
+    EXPECT_FALSE(Render(document)) << document;
+    EXPECT_FALSE(LastAbandonReason.empty()) << document;
+  }
+}
+
+}  // namespace
+}  // namespace orbalin
