@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "engine/base/numbers.h"
 #include "engine/base/text.h"
@@ -15,45 +16,71 @@ namespace {
 
 const std::string& OperatorText() { return Item(TokenIndex).Text.str(); }
 
-// The turnstile family: the exact texts "|-", "-|" and "-|-", and any longer text that begins with
-// one of the first two.
-InlineOperator TurnstileJoin(const std::string& text) {
+// A length of Units character units (truncated) plus Pixels.
+struct Span {
+  long double Units;
+  long long Pixels;
+  long long Value() const { return Trunc(Units * CharUnit) + Pixels; }
+};
+
+// One row per group of operators that sit alike: the operator item at A.Width + Gap, Width wide;
+// B from A.Width + ShiftB on; the result A.Width + B.Width + Extra wide. An empty Code draws the
+// token's own text.
+struct InlineMember {
+  std::vector<std::string> Tokens;
+  const char* Code;
+  long long Gap;
+  Span Width, ShiftB, Extra;
+  bool ClearMetric;
+};
+
+const std::vector<InlineMember>& InlineMembers() {
+  static const std::vector<InlineMember> members = {
+      {{"|l", "|"}, "|", 0, {1, 0}, {1, 1}, {1, 1}, true},
+      {{"&l", "&"}, "&", 0, {1, 0}, {1, 1}, {1, 1}, true},
+      {{"|S", "&S", "|c", "|>", "|Sh"}, "", 0, {1, 0}, {1, 1}, {1, 1}, true},
+      {{"\\", "-S"}, "", 2, {1, 0}, {1, 1}, {1, 1}, true},
+      {{"+Mod", "*Mod", "*Dec", "-Sym"}, "", 0, {1, 0}, {1, 3}, {1, 3}, true},
+      {{"xor"}, "", 0, {4, 0}, {4, 1}, {4, 1}, true},
+      {{"|-", "-|"}, "", 2, {2, 2}, {2, 3}, {2, 1}, true},
+      {{"-|-"}, "", 4, {2, 4}, {2, 9}, {2, 7}, true},
+      {{"->", "<-", "<->"}, "", 2, {1.5L, 0}, {1.5L, 4}, {1.5L, 4}, false},
+      {{"<if"}, "", 2, {6, 0}, {6, 4}, {6, 4}, false},
+      {{"<:", "IN", "<::", "<:/", "IN/", "<::/", "IIN", "IIN/", "<:=", "<:=/", ":>", "NI", ":>/", "NI/", "NII"},
+       "", 0, {1, 0}, {1, 0}, {1, 0}, false},
+      {{"=", "==", "==/", "~=", "=~", "<", ">", "<=", ">=", "<>"}, "", 1, {1, 1}, {1, 2}, {1, 6}, false},
+      {{"~."}, "~", 1, {1, 1}, {1, 2}, {1, 6}, false},
+  };
+  return members;
+}
+
+// A longer text that begins with "|-" or "-|" (not made by the parser) sits by the turnstiles' rule.
+InlineOperator LongTurnstile(const std::string& text) {
   const long long cu = CharUnit;
   const bool wide = StartsWith(text, "-|-");
   InlineOperator join;
   join.Code = text;
   join.Gap = wide ? 4 : 2;
-  join.Width = text == "-|-" ? 2 * cu + 4 : 2 * cu + 2;
+  join.Width = 2 * cu + 2;
   join.ShiftB = cu + 1;
-  if (text == "-|-") join.ShiftB += cu + 8;
-  if (text == "-|" || text == "|-") join.ShiftB += cu + 2;
   join.Extra = cu + 1 + (wide ? cu + 6 : cu);
   join.ClearMetric = true;
   return join;
 }
 
-InlineOperator LogicJoin(const std::string& text) {
-  if (StartsWith(text, "|-") || StartsWith(text, "-|")) return TurnstileJoin(text);
-  const long long cu = CharUnit;
-  InlineOperator join;
-  join.Code = text;
-  join.Width = cu;
-  join.ShiftB = cu + 1;
-  join.Extra = cu + 1;
-  join.ClearMetric = true;
-  if (text == "|l") join.Code = "|";
-  if (text == "&l") join.Code = "&";
-  if (text == "\\" || text == "-S") join.Gap = 2;
-  if (TagIsOneOf(text, {"+Mod", "*Mod", "*Dec", "-Sym"})) {
-    join.ShiftB = cu + 3;
-    join.Extra = cu + 3;
+InlineOperator InlineOperatorOf(const std::string& text) {
+  for (const InlineMember& member : InlineMembers()) {
+    if (!TagIsOneOf(text, member.Tokens)) continue;
+    InlineOperator join;
+    join.Code = *member.Code ? member.Code : text;
+    join.Gap = member.Gap;
+    join.Width = member.Width.Value();
+    join.ShiftB = member.ShiftB.Value();
+    join.Extra = member.Extra.Value();
+    join.ClearMetric = member.ClearMetric;
+    return join;
   }
-  if (text == "xor") {
-    join.Width = 4 * cu;
-    join.ShiftB = 4 * cu + 1;
-    join.Extra = 4 * cu + 1;
-  }
-  return join;
+  return LongTurnstile(text);
 }
 
 }  // namespace
@@ -86,37 +113,7 @@ void JoinInline(const InlineOperator& join) {
   if (join.ClearMetric) result.MetricTag = "";
 }
 
-void TypesetLogicOperator() { JoinInline(LogicJoin(OperatorText())); }
-
-void TypesetArrow() {
-  const long long cu = CharUnit;
-  InlineOperator join;
-  join.Code = OperatorText();
-  join.Gap = 2;
-  join.Width = join.Code == "<if" ? 6 * cu : Trunc(1.5L * cu);
-  join.ShiftB = join.Width + 4;
-  join.Extra = join.Width + 4;
-  JoinInline(join);
-}
-
-void TypesetSetRelation() {
-  InlineOperator join;
-  join.Code = OperatorText();
-  join.Width = CharUnit;
-  join.ShiftB = CharUnit;
-  join.Extra = CharUnit;
-  JoinInline(join);
-}
-
-void TypesetRelation() {
-  InlineOperator join;
-  join.Code = OperatorText() == "~." ? "~" : OperatorText();
-  join.Gap = 1;
-  join.Width = CharUnit + 1;
-  join.ShiftB = CharUnit + 2;
-  join.Extra = CharUnit + 6;
-  JoinInline(join);
-}
+void TypesetInlineOperator() { JoinInline(InlineOperatorOf(OperatorText())); }
 
 void TypesetOtherwise() {
   const Operand a = OneOperandSearch();

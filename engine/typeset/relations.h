@@ -22,11 +22,11 @@ struct InlineOperator {
 // operator node and B.
 void JoinInline(const InlineOperator& join);
 
-void TypesetLogicOperator();  // "|l", "&l", "|S", "xor", "|-", "-|-", ...
-void TypesetArrow();          // "->", "<-", "<->" and the condition clause "<if"
+// Logic and set operators ("|l", "&l", "|S", "xor", "|-", "-|-", ...), arrows and the condition
+// clause ("->", "<-", "<->", "<if"), set relations ("<:", "IN", ":>", "NI", ...) and relations
+// ("=", "<", "<=", "~.", ...).
+void TypesetInlineOperator();
 void TypesetOtherwise();      // "<other", set after its operand
-void TypesetSetRelation();    // "<:", "IN", ":>", "NI", ...
-void TypesetRelation();       // "=", "<", "<=", "~.", ...
 void TypesetCongruence();     // "resmod(1;3)": a == b (mod c)
 
 }  // namespace orbalin
