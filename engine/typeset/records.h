@@ -1,6 +1,7 @@
 #pragma once
 // The typesetter's records: one box per postfix token (FormulaNode) and the display list
 // (LayoutItem), one row per formula run of the text line being rendered.
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -39,14 +40,29 @@ template <typename Record>
 class RecordTable {
  public:
   bool Allocated() const { return !rows_.empty(); }
-  void Create() { rows_.assign(kFormulaRows + 1, std::vector<Record>(kRunCapacity + 1)); }
-  void Release() { rows_.clear(); rows_.shrink_to_fit(); }
+  // Every record takes its default value. The storage of the last released table is reused, so that
+  // a render on every keystroke does not allocate and fault in a megabyte of fresh memory each time.
+  void Create() {
+    if (spare_.empty()) {
+      rows_.assign(kFormulaRows + 1, std::vector<Record>(kRunCapacity + 1));
+      return;
+    }
+    rows_.swap(spare_);
+    spare_.clear();
+    for (std::vector<Record>& row : rows_) std::fill(row.begin(), row.end(), Record{});
+  }
+  void Release() {
+    if (rows_.empty()) return;
+    spare_.swap(rows_);
+    rows_.clear();
+  }
   // Row 1..4, column 1..1255; anything else abandons the render.
   Record& At(int row, int column);
   const Record& At(int row, int column) const;
 
  private:
   std::vector<std::vector<Record>> rows_;
+  std::vector<std::vector<Record>> spare_;
 };
 
 extern RecordTable<FormulaNode> FormulaNodes;

@@ -1,6 +1,7 @@
 #include "platform/graphics/bitmap.h"
 
 #include <algorithm>
+#include <mutex>
 
 #include "engine/base/abandon.h"
 #include "platform/graphics/raster_canvas.h"
@@ -15,25 +16,77 @@ void RequireWithinBudget(int width, int height) {
                    "bitmap larger than the pixel budget");
 }
 
+// Pixel storage of released bitmaps, kept for the next bitmap of a like size. A render creates and drops
+// a few bitmaps of several megabytes each; fresh memory costs a page fault per page on first touch,
+// which would otherwise dominate every keystroke's render.
+class PixelPool {
+ public:
+  std::vector<Color> Take(size_t count) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    size_t best = free_.size();
+    for (size_t k = 0; k < free_.size(); ++k) {
+      const size_t capacity = free_[k].capacity();
+      if (capacity >= count && (best == free_.size() || capacity < free_[best].capacity())) best = k;
+    }
+    if (best == free_.size()) return {};
+    std::vector<Color> pixels = std::move(free_[best]);
+    free_.erase(free_.begin() + static_cast<std::ptrdiff_t>(best));
+    kept_ -= pixels.capacity();
+    return pixels;
+  }
+
+  void Give(std::vector<Color>&& pixels) {
+    const size_t capacity = pixels.capacity();
+    if (capacity < kSmallest || capacity > kMaxKeptPixels) return;
+    std::lock_guard<std::mutex> lock(mutex_);
+    while (!free_.empty() && (free_.size() >= kMaxBuffers || kept_ + capacity > kMaxKeptPixels)) {
+      kept_ -= free_.front().capacity();
+      free_.erase(free_.begin());
+    }
+    kept_ += capacity;
+    free_.push_back(std::move(pixels));
+  }
+
+ private:
+  static constexpr size_t kSmallest = 64 * 1024;        // small bitmaps are cheap to allocate
+  static constexpr size_t kMaxKeptPixels = 16 * 1024 * 1024;
+  static constexpr size_t kMaxBuffers = 4;
+  std::mutex mutex_;
+  std::vector<std::vector<Color>> free_;
+  size_t kept_ = 0;
+};
+
+PixelPool& Pool() {
+  static PixelPool* pool = new PixelPool;  // never destroyed: bitmaps may outlive static destruction
+  return *pool;
+}
+
+std::vector<Color> FilledPixels(size_t count, Color fill) {
+  std::vector<Color> pixels = Pool().Take(count);
+  pixels.assign(count, fill);
+  return pixels;
+}
+
 }  // namespace
 
 Bitmap::Bitmap() : canvas_(new RasterCanvas(*this)) {}
 
 Bitmap::Bitmap(int width, int height) : Bitmap() { SetSize(width, height); }
 
-Bitmap::~Bitmap() = default;
+Bitmap::~Bitmap() { Pool().Give(std::move(pixels_)); }
 
 void Bitmap::SetSize(int width, int height) {
   RequireWithinBudget(width, height);
   if (width <= 0 || height <= 0) width = height = 0;
   if (width == width_ && height == height_) return;
   const Color fill = canvas_->brush.color & 0xFFFFFF;
-  std::vector<Color> next(static_cast<size_t>(width) * height, fill);
+  std::vector<Color> next = FilledPixels(static_cast<size_t>(width) * height, fill);
   const int keepW = std::min(width, width_), keepH = std::min(height, height_);
   for (int y = 0; y < keepH; ++y)
     std::copy_n(pixels_.begin() + static_cast<size_t>(y) * width_, keepW,
                 next.begin() + static_cast<size_t>(y) * width);
   pixels_.swap(next);
+  Pool().Give(std::move(next));
   width_ = width;
   height_ = height;
 }
