@@ -18,16 +18,6 @@ const std::string& OperatorText() { return Item(TokenIndex).Text.str(); }
 
 const char kRightMarginStyle[] = "nfr";
 
-LayoutItem& NewItem(int k, const std::string& text, long long x, long long y, long long width, long long height) {
-  LayoutItem& item = PendingItem(k);
-  item.Text = text;
-  item.X = ItemPosition(x);
-  item.Y = ItemPosition(y);
-  item.Width = BoxSize(width);
-  item.Height = BoxSize(height);
-  return item;
-}
-
 void MoveItem(uint16_t k, long long dx, long long dy) {
   LayoutItem& item = Item(k);
   item.X = ItemPosition(item.X + dx);
@@ -98,8 +88,8 @@ void TypesetLeftEquationNumber() {
   const long long formulaX = 100;
   const long long cu = CharUnit;
 
-  NewItem(1, "(", std::max(numberX - cu, 0LL), b.LineTop, cu, LineUnit);
-  NewItem(2, ")", a.Width + numberX, b.LineTop, cu, LineUnit);
+  PendingItemAt(1, "(", std::max(numberX - cu, 0LL), b.LineTop, cu, LineUnit);
+  PendingItemAt(2, ")", a.Width + numberX, b.LineTop, cu, LineUnit);
   MoveItems(operands[0].Items, numberX, b.LineTop);
   PlaceOperand(operands[1], formulaX, 0);
   LeaveOperatorItemUndrawn();
@@ -122,8 +112,8 @@ void TypesetRightEquationNumber() {
   const long long cu = CharUnit;
   const long long left = std::max<long long>(static_cast<long long>(DocWidth) - 20 - 2 * cu - b.Width, a.Width + cu);
 
-  NewItem(1, "(", left, a.LineTop, cu, LineUnit).StyleTag = kRightMarginStyle;
-  NewItem(2, ")", left + cu + b.Width, a.LineTop, cu, LineUnit).StyleTag = kRightMarginStyle;
+  PendingItemAt(1, "(", left, a.LineTop, cu, LineUnit).StyleTag = kRightMarginStyle;
+  PendingItemAt(2, ")", left + cu + b.Width, a.LineTop, cu, LineUnit).StyleTag = kRightMarginStyle;
   for (uint16_t k : operands[1].Items) Item(k).StyleTag = kRightMarginStyle;
   PlaceOperand(operands[1], ItemPosition(left + cu), a.LineTop);
   LeaveOperatorItemUndrawn();
@@ -167,7 +157,7 @@ void TypesetSystem() {
     if (Item(oldB).StyleTag.str() != kRightMarginStyle) MoveItem(oldB, -cu, 0);
   }
 
-  NewItem(1, brace, 0, 0, cu, rowsDown + b.Height);
+  PendingItemAt(1, brace, 0, 0, cu, rowsDown + b.Height);
   LeaveOperatorItemUndrawn();
   Consume(TokenIndex);
   Consume(operands[1].Node);

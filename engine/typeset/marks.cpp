@@ -16,16 +16,6 @@ namespace {
 
 std::string OperatorText() { return Item(TokenIndex).Text.str(); }
 
-LayoutItem& NewItem(int k, const std::string& text, long long x, long long y, long long width, long long height) {
-  LayoutItem& item = PendingItem(k);
-  item.Text = text;
-  item.X = ItemPosition(x);
-  item.Y = ItemPosition(y);
-  item.Width = BoxSize(width);
-  item.Height = BoxSize(height);
-  return item;
-}
-
 // The operator item becomes part of the operand's drawing, at the given place.
 void DrawOperatorItem(long long x, long long y, long long width, long long height) {
   LayoutItem& op = Item(TokenIndex);
@@ -46,13 +36,13 @@ void FinishWithOperatorItemUndrawn() {
 
 // "(" before and ")" after the operand's content, as high as the operand, as new items K+1 and K+2.
 void Parenthesise(int& k, long long openX, long long closeX, const FormulaNode& box) {
-  NewItem(++k, "(", openX, 0, CharUnit, box.Height);
-  NewItem(++k, ")", closeX, 0, CharUnit, box.Height);
+  PendingItemAt(++k, "(", openX, 0, CharUnit, box.Height);
+  PendingItemAt(++k, ")", closeX, 0, CharUnit, box.Height);
 }
 
 // A sign that stands before the operand on its main line, one unit wide.
 void PutSignBefore(const Operand& a, const std::string& text) {
-  NewItem(1, text, 0, a.Box.LineTop, CharUnit, LineUnit);
+  PendingItemAt(1, text, 0, a.Box.LineTop, CharUnit, LineUnit);
   MoveItems(a.Items, CharUnit, 0);
   FormulaNode& result = Node(OperandA);
   result.Width = BoxSize(static_cast<long long>(a.Box.Width) + CharUnit);
@@ -143,7 +133,7 @@ void TypesetNegation() {
   // Over an operand under 3 pixels wide (an empty box left by text that is not well formed) the bar
   // is empty rather than narrower than nothing.
   const long long barWidth = std::max(0LL, box.Width == CharUnit ? box.Width - 1LL : box.Width - 3LL);
-  NewItem(1, "-", 0, -2, barWidth, lu);
+  PendingItemAt(1, "-", 0, -2, barWidth, lu);
   MoveItems(a.Items, 0, lu - 4);
   FormulaNode& result = Node(OperandA);
   result.LineTop = BoxSize(box.LineTop + lu - 4);
@@ -157,7 +147,7 @@ void TypesetTildeMark() {
   const Operand a = OneOperandSearch();
   const FormulaNode& box = a.Box;
   const long long t = Trunc(LineUnit / 4.0L);
-  NewItem(1, "~S", 0, 0, box.Width, t);
+  PendingItemAt(1, "~S", 0, 0, box.Width, t);
   MoveItems(a.Items, 0, t + 2);
   FormulaNode& result = Node(OperandA);
   result.Height = BoxSize(box.Height + t + 2);
@@ -178,7 +168,7 @@ void TypesetUnarySign() {
   const long long cu = CharUnit;
   int k = 0;
   Parenthesise(k, cu, box.Width + 2 * cu, box);
-  NewItem(++k, text, 0, box.LineTop, cu, LineUnit);
+  PendingItemAt(++k, text, 0, box.LineTop, cu, LineUnit);
   MoveItems(a.Items, 2 * cu, 0);
   FormulaNode& result = Node(OperandA);
   result.Width = BoxSize(box.Width + 3 * cu);

@@ -156,14 +156,7 @@ void TypesetCongruence() {
     long long Width;
   } added[] = {{"mod", modX, word}, {"(", modX + word, cu}, {")", modX + word + cu + c.Width, cu}};
   int k = 0;
-  for (const auto& entry : added) {
-    LayoutItem& item = PendingItem(++k);
-    item.Text = entry.Text;
-    item.X = ItemPosition(entry.X);
-    item.Y = mainLine;
-    item.Height = LineUnit;
-    item.Width = BoxSize(entry.Width);
-  }
+  for (const auto& entry : added) PendingItemAt(++k, entry.Text, entry.X, mainLine, entry.Width, LineUnit);
 
   PlaceOperand(operands[0], 0, mainLine - a.LineTop);
   PlaceOperand(operands[1], ItemPosition(a.Width + 3 * cu), mainLine - b.LineTop);

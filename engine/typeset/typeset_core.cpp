@@ -161,6 +161,18 @@ LayoutItem& PendingItem(int k) {
   return item;
 }
 
+LayoutItem& PendingItemAt(int k, const std::string& text, long long x, long long y, long long width,
+                          long long height) {
+  static const char kTooLarge[] = "formula box too large";
+  LayoutItem& item = PendingItem(k);
+  item.Text = text;
+  item.X = CheckedI32(x, kTooLarge);
+  item.Y = CheckedI32(y, kTooLarge);
+  item.Width = CheckedU16(width, kTooLarge);
+  item.Height = CheckedU16(height, kTooLarge);
+  return item;
+}
+
 void CountNewItems(int n) {
   Require(n >= 0 && ItemCount + n <= kRunCapacity, kTooManyItems);
   ItemCount = static_cast<uint16_t>(ItemCount + n);

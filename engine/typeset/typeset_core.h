@@ -63,6 +63,9 @@ void LeaveOperatorItemUndrawn();
 
 // Item ItemCount+K (K >= 1) set to a fresh item owned by OperandA, without counting it yet.
 LayoutItem& PendingItem(int k);
+// Pending item K with its text, place and size; values beyond the item fields abandon the render.
+LayoutItem& PendingItemAt(int k, const std::string& text, long long x, long long y, long long width,
+                          long long height);
 // Raises ItemCount by N after that many pending items were written.
 void CountNewItems(int n);
 
