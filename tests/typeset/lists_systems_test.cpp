@@ -116,8 +116,10 @@ TEST_F(ListsSystems, EquationNumbers) {
   };
   for (const ConstructCase& c : cases) {
     ExpectCase(c);
-    if (c.input == "x,n,\\Nfr,") EXPECT_EQ(GreenTexts(), (std::vector<std::string>{"n", "(", ")"}));
-    if (c.input == "n,x,\\Nfl,") EXPECT_TRUE(GreenTexts().empty());
+    // Only the right-margin number and its parentheses are drawn in green.
+    const std::vector<std::string> green =
+        c.input == "x,n,\\Nfr," ? std::vector<std::string>{"n", "(", ")"} : std::vector<std::string>{};
+    EXPECT_EQ(GreenTexts(), green) << c.input;
   }
 }
 
