@@ -235,9 +235,10 @@ struct ItemEntry {
   std::string names;
 };
 
-bool CutItemEntry(ItemEntry& entry) {
+bool CutItemEntry(ItemEntry& entry, int& entries) {
   const int o = FirstOfTwo(BlockText, '[', '<', entry.start);
   if (o == 0) return false;
+  CountFigureLineEntry(entries);
   entry.style = Copy(BlockText, 1, o - 1);
   Delete(BlockText, 1, o);
   const int e = FirstOfTwo(BlockText, ']', '>', entry.end);
@@ -259,7 +260,8 @@ void ReadItemLine(const std::string& line, const char* key) {
 void ReadSegments(const std::string& line) {
   ReadItemLine(line, "L:");
   ItemEntry entry;
-  while (CutItemEntry(entry)) {
+  int entries = 0;
+  while (CutItemEntry(entry, entries)) {
     double c[4];
     if (!LookUpNames(entry.names, 2, c)) continue;
     Require(SegmentCount < kMaxFigureSegments, "more than 100 segments in a figure");
@@ -275,7 +277,8 @@ void ReadSegments(const std::string& line) {
 void ReadAngles(const std::string& line) {
   ReadItemLine(line, "A:");
   ItemEntry entry;
-  while (CutItemEntry(entry)) {
+  int entries = 0;
+  while (CutItemEntry(entry, entries)) {
     double c[6];
     if (!LookUpNames(entry.names, 3, c)) continue;
     Require(AngleCount < kMaxFigureAngles, "more than 50 angles in a figure");

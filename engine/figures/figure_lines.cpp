@@ -53,8 +53,9 @@ std::string CutArgument(std::string& text, const std::string& separator) {
 // Reads the vertex names of ArgText (names separated by ",", the last ending at "]") into VertexList;
 // a name that matches no point is left out. Returns the number of vertices.
 int ReadVertices() {
-  int n = 0;
+  int n = 0, names = 0;
   while (!ArgText.empty()) {
+    CountFigureLineEntry(names);
     const int comma = Pos(",", ArgText);
     VertexName = CutArgument(ArgText, comma != 0 ? "," : "]");
     double x, y;
@@ -162,6 +163,7 @@ bool ReadCommandArguments(std::string& text, const std::string& kinds, std::vect
 }  // namespace
 
 void ReadCircleCommands(std::string text) {
+  int commands = 0;
   while (true) {
     const int c = Pos("(", text);
     if (c == 0) return;
@@ -173,6 +175,7 @@ void ReadCircleCommands(std::string text) {
         break;
       }
     if (command == nullptr) return;
+    CountFigureLineEntry(commands);
     Delete(text, 1, c);
     std::vector<double> values;
     if (ReadCommandArguments(text, command->arguments, values)) command->draw(values);

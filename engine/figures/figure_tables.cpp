@@ -1,5 +1,6 @@
 #include "engine/figures/figure_tables.h"
 
+#include "engine/base/abandon.h"
 #include "engine/base/numbers.h"
 #include "engine/document/render_state.h"
 
@@ -42,6 +43,10 @@ int32_t FigureFrameX(int32_t originX) {
 
 int32_t FigureFrameY(int32_t originY) {
   return CheckedI32(static_cast<int64_t>(originY) + FigureMinY, "figure placed beyond 32 bits");
+}
+
+void CountFigureLineEntry(int& count) {
+  Require(++count <= kMaxFigureLineEntries, "too many entries on one figure line");
 }
 
 bool FindFigurePoint(const std::string& name, double& x, double& y) {

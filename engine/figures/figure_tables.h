@@ -24,6 +24,9 @@ constexpr int kMaxFigureAngles = 50;
 constexpr int kMaxFigureTexts = 50;
 constexpr int kMaxPolylines = 100;
 constexpr int kMaxPolylineVertices = 25;
+// Entries read from one figure line, also those left out for an unknown point name: a line is cut into
+// entries from its front, so a bound on their number keeps the work on a long line in proportion.
+constexpr int kMaxFigureLineEntries = 1000;
 
 // Positions are pixels of the figure's own frame, y downward.
 struct FigurePoint {
@@ -81,6 +84,9 @@ extern std::string VertexName;
 // box leaves free; y0 is OriginY + FigureMinY.
 int32_t FigureFrameX(int32_t originX);
 int32_t FigureFrameY(int32_t originY);
+
+// Counts one more entry of the figure line being read; abandons the render past kMaxFigureLineEntries.
+void CountFigureLineEntry(int& count);
 
 // Looks Name up among points 1..PointCount (first exact match); false when no point has that name.
 bool FindFigurePoint(const std::string& name, double& x, double& y);

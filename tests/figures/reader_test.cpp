@@ -146,6 +146,11 @@ TEST_F(ReaderTest, TablesHaveFixedCapacities) {
       {"100 polylines", {"&&P: A(0,0)", "&&PL: " + repeat("[A]", 100)}, false},
       {"101 polylines", {"&&P: A(0,0)", "&&PL: " + repeat("[A]", 50), "&&PL: " + repeat("[A]", 51)}, true},
       {"points far away", {"&&P: A(1e12,0)"}, true},
+      // entries left out for unknown names count too, so that a long line is not cut up without end
+      {"1000 entries", {"&&P: A(0,0)", "&&L: " + repeat("[A,Z]", 1000)}, false},
+      {"1001 entries", {"&&P: A(0,0)", "&&A: " + repeat("[A,Z,A]", 1001)}, true},
+      {"1001 names", {"&&P: A(0,0)", "&&PL: [" + repeat("Z,", 1000) + "A]"}, true},
+      {"1001 commands", {"&&P: A(0,0)", "&&C: " + repeat("circle_cr(Z,1)", 1001)}, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
