@@ -112,13 +112,6 @@ double LeadingDigitsValue(const std::string& text) {
   return digits;
 }
 
-// Index of the nearest entry before Before whose class is an operand, 0 when there is none.
-int NearestOperand(const std::vector<char>& kinds, int before) {
-  for (int j = before - 1; j >= 1; --j)
-    if (kinds[j] == kKindOperand) return j;
-  return 0;
-}
-
 }  // namespace
 
 char ClassifyPlotToken(const std::string& token) {
@@ -179,27 +172,32 @@ void EvalPostfix(uint16_t slot, const EvalRecord& table, double& result, double 
   Require(slot >= 1 && slot <= kPlotSlotCount, "plot slot out of range");
   const int n = SlotTokenCount[slot];
   Require(n <= kPlotTokenCapacity, "plot formula has too many tokens");
-  // The evaluation works on its own copy of the tokens in use.
+  // The evaluation works on its own copy of the tokens in use. Operand tokens are kept in a stack in
+  // token order: an operator's nearest operand is its top, the next nearest the entry below, and a
+  // consumed left operand leaves the stack, so every operand search is a look at the top.
   std::vector<std::string> tokens(n + 1);
-  std::vector<char> kinds(n + 1, kKindConsumed);
+  std::vector<int> operands;
+  operands.reserve(n);
   for (int i = 1; i <= n; ++i) {
     tokens[i] = table.Tokens[i];
-    kinds[i] = table.Kinds[i];
-  }
-  for (int i = 1; i <= n; ++i) {
-    if (kinds[i] == kKindOperand || kinds[i] == kKindConsumed) continue;
+    const char kind = table.Kinds[i];
+    if (kind == kKindOperand) {
+      operands.push_back(i);
+      continue;
+    }
+    if (kind == kKindConsumed) continue;
     const std::string op = Cut(tokens[i], 15);
     if (const BinaryOperator* binary = FindBinary(op)) {
-      const int right = NearestOperand(kinds, i);
-      const int left = right > 0 ? NearestOperand(kinds, right) : 0;
-      if (left == 0) continue;  // a malformed formula: the operator is passed over
+      if (operands.size() < 2) continue;  // a malformed formula: the operator is passed over
+      const int right = operands.back();
+      const int left = operands[operands.size() - 2];
       const double value = binary->compute(PlotOperandValue(tokens[left], x, y), PlotOperandValue(tokens[right], x, y));
       tokens[right] = Cut(FloatToDotText(value), 25);
-      kinds[left] = kKindConsumed;
+      operands.erase(operands.end() - 2);
       result = value;
     } else if (const UnaryOperator* unary = FindUnary(op)) {
-      const int operand = NearestOperand(kinds, i);
-      if (operand == 0) continue;
+      if (operands.empty()) continue;
+      const int operand = operands.back();
       const double value = unary->compute(PlotOperandValue(tokens[operand], x, y));
       tokens[operand] = Cut(FloatToDotText(value), 25);
       result = value;

@@ -108,6 +108,17 @@ TEST(PlotEvaluator, VariablesAndTheLastOperator) {
   EXPECT_DOUBLE_EQ(Evaluate("x,+,=,", 4), 4);
 }
 
+TEST(PlotEvaluator, OperandsFarBackInAFullTable) {
+  // y, 639 ones, 638 plus signs and "=": every sum reaches back past the consumed ones
+  std::string postfix = "y,";
+  for (int i = 0; i < 639; ++i) postfix += "1,";
+  for (int i = 0; i < 638; ++i) postfix += "+,";
+  EXPECT_DOUBLE_EQ(Evaluate(postfix + "=,", 0), 639);
+  std::string alternating = "y,x,";
+  for (int i = 0; i < 400; ++i) alternating += "1,-,";
+  EXPECT_DOUBLE_EQ(Evaluate(alternating + "=,", 1000), 600);
+}
+
 TEST(PlotEvaluator, TheCallersTableIsNotChanged) {
   Evaluate("y,x,2,^,=,", 3);
   EXPECT_EQ(EvalTable.Tokens[2].str(), "x");
