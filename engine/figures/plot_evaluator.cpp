@@ -168,42 +168,72 @@ double PlotPower(double a, double b) {
   return std::exp(b * std::log(a));
 }
 
+PlotProgram CompilePlotFormula(const EvalRecord& table, int count) {
+  Require(count >= 0 && count <= kPlotTokenCapacity, "plot formula has too many tokens");
+  PlotProgram program;
+  program.reserve(count);
+  for (int i = 1; i <= count; ++i) {
+    const std::string& token = table.Tokens[i];
+    PlotProgramStep step;
+    if (table.Kinds[i] == kKindOperand) {
+      step.action = token == "x" ? PlotProgramStep::kPushX : token == "y" ? PlotProgramStep::kPushY : PlotProgramStep::kPush;
+      step.value = PlotOperandValue(token, 0, 0);
+    } else if (table.Kinds[i] == kKindConsumed) {
+      continue;
+    } else if (const BinaryOperator* binary = FindBinary(Cut(token, 15))) {
+      step.action = PlotProgramStep::kBinary;
+      step.binary = binary->compute;
+    } else if (const UnaryOperator* unary = FindUnary(Cut(token, 15))) {
+      step.action = PlotProgramStep::kUnary;
+      step.unary = unary->compute;
+    } else {
+      continue;  // "+." and every other token leave their operand as it is
+    }
+    program.push_back(step);
+  }
+  return program;
+}
+
+double ReadBackAsText(double value) {
+  if (!std::isfinite(value)) return 0;
+  char buffer[64];
+  const auto written = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 15);
+  double back = 0;
+  std::from_chars(buffer, written.ptr, back, std::chars_format::general);
+  return back;
+}
+
+// The operands are kept in a stack in token order: an operator's nearest operand is the top, the next
+// nearest the entry below. A two-operand operator consumes its left operand and writes its value over
+// the right one; the written value is what its 15-digit text reads back as.
+void RunPlotProgram(const PlotProgram& program, double& result, double x, double y) {
+  std::vector<double> operands;
+  operands.reserve(program.size());
+  for (const PlotProgramStep& step : program) {
+    switch (step.action) {
+      case PlotProgramStep::kPush: operands.push_back(step.value); break;
+      case PlotProgramStep::kPushX: operands.push_back(x); break;
+      case PlotProgramStep::kPushY: operands.push_back(y); break;
+      case PlotProgramStep::kBinary: {
+        if (operands.size() < 2) break;  // a malformed formula: the operator is passed over
+        const double value = step.binary(operands[operands.size() - 2], operands.back());
+        operands.pop_back();
+        operands.back() = ReadBackAsText(value);
+        result = value;
+        break;
+      }
+      case PlotProgramStep::kUnary:
+        if (operands.empty()) break;
+        result = step.unary(operands.back());
+        operands.back() = ReadBackAsText(result);
+        break;
+    }
+  }
+}
+
 void EvalPostfix(uint16_t slot, const EvalRecord& table, double& result, double x, double y) {
   Require(slot >= 1 && slot <= kPlotSlotCount, "plot slot out of range");
-  const int n = SlotTokenCount[slot];
-  Require(n <= kPlotTokenCapacity, "plot formula has too many tokens");
-  // The evaluation works on its own copy of the tokens in use. Operand tokens are kept in a stack in
-  // token order: an operator's nearest operand is its top, the next nearest the entry below, and a
-  // consumed left operand leaves the stack, so every operand search is a look at the top.
-  std::vector<std::string> tokens(n + 1);
-  std::vector<int> operands;
-  operands.reserve(n);
-  for (int i = 1; i <= n; ++i) {
-    tokens[i] = table.Tokens[i];
-    const char kind = table.Kinds[i];
-    if (kind == kKindOperand) {
-      operands.push_back(i);
-      continue;
-    }
-    if (kind == kKindConsumed) continue;
-    const std::string op = Cut(tokens[i], 15);
-    if (const BinaryOperator* binary = FindBinary(op)) {
-      if (operands.size() < 2) continue;  // a malformed formula: the operator is passed over
-      const int right = operands.back();
-      const int left = operands[operands.size() - 2];
-      const double value = binary->compute(PlotOperandValue(tokens[left], x, y), PlotOperandValue(tokens[right], x, y));
-      tokens[right] = Cut(FloatToDotText(value), 25);
-      operands.erase(operands.end() - 2);
-      result = value;
-    } else if (const UnaryOperator* unary = FindUnary(op)) {
-      if (operands.empty()) continue;
-      const int operand = operands.back();
-      const double value = unary->compute(PlotOperandValue(tokens[operand], x, y));
-      tokens[operand] = Cut(FloatToDotText(value), 25);
-      result = value;
-    }
-    // "+." and every other token leave their operand as it is.
-  }
+  RunPlotProgram(CompilePlotFormula(table, SlotTokenCount[slot]), result, x, y);
 }
 
 }  // namespace orbalin

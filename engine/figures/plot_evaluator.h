@@ -4,6 +4,7 @@
 // them is rounded to 15 significant digits.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "engine/figures/plot_tables.h"
 
@@ -19,6 +20,24 @@ void ClassifyPlotTokens();
 // receives the value of every operator computed, so it ends with the last one; it keeps its value
 // when no operator is computed.
 void EvalPostfix(uint16_t slot, const EvalRecord& table, double& result, double x, double y);
+
+// A slot's formula made ready for evaluation at many points: each operand token with its value (or
+// the argument it stands for) and each operator the evaluator computes; other tokens are left out.
+struct PlotProgramStep {
+  enum Action { kPush, kPushX, kPushY, kBinary, kUnary } action = kPush;
+  double value = 0;
+  double (*binary)(double, double) = nullptr;
+  double (*unary)(double) = nullptr;
+};
+using PlotProgram = std::vector<PlotProgramStep>;
+
+// Tokens 1..Count of Table as a program; EvalPostfix is CompilePlotFormula and RunPlotProgram.
+PlotProgram CompilePlotFormula(const EvalRecord& table, int count);
+void RunPlotProgram(const PlotProgram& program, double& result, double x, double y);
+
+// What the text of a computed value reads back as: the value to 15 significant digits, 0 when it is
+// not finite.
+double ReadBackAsText(double value);
 
 // The value of an operand token: "x", "y", pi and e by name, any other text as a number; a text that
 // does not read whole gives the integer of the digits before the first character that cannot belong

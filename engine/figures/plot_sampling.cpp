@@ -36,8 +36,8 @@ void ClearSpans(int slot) {
 }
 
 // Takes the sample Index + 1 at the stepped value T.
-void TakeSample(int slot, const SampleAxis& axis, int& index, double t, double& value) {
-  EvalPostfix(static_cast<uint16_t>(slot), EvalTable, value, axis.steppedIsX ? t : 0, axis.steppedIsX ? 0 : t);
+void TakeSample(int slot, const PlotProgram& formula, const SampleAxis& axis, int& index, double t, double& value) {
+  RunPlotProgram(formula, value, axis.steppedIsX ? t : 0, axis.steppedIsX ? 0 : t);
   ++index;
   Require(index <= kPlotSamplePoints, "plot needs more than 800 samples");
   PlotSampleSet& samples = PlotSamples[slot];
@@ -48,7 +48,7 @@ void TakeSample(int slot, const SampleAxis& axis, int& index, double t, double& 
   axis.valueMax = std::max(axis.valueMax, value);
 }
 
-void SampleRange(int slot, int range, const SampleAxis& axis, double& value) {
+void SampleRange(int slot, const PlotProgram& formula, int range, const SampleAxis& axis, double& value) {
   PlotSlot& plot = PlotSlots[slot];
   double t = plot.RangeLo[range];
   if (plot.RangeLo[range] == plot.RangeHi[range]) {
@@ -61,10 +61,10 @@ void SampleRange(int slot, int range, const SampleAxis& axis, double& value) {
   RangeSampleBase[slot][range] = static_cast<uint16_t>(index);
   // Every sample adds 1 to the index, which is capped at 800, so the steps end.
   while (t <= hi) {
-    TakeSample(slot, axis, index, t, value);
+    TakeSample(slot, formula, axis, index, t, value);
     t += PlotStep;
   }
-  if (t > hi && t < hi + PlotStep) TakeSample(slot, axis, index, hi, value);
+  if (t > hi && t < hi + PlotStep) TakeSample(slot, formula, axis, index, hi, value);
   RangeSampleEnd[slot][range] = static_cast<uint16_t>(index);
 }
 
@@ -83,7 +83,9 @@ void SamplePlots() {
     ClearSpans(s);
     const SampleAxis* axis = CurveForm[s] == "y=fx" ? &alongX : CurveForm[s] == "x=fy" ? &alongY : nullptr;
     if (axis == nullptr) continue;
-    for (int r = 1; r <= SlotRangeCount[s]; ++r) SampleRange(s, r, *axis, value);
+    // The slot's formula is evaluated at every sample as EvalPostfix does, made ready once.
+    const PlotProgram formula = CompilePlotFormula(EvalTable, SlotTokenCount[s]);
+    for (int r = 1; r <= SlotRangeCount[s]; ++r) SampleRange(s, formula, r, *axis, value);
   }
   FigureHeight = CheckedI32(static_cast<long long>(Round(static_cast<long double>(PlotYMax - PlotYMin) * FigureScale)) +
                                 4LL * LineUnit,
