@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <initializer_list>
+#include <random>
 #include <string>
 
 #include "engine/base/abandon.h"
@@ -137,6 +138,36 @@ TEST_F(PlotReader, LimitsAbandonTheRender) {
                                   std::string("&&FK:1$$y,x,=,$$[0,1]cl_"), std::string("&&FK:1$$y,x,=,$$[0,25]"),
                                   manyTokens + "$$[0,1]", manyRanges})
     EXPECT_THROW(Read({"$Fig", line}), RenderAbandoned) << line.substr(0, 40);
+}
+
+TEST_F(PlotReader, FragmentSoupsEndInAPlotOrAnAbandon) {
+  const char* fragments[] = {"FK:", "1", "3", "10", "$$", "[", "]", ",", "cl_0", "2", "-", "0.5", "y,", "x,", "=,",
+                             "+,", "/,", "^,", "-.,", "sin(),", "log(1;2),", "1/2", "e,", "&&", " ", "rund(),", "9E9"};
+  std::mt19937 random(12345);
+  std::uniform_int_distribution<int> pick(0, sizeof fragments / sizeof fragments[0] - 1), length(1, 40), slot(1, 9);
+  int drawn = 0;
+  for (int round = 0; round < 300; ++round) {
+    std::string lines[3];
+    for (std::string& line : lines) {
+      line = "&&FK:0" + std::to_string(slot(random));
+      for (int n = length(random); n > 0; --n) line += fragments[pick(random)];
+    }
+    try {
+      Read({"$Fig", lines[0], lines[1], lines[2]});
+    } catch (const RenderAbandoned&) {
+      continue;
+    }
+    ++drawn;
+    for (int s = 1; s <= kPlotSlotCount; ++s) {
+      if (SlotStatus[s] != 'y') continue;
+      EXPECT_LE(SlotRangeCount[s], kPlotRangeCapacity);
+      for (int r = 1; r <= SlotRangeCount[s]; ++r) {
+        EXPECT_LE(RangeSampleBase[s][r], RangeSampleEnd[s][r]);
+        EXPECT_LE(RangeSampleEnd[s][r], kPlotSamplePoints);
+      }
+    }
+  }
+  EXPECT_GT(drawn, 50);  // many soups make a plot, so the drawing path is exercised too
 }
 
 }  // namespace
