@@ -33,10 +33,11 @@ void Line(gfx::Canvas& canvas, int x1, int y1, int x2, int y2) {
 // (a tick's position is Origin + Direction * Round(k * FigureScale)); ticks outside draw nothing, and
 // narrowing keeps a huge value range from costing a step per invisible unit.
 void VisibleTicks(int first, int last, int origin, int direction, int extent, long long& from, long long& to) {
+  constexpr double kFar = 2e9;  // beyond any tick that can be drawn, within 32 bits
   const double lowUnits = direction > 0 ? (0.0 - origin) / FigureScale : (origin - extent) / FigureScale;
   const double highUnits = direction > 0 ? (extent - origin) / FigureScale : (origin - 0.0) / FigureScale;
-  from = std::max<long long>(first, static_cast<long long>(std::floor(std::max(lowUnits, -3e9))) - 1);
-  to = std::min<long long>(last, static_cast<long long>(std::ceil(std::min(highUnits, 3e9))) + 1);
+  from = std::max<long long>(first, Trunc(std::floor(std::clamp(lowUnits, -kFar, kFar))) - 1LL);
+  to = std::min<long long>(last, Trunc(std::ceil(std::clamp(highUnits, -kFar, kFar))) + 1LL);
 }
 
 void SetRangePen(gfx::Canvas& canvas, const std::string& style) {

@@ -156,7 +156,7 @@ double PlotPower(double a, double b) {
   if (b == 0) return 1;
   if (a == 0 && b > 0) return 0;
   if (std::trunc(b) == b && std::fabs(b) <= 2147483647.0) {
-    long long n = static_cast<long long>(std::fabs(b));
+    int64_t n = Trunc(std::fabs(b));
     double power = 1, base = a;
     while (n > 0) {
       if (n & 1) power *= base;

@@ -125,6 +125,21 @@ TEST_F(PlotDrawing, UnitTicksFromTheRoundedRange) {
   }
 }
 
+TEST_F(PlotDrawing, HugeRangeDrawsTheTicksOnTheStripOnly) {
+  SetRange(-1, 0, 1e6, 1);  // millions of units, 37 million pixels wide
+  DrawPlotAxes();
+  const int oy = static_cast<int>(std::lround(kScale96)) + LineUnit;
+  int ticks = 0;
+  for (const Stroke& s : Strokes(state_.Canvas().Log()))
+    if (s.x1 == s.x2 && s.y1 == oy && s.y2 == oy - 3) {
+      ++ticks;
+      EXPECT_GE(s.x1, -80);  // a unit or two of margin on each side
+      EXPECT_LT(s.x1, 2000 + 80);
+    }
+  EXPECT_GE(ticks, 2000 / 38);  // every unit across the strip's width
+  EXPECT_LE(ticks, 2000 / 37 + 5);
+}
+
 TEST_F(PlotDrawing, LeftMarginPlotSetsTheContentWidth) {
   FigureLeftFlag = 1;
   ContentWidth = 1000;
