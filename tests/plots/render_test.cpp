@@ -50,6 +50,16 @@ TEST_F(PlotRender, TwoSlotsAtTheLeftMargin) {
   EXPECT_EQ(ContentWidth, 226 + 60);  // Trunc(6 * 37.795...) + 6 character units
 }
 
+TEST_F(PlotRender, LineAfterThePlotLinesIsATextLine) {
+  ASSERT_TRUE(Render("$Fig\r&&FK:1 $$y=x$$ [0,1]\rP:A(0,0)")) << LastAbandonReason;
+  // the plot: Round(37.795...) + 40 high and 30 below it; then the text line
+  EXPECT_EQ(ContentHeight, 78 + 30 + 20);
+  bool inked = false;
+  for (int y = 108; y < 128; ++y)
+    for (int x = 0; x < 80; ++x) inked = inked || (OutputBitmap->Pixel(x, y) & 0xFFFFFF) != 0xFFFFFF;
+  EXPECT_TRUE(inked);
+}
+
 TEST_F(PlotRender, UndefinedValuesStillRender) {
   for (const char* document : {"$Fig\r&&FK:1 $$y=sqrt(x)$$ [-2,2]", "$Fig\r&&FK:1 $$y=ln(x)$$ [-1,2]",
                                "$Fig\r&&FK:1 $$y=1/(x-x)$$ [0,1]", "$Fig\r&&FK:1 $$x^2+y^2=1$$ [-1,1]",
