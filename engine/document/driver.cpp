@@ -147,7 +147,7 @@ std::string StripFormulaBlanks(const std::string& formula) {
 }
 
 // In a formula with a partial derivative, a product typed with "*" gets the partial sign between its
-// factors ("*" becomes "*¶*"), from the end of the formula back to its second comma from the end.
+// factors ("*" becomes "*" + the partial sign + "*"), from the end of the formula back to its second comma from the end.
 void MarkPartialProducts(std::string& f) {
   if (!Contains(f, "dp(")) return;
   int stop = 1;  // the scan runs from the end down to the position after Stop
