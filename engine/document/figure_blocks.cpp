@@ -130,18 +130,6 @@ void SetNameAndLabel(FigurePoint& point, const std::string& nameText) {
   SetLabelOffset(point, Length(nameText) == 1 ? std::string() : CopyFrom(nameText, nameLength + 1));
 }
 
-// The first of the two marks in Text: its position (0 when neither stands there) and which it is.
-int FirstOfTwo(const std::string& text, char a, char b, char& which) {
-  const int pa = Pos(std::string(1, a), text), pb = Pos(std::string(1, b), text);
-  if (pa == 0 && pb == 0) return 0;
-  if (pb == 0 || (pa != 0 && pa < pb)) {
-    which = a;
-    return pa;
-  }
-  which = b;
-  return pb;
-}
-
 double ReadNumber(const std::string& text) {
   double value = 0;
   ReadDecimal(text, value);
@@ -162,7 +150,7 @@ std::string CutEntry(char close) {
 
 void ReadPoint() {
   char open = 0;
-  const int o = FirstOfTwo(BlockText, '(', '[', open);
+  const int o = FirstOfMarks(BlockText, "([", open);
   Require(PointCount < kMaxFigurePoints, "more than 50 points in a figure");
   FigurePoint& point = PointTable[++PointCount];
   point.Bracket = open;
@@ -202,7 +190,7 @@ void ReadPoints(uint16_t& line) {
     ++line;
   }
   char open = 0;
-  while (FirstOfTwo(BlockText, '(', '[', open) != 0) ReadPoint();
+  while (FirstOfMarks(BlockText, "([", open) != 0) ReadPoint();
   // A figure without points has an empty box at the frame's origin.
   if (PointCount == 0) FigureMinX = FigureMaxX = FigureMinY = FigureMaxY = 0;
   FigureHeight = I32(static_cast<int64_t>(FigureMaxY) - FigureMinY + 3 * LineUnit);
@@ -236,12 +224,12 @@ struct ItemEntry {
 };
 
 bool CutItemEntry(ItemEntry& entry, int& entries) {
-  const int o = FirstOfTwo(BlockText, '[', '<', entry.start);
+  const int o = FirstOfMarks(BlockText, "[<", entry.start);
   if (o == 0) return false;
   CountFigureLineEntry(entries);
   entry.style = Copy(BlockText, 1, o - 1);
   Delete(BlockText, 1, o);
-  const int e = FirstOfTwo(BlockText, ']', '>', entry.end);
+  const int e = FirstOfMarks(BlockText, "]>", entry.end);
   if (e == 0) {  // an entry that is not closed is not drawn, and ends the line
     BlockText.clear();
     return false;

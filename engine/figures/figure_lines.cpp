@@ -1,6 +1,5 @@
 #include "engine/figures/figure_lines.h"
 
-#include <algorithm>
 #include <functional>
 #include <vector>
 
@@ -17,19 +16,6 @@ namespace orbalin {
 namespace {
 
 constexpr gfx::Color kVertexCircleColor = 0xFFFFFF;
-
-// The first of the given characters in Text: its position (0 when none stands there) and which it is.
-int FirstOf(const std::string& text, const char* marks, char& which) {
-  int best = 0;
-  for (const char* m = marks; *m != '\0'; ++m) {
-    const int p = Pos(std::string(1, *m), text);
-    if (p != 0 && (best == 0 || p < best)) {
-      best = p;
-      which = *m;
-    }
-  }
-  return best;
-}
 
 std::string TrimBlanks(const std::string& s) {
   int first = 1, last = Length(s);
@@ -187,10 +173,10 @@ void ReadPolylineLine(const std::string& line) {
   Delete(BlockText, 1, Pos("PL:", BlockText) + 2);
   while (true) {
     char open = 0, close = 0;
-    const int o = FirstOf(BlockText, "([<", open);
+    const int o = FirstOfMarks(BlockText, "([<", open);
     if (o == 0) break;
     const std::string style = Copy(BlockText, 1, o - 1);
-    const int e = FirstOf(CopyFrom(BlockText, o + 1), ")]>", close);
+    const int e = FirstOfMarks(CopyFrom(BlockText, o + 1), ")]>", close);
     if (e == 0) break;  // no closing mark: this polyline is not drawn
     Require(PolylineCount < kMaxPolylines, "more than 100 polylines in a figure");
     FigureSegment& record = PolylineTable[++PolylineCount];

@@ -49,6 +49,18 @@ void CountFigureLineEntry(int& count) {
   Require(++count <= kMaxFigureLineEntries, "too many entries on one figure line");
 }
 
+int FirstOfMarks(const std::string& text, const char* marks, char& which) {
+  int best = 0;
+  for (const char* m = marks; *m != '\0'; ++m) {
+    const int p = Pos(std::string(1, *m), text);
+    if (p != 0 && (best == 0 || p < best)) {
+      best = p;
+      which = *m;
+    }
+  }
+  return best;
+}
+
 bool FindFigurePoint(const std::string& name, double& x, double& y) {
   for (int i = 1; i <= PointCount && i <= kMaxFigurePoints; ++i) {
     if (PointTable[i].Name == name) {

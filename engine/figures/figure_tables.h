@@ -88,6 +88,9 @@ int32_t FigureFrameY(int32_t originY);
 // Counts one more entry of the figure line being read; abandons the render past kMaxFigureLineEntries.
 void CountFigureLineEntry(int& count);
 
+// Position of the first of the characters Marks in Text (0 when none stands there); Which gets that character.
+int FirstOfMarks(const std::string& text, const char* marks, char& which);
+
 // Looks Name up among points 1..PointCount (first exact match); false when no point has that name.
 bool FindFigurePoint(const std::string& name, double& x, double& y);
 
