@@ -253,6 +253,10 @@ std::string MarkBracketedLists(const std::string& text) {
       ++list.separators;
       if (c == ';') ++list.groups;
       marked += CloserOf(list.opener);
+      // "]" before an item that begins with d or u would read as the marked closer "]d" or "]u"; an
+      // empty plain pair, which leaves no token, keeps them apart.
+      const char nextItem = CharAt(text, at + 1);
+      if (CloserOf(list.opener) == ']' && (nextItem == 'd' || nextItem == 'u')) marked += "()";
       continue;
     }
     marked += c;

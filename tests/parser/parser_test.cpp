@@ -61,6 +61,17 @@ TEST(ParseFormula, ListsCountTheirGroupsAndItems) {
   for (const ParseCase& c : cases) ExpectParses(c);
 }
 
+// An item that begins with d or u after a separator in square brackets stays an item: it must not
+// join the closer before it into the marked closers "]d" and "]u".
+TEST(ParseFormula, SquareListItemsBeginningWithDOrU) {
+  const ParseCase cases[] = {
+      {"[c,d]", "c,d,[1;2],"},           {"[a,b;c,d]", "a,b,c,d,[2;2],"}, {"[a,u]", "a,u,[1;2],"},
+      {"[c,dx]", "c,dx,[1;2],"},         {"['c,d]", "c,d,(1;2],"},        {"f[d,u]", "d,u,f[1;2],"},
+      {"[a,[x]d]", "a,x,[]d,[1;2],"},    {"(c,d)", "c,d,(1;2),"},
+  };
+  for (const ParseCase& c : cases) ExpectParses(c);
+}
+
 TEST(ParseFormula, CommandSeparator) {
   const ParseCase cases[] = {
       {"y=d,", "y,d?,=,"},
