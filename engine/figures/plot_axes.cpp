@@ -21,8 +21,8 @@ constexpr int kTickLength = 3;
 int32_t Pixel(long long value) { return CheckedI32(value, "plot coordinate"); }
 long long Scaled(double units) { return Round(static_cast<long double>(units) * FigureScale); }
 
-int StripWidth() { return OffscreenBitmap ? OffscreenBitmap->Width() : 0; }
-int StripHeightNow() { return OffscreenBitmap ? OffscreenBitmap->Height() : 0; }
+int StripBitmapWidth() { return OffscreenBitmap ? OffscreenBitmap->Width() : 0; }
+int StripBitmapHeight() { return OffscreenBitmap ? OffscreenBitmap->Height() : 0; }
 
 void Line(gfx::Canvas& canvas, int x1, int y1, int x2, int y2) {
   canvas.MoveTo(x1, y1);
@@ -64,7 +64,7 @@ void DrawRange(gfx::Canvas& canvas, int slot, int range, int bottomRow) {
     const int px = Pixel(Round(static_cast<long double>(samples.X[i] - PlotXMin) * FigureScale + PlotLeft));
     const int py = Pixel(Round(bottomRow - static_cast<long double>(samples.Y[i] - PlotYMin) * FigureScale));
     if (!started) {
-      if (px < StripWidth() && py < StripHeightNow()) {
+      if (px < StripBitmapWidth() && py < StripBitmapHeight()) {
         canvas.MoveTo(px, py);
         started = true;
       }
@@ -117,12 +117,12 @@ void DrawPlotAxes() {
   canvas.pen.width = 1;
 
   long long from = 0, to = 0;
-  VisibleTicks(Trunc(PlotXMin + 0.99), Trunc(PlotXMax), ox, 1, StripWidth(), from, to);
+  VisibleTicks(Trunc(PlotXMin + 0.99), Trunc(PlotXMax), ox, 1, StripBitmapWidth(), from, to);
   for (long long k = from; k <= to; ++k) {
     const int column = Pixel(ox + Scaled(static_cast<double>(k)));
     Line(canvas, column, oy, column, oy - kTickLength);
   }
-  VisibleTicks(Trunc(PlotYMin + 0.1), Trunc(PlotYMax - 0.1), oy, -1, StripHeightNow(), from, to);
+  VisibleTicks(Trunc(PlotYMin + 0.1), Trunc(PlotYMax - 0.1), oy, -1, StripBitmapHeight(), from, to);
   for (long long k = from; k <= to; ++k) {
     const int row = Pixel(oy - Scaled(static_cast<double>(k)));
     Line(canvas, ox, row, ox + kTickLength, row);
