@@ -136,18 +136,6 @@ double ReadNumber(const std::string& text) {
   return value;
 }
 
-// Cuts the text of one entry off BlockText: everything before the first Close, which is deleted with
-// it; without Close the rest of the text.
-std::string CutEntry(char close) {
-  const int e = Pos(std::string(1, close), BlockText);
-  std::string entry = e == 0 ? BlockText : Copy(BlockText, 1, e - 1);
-  if (e == 0)
-    BlockText.clear();
-  else
-    Delete(BlockText, 1, e);
-  return entry;
-}
-
 void ReadPoint() {
   char open = 0;
   const int o = FirstOfMarks(BlockText, "([", open);
@@ -157,7 +145,7 @@ void ReadPoint() {
   SetNameAndLabel(point, Cut(Copy(BlockText, 1, o - 1), 4));
   Delete(BlockText, 1, o);
   // "x,y" up to the closing bracket; a missing comma leaves y at 0.
-  ArgText = CutEntry(open == '(' ? ')' : ']');
+  ArgText = CutBefore(BlockText, open == '(' ? ")" : "]");
   const int comma = Pos(",", ArgText);
   const double x = ReadNumber(comma == 0 ? ArgText : Copy(ArgText, 1, comma - 1));
   const double y = comma == 0 ? 0 : ReadNumber(CopyFrom(ArgText, comma + 1));
@@ -288,7 +276,7 @@ void ReadTexts(const std::string& line) {
     const int o = Pos("(", BlockText);
     text.Text = Copy(BlockText, 1, o - 1);
     Delete(BlockText, 1, o);
-    ArgText = CutEntry(')');
+    ArgText = CutBefore(BlockText, ")");
     const int comma = Pos(",", ArgText);
     const std::string xText = comma == 0 ? ArgText : Copy(ArgText, 1, comma - 1);
     const std::string rest = comma == 0 ? std::string() : CopyFrom(ArgText, comma + 1);

@@ -24,16 +24,9 @@ std::string TrimBlanks(const std::string& s) {
   return Copy(s, first, last - first + 1);
 }
 
-// Cuts the text before the first Separator off Text and deletes it with the separator; without the
-// separator the whole text is the argument.
+// An argument or name: the text before Separator, without the blanks around it.
 std::string CutArgument(std::string& text, const std::string& separator) {
-  const int p = Pos(separator, text);
-  std::string argument = p == 0 ? text : Copy(text, 1, p - 1);
-  if (p == 0)
-    text.clear();
-  else
-    Delete(text, 1, p);
-  return TrimBlanks(argument);
+  return TrimBlanks(CutBefore(text, separator));
 }
 
 // Reads the vertex names of ArgText (names separated by ",", the last ending at "]") into VertexList;

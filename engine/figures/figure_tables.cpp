@@ -61,6 +61,16 @@ int FirstOfMarks(const std::string& text, const char* marks, char& which) {
   return best;
 }
 
+std::string CutBefore(std::string& text, const std::string& separator) {
+  const int p = Pos(separator, text);
+  std::string before = p == 0 ? text : Copy(text, 1, p - 1);
+  if (p == 0)
+    text.clear();
+  else
+    Delete(text, 1, p);
+  return before;
+}
+
 bool FindFigurePoint(const std::string& name, double& x, double& y) {
   for (int i = 1; i <= PointCount && i <= kMaxFigurePoints; ++i) {
     if (PointTable[i].Name == name) {

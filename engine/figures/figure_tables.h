@@ -91,6 +91,10 @@ void CountFigureLineEntry(int& count);
 // Position of the first of the characters Marks in Text (0 when none stands there); Which gets that character.
 int FirstOfMarks(const std::string& text, const char* marks, char& which);
 
+// Cuts the text before the first Separator off Text, deleting it with the separator; without the
+// separator the whole text is cut off.
+std::string CutBefore(std::string& text, const std::string& separator);
+
 // Looks Name up among points 1..PointCount (first exact match); false when no point has that name.
 bool FindFigurePoint(const std::string& name, double& x, double& y);
 
