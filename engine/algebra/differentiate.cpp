@@ -9,9 +9,9 @@ namespace orbalin {
 namespace {
 
 // Each character charged stands for the splitting, rule matching and copying done on it, some tens of
-// nanoseconds: a few million keep the longest request within a fraction of a second. Answers that can
-// still be typeset take well under a million.
-constexpr long long kDifferentiateBudget = 5000000;
+// nanoseconds: two million keep the longest request within a tenth of a second. Answers that can still
+// be typeset take well under a million.
+constexpr long long kDifferentiateBudget = 2000000;
 // Nesting of pending derivatives inside one another (the depth of the expression).
 constexpr int kMaxNesting = 400;
 // Longest variable, order and chain of first derivatives that a request may ask for; a request

@@ -10,7 +10,10 @@ namespace orbalin {
 
 namespace {
 
-constexpr long long kSimplifyBudget = 400000000;
+// A rewrite is charged the length of the whole text but also re-reads its operands token by token:
+// the slowest passes cost a few nanoseconds per character charged, so tens of millions keep any request
+// within a fraction of a second.
+constexpr long long kSimplifyBudget = 40000000;
 constexpr int kMaxCycles = 100000;
 
 // Which operators of an operand a template accepts: one of Ops, or (Negate) none of them.
@@ -28,7 +31,7 @@ struct RewriteTemplate {
   const char* block;
 };
 
-// A·B: products multiply out over sums and nest to the right; quotients move to the top.
+// A*B: products multiply out over sums and nest to the right; quotients move to the top.
 const RewriteTemplate kProductTemplates[] = {
     {Is("+,"), Is("+,"), "{a1}{b1}*.,{a2}{b1}*.,{a1}{b2}*.,{a2}{b2}*.,+,+,+,"},
     {Is("+,"), Is("/,"), "{a1}{b1}*.,{a2}{b1}*.,+,{b2}/,"},
