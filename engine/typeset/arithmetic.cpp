@@ -1,5 +1,6 @@
 #include "engine/typeset/arithmetic.h"
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -45,8 +46,8 @@ ParenCase DecideCase(bool both, bool left, bool right) {
   return {false, false};
 }
 
-void JoinProduct(SignItem sign, const TagList& parenthesisedRight) {
-  const auto operands = TwoOperandSearch();
+void JoinProductOf(const Operand& a, const Operand& b, SignItem sign, const TagList& parenthesisedRight) {
+  const std::array<Operand, 2> operands = {a, b};
   const std::string& tagA = operands[0].Box.OperatorTag;
   const std::string& tagB = operands[1].Box.OperatorTag;
   const bool left = TagIsOneOf(tagA, kAdditive);
@@ -62,6 +63,19 @@ void JoinProduct(SignItem sign, const TagList& parenthesisedRight) {
   how.ResultTag = "*";
   how.KeepIntegralMetrics = true;
   JoinSideBySide(operands[0], operands[1], how);
+}
+
+void JoinProduct(SignItem sign, const TagList& parenthesisedRight) {
+  const auto operands = TwoOperandSearch();
+  JoinProductOf(operands[0], operands[1], sign, parenthesisedRight);
+}
+
+// The first box node from Start on, or 0.
+uint16_t NextBoxNode(int start) {
+  for (int index = start; index <= TokenCount; ++index) {
+    if (Node(index).Kind == 'm') return static_cast<uint16_t>(index);
+  }
+  return 0;
 }
 
 bool IsFunctionWordTag(const std::string& tag) { return !tag.empty() && Contains(kFunctionWords, tag); }
@@ -102,6 +116,30 @@ void TypesetModDiv() {
   how.GapAroundSign = 1;
   how.ResultTag = word;
   JoinSideBySide(operands[0], operands[1], how);
+}
+
+static bool AnyOperatorLeft() {
+  for (int index = 1; index <= TokenCount; ++index) {
+    const char kind = Node(index).Kind;
+    if (kind != 'm' && kind != '*') return true;
+  }
+  return false;
+}
+
+void JoinJuxtaposedBoxes() {
+  // An operator that no handler took leaves its operands apart; setting them side by side would hide it.
+  if (AnyOperatorLeft()) return;
+  const uint16_t first = NextBoxNode(1);
+  if (first == 0) return;
+  const uint16_t scanIndex = TokenIndex;
+  // Each join consumes the second box, so this ends after at most TokenCount joins.
+  for (uint16_t second = NextBoxNode(first + 1); second != 0; second = NextBoxNode(first + 1)) {
+    // The second box stands in for the operator node: with no sign to draw, the join only consumes it.
+    TokenIndex = second;
+    OperandA = first;
+    JoinProductOf(DescribeOperand(first), DescribeOperand(second), SignItem::None, kSignedAndAdditive);
+  }
+  TokenIndex = scanIndex;
 }
 
 }  // namespace orbalin

@@ -85,6 +85,8 @@ const char* YesNo(uint16_t node) { return node != 0 ? "yes" : "no"; }
 FormulaNode& Node(int index) { return FormulaNodes.At(FormulaSlot, index); }
 LayoutItem& Item(int index) { return LayoutItems.At(FormulaSlot, index); }
 
+Operand DescribeOperand(uint16_t node) { return Describe(node); }
+
 bool ResultNodeChosen() { return resultNodeChosen; }
 void ForgetResultNode() { resultNodeChosen = false; }
 

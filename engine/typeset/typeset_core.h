@@ -44,6 +44,9 @@ Operand OneOperandSearch();
 std::array<Operand, 2> TwoOperandSearch();
 std::array<Operand, 3> ThreeOperandSearch();
 
+// Node N as an operand, with the items it owns now; N = 0 gives the empty box of a missing operand.
+Operand DescribeOperand(uint16_t node);
+
 // True once a search of the current TypesetFormula call has chosen a result node.
 bool ResultNodeChosen();
 void ForgetResultNode();

@@ -4,6 +4,7 @@
 #include "engine/base/numbers.h"
 #include "engine/base/text.h"
 #include "engine/document/render_state.h"
+#include "engine/typeset/arithmetic.h"
 #include "engine/typeset/dispatch.h"
 #include "engine/typeset/records.h"
 #include "engine/typeset/typeset_core.h"
@@ -146,6 +147,7 @@ void TypesetFormula(const std::string& data) {
   ReduceFormula();
   // When nothing was reduced the root is still the previous formula's; the first node stands instead.
   if (TokenCount > 1 && !ResultNodeChosen()) OperandA = 1;
+  JoinJuxtaposedBoxes();
 }
 
 }  // namespace orbalin

@@ -277,6 +277,48 @@ TEST_F(Arithmetic, ProductsKeepOnlyIntegralMeasurements) {
   }
 }
 
+// Operands written next to each other with no operator between them, as in (a+b)(c-d): every part is
+// drawn, side by side like a product without a sign, with the product's precedence parentheses.
+TEST_F(Arithmetic, BoxesLeftApartAreJoinedAsAProduct) {
+  const FormulaCase cases[] = {
+      {"a,b,+,c,d,-,",
+       {{"a", 10, 0, 10, 10},
+        {"b", 30, 0, 10, 10},
+        {"+", 20, 0, 10, 10},
+        {"c", 60, 0, 10, 10},
+        {"d", 80, 0, 10, 10},
+        {"-", 70, 0, 10, 10},
+        {"(", 0, 0, 10, 10},
+        {")", 40, 0, 10, 10},
+        {"(", 50, 0, 10, 10},
+        {")", 90, 0, 10, 10}},
+       {100, 10, 0, "*"},
+       10},
+      // a next to an accented x: both stand on the accented box's main line.
+      {"a,x,\\v,", {{"a", 0, 10, 10, 10}, {"x", 10, 10, 10, 10}, {"\\v", 10, 2, 10, 10}}, {20, 20, 10, "*"}, 3},
+      // (a+b)! completes to a sum followed by the factorial of a placeholder.
+      {"a,b,+,\x01,!(),",
+       {{"a", 10, 0, 10, 10},
+        {"b", 30, 0, 10, 10},
+        {"+", 20, 0, 10, 10},
+        {"\x01", 50, 0, 10, 10},
+        {"!", 60, 0, 10, 10},
+        {"(", 0, 0, 10, 10},
+        {")", 40, 0, 10, 10}},
+       {70, 10, 0, "*"},
+       7},
+      // Three boxes join left to right.
+      {"a,b,c,", {{"a", 0, 0, 10, 10}, {"b", 10, 0, 10, 10}, {"c", 20, 0, 10, 10}}, {30, 10, 0, "*"}, 3},
+  };
+  for (const FormulaCase& c : cases) {
+    TypesetFormula(c.input);
+    ExpectFormula(c);
+  }
+  // An operator that no handler takes keeps its operands apart rather than vanish between them.
+  TypesetFormula("a,b,or,");
+  EXPECT_EQ(Drawn(), (std::vector<DrawnItem>{{"a", 0, 0, 10, 10}}));
+}
+
 }  // namespace
 }  // namespace orbalin
 

@@ -148,8 +148,9 @@ TEST_F(Core, MissingOperandIsAnEmptyBox) {
       {"b,+,", {{"b", 10, 0, 10, 10}, {"+", 0, 0, 10, 10}}, {20, 10, 0, "+"}},
       {"b,*.,", {{"b", 10, 0, 10, 10}, {"*.", 0, 1, 10, 10}}, {20, 10, 0, "*"}},
       {"b,*,", {{"b", 0, 0, 10, 10}}, {10, 10, 0, "*"}},
-      {"+,a,", {{"+", 0, 0, 10, 10}}, {10, 10, 0, "+"}},
-      {"*,a,", {}, {0, 10, 0, "*"}},
+      // The operand after the operator is not its operand: it is set beside the operator's box.
+      {"+,a,", {{"+", 10, 0, 10, 10}, {"a", 30, 0, 10, 10}, {"(", 0, 0, 10, 10}, {")", 20, 0, 10, 10}}, {40, 10, 0, "*"}},
+      {"*,a,", {{"a", 0, 0, 10, 10}}, {10, 10, 0, "*"}},
   };
   for (const Case& c : cases) {
     // A full formula first, so that the searches of the next one have indices left over.
@@ -158,12 +159,12 @@ TEST_F(Core, MissingOperandIsAnEmptyBox) {
     EXPECT_EQ(OperandA, 1) << c.input;
     EXPECT_EQ(Drawn(), c.drawn) << c.input;
     EXPECT_EQ(Root(), c.root) << c.input;
-    EXPECT_EQ(Node(2).Kind == '*', std::string(c.input) != "+,a," && std::string(c.input) != "*,a,") << c.input;
+    EXPECT_EQ(Node(2).Kind, '*') << c.input;
   }
 }
 
 TEST_F(Core, MissingOperandLeavesEarlierItemsAlone) {
-  TypesetFormula("p,q,r,+,");  // not well formed: its root is node 2
+  TypesetFormula("p,q,r,+,or,");  // not well formed, and "or" has no handler: its root is node 2
   ASSERT_EQ(OperandA, 2);
   TypesetFormula("s,+,");
   EXPECT_EQ(Drawn(), (std::vector<DrawnItem>{{"s", 10, 0, 10, 10}, {"+", 0, 0, 10, 10}}));
