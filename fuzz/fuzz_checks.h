@@ -36,9 +36,14 @@ inline bool LooksLikeLibraryFailure(const std::string& reason) {
   return false;
 }
 
-// Renders a document and checks how the render ended; the drawing is released afterwards.
-inline std::string CheckRender(std::string text, int32_t width) {
+// Renders a document and checks how the render ended; the drawing is released afterwards. An editor
+// minimum height of 0 or more renders as the editor does, with that height.
+inline std::string CheckRender(std::string text, int32_t width, int32_t editorMinHeight = -1) {
+  EditorMode = editorMinHeight >= 0 ? 1 : 0;
+  EditorMinHeight = editorMinHeight >= 0 ? editorMinHeight : 0;
   RenderDocument(text, width, 0xFFFFFF, 0x000000);
+  EditorMode = 0;
+  EditorMinHeight = 0;
   std::string problem;
   if (OutputBitmap == nullptr) {
     if (LastAbandonReason.empty() || LooksLikeLibraryFailure(LastAbandonReason))
@@ -57,11 +62,13 @@ inline std::string CheckRender(std::string text, int32_t width) {
   return problem;
 }
 
-// A render input: two bytes that choose the drawing width (-50 to 2049), then the document.
+// A render input: two bytes that choose the drawing width (-50 to 2049) and, in what is left above
+// it, whether the editor renders it and its height (0 to 1200), then the document.
 inline std::string CheckRenderInput(const std::string& input) {
   if (input.size() < 2) return CheckRender(input, 600);
   const int raw = static_cast<uint8_t>(input[0]) | (static_cast<uint8_t>(input[1]) << 8);
-  return CheckRender(input.substr(2), raw % 2100 - 50);
+  const int editor = raw / 2100;  // 0 to 31
+  return CheckRender(input.substr(2), raw % 2100 - 50, editor % 2 == 1 ? editor * 40 - 40 : -1);
 }
 
 // A formula run's postfix text typeset into row 1 and painted on the work strip, in the render state

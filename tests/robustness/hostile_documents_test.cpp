@@ -93,6 +93,18 @@ TEST(HostileDocuments, EndWithADrawingOrACleanAbandonAndKeepTheirLimits) {
   }
 }
 
+// The editor asks for a drawing at least as tall as its control, which may be taller than any drawing
+// the document makes: the extent it is handed must still lie inside the bitmap.
+TEST(HostileDocuments, TheEditorsMinimumHeightStaysInsideTheDrawing) {
+  for (const HostileDocument& document : HostileDocuments()) {
+    if (!document.everyWidth) continue;
+    for (const int32_t minHeight : {0, 1, 1199, 1201, 5000}) {
+      SCOPED_TRACE(std::string(document.name) + " with the editor at height " + std::to_string(minHeight));
+      EXPECT_EQ(CheckRender(document.text, 300, minHeight), "");
+    }
+  }
+}
+
 // The typesetter meets the text of "__" runs as it stands: any bytes at all.
 TEST(HostileDocuments, RawRunTextReachesTheTypesetterSafely) {
   const std::vector<std::string> runs = {
