@@ -46,6 +46,8 @@ std::vector<HostileDocument> HostileDocuments() {
   return {
       {"formula of 70,000 characters", "$$" + Repeat("a+", 35000) + "b$$", Outcome::Abandon},
       {"formula of 30,000 characters", "$$" + Repeat("a+", 15000) + "b$$", Outcome::Either},
+      {"formulas pushed past position 65535 by those before", Repeat("$$sqrt$$", 8000), Outcome::Abandon},
+      {"plain text of 60,000 characters", Repeat("abcdefghij", 6000), Outcome::Either},
       {"10,000 nested brackets", "$$" + Nested("(", "a", ")", 10000) + "$$", Outcome::Either},
       {"10,000 unpaired brackets", "$$" + Repeat("(", 5000) + Repeat("])", 2500) + "$$", Outcome::Either},
       {"100 lines", Lines(100, "x $$a+b$$"), Outcome::Drawing},
