@@ -4,15 +4,9 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/document/driver.h"
-#include "engine/document/render_state.h"
-#include "engine/typeset/records.h"
+#include "fuzz/fuzz_checks.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  std::string text(reinterpret_cast<const char*>(data), size);
-  const int32_t width = 600;
-  orbalin::RenderDocument(text, width, 0xFFFFFF, 0x000000);
-  orbalin::OutputBitmap.reset();
-  orbalin::ReleaseTypesetTables();
+  orbalin::StopOnProblem(orbalin::CheckRender(std::string(reinterpret_cast<const char*>(data), size), 600));
   return 0;
 }

@@ -4,10 +4,9 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/document/driver.h"
+#include "fuzz/fuzz_checks.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  std::string text(reinterpret_cast<const char*>(data), size);
-  orbalin::ProcessDocumentFormulas(text);
+  orbalin::StopOnProblem(orbalin::CheckFormulaPassInput(std::string(reinterpret_cast<const char*>(data), size)));
   return 0;
 }

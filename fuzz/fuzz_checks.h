@@ -71,6 +71,13 @@ inline std::string CheckRenderInput(const std::string& input) {
   return CheckRender(input.substr(2), raw % 2100 - 50, editor % 2 == 1 ? editor * 40 - 40 : -1);
 }
 
+// The formula pass alone on a whole text: a processed text or an abandon of the engine's own.
+inline std::string CheckFormulaPassInput(const std::string& input) {
+  std::string text = input;
+  if (ProcessDocumentFormulas(text) || !LooksLikeLibraryFailure(LastAbandonReason)) return std::string();
+  return "formula pass failed without a reason of its own: \"" + LastAbandonReason + "\"";
+}
+
 // A formula run's postfix text typeset into row 1 and painted on the work strip, in the render state
 // of a text line. The strip and the tables are kept from one input to the next, as a render keeps them
 // from one text line to the next: creating them is most of the cost.

@@ -22,16 +22,11 @@ struct ReplayTarget {
 };
 
 std::string CheckWholeDocument(const std::string& input) { return CheckRender(input, 600); }
-std::string CheckFormulaPass(const std::string& input) {
-  std::string text = input;
-  ProcessDocumentFormulas(text);
-  return LooksLikeLibraryFailure(LastAbandonReason) ? "formula pass failed: " + LastAbandonReason : "";
-}
 
 const ReplayTarget kTargets[] = {
     {"render_fuzz", CheckRenderInput},     {"typeset_fuzz", CheckTypesetInput},
     {"algebra_fuzz", CheckAlgebraInput},   {"bmp_fuzz", CheckBmpInput},
-    {"document_fuzz", CheckWholeDocument}, {"formula_pass_fuzz", CheckFormulaPass},
+    {"document_fuzz", CheckWholeDocument}, {"formula_pass_fuzz", CheckFormulaPassInput},
 };
 
 std::string ReadBytes(const fs::path& path) {
