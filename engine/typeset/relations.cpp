@@ -36,8 +36,9 @@ struct InlineMember {
 
 const std::vector<InlineMember>& InlineMembers() {
   static const std::vector<InlineMember> members = {
-      {{"|l", "|"}, "|", 0, {1, 0}, {1, 1}, {1, 1}, true},
-      {{"&l", "&"}, "&", 0, {1, 0}, {1, 1}, {1, 1}, true},
+      // The words "or" and "and" are set as the signs they name.
+      {{"|l", "|", "or"}, "|", 0, {1, 0}, {1, 1}, {1, 1}, true},
+      {{"&l", "&", "and"}, "&", 0, {1, 0}, {1, 1}, {1, 1}, true},
       {{"|S", "&S", "|c", "|>", "|Sh"}, "", 0, {1, 0}, {1, 1}, {1, 1}, true},
       {{"\\", "-S"}, "", 2, {1, 0}, {1, 1}, {1, 1}, true},
       {{"+Mod", "*Mod", "*Dec", "-Sym"}, "", 0, {1, 0}, {1, 3}, {1, 3}, true},

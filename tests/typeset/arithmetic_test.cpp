@@ -315,7 +315,7 @@ TEST_F(Arithmetic, BoxesLeftApartAreJoinedAsAProduct) {
     ExpectFormula(c);
   }
   // An operator that no handler takes keeps its operands apart rather than vanish between them.
-  TypesetFormula("a,b,or,");
+  TypesetFormula("a,b,cond,");
   EXPECT_EQ(Drawn(), (std::vector<DrawnItem>{{"a", 0, 0, 10, 10}}));
 }
 

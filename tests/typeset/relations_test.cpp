@@ -26,6 +26,9 @@ TEST_F(Relations, LogicAndSetOperatorsClearTheMetrics) {
       PlainJoin("|l", "|", 10, 10, 21, 31),
       PlainJoin("&l", "&", 10, 10, 21, 31),
       PlainJoin("|", "|", 10, 10, 21, 31),
+      // The words are set as the signs they name.
+      PlainJoin("or", "|", 10, 10, 21, 31),
+      PlainJoin("and", "&", 10, 10, 21, 31),
       PlainJoin("&S", "&S", 10, 10, 21, 31),
       PlainJoin("|Sh", "|Sh", 10, 10, 21, 31),
       // Set difference signs stand two pixels in.

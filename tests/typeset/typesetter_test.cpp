@@ -54,7 +54,8 @@ TEST(Dispatch, FirstMatchingRowInTableOrder) {
       {'f', "absx", "absolute value, floor, ceiling, braces"},
       {'f', "!()", "factorials"},
       {'f', "\\g", "font marks"},
-      {'s', "or", nullptr},
+      {'s', "or", "logic and set operators"},
+      {'s', "cond", nullptr},
       {'f', "logx", nullptr},
       {'f', "+", nullptr},
   };
@@ -164,7 +165,7 @@ TEST_F(Core, MissingOperandIsAnEmptyBox) {
 }
 
 TEST_F(Core, MissingOperandLeavesEarlierItemsAlone) {
-  TypesetFormula("p,q,r,+,or,");  // not well formed, and "or" has no handler: its root is node 2
+  TypesetFormula("p,q,r,+,cond,");  // not well formed, and "cond" has no handler: its root is node 2
   ASSERT_EQ(OperandA, 2);
   TypesetFormula("s,+,");
   EXPECT_EQ(Drawn(), (std::vector<DrawnItem>{{"s", 10, 0, 10, 10}, {"+", 0, 0, 10, 10}}));
