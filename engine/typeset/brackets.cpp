@@ -30,23 +30,13 @@ const DelimiterTexts& ChooseTexts(const std::string& token, const std::vector<De
   return table.back();
 }
 
-LayoutItem& NewItem(int k, const std::string& text, long long x, long long y, long long width, long long height) {
-  LayoutItem& item = PendingItem(k);
-  item.Text = text;
-  item.X = ItemPosition(x);
-  item.Y = ItemPosition(y);
-  item.Width = BoxSize(width);
-  item.Height = BoxSize(height);
-  return item;
-}
-
 // A pair of delimiters as high as the one operand before the token, one unit wide each, the operand
 // between them: the left one at LeftX, LeftY, the right one after the operand. Consumes the token.
 Operand Delimit(const std::string& left, const std::string& right, long long leftX, bool leftOnLineTop) {
   const Operand a = OneOperandSearch();
   const FormulaNode& box = a.Box;
-  NewItem(1, left, leftX, leftOnLineTop ? box.LineTop : 0, CharUnit, box.Height);
-  NewItem(2, right, static_cast<long long>(box.Width) + CharUnit, 0, CharUnit, box.Height);
+  PendingItemAt(1, left, leftX, leftOnLineTop ? box.LineTop : 0, CharUnit, box.Height);
+  PendingItemAt(2, right, static_cast<long long>(box.Width) + CharUnit, 0, CharUnit, box.Height);
   PlaceOperand(a, CharUnit, 0);
   LeaveOperatorItemUndrawn();
   Consume(TokenIndex);
@@ -104,8 +94,8 @@ void TypesetIndexedNorm() {
   const FormulaNode a = operands[0].Box;
   const FormulaNode b = operands[1].Box;
   const long long cu = CharUnit;
-  NewItem(1, "||", 0, 0, cu, a.Height);
-  NewItem(2, "||", a.Width + cu, 0, cu, a.Height);
+  PendingItemAt(1, "||", 0, 0, cu, a.Height);
+  PendingItemAt(2, "||", a.Width + cu, 0, cu, a.Height);
   PlaceOperand(operands[0], CharUnit, 0);
   // The index stands reduced at the lower right, behind the bars.
   PlaceOperand(operands[1], ItemPosition(2 * cu + a.Width), a.Height - ThirdOfLine());
@@ -146,14 +136,14 @@ void TypesetFunctionApplication() {
     BlankPendingItem(2);
   } else {
     const long long y = box.Height <= 2 * LineUnit ? box.LineTop : 0;
-    NewItem(1, "(", g, y, cu, box.Height);
-    NewItem(2, ")", g + cu + box.Width, y, cu, box.Height);
+    PendingItemAt(1, "(", g, y, cu, box.Height);
+    PendingItemAt(2, ")", g + cu + box.Width, y, cu, box.Height);
   }
   if (named) {
     long long y = box.LineTop;
     if (lowered) y = 0;
     if (raised) y = Trunc(static_cast<long double>(box.Height) - LineUnit / 3.0L) + 1;
-    NewItem(3, name, 0, y, g, LineUnit).StyleTag = "f()";
+    PendingItemAt(3, name, 0, y, g, LineUnit).StyleTag = "f()";
   }
 
   // An application that fits the drawing width is never broken inside.
@@ -191,9 +181,9 @@ void TypesetBrackets() {
 
   const Operand a = OneOperandSearch();
   const FormulaNode box = a.Box;
-  NewItem(1, braces ? "{" : "[", g, 0, cu, box.Height);
-  NewItem(2, braces ? "}" : "]", g + cu + box.Width, 0, cu, box.Height);
-  if (named) NewItem(3, name, 0, box.LineTop, g, LineUnit);
+  PendingItemAt(1, braces ? "{" : "[", g, 0, cu, box.Height);
+  PendingItemAt(2, braces ? "}" : "]", g + cu + box.Width, 0, cu, box.Height);
+  if (named) PendingItemAt(3, name, 0, box.LineTop, g, LineUnit);
   PlaceOperand(a, ItemPosition(g + cu), 0);
   LeaveOperatorItemUndrawn();
   Consume(TokenIndex);
@@ -217,12 +207,12 @@ void TypesetInterval() {
   PlaceCells(grid);
   const long long height = grid.Height();
   const long long cu = CharUnit;
-  NewItem(1, Contains(token, "[") ? "[" : "(", 0, 0, cu, height);
-  const LayoutItem& right = NewItem(2, Contains(token, "]") ? "]" : ")", grid.Right(), 0, cu, height);
+  PendingItemAt(1, Contains(token, "[") ? "[" : "(", 0, 0, cu, height);
+  const LayoutItem& right = PendingItemAt(2, Contains(token, "]") ? "]" : ")", grid.Right(), 0, cu, height);
   if (single) {
     BlankPendingItem(3);
   } else {
-    NewItem(3, ",", grid.ColumnLefts[1] + grid.ColumnWidths[1], grid.RowLineTops[1], cu, LineUnit);
+    PendingItemAt(3, ",", grid.ColumnLefts[1] + grid.ColumnWidths[1], grid.RowLineTops[1], cu, LineUnit);
   }
   LeaveOperatorItemUndrawn();
   Consume(TokenIndex);

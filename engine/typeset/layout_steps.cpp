@@ -33,13 +33,7 @@ void PlaceReduced(const Operand& operand, long long dx, long long dy) {
 }
 
 LayoutItem& NewItem(int k, const std::string& text, long long x, long long y, long long width, long long height) {
-  LayoutItem& item = PendingItem(k);
-  item.Text = text;
-  item.X = Position(x);
-  item.Y = Position(y);
-  item.Width = SizeAtLeastZero(width);
-  item.Height = SizeAtLeastZero(height);
-  return item;
+  return PendingItemAt(k, text, x, y, std::max(0LL, width), std::max(0LL, height));
 }
 
 void SetResult(long long width, long long height, long long lineTop, const std::string& operatorTag,

@@ -16,16 +16,6 @@ namespace {
 // New items of a grid handler: slots 1 and 2 are the brackets (or outer rules), slot 3 the name.
 LayoutItem& Slot(int k) { return Item(ItemCount + k); }
 
-LayoutItem& NewItem(int k, const std::string& text, long long x, long long y, long long width, long long height) {
-  LayoutItem& item = PendingItem(k);
-  item.Text = text;
-  item.X = ItemPosition(x);
-  item.Y = ItemPosition(y);
-  item.Width = BoxSize(width);
-  item.Height = BoxSize(height);
-  return item;
-}
-
 void MoveItem(LayoutItem& item, long long dx, long long dy) {
   item.X = ItemPosition(item.X + dx);
   item.Y = ItemPosition(item.Y + dy);
@@ -125,15 +115,15 @@ void TypesetMatrix() {
   const long long lineTop1 = grid.RowLineTops[1];
 
   if (arguments) {
-    NewItem(1, "(", 0, 0, cu - 1, height);
-    NewItem(2, ")", grid.Right(), 0, cu, height);
+    PendingItemAt(1, "(", 0, 0, cu - 1, height);
+    PendingItemAt(2, ")", grid.Right(), 0, cu, height);
   } else {
     BlankPendingItem(1);
     BlankPendingItem(2);
   }
   if (named) {
     const long long y = rows >= 2 ? (static_cast<long long>(Slot(1).Height) - LineUnit) / 2 : lineTop1;
-    NewItem(3, name, 0, y, g, LineUnit);
+    PendingItemAt(3, name, 0, y, g, LineUnit);
     if (arguments) {
       MoveItem(Slot(1), g, 0);
       MoveItem(Slot(2), g + 5, 0);
@@ -150,7 +140,7 @@ void TypesetMatrix() {
       const int k = 3 + c - indexCount;
       long long x = grid.ColumnLefts[c] + grid.ColumnWidths[c] + 2;
       if (opener >= 2) x += cu / 2 + g;
-      NewItem(k, ",", x, lineTop1 + 2, cu, LineUnit).Reduced = 1;
+      PendingItemAt(k, ",", x, lineTop1 + 2, cu, LineUnit).Reduced = 1;
       separators.push_back(k);
     }
   }
@@ -231,16 +221,16 @@ void TypesetTable() {
   const long long ruleHeight = height + 6;
   const long long ruleTop = grid.RowTops[1] - 3;
 
-  const LayoutItem& left = NewItem(1, "|.", 0, ruleTop, 0, ruleHeight);
-  const LayoutItem& right = NewItem(2, "|.", grid.Right() + 3, ruleTop, 0, ruleHeight);
+  const LayoutItem& left = PendingItemAt(1, "|.", 0, ruleTop, 0, ruleHeight);
+  const LayoutItem& right = PendingItemAt(2, "|.", grid.Right() + 3, ruleTop, 0, ruleHeight);
   for (int c = grid.First; c <= columns - 1; ++c) {
-    NewItem(2 + c - shaped.Index.Count(), "|.", grid.ColumnLefts[c] + grid.ColumnWidths[c] + 2, ruleTop, 0,
+    PendingItemAt(2 + c - shaped.Index.Count(), "|.", grid.ColumnLefts[c] + grid.ColumnWidths[c] + 2, ruleTop, 0,
             ruleHeight);
   }
   const long long ruleWidth = static_cast<long long>(right.X) - left.X;
-  NewItem(2 + arguments, "--", left.X, left.Y, ruleWidth, 0);
+  PendingItemAt(2 + arguments, "--", left.X, left.Y, ruleWidth, 0);
   for (int r = 1; r <= rows; ++r) {
-    NewItem(2 + arguments + r, "--", left.X, grid.RowTops[r] + grid.RowHeights[r] + 9, ruleWidth, 0);
+    PendingItemAt(2 + arguments + r, "--", left.X, grid.RowTops[r] + grid.RowHeights[r] + 9, ruleWidth, 0);
   }
   LeaveOperatorItemUndrawn();
   Consume(TokenIndex);
@@ -281,10 +271,10 @@ void TypesetList() {
   const long long height = grid.Height();
   const long long lineTop1 = grid.RowLineTops[1];
 
-  NewItem(1, braces ? "{" : "[", 0, 0, cu, height);
-  NewItem(2, braces ? "}" : "]", grid.Right(), 0, cu, height);
+  PendingItemAt(1, braces ? "{" : "[", 0, 0, cu, height);
+  PendingItemAt(2, braces ? "}" : "]", grid.Right(), 0, cu, height);
   if (named) {
-    NewItem(3, name, 0, rows >= 2 ? (height - LineUnit) / 2 : lineTop1, g, LineUnit);
+    PendingItemAt(3, name, 0, rows >= 2 ? (height - LineUnit) / 2 : lineTop1, g, LineUnit);
     MoveItem(Slot(1), g, 0);
     MoveItem(Slot(2), g + 5, 0);
     ShiftColumns(grid, grid.First, columns, g + 5, 0);
@@ -297,7 +287,7 @@ void TypesetList() {
       const int k = 3 + c - indexCount;
       long long x = grid.ColumnLefts[c] + grid.ColumnWidths[c];
       if (named) x += cu / 2 + g;
-      NewItem(k, ",", x, lineTop1, cu, LineUnit);
+      PendingItemAt(k, ",", x, lineTop1, cu, LineUnit);
       separators.push_back(k);
     }
   }
