@@ -159,12 +159,14 @@ void ReOwnCells(CellGrid& grid) {
   }
 }
 
+void MoveItem(int k, long long dx, long long dy) {
+  LayoutItem& item = Item(k);
+  item.X = ItemPosition(item.X + dx);
+  item.Y = ItemPosition(item.Y + dy);
+}
+
 void MoveItems(const std::vector<uint16_t>& items, long long dx, long long dy) {
-  for (uint16_t k : items) {
-    LayoutItem& item = Item(k);
-    item.X = ItemPosition(item.X + dx);
-    item.Y = ItemPosition(item.Y + dy);
-  }
+  for (uint16_t k : items) MoveItem(k, dx, dy);
 }
 
 bool NameBefore(const std::string& token, const std::string& bracket, std::string& name) {

@@ -65,7 +65,8 @@ void ShiftColumns(CellGrid& grid, int first, int last, long long dx, long long d
 // Every item of every cell goes to OperandA.
 void ReOwnCells(CellGrid& grid);
 
-// Moves the listed items by (dx, dy); positions beyond 32 bits abandon the render.
+// Moves item K, or the listed items, by (dx, dy); positions beyond 32 bits abandon the render.
+void MoveItem(int k, long long dx, long long dy);
 void MoveItems(const std::vector<uint16_t>& items, long long dx, long long dy);
 
 // The text in front of Bracket in Token, and whether there is one (the bracket at position 2 or later).

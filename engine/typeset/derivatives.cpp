@@ -6,6 +6,7 @@
 #include "engine/base/numbers.h"
 #include "engine/base/text.h"
 #include "engine/document/render_state.h"
+#include "engine/typeset/cell_grid.h"
 #include "engine/typeset/layout_steps.h"
 #include "engine/typeset/typeset_core.h"
 
@@ -29,12 +30,6 @@ const char kSubscriptTag[] = "dd(1;2)";
 const char kPartialSign[] = "\xB6";
 
 long long ThirdOfLine() { return Trunc(LineUnit / 3.0L); }
-
-void MoveItem(uint16_t k, long long dx, long long dy) {
-  LayoutItem& item = Item(k);
-  item.X = Position(item.X + dx);
-  item.Y = Position(item.Y + dy);
-}
 
 void SetBox(long long width, long long height, long long lineTop, const std::string& operatorTag) {
   FormulaNode& result = Node(OperandA);

@@ -7,6 +7,7 @@
 #include "engine/base/numbers.h"
 #include "engine/base/text.h"
 #include "engine/document/render_state.h"
+#include "engine/typeset/cell_grid.h"
 #include "engine/typeset/layout_steps.h"
 #include "engine/typeset/typeset_core.h"
 
@@ -21,12 +22,6 @@ using layout_steps::TakeOperatorItem;
 namespace {
 
 const long double k09 = 0.9, k18 = 1.8;
-
-void MoveItem(uint16_t k, long long dx, long long dy) {
-  LayoutItem& item = Item(k);
-  item.X = Position(item.X + dx);
-  item.Y = Position(item.Y + dy);
-}
 
 // An exponent item: set small, marked, owned by the result, moved by (dx, dy).
 void MarkExponentItem(uint16_t k, long long dx, long long dy) {

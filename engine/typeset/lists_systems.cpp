@@ -18,12 +18,6 @@ const std::string& OperatorText() { return Item(TokenIndex).Text.str(); }
 
 const char kRightMarginStyle[] = "nfr";
 
-void MoveItem(uint16_t k, long long dx, long long dy) {
-  LayoutItem& item = Item(k);
-  item.X = ItemPosition(item.X + dx);
-  item.Y = ItemPosition(item.Y + dy);
-}
-
 // Half the width difference, a half going to the even neighbour.
 long long CentringOffset(long long wider, long long narrower) { return Round((wider - narrower) / 2.0L); }
 

@@ -16,10 +16,7 @@ namespace {
 // New items of a grid handler: slots 1 and 2 are the brackets (or outer rules), slot 3 the name.
 LayoutItem& Slot(int k) { return Item(ItemCount + k); }
 
-void MoveItem(LayoutItem& item, long long dx, long long dy) {
-  item.X = ItemPosition(item.X + dx);
-  item.Y = ItemPosition(item.Y + dy);
-}
+void MoveSlot(int k, long long dx, long long dy) { MoveItem(ItemCount + k, dx, dy); }
 
 // Leading cells of a one-row shape marked to be set as subscripts ("(_)") and superscripts ("(^)").
 // Columns 1..Sub are then taken as the subscripts, the next Sup columns as the superscripts.
@@ -125,8 +122,8 @@ void TypesetMatrix() {
     const long long y = rows >= 2 ? (static_cast<long long>(Slot(1).Height) - LineUnit) / 2 : lineTop1;
     PendingItemAt(3, name, 0, y, g, LineUnit);
     if (arguments) {
-      MoveItem(Slot(1), g, 0);
-      MoveItem(Slot(2), g + 5, 0);
+      MoveSlot(1, g, 0);
+      MoveSlot(2, g + 5, 0);
       ShiftColumns(grid, grid.First, columns, g + 5, 0);
     }
   } else {
@@ -159,22 +156,22 @@ void TypesetMatrix() {
     }
     const long long widest = std::max(sup.Width, subRun.Width);
     if (arguments) {
-      MoveItem(Slot(1), widest, 0);
-      MoveItem(Slot(2), widest, 0);
+      MoveSlot(1, widest, 0);
+      MoveSlot(2, widest, 0);
     }
     ShiftColumns(grid, grid.First, columns, widest - 2, 0);
-    for (int k : separators) MoveItem(Slot(k), widest - 2, 0);
+    for (int k : separators) MoveSlot(k, widest - 2, 0);
   }
   if (rows == 1) {
     const long long drop = sup.Height - third - lineTop1;
     if (drop > 0) {
-      if (named) MoveItem(Slot(3), 0, drop);
+      if (named) MoveSlot(3, 0, drop);
       if (arguments) {
-        MoveItem(Slot(1), 0, drop);
-        MoveItem(Slot(2), 0, drop);
+        MoveSlot(1, 0, drop);
+        MoveSlot(2, 0, drop);
       }
       ShiftColumns(grid, grid.First, columns, 0, drop);
-      for (int k : separators) MoveItem(Slot(k), 0, drop);
+      for (int k : separators) MoveSlot(k, 0, drop);
     } else {
       if (named) Slot(3).Y = ItemPosition(lineTop1);
       ShiftColumns(grid, sub + 1, indexCount, 0, third + lineTop1 - sup.Height);
@@ -275,8 +272,8 @@ void TypesetList() {
   PendingItemAt(2, braces ? "}" : "]", grid.Right(), 0, cu, height);
   if (named) {
     PendingItemAt(3, name, 0, rows >= 2 ? (height - LineUnit) / 2 : lineTop1, g, LineUnit);
-    MoveItem(Slot(1), g, 0);
-    MoveItem(Slot(2), g + 5, 0);
+    MoveSlot(1, g, 0);
+    MoveSlot(2, g + 5, 0);
     ShiftColumns(grid, grid.First, columns, g + 5, 0);
   } else {
     BlankPendingItem(3);
@@ -302,10 +299,10 @@ void TypesetList() {
     const IndexRun subRun = SetIndexRun(grid, 1, sub, g);
     const long long widest = std::max(sup.Width, subRun.Width);
     if (shaped.Index.Sup > 0) drop = std::max<long long>(0, sup.Height - third);
-    for (int k : {1, 2}) MoveItem(Slot(k), widest, drop);
-    for (int k : separators) MoveItem(Slot(k), widest, drop);
+    for (int k : {1, 2}) MoveSlot(k, widest, drop);
+    for (int k : separators) MoveSlot(k, widest, drop);
     ShiftColumns(grid, grid.First, columns, widest, drop);
-    if (named) MoveItem(Slot(3), 0, drop);
+    if (named) MoveSlot(3, 0, drop);
     // The subscripts hang below the name's line as a lowered function argument does.
     const long long subTop = lineTop1 + drop + 2 * LineUnit / 3;
     ShiftColumns(grid, 1, sub, 0, subTop);
