@@ -14,15 +14,12 @@ const IID& IID_IPropertyNotifySink() {
   static const IID iid = GuidFromString("{9BFBBC02-EFF1-101A-84ED-00AA00341D07}");
   return iid;
 }
-}  // namespace
 
-// The events connection point: one sink at a time, which must offer the events interface.
-class ControlObject::EventsPoint : public IConnectionPoint {
+// What both connection points share: they live inside the control, count its references and name it
+// as their container; neither enumerates its connections.
+class OwnedConnectionPoint : public IConnectionPoint {
  public:
-  explicit EventsPoint(ControlObject& owner) : owner_(owner) {}
-  ~EventsPoint() {
-    if (sink_) sink_->Release();
-  }
+  explicit OwnedConnectionPoint(ControlObject& owner) : owner_(owner) {}
   HRESULT QueryInterface(REFIID iid, void** object) override {
     if (!object) return E_POINTER;
     if (iid == IID_IUnknown || iid == IID_IConnectionPoint) {
@@ -35,15 +32,32 @@ class ControlObject::EventsPoint : public IConnectionPoint {
   }
   uint32_t AddRef() override { return owner_.AddRef(); }
   uint32_t Release() override { return owner_.Release(); }
-  HRESULT GetConnectionInterface(IID* iid) override {
-    if (!iid) return E_POINTER;
-    *iid = GuidFromString(owner_.Class().eventsIid);
-    return S_OK;
-  }
   HRESULT GetConnectionPointContainer(IConnectionPointContainer** container) override {
     if (!container) return E_POINTER;
     owner_.AddRef();
     *container = &owner_;
+    return S_OK;
+  }
+  HRESULT EnumConnections(IEnumConnections** connections) override {
+    if (connections) *connections = nullptr;
+    return E_NOTIMPL;
+  }
+
+ protected:
+  ControlObject& owner_;
+};
+}  // namespace
+
+// The events connection point: one sink at a time, which must offer the events interface.
+class ControlObject::EventsPoint : public OwnedConnectionPoint {
+ public:
+  explicit EventsPoint(ControlObject& owner) : OwnedConnectionPoint(owner) {}
+  ~EventsPoint() {
+    if (sink_) sink_->Release();
+  }
+  HRESULT GetConnectionInterface(IID* iid) override {
+    if (!iid) return E_POINTER;
+    *iid = GuidFromString(owner_.Class().eventsIid);
     return S_OK;
   }
   HRESULT Advise(IUnknown* sink, uint32_t* cookie) override {
@@ -66,45 +80,22 @@ class ControlObject::EventsPoint : public IConnectionPoint {
     old->Release();
     return S_OK;
   }
-  HRESULT EnumConnections(IEnumConnections** connections) override {
-    if (connections) *connections = nullptr;
-    return E_NOTIMPL;
-  }
 
  private:
   static constexpr uint32_t kCookie = 1;
-  ControlObject& owner_;
   IDispatch* sink_ = nullptr;
 };
 
 // Property-change notification sinks: any number; the controls send no notifications.
-class ControlObject::NotifyPoint : public IConnectionPoint {
+class ControlObject::NotifyPoint : public OwnedConnectionPoint {
  public:
-  explicit NotifyPoint(ControlObject& owner) : owner_(owner) {}
+  explicit NotifyPoint(ControlObject& owner) : OwnedConnectionPoint(owner) {}
   ~NotifyPoint() {
     for (auto& s : sinks_) s.second->Release();
   }
-  HRESULT QueryInterface(REFIID iid, void** object) override {
-    if (!object) return E_POINTER;
-    if (iid == IID_IUnknown || iid == IID_IConnectionPoint) {
-      *object = static_cast<IConnectionPoint*>(this);
-      AddRef();
-      return S_OK;
-    }
-    *object = nullptr;
-    return E_NOINTERFACE;
-  }
-  uint32_t AddRef() override { return owner_.AddRef(); }
-  uint32_t Release() override { return owner_.Release(); }
   HRESULT GetConnectionInterface(IID* iid) override {
     if (!iid) return E_POINTER;
     *iid = IID_IPropertyNotifySink();
-    return S_OK;
-  }
-  HRESULT GetConnectionPointContainer(IConnectionPointContainer** container) override {
-    if (!container) return E_POINTER;
-    owner_.AddRef();
-    *container = &owner_;
     return S_OK;
   }
   HRESULT Advise(IUnknown* sink, uint32_t* cookie) override {
@@ -125,13 +116,8 @@ class ControlObject::NotifyPoint : public IConnectionPoint {
       }
     return CONNECT_E_NOCONNECTION;
   }
-  HRESULT EnumConnections(IEnumConnections** connections) override {
-    if (connections) *connections = nullptr;
-    return E_NOTIMPL;
-  }
 
  private:
-  ControlObject& owner_;
   std::vector<std::pair<uint32_t, IUnknown*>> sinks_;
   uint32_t lastCookie_ = 0;
 };
