@@ -56,6 +56,19 @@ HRESULT IdOf(IDispatch* control, const std::string& name, DISPID& id) {
   return control->GetIDsOfNames(IID_NULL, names, 1, 0x409, &id);
 }
 
+// Invokes the named member; an exception the control raises comes back as its code, its texts freed.
+HRESULT CallMember(IDispatch* control, const std::string& name, uint16_t flags, DISPPARAMS* params, VARIANT* result) {
+  DISPID id;
+  HRESULT hr = IdOf(control, name, id);
+  if (Failed(hr)) return hr;
+  EXCEPINFO exception;
+  hr = control->Invoke(id, IID_NULL, 0x409, flags, params, result, &exception, nullptr);
+  SysFreeString(exception.bstrSource);
+  SysFreeString(exception.bstrDescription);
+  SysFreeString(exception.bstrHelpFile);
+  return hr == DISP_E_EXCEPTION ? exception.scode : hr;
+}
+
 template <typename I>
 HRESULT WindowOf(IDispatch* control, ComPtr<I>& window) {
   if (!control) return E_POINTER;
@@ -65,9 +78,6 @@ HRESULT WindowOf(IDispatch* control, ComPtr<I>& window) {
 }  // namespace
 
 HRESULT PutProperty(IDispatch* control, const std::string& name, const VARIANT& value) {
-  DISPID id;
-  HRESULT hr = IdOf(control, name, id);
-  if (Failed(hr)) return hr;
   VARIANT argument = value;
   DISPID named = DISPID_PROPERTYPUT;
   DISPPARAMS params;
@@ -75,12 +85,7 @@ HRESULT PutProperty(IDispatch* control, const std::string& name, const VARIANT& 
   params.cArgs = 1;
   params.rgdispidNamedArgs = &named;
   params.cNamedArgs = 1;
-  EXCEPINFO exception;
-  hr = control->Invoke(id, IID_NULL, 0x409, DISPATCH_PROPERTYPUT, &params, nullptr, &exception, nullptr);
-  SysFreeString(exception.bstrSource);
-  SysFreeString(exception.bstrDescription);
-  SysFreeString(exception.bstrHelpFile);
-  return hr == DISP_E_EXCEPTION ? exception.scode : hr;
+  return CallMember(control, name, DISPATCH_PROPERTYPUT, &params, nullptr);
 }
 
 HRESULT PutProperty(IDispatch* control, const std::string& name, int32_t value) {
@@ -99,16 +104,8 @@ HRESULT PutText(IDispatch* control, const std::string& name, const std::u16strin
 }
 
 HRESULT GetProperty(IDispatch* control, const std::string& name, VARIANT* value) {
-  DISPID id;
-  HRESULT hr = IdOf(control, name, id);
-  if (Failed(hr)) return hr;
   DISPPARAMS none;
-  EXCEPINFO exception;
-  hr = control->Invoke(id, IID_NULL, 0x409, DISPATCH_PROPERTYGET, &none, value, &exception, nullptr);
-  SysFreeString(exception.bstrSource);
-  SysFreeString(exception.bstrDescription);
-  SysFreeString(exception.bstrHelpFile);
-  return hr == DISP_E_EXCEPTION ? exception.scode : hr;
+  return CallMember(control, name, DISPATCH_PROPERTYGET, &none, value);
 }
 
 HRESULT TypeText(IDispatch* control, const std::u16string& text) {
