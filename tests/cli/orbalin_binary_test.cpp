@@ -1,57 +1,13 @@
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <string>
 
+#include "tests/cli/host_run_fixture.h"
 
+namespace orbalin {
 namespace {
 
-struct Outcome {
-  int status = -1;
-  std::string out, err;
-};
-
-std::string Slurp(const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
-  std::ostringstream text;
-  text << file.rdbuf();
-  return text.str();
-}
-
-class OrbalinBinary : public ::testing::Test {
- protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/orbalin_cli_XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir_ = pattern;
-  }
-  void TearDown() override { std::system(("rm -rf '" + dir_ + "'").c_str()); }
-
-  std::string WriteFile(const std::string& name, const std::string& bytes) {
-    const std::string path = dir_ + "/" + name;
-    std::ofstream(path, std::ios::binary) << bytes;
-    return path;
-  }
-
-  // Runs the host with the arguments (already quoted where needed) and Input on standard input.
-  Outcome Run(const std::string& args, const std::string& input = "") {
-    const std::string in = WriteFile("stdin", input), out = dir_ + "/stdout", err = dir_ + "/stderr";
-    const std::string command =
-        std::string("'") + ORBALIN_BINARY + "' " + args + " <'" + in + "' >'" + out + "' 2>'" + err + "'";
-    const int raw = std::system(command.c_str());
-    Outcome outcome;
-    outcome.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    outcome.out = Slurp(out);
-    outcome.err = Slurp(err);
-    return outcome;
-  }
-
-  std::string dir_;
-};
+class OrbalinBinary : public HostRunTest {};
 
 TEST_F(OrbalinBinary, UsageErrorsExitWithStatusTwo) {
   for (const std::string args : {"", "frobnicate x", "postfix", "postfix --width 3 doc", "postfix a b",
@@ -106,3 +62,4 @@ TEST_F(OrbalinBinary, PostfixShowsEveryFormulaInItsPostfixForm) {
 }
 
 }  // namespace
+}  // namespace orbalin

@@ -1,26 +1,15 @@
 // The host's render and items commands, run as a user runs them.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <cstdlib>
-#include <fstream>
-#include <sstream>
+#include <cstdio>
 #include <string>
+#include <utility>
 
+#include "tests/cli/host_run_fixture.h"
+
+namespace orbalin {
 namespace {
-
-struct Outcome {
-  int status = -1;
-  std::string out, err;
-};
-
-std::string Slurp(const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
-  std::ostringstream text;
-  text << file.rdbuf();
-  return text.str();
-}
 
 bool Exists(const std::string& path) { return access(path.c_str(), F_OK) == 0; }
 
@@ -35,35 +24,7 @@ std::pair<int, int> PngSize(const std::string& bytes) {
   return {be32(16), be32(20)};
 }
 
-class RenderCommandTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/orbalin_render_XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir_ = pattern;
-  }
-  void TearDown() override { std::system(("rm -rf '" + dir_ + "'").c_str()); }
-
-  std::string WriteFile(const std::string& name, const std::string& bytes) {
-    const std::string path = dir_ + "/" + name;
-    std::ofstream(path, std::ios::binary) << bytes;
-    return path;
-  }
-
-  Outcome Run(const std::string& args, const std::string& input = "") {
-    const std::string in = WriteFile("stdin", input), out = dir_ + "/stdout", err = dir_ + "/stderr";
-    const std::string command =
-        std::string("'") + ORBALIN_BINARY + "' " + args + " <'" + in + "' >'" + out + "' 2>'" + err + "'";
-    const int raw = std::system(command.c_str());
-    Outcome outcome;
-    outcome.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    outcome.out = Slurp(out);
-    outcome.err = Slurp(err);
-    return outcome;
-  }
-
-  std::string dir_;
-};
+class RenderCommandTest : public HostRunTest {};
 
 // A one-run line: the drawing is the formula plus CharUnit to the right and 2 x LineUnit below;
 // a run between "$$" marks also gets the blank put in front of the document, and its last line is
@@ -135,3 +96,4 @@ TEST_F(RenderCommandTest, ItemsListEveryRunsDisplayList) {
 }
 
 }  // namespace
+}  // namespace orbalin
