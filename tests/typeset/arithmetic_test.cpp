@@ -11,20 +11,7 @@ namespace {
 
 using Arithmetic = TypesetFixture;
 
-struct FormulaCase {
-  const char* input;
-  std::vector<DrawnItem> drawn;  // in item index order
-  RootBox root;
-  int itemCount;
-};
-
-void ExpectFormula(const FormulaCase& c) {
-  EXPECT_EQ(OperandA, 1) << c.input;
-  EXPECT_EQ(TypesetFixture::Drawn(), c.drawn) << c.input;
-  EXPECT_EQ(TypesetFixture::Root(), c.root) << c.input;
-  EXPECT_EQ(ItemCount, c.itemCount) << c.input;
-  for (int node = 2; node <= TokenCount; ++node) EXPECT_EQ(Node(node).Kind, '*') << c.input << " node " << node;
-}
+using FormulaCase = LayoutCase;
 
 TEST_F(Arithmetic, OneLineFormulas) {
   const FormulaCase cases[] = {
@@ -146,10 +133,7 @@ TEST_F(Arithmetic, OneLineFormulas) {
        {110, 10, 0, "div"},
        8},
   };
-  for (const FormulaCase& c : cases) {
-    TypesetFormula(c.input);
-    ExpectFormula(c);
-  }
+  for (const FormulaCase& c : cases) ExpectLayout(c);
 }
 
 // Formulas whose operands carry what later construct handlers leave in a node (tags, heights).
@@ -253,7 +237,7 @@ TEST_F(Arithmetic, OperandsShapedByOtherConstructs) {
     TokenizeFormula(c.input);
     c.shapeOperands();
     ReduceFormula();
-    ExpectFormula({c.input, c.drawn, c.root, c.itemCount});
+    ExpectLaidOut({c.input, c.drawn, c.root, c.itemCount});
   }
 }
 
@@ -310,10 +294,7 @@ TEST_F(Arithmetic, BoxesLeftApartAreJoinedAsAProduct) {
       // Three boxes join left to right.
       {"a,b,c,", {{"a", 0, 0, 10, 10}, {"b", 10, 0, 10, 10}, {"c", 20, 0, 10, 10}}, {30, 10, 0, "*"}, 3},
   };
-  for (const FormulaCase& c : cases) {
-    TypesetFormula(c.input);
-    ExpectFormula(c);
-  }
+  for (const FormulaCase& c : cases) ExpectLayout(c);
   // An operator that no handler takes keeps its operands apart rather than vanish between them.
   TypesetFormula("a,b,cond,");
   EXPECT_EQ(Drawn(), (std::vector<DrawnItem>{{"a", 0, 0, 10, 10}}));

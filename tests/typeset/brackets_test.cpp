@@ -9,21 +9,7 @@ namespace {
 
 using Brackets = TypesetFixture;
 
-struct BracketCase {
-  std::string input;
-  std::vector<DrawnItem> drawn;  // in item index order
-  RootBox root;
-  int itemCount;
-};
-
-void ExpectLayout(const BracketCase& c) {
-  TypesetFormula(c.input);
-  EXPECT_EQ(OperandA, 1) << c.input;
-  EXPECT_EQ(TypesetFixture::Drawn(), c.drawn) << c.input;
-  EXPECT_EQ(TypesetFixture::Root(), c.root) << c.input;
-  EXPECT_EQ(ItemCount, c.itemCount) << c.input;
-  for (int node = 2; node <= TokenCount; ++node) EXPECT_EQ(Node(node).Kind, '*') << c.input << " node " << node;
-}
+using BracketCase = LayoutCase;
 
 TEST_F(Brackets, DelimitersAroundOneOperand) {
   const BracketCase cases[] = {

@@ -10,21 +10,7 @@ namespace {
 
 using Grids = TypesetFixture;
 
-struct GridCase {
-  std::string input;
-  std::vector<DrawnItem> drawn;  // in item index order
-  RootBox root;
-  int itemCount;
-};
-
-void ExpectGrid(const GridCase& c) {
-  TypesetFormula(c.input);
-  EXPECT_EQ(OperandA, 1) << c.input;
-  EXPECT_EQ(TypesetFixture::Drawn(), c.drawn) << c.input;
-  EXPECT_EQ(TypesetFixture::Root(), c.root) << c.input;
-  EXPECT_EQ(ItemCount, c.itemCount) << c.input;
-  for (int node = 2; node <= TokenCount; ++node) EXPECT_EQ(Node(node).Kind, '*') << c.input << " node " << node;
-}
+using GridCase = LayoutCase;
 
 // The four cells of a two-by-two grid of one-letter operands, moved by (dx, dy).
 std::vector<DrawnItem> FourCells(int dx, int dy) {
@@ -62,7 +48,7 @@ TEST_F(Grids, Matrices) {
        {96, 25, 7, "matrix"},
        14},
   };
-  for (const GridCase& c : cases) ExpectGrid(c);
+  for (const GridCase& c : cases) ExpectLayout(c);
 }
 
 TEST_F(Grids, FunctionsOfSeveralArguments) {
@@ -96,7 +82,7 @@ TEST_F(Grids, FunctionsOfSeveralArguments) {
       {"i,(_),j,(^),T(1;2),", {{"i", t, 14, 10, 10}, {"j", t, 0, 10, 10}, {"T", 0, 7, t, 10}}, {t + 10, 26, 7, "matrix"},
        8},
   };
-  for (const GridCase& c : cases) ExpectGrid(c);
+  for (const GridCase& c : cases) ExpectLayout(c);
 
   TypesetFormula("a,b,c,f(1;3),");
   EXPECT_EQ(Item(ItemCount).Reduced, 1);  // the commas are small
@@ -147,7 +133,7 @@ TEST_F(Grids, Tables) {
        {36, 22, 0, "tablica"},
        7},
   };
-  for (const GridCase& c : cases) ExpectGrid(c);
+  for (const GridCase& c : cases) ExpectLayout(c);
 }
 
 TEST_F(Grids, ListsInBracesAndSquareBrackets) {
@@ -185,7 +171,7 @@ TEST_F(Grids, ListsInBracesAndSquareBrackets) {
       // Marked brackets have no shape: one operand in brackets.
       {"a,[_],", {{"a", 9, 0, 10, 10}, {"[", 0, 0, 10, 10}, {"]", 20, 0, 10, 10}}, {33, 10, 0, "matrix"}, 5},
   };
-  for (const GridCase& c : cases) ExpectGrid(c);
+  for (const GridCase& c : cases) ExpectLayout(c);
   TypesetFormula("i,(_),a,b,{1;3},");
   EXPECT_EQ(Item(1).Reduced, 0);
 }

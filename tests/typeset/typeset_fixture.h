@@ -72,4 +72,28 @@ class TypesetFixture : public ::testing::Test {
   }
 };
 
+// A formula, the items drawn once it is typeset (in item index order), the root box and the item count.
+struct LayoutCase {
+  std::string input;
+  std::vector<DrawnItem> drawn;
+  RootBox root;
+  int itemCount;
+};
+
+// The layout the last typesetting left: node 1 is the root with the expected box and display list, and
+// every other node was consumed.
+inline void ExpectLaidOut(const LayoutCase& c) {
+  EXPECT_EQ(OperandA, 1) << c.input;
+  EXPECT_EQ(TypesetFixture::Drawn(), c.drawn) << c.input;
+  EXPECT_EQ(TypesetFixture::Root(), c.root) << c.input;
+  EXPECT_EQ(ItemCount, c.itemCount) << c.input;
+  for (int node = 2; node <= TokenCount; ++node) EXPECT_EQ(Node(node).Kind, '*') << c.input << " node " << node;
+}
+
+// Typesets the case's formula and checks its layout.
+inline void ExpectLayout(const LayoutCase& c) {
+  TypesetFormula(c.input);
+  ExpectLaidOut(c);
+}
+
 }  // namespace orbalin
