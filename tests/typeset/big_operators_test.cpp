@@ -271,13 +271,7 @@ TEST_F(BigOperators, TokenSoupReducesToOneBox) {
 TEST_F(BigOperators, MissingOperandsStillGiveOneBox) {
   for (const char* input : {"x,Sum(1;3),", "x,Int(1;2),", "a,Int(),b,Sum(1;3),", "x,log(1;2),", "x,Max(1;2),",
                             "x,uplim(1;2),", "n,lowlim(1;2),", "+,Int(),", "Int(),Sum(1;2),"}) {
-    TypesetFormula(input);
-    EXPECT_EQ(Node(OperandA).Kind, 'm') << input;
-    for (int node = 1; node <= TokenCount; ++node) {
-      if (node != OperandA) {
-        EXPECT_NE(Node(node).Kind, 'm') << input << " node " << node;
-      }
-    }
+    ExpectOneBox(input);
   }
 }
 

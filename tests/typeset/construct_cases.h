@@ -51,5 +51,16 @@ void ExpectCase(const ConstructCase& c) {
   for (int node = 2; node <= TokenCount; ++node) EXPECT_EQ(Node(node).Kind, '*') << c.input << " node " << node;
 }
 
+// Typesets text that is not a well-formed postfix string: it still ends in one box, the root.
+inline void ExpectOneBox(const std::string& input) {
+  TypesetFormula(input);
+  EXPECT_EQ(Node(OperandA).Kind, 'm') << input;
+  for (int node = 1; node <= TokenCount; ++node) {
+    if (node != OperandA) {
+      EXPECT_NE(Node(node).Kind, 'm') << input << " node " << node;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace orbalin

@@ -129,13 +129,7 @@ TEST_F(Derivatives, OrderMarks) {
 TEST_F(Derivatives, MissingOperandsStillGiveOneBox) {
   for (const char* input : {"x,dd(1;2),", "x,d'(1;2),", "x,df(1;2),", "x,dp(1;3),", "dd(1;2),df(1;2),",
                             "x,y,dp(1;3),"}) {
-    TypesetFormula(input);
-    EXPECT_EQ(Node(OperandA).Kind, 'm') << input;
-    for (int node = 1; node <= TokenCount; ++node) {
-      if (node != OperandA) {
-        EXPECT_NE(Node(node).Kind, 'm') << input << " node " << node;
-      }
-    }
+    ExpectOneBox(input);
   }
 }
 

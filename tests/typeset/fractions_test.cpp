@@ -162,13 +162,7 @@ TEST_F(Fractions, Roots) {
 
 TEST_F(Fractions, MissingOperandsStillGiveOneBox) {
   for (const char* input : {"x,/,", "x,^,", "/,^,", "x,root(1;2),", "sqrt(),x,^,", "x,root(),y,/,"}) {
-    TypesetFormula(input);
-    EXPECT_EQ(Node(OperandA).Kind, 'm') << input;
-    for (int node = 1; node <= TokenCount; ++node) {
-      if (node != OperandA) {
-        EXPECT_NE(Node(node).Kind, 'm') << input << " node " << node;
-      }
-    }
+    ExpectOneBox(input);
   }
 }
 
