@@ -181,36 +181,37 @@ TEST_F(ListsSystems, SystemsGrowInsteadOfNesting) {
 }
 
 TEST_F(ListsSystems, MergingSystemsHidesOnlyTheirOwnBraces) {
-  // The first row holds a set in braces: only the system's brace disappears when the systems merge.
-  const ConstructCase c = {"a,{},b,&e,c,d,&e,&e,",
-                           nullptr,
-                           {{"a", 20, 0, 10, 10},
-                            {"b", 10, 20, 10, 10},
-                            {"c", 10, 45, 10, 10},
-                            {"d", 10, 65, 10, 10},
-                            {"{", 10, 0, 10, 10},
-                            {"}", 30, 0, 10, 10},
-                            {"{", 0, 0, 10, 80}},
-                           {},
-                           {40, 85, 35, "{"},
-                           "",
-                           13};
-  ExpectCase(c);
-  // The same set in the second system's row.
-  const ConstructCase d = {"c,d,&e,a,{},b,&e,&e,",
-                           nullptr,
-                           {{"c", 10, 0, 10, 10},
-                            {"d", 10, 20, 10, 10},
-                            {"a", 20, 45, 10, 10},
-                            {"b", 10, 65, 10, 10},
-                            {"{", 10, 45, 10, 10},
-                            {"}", 30, 45, 10, 10},
-                            {"{", 0, 0, 10, 80}},
-                           {},
-                           {40, 85, 35, "{"},
-                           "",
-                           13};
-  ExpectCase(d);
+  const ConstructCase cases[] = {
+      // The first row holds a set in braces: only the system's brace disappears when the systems merge.
+      {"a,{},b,&e,c,d,&e,&e,",
+       nullptr,
+       {{"a", 20, 0, 10, 10},
+        {"b", 10, 20, 10, 10},
+        {"c", 10, 45, 10, 10},
+        {"d", 10, 65, 10, 10},
+        {"{", 10, 0, 10, 10},
+        {"}", 30, 0, 10, 10},
+        {"{", 0, 0, 10, 80}},
+       {},
+       {40, 85, 35, "{"},
+       "",
+       13},
+      // The same set in the second system's row.
+      {"c,d,&e,a,{},b,&e,&e,",
+       nullptr,
+       {{"c", 10, 0, 10, 10},
+        {"d", 10, 20, 10, 10},
+        {"a", 20, 45, 10, 10},
+        {"b", 10, 65, 10, 10},
+        {"{", 10, 45, 10, 10},
+        {"}", 30, 45, 10, 10},
+        {"{", 0, 0, 10, 80}},
+       {},
+       {40, 85, 35, "{"},
+       "",
+       13},
+  };
+  for (const ConstructCase& c : cases) ExpectCase(c);
 }
 
 TEST_F(ListsSystems, RightMarginNumbersStayAtTheMarginInASystem) {
