@@ -136,6 +136,17 @@ struct LogCase {
   const char* styleTag = "";
 };
 
+// The item a table case paints: its text, box size and tags.
+ItemFixture EntryOf(const LogCase& c) {
+  ItemFixture entry;
+  entry.text = c.text;
+  entry.height = c.height;
+  entry.width = c.width;
+  entry.fontTag = c.fontTag;
+  entry.styleTag = c.styleTag;
+  return entry;
+}
+
 const LogCase kCourierCases[] = {
       {"|", {Text(99, 200, "V")}},
       {"or", {Text(99, 200, "V")}},
@@ -181,13 +192,7 @@ const LogCase kCourierCases[] = {
 
 TEST_F(PainterTest, CourierRowsAndTheLastRow) {
   for (const LogCase& c : kCourierCases) {
-    ItemFixture entry;
-    entry.text = c.text;
-    entry.height = c.height;
-    entry.width = c.width;
-    entry.fontTag = c.fontTag;
-    entry.styleTag = c.styleTag;
-    EXPECT_EQ(PaintOne(entry), Expand(c.expected, kPen)) << gfx::QuotedLogText(c.text);
+    EXPECT_EQ(PaintOne(EntryOf(c)), Expand(c.expected, kPen)) << gfx::QuotedLogText(c.text);
   }
 }
 
@@ -252,12 +257,7 @@ const LogCase kGlyphCases[] = {
 
 TEST_F(PainterTest, GlyphRowsPassTheItemBox) {
   for (const LogCase& c : kGlyphCases) {
-    ItemFixture entry;
-    entry.text = c.text;
-    entry.height = c.height;
-    entry.width = c.width;
-    entry.fontTag = c.fontTag;
-    EXPECT_EQ(PaintOne(entry), Expand(c.expected, kPen)) << c.text;
+    EXPECT_EQ(PaintOne(EntryOf(c)), Expand(c.expected, kPen)) << c.text;
   }
 }
 
