@@ -131,23 +131,27 @@ TEST_F(GlyphTest, GothicCapitalsIgnoreTheBoxAndStayInTheirCell) {
 TEST_F(GlyphTest, CrossedOutSetSignsReturnToCourier) {
   canvas.font.height = 18;
   canvas.font.color = 0x123456;
+  const struct {
+    void (*draw)(int32_t x, int32_t y, int32_t h, int32_t w);
+    int32_t w;
+    const char* stroke;
+    int32_t textX;
+    const char* text;
+  } signs[] = {
+      {DrawNotSuperset, 12, "(100,213) (111,205)", 101, "\xC9"},
+      {DrawNotContains, 10, "(101,213) (109,205)", 102, "'"},
+  };
   for (const char* face : {"Symbol", "Arial", "Courier New"}) {
-    canvas.Clear();
-    canvas.font.name = face;
-    DrawNotSuperset(100, 200, 10, 12);
-    EXPECT_EQ(canvas.Log(), Expand(Concat(Runs("(100,213) (111,205)"),
-                                          {testing::TextLine(101, 200, "\xC9", "Symbol", 18, "123456",
-                                                             "brush=FFFFFF")}),
-                                   kPen));
-    EXPECT_EQ(canvas.font.name, "Courier New");
-    canvas.Clear();
-    canvas.font.name = face;
-    DrawNotContains(100, 200, 10, 10);
-    EXPECT_EQ(canvas.Log(), Expand(Concat(Runs("(101,213) (109,205)"),
-                                          {testing::TextLine(102, 200, "'", "Symbol", 18, "123456",
-                                                             "brush=FFFFFF")}),
-                                   kPen));
-    EXPECT_EQ(canvas.font.name, "Courier New");
+    for (const auto& sign : signs) {
+      canvas.Clear();
+      canvas.font.name = face;
+      sign.draw(100, 200, 10, sign.w);
+      EXPECT_EQ(canvas.Log(), Expand(Concat(Runs(sign.stroke), {testing::TextLine(sign.textX, 200, sign.text, "Symbol",
+                                                                                     18, "123456", "brush=FFFFFF")}),
+                                     kPen))
+          << sign.text << " " << face;
+      EXPECT_EQ(canvas.font.name, "Courier New") << sign.text << " " << face;
+    }
   }
 }
 
