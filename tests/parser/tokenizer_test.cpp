@@ -19,6 +19,14 @@ struct TokenCase {
   bool isOperator;
 };
 
+void ExpectToken(const TokenCase& c) {
+  std::string working = c.front + kEnd;
+  const FormulaToken token = ReadFormulaToken(working);
+  EXPECT_EQ(token.text, c.text) << c.front;
+  EXPECT_EQ(token.count, c.count) << c.front;
+  EXPECT_EQ(token.isOperator, c.isOperator) << c.front;
+}
+
 TEST(ReadFormulaToken, ReadsTheLongestTokenAndClassifiesIt) {
   const TokenCase cases[] = {
       {"+Mody", "+Mod", 4, true},
@@ -46,13 +54,7 @@ TEST(ReadFormulaToken, ReadsTheLongestTokenAndClassifiesIt) {
       {"(^a", "(^", 2, true},
       {"3.14+x", "3.14", 4, false},
   };
-  for (const TokenCase& c : cases) {
-    std::string working = c.front + kEnd;
-    const FormulaToken token = ReadFormulaToken(working);
-    EXPECT_EQ(token.text, c.text) << c.front;
-    EXPECT_EQ(token.count, c.count) << c.front;
-    EXPECT_EQ(token.isOperator, c.isOperator) << c.front;
-  }
+  for (const TokenCase& c : cases) ExpectToken(c);
 }
 
 TEST(ReadFormulaToken, OperandFormsBeforeABracketAndOtherEdges) {
@@ -66,13 +68,7 @@ TEST(ReadFormulaToken, OperandFormsBeforeABracketAndOtherEdges) {
       {"x[a", "x[]", 1, true},           {"ab_c'd?e", "ab_c'd?e", 8, false}, {"xor", "xor", 3, true},
       {"NIx", "NI", 2, true},            {"[']", "['", 2, true},      {"]d", "]d", 2, true},
   };
-  for (const TokenCase& c : cases) {
-    std::string working = c.front + kEnd;
-    const FormulaToken token = ReadFormulaToken(working);
-    EXPECT_EQ(token.text, c.text) << c.front;
-    EXPECT_EQ(token.count, c.count) << c.front;
-    EXPECT_EQ(token.isOperator, c.isOperator) << c.front;
-  }
+  for (const TokenCase& c : cases) ExpectToken(c);
 }
 
 TEST(ReadFormulaToken, DeletesOnlyTheApostropheOfAHalfOpenBracketAfterAName) {
