@@ -25,43 +25,34 @@ std::string NestedDerivative(int n) {
   return s + "x,dd(1;2),rund(),";
 }
 
-void BM_SimplifyProductOfSums(benchmark::State& state) {
-  const std::string input = ProductOfSums(static_cast<int>(state.range(0)));
+// Runs the request on a fresh copy of the input at every iteration; an abandoned request counts too.
+void RunRequest(benchmark::State& state, void (*request)(std::string&), const std::string& input) {
   for (auto _ : state) {
     std::string s = input;
     try {
-      orbalin::Simplify(s);
+      request(s);
     } catch (const orbalin::RenderAbandoned&) {
     }
     benchmark::DoNotOptimize(s);
   }
 }
+
+void BM_SimplifyProductOfSums(benchmark::State& state) {
+  const std::string input = ProductOfSums(static_cast<int>(state.range(0)));
+  RunRequest(state, orbalin::Simplify, input);
+}
 BENCHMARK(BM_SimplifyProductOfSums)->DenseRange(2, 12, 2);
 
 void BM_DifferentiateNested(benchmark::State& state) {
   const std::string input = NestedDerivative(static_cast<int>(state.range(0)));
-  for (auto _ : state) {
-    std::string s = input;
-    try {
-      orbalin::Differentiate(s);
-    } catch (const orbalin::RenderAbandoned&) {
-    }
-    benchmark::DoNotOptimize(s);
-  }
+  RunRequest(state, orbalin::Differentiate, input);
 }
 BENCHMARK(BM_DifferentiateNested)->RangeMultiplier(2)->Range(1, 64);
 
 void BM_DifferentiateHighOrder(benchmark::State& state) {
   const std::string input =
       "x,2,^,x,sin(),*,x," + std::to_string(state.range(0)) + ",^,df(1;2),rund(),";
-  for (auto _ : state) {
-    std::string s = input;
-    try {
-      orbalin::Differentiate(s);
-    } catch (const orbalin::RenderAbandoned&) {
-    }
-    benchmark::DoNotOptimize(s);
-  }
+  RunRequest(state, orbalin::Differentiate, input);
 }
 BENCHMARK(BM_DifferentiateHighOrder)->DenseRange(1, 13, 4);
 
