@@ -18,6 +18,13 @@ LayoutItem& Slot(int k) { return Item(ItemCount + k); }
 
 void MoveSlot(int k, long long dx, long long dy) { MoveItem(ItemCount + k, dx, dy); }
 
+// Room for a name G wide in front of the grid: the brackets and the cells move right.
+void MovePastName(CellGrid& grid, int columns, long long g) {
+  MoveSlot(1, g, 0);
+  MoveSlot(2, g + 5, 0);
+  ShiftColumns(grid, grid.First, columns, g + 5, 0);
+}
+
 // Leading cells of a one-row shape marked to be set as subscripts ("(_)") and superscripts ("(^)").
 // Columns 1..Sub are then taken as the subscripts, the next Sup columns as the superscripts.
 struct IndexCells {
@@ -122,9 +129,7 @@ void TypesetMatrix() {
     const long long y = rows >= 2 ? (static_cast<long long>(Slot(1).Height) - LineUnit) / 2 : lineTop1;
     PendingItemAt(3, name, 0, y, g, LineUnit);
     if (arguments) {
-      MoveSlot(1, g, 0);
-      MoveSlot(2, g + 5, 0);
-      ShiftColumns(grid, grid.First, columns, g + 5, 0);
+      MovePastName(grid, columns, g);
     }
   } else {
     BlankPendingItem(3);
@@ -272,9 +277,7 @@ void TypesetList() {
   PendingItemAt(2, braces ? "}" : "]", grid.Right(), 0, cu, height);
   if (named) {
     PendingItemAt(3, name, 0, rows >= 2 ? (height - LineUnit) / 2 : lineTop1, g, LineUnit);
-    MoveSlot(1, g, 0);
-    MoveSlot(2, g + 5, 0);
-    ShiftColumns(grid, grid.First, columns, g + 5, 0);
+    MovePastName(grid, columns, g);
   } else {
     BlankPendingItem(3);
   }
