@@ -20,6 +20,7 @@ int32_t DerivativeCopyCount = 0;
 
 using layout_steps::NewItem;
 using layout_steps::PlaceReduced;
+using layout_steps::SetResult;
 using layout_steps::Position;
 using layout_steps::Size;
 using layout_steps::TakeOperatorItem;
@@ -31,13 +32,9 @@ const char kPartialSign[] = "\xB6";
 
 long long ThirdOfLine() { return Trunc(LineUnit / 3.0L); }
 
+// The result box with the metric tag it already holds.
 void SetBox(long long width, long long height, long long lineTop, const std::string& operatorTag) {
-  FormulaNode& result = Node(OperandA);
-  result.Kind = 'm';
-  result.Width = Size(width);
-  result.Height = Size(height);
-  result.LineTop = Size(lineTop);
-  result.OperatorTag = operatorTag;
+  SetResult(width, height, lineTop, operatorTag, Node(OperandA).MetricTag.str());
 }
 
 // A sum, difference or product in the numerator is set in parentheses after the upper sign.
