@@ -12,6 +12,13 @@ struct TextCase {
   std::string expected;
 };
 
+// Runs a step that rewrites its text in place on the case's source.
+void ExpectStep(void (*step)(std::string&), const TextCase& c) {
+  std::string text = c.source;
+  step(text);
+  EXPECT_EQ(text, c.expected) << c.source;
+}
+
 TEST(ToPlatformColor, SwapsRedAndBlue) {
   const struct {
     int32_t rrggbb;
@@ -36,11 +43,7 @@ TEST(ApplyPrefixForms, HandlesTheLeadingMarkAndTheWrapper) {
       {"<ff</ff>", " $$$$"},
       {"", ""},
   };
-  for (const TextCase& c : cases) {
-    std::string text = c.source;
-    ApplyPrefixForms(text);
-    EXPECT_EQ(text, c.expected) << c.source;
-  }
+  for (const TextCase& c : cases) ExpectStep(ApplyPrefixForms, c);
 }
 
 TEST(ApplyCleanUps, DeletesLineBreakTagsAndCollapsesBackslashes) {
@@ -52,11 +55,7 @@ TEST(ApplyCleanUps, DeletesLineBreakTagsAndCollapsesBackslashes) {
       {"a\\b\\\\c", "a\\b\\c"},
       {"<br/>", "<br/>"},
   };
-  for (const TextCase& c : cases) {
-    std::string text = c.source;
-    ApplyCleanUps(text);
-    EXPECT_EQ(text, c.expected) << c.source;
-  }
+  for (const TextCase& c : cases) ExpectStep(ApplyCleanUps, c);
 }
 
 TEST(StripFormulaBlanks, NeverJoinsTwoDollarSigns) {
@@ -79,11 +78,7 @@ TEST(MarkPartialProducts, PutsThePartialSignBetweenFactorsNearTheEnd) {
       {"x*y", "x*y"},                                  // no partial derivative
       {"*dp(x)", "*dp(x)"},                            // the first character is not scanned
   };
-  for (const TextCase& c : cases) {
-    std::string text = c.source;
-    MarkPartialProducts(text);
-    EXPECT_EQ(text, c.expected) << c.source;
-  }
+  for (const TextCase& c : cases) ExpectStep(MarkPartialProducts, c);
 }
 
 TEST(FormulaShorthands, DerivativeCommandsAndNumberSets) {
@@ -119,11 +114,7 @@ TEST(AnswerDerivativeRequests, WithoutADerivativeTheSlotShowsTheLeftSide) {
       {"rund(),x,", "rund(),x,"},
       {"x,y,=,", "x,y,=,"},
   };
-  for (const TextCase& c : cases) {
-    std::string text = c.source;
-    AnswerDerivativeRequests(text);
-    EXPECT_EQ(text, c.expected) << c.source;
-  }
+  for (const TextCase& c : cases) ExpectStep(AnswerDerivativeRequests, c);
 }
 
 }  // namespace
