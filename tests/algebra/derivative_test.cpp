@@ -3,6 +3,7 @@
 #include "engine/algebra/algebra.h"
 #include "engine/algebra/kernel.h"
 #include "engine/base/abandon.h"
+#include "tests/algebra/rewrite_case.h"
 
 namespace orbalin {
 namespace {
@@ -133,10 +134,7 @@ TEST(DerivativeExpansion, ExpandsEveryPendingDerivativeInPlace) {
   }
 }
 
-struct RequestCase {
-  const char* in;
-  const char* out;
-};
+using RequestCase = RewriteCase;
 
 TEST(Differentiate, AnswersTheRequest) {
   const RequestCase cases[] = {
@@ -170,11 +168,7 @@ TEST(Differentiate, AnswersTheRequest) {
       {"x,2,^,x,dd(1;2),", "x,2,^,x,dd(1;2),"},
       {"d?,=,", "d?,=,"},
   };
-  for (const RequestCase& c : cases) {
-    std::string s = c.in;
-    Differentiate(s);
-    EXPECT_EQ(s, c.out) << c.in;
-  }
+  for (const RequestCase& c : cases) ExpectRewrite(Differentiate, c);
 }
 
 TEST(Differentiate, DeepAndLongRequestsEndCleanly) {

@@ -3,14 +3,10 @@
 #include "engine/algebra/algebra.h"
 #include "engine/algebra/kernel.h"
 #include "engine/base/abandon.h"
+#include "tests/algebra/rewrite_case.h"
 
 namespace orbalin {
 namespace {
-
-struct RewriteCase {
-  const char* in;
-  const char* out;
-};
 
 TEST(TidyResult, FoldsAndRegroups) {
   const RewriteCase cases[] = {
@@ -40,11 +36,7 @@ TEST(TidyResult, FoldsAndRegroups) {
       // Unary signs of other kinds are whole tokens of their own.
       {"a,b,+-.,+,", "a,b,+-.,+,"},
   };
-  for (const RewriteCase& c : cases) {
-    std::string s = c.in;
-    TidyResult(s);
-    EXPECT_EQ(s, c.out) << c.in;
-  }
+  for (const RewriteCase& c : cases) ExpectRewrite(TidyResult, c);
 }
 
 TEST(TidyResult, AbandonsOnOverflowAndOverlongRuns) {
@@ -91,11 +83,7 @@ TEST(Simplify, RewritesTheExpressionBeforeTheSlot) {
       {"a,b,+Mod,c,*Mod,s?,=,", "a,b,+Mod,c,*Mod,a,b,+Mod,c,*Mod,=,"},
       {"a,b,-+,c,+-,s?,=,", "a,b,-+,c,+-,a,b,-+,c,+-,=,"},
   };
-  for (const RewriteCase& c : cases) {
-    std::string s = c.in;
-    Simplify(s);
-    EXPECT_EQ(s, c.out) << c.in;
-  }
+  for (const RewriteCase& c : cases) ExpectRewrite(Simplify, c);
 }
 
 TEST(Simplify, ProductOfManySumsEndsWithAnAnswerOrAnAbandon) {
