@@ -77,15 +77,14 @@ bool ReadDecimal(const std::string& text, double& value) {
   return true;
 }
 
-bool ReadInteger(const std::string& text, int32_t& value) {
-  value = 0;
-  const std::size_t start = SkipBlanks(text);
-  const std::size_t end = ScanSignedDigits(text, start);
-  if (end == start || end != text.size()) return false;
-  long long v = 0;
+namespace {
+
+// The value of the signed digits Start..End (as ScanSignedDigits found them); false beyond 32 bits.
+bool SignedDigitsValue(const std::string& text, std::size_t start, std::size_t end, int32_t& value) {
   std::size_t i = start;
   const bool negative = text[i] == '-';
   if (text[i] == '+' || text[i] == '-') ++i;
+  long long v = 0;
   for (; i < end; ++i) {
     v = v * 10 + (text[i] - '0');
     if (v > 2147483648LL) return false;
@@ -96,22 +95,22 @@ bool ReadInteger(const std::string& text, int32_t& value) {
   return true;
 }
 
+}  // namespace
+
+bool ReadInteger(const std::string& text, int32_t& value) {
+  value = 0;
+  const std::size_t start = SkipBlanks(text);
+  const std::size_t end = ScanSignedDigits(text, start);
+  if (end == start || end != text.size()) return false;
+  return SignedDigitsValue(text, start, end, value);
+}
+
 bool ReadLeadingInteger(const std::string& text, int32_t& value) {
   value = 0;
-  std::size_t i = SkipBlanks(text);
-  const std::size_t end = ScanSignedDigits(text, i);
-  if (end == i) return false;
-  const bool negative = text[i] == '-';
-  if (text[i] == '+' || text[i] == '-') ++i;
-  long long v = 0;
-  for (; i < end; ++i) {
-    v = v * 10 + (text[i] - '0');
-    if (v > 2147483648LL) return false;
-  }
-  if (negative) v = -v;
-  if (v > std::numeric_limits<int32_t>::max()) return false;
-  value = static_cast<int32_t>(v);
-  return true;
+  const std::size_t start = SkipBlanks(text);
+  const std::size_t end = ScanSignedDigits(text, start);
+  if (end == start) return false;
+  return SignedDigitsValue(text, start, end, value);
 }
 
 int32_t Trunc(long double value) {
