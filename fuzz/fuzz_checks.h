@@ -45,9 +45,13 @@ inline std::string CheckRender(std::string text, int32_t width, int32_t editorMi
   EditorMode = 0;
   EditorMinHeight = 0;
   std::string problem;
-  if (OutputBitmap == nullptr) {
+  if (OffscreenBitmap != nullptr || !PlotSamples.empty()) {
+    problem = "the work strip or the plot samples outlive the render";
+  } else if (OutputBitmap == nullptr) {
     if (LastAbandonReason.empty() || LooksLikeLibraryFailure(LastAbandonReason))
       problem = "render failed without a reason of its own: \"" + LastAbandonReason + "\"";
+    else if (FormulaNodes.Allocated() || LayoutItems.Allocated())
+      problem = "an abandoned render keeps its typesetting tables";
   } else if (!LastAbandonReason.empty()) {
     problem = "a drawing with an abandon reason: " + LastAbandonReason;
   } else if (ContentWidth < 0 || ContentHeight < 0 || ContentWidth > OutputBitmap->Width() ||
