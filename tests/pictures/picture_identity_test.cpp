@@ -1,0 +1,194 @@
+// Whole renders of a set of varied documents compared with pictures recorded from an earlier build: the
+// whole OutputBitmap pixel for pixel, the extent of the drawing and the display list of every formula
+// run. A change to how the engine works inside keeps them; a change that is meant to move a pixel
+// records them anew (ORBALIN_RECORD_PICTURES=1 writes the references into the source tree) and the
+// pictures are looked at before they are committed.
+#include <gtest/gtest.h>
+#include <png.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/base/cp1251.h"
+#include "engine/document/block_renderer.h"
+#include "engine/document/driver.h"
+#include "engine/document/render_state.h"
+#include "engine/typeset/records.h"
+#include "platform/graphics/png_writer.h"
+
+namespace orbalin {
+namespace {
+
+const std::string kDocuments = std::string(ORBALIN_TEST_DIR) + "/documents/";
+const std::string kReferences = std::string(ORBALIN_TEST_DIR) + "/reference/";
+const std::string kExamples = std::string(ORBALIN_TEST_DIR) + "/../../examples/";
+
+struct PictureCase {
+  const char* name;      // the reference's name
+  std::string path;      // the document
+  int32_t width;
+  int32_t background;    // 0xRRGGBB
+  int32_t color;
+  int32_t editorHeight;  // > 0: rendered as the editor renders, with this minimum height
+};
+
+std::vector<PictureCase> Cases() {
+  const std::string d = kDocuments;
+  return {
+      {"welcome", kExamples + "welcome.txt", 800, 0xFFFFFF, 0x000000, 0},
+      {"welcome_narrow", kExamples + "welcome.txt", 300, 0xFFFFFF, 0x000000, 0},
+      {"arithmetic", d + "arithmetic.txt", 800, 0xFFFFFF, 0x000000, 0},
+      {"relations_logic", d + "relations_logic.txt", 800, 0xFFFFFF, 0x000000, 0},
+      {"fractions_roots", d + "fractions_roots.txt", 800, 0xFFFFFF, 0x000000, 0},
+      {"big_operators", d + "big_operators.txt", 800, 0xFFFFFF, 0x000000, 0},
+      {"derivatives", d + "derivatives.txt", 800, 0xFFFFFF, 0x000000, 0},
+      {"brackets", d + "brackets.txt", 800, 0xFFFFFF, 0x000000, 0},
+      {"matrices_systems", d + "matrices_systems.txt", 800, 0xFFFFFF, 0x000000, 0},
+      {"accents_spacing", d + "accents_spacing.txt", 800, 0xFFFFFF, 0x000000, 0},
+      {"lists_numbers", d + "lists_numbers.txt", 400, 0xFFFFFF, 0x000000, 0},
+      {"greek", d + "greek.txt", 800, 0x203040, 0xF0E060, 0},
+      {"algebra", d + "algebra.txt", 800, 0xFFFFFF, 0x000000, 0},
+      {"half_typed", d + "half_typed.txt", 800, 0xFFFFFF, 0x000000, 0},
+      {"figures", d + "figures.txt", 800, 0xFFFFFF, 0x000000, 0},
+      {"figures_narrow", d + "figures.txt", 300, 0xFFFFFF, 0x000000, 0},
+      {"diagrams", d + "diagrams.txt", 800, 0xFFFFFF, 0x000000, 0},
+      {"plots", d + "plots.txt", 800, 0xFFFFFF, 0x000000, 0},
+      {"plots_coloured", d + "plots.txt", 600, 0x000000, 0x00FF00, 0},
+      {"bitmap", d + "bitmap.txt", 800, 0xFFFFFF, 0x000000, 0},
+      {"broken_line", d + "broken_line.txt", 300, 0xFFFFFF, 0x000000, 0},
+      {"broken_line_wide", d + "broken_line.txt", 800, 0xFFFFFF, 0x000000, 0},
+      {"editor_one_line", d + "editor_line.txt", 400, 0xFFFFFF, 0xFF0000, 300},
+      {"editor_broken", d + "broken_line.txt", 250, 0xFFFFFF, 0xFF0000, 100},
+      {"editor_figures", d + "figures.txt", 600, 0xFFFFFF, 0xFF0000, 1000},
+      {"long_document", d + "long_document.txt", 800, 0xFFFFFF, 0x000000, 0},
+      {"abandon_five_runs", d + "abandon_five_runs.txt", 800, 0xFFFFFF, 0x000000, 0},
+      {"abandon_missing_bitmap", d + "abandon_missing_bitmap.txt", 800, 0xFFFFFF, 0x000000, 0},
+      {"abandon_editor", d + "abandon_five_runs.txt", 400, 0xFFFFFF, 0xFF0000, 300},
+  };
+}
+
+std::string Slurp(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream out;
+  out << in.rdbuf();
+  return out.str();
+}
+
+// Documents are kept as UTF-8 with LF line ends; the engine takes windows-1251 with CR.
+std::string EngineText(const std::string& utf8) {
+  std::string text;
+  std::size_t bad = 0;
+  if (!Utf8ToCp1251(utf8, text, bad)) ADD_FAILURE() << "document is not windows-1251 text at byte " << bad;
+  for (char& c : text)
+    if (c == '\n') c = '\r';
+  if (!text.empty() && text.back() == '\r') text.pop_back();
+  return text;
+}
+
+// What a render shows apart from its pixels: the extent of the drawing and every run's display list,
+// or the fact that it was abandoned.
+std::string Listing() {
+  std::ostringstream out;
+  if (OutputBitmap == nullptr) {
+    out << "abandoned\n";
+    return out.str();
+  }
+  out << "bitmap " << OutputBitmap->Width() << "x" << OutputBitmap->Height() << ", content " << ContentWidth << "x"
+      << ContentHeight << "\n";
+  for (const RunRecord& run : RunRecords) {
+    out << "run " << run.Line << "." << run.Run << " " << run.Width << "x" << run.Height << " line top "
+        << run.LineTop << " at " << run.X << "," << run.Top << " owner " << run.Owner << "\n";
+    for (const LayoutItem& item : run.Items)
+      out << "  " << item.Owner << " \"" << Cp1251ToUtf8(item.Text) << "\" " << item.X << " " << item.Y << " "
+          << item.Width << " " << item.Height << " " << static_cast<int>(item.Reduced) << " "
+          << Cp1251ToUtf8(item.FontTag) << " " << Cp1251ToUtf8(item.StyleTag) << " " << item.Breakable.str() << "\n";
+  }
+  return out.str();
+}
+
+// The pixels of a PNG file as 0x00BBGGRR values.
+bool ReadPicture(const std::string& path, int& width, int& height, std::vector<uint32_t>& pixels) {
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_file(&image, path.c_str())) return false;
+  image.format = PNG_FORMAT_RGB;
+  std::vector<unsigned char> rgb(PNG_IMAGE_SIZE(image));
+  width = static_cast<int>(image.width);
+  height = static_cast<int>(image.height);
+  if (!png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr)) return false;
+  pixels.resize(static_cast<std::size_t>(width) * height);
+  for (std::size_t i = 0; i < pixels.size(); ++i)
+    pixels[i] = rgb[3 * i] | rgb[3 * i + 1] << 8 | static_cast<uint32_t>(rgb[3 * i + 2]) << 16;
+  return true;
+}
+
+// Where the drawn picture first differs from the recorded one, or empty when they are the same.
+std::string PictureDifference(const gfx::Bitmap& drawn, const std::string& path) {
+  int width = 0, height = 0;
+  std::vector<uint32_t> recorded;
+  if (!ReadPicture(path, width, height, recorded)) return "cannot read " + path;
+  if (width != drawn.Width() || height != drawn.Height())
+    return "size " + std::to_string(drawn.Width()) + "x" + std::to_string(drawn.Height()) + ", recorded " +
+           std::to_string(width) + "x" + std::to_string(height);
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x)
+      if ((drawn.Pixel(x, y) & 0xFFFFFF) != recorded[static_cast<std::size_t>(y) * width + x])
+        return "first different pixel at " + std::to_string(x) + "," + std::to_string(y);
+  return "";
+}
+
+class PictureIdentityTest : public ::testing::TestWithParam<PictureCase> {
+ protected:
+  void SetUp() override {
+    ASSERT_EQ(chdir(kDocuments.c_str()), 0);  // bitmap files are named relative to the documents
+    KeepRunRecords = true;
+    RunRecords.clear();
+  }
+  void TearDown() override {
+    KeepRunRecords = false;
+    RunRecords.clear();
+    EditorMode = 0;
+    EditorMinHeight = 0;
+    OutputBitmap.reset();
+    ReleaseTypesetTables();
+  }
+};
+
+TEST_P(PictureIdentityTest, RenderMatchesTheRecordedPicture) {
+  const PictureCase& c = GetParam();
+  std::string text = EngineText(Slurp(c.path));
+  EditorMode = c.editorHeight > 0 ? 1 : 0;
+  EditorMinHeight = c.editorHeight;
+  RenderDocument(text, c.width, c.background, c.color);
+  const std::string listing = Listing();
+  const std::string base = kReferences + c.name;
+
+  if (std::getenv("ORBALIN_RECORD_PICTURES") != nullptr) {
+    std::ofstream(base + ".txt", std::ios::binary) << listing;
+    std::string error;
+    if (OutputBitmap != nullptr) {
+      ASSERT_TRUE(gfx::WritePng(*OutputBitmap, OutputBitmap->Width(), OutputBitmap->Height(), base + ".png", error))
+          << error;
+    }
+    return;
+  }
+  EXPECT_EQ(listing, Slurp(base + ".txt"));
+  if (OutputBitmap == nullptr) return;
+  const std::string difference = PictureDifference(*OutputBitmap, base + ".png");
+  if (!difference.empty()) {
+    std::string error;
+    const std::string drawn = ::testing::TempDir() + "/" + c.name + ".drawn.png";
+    gfx::WritePng(*OutputBitmap, OutputBitmap->Width(), OutputBitmap->Height(), drawn, error);
+    ADD_FAILURE() << c.name << ": " << difference << " (the drawing is in " << drawn << ")";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Documents, PictureIdentityTest, ::testing::ValuesIn(Cases()),
+                         [](const ::testing::TestParamInfo<PictureCase>& info) { return info.param.name; });
+
+}  // namespace
+}  // namespace orbalin
