@@ -67,6 +67,16 @@ TEST_F(PlotRender, UndefinedValuesStillRender) {
     EXPECT_TRUE(Render(document)) << document << ": " << LastAbandonReason;
 }
 
+TEST_F(PlotRender, NoCurveWhereTheFunctionIsUndefined) {
+  ASSERT_TRUE(Render("$Fig\r&&FK:1 $$y=sqrt(x)$$ [-2,2]")) << LastAbandonReason;
+  // left edge Round((800 - 151.18...) / 5) = 130, the origin at column 130 + 76 and row
+  // Round(sqrt(2) * 37.795... + 10) = 63: nothing of the curve along the axis left of the origin
+  for (int y = 60; y <= 66; ++y)
+    for (int x = 130; x < 200; ++x) ASSERT_NE(OutputBitmap->Pixel(x, y) & 0xFFFFFF, kBlue) << x << "," << y;
+  EXPECT_EQ(OutputBitmap->Pixel(180, 63) & 0xFFFFFF, 0u);  // the x axis itself
+  EXPECT_GT(CountPixels(kBlue), 50);                      // the curve right of the origin
+}
+
 TEST_F(PlotRender, LimitsAbandonTheRender) {
   for (const char* document : {"$Fig\r&&FK:11 $$y=x$$ [0,1]", "$Fig\r&&FK:1 $$y=x$$ [0,25]",
                                "$Fig\r&&FK:1 $$y=x$$ [0,1] cl_12", "$Fig\r&&FK:1 $$y=10^300$$ [0,1]"}) {
