@@ -43,6 +43,36 @@ TEST_F(PlotRender, ParabolaBelowATextLine) {
   EXPECT_EQ(CountPixels(kGreen), 0);
 }
 
+TEST_F(PlotRender, TallPlotGrowsTheDrawingDownToItsAxis) {
+  ASSERT_TRUE(Render("$Fig. Parabola\r&&FK:1 $$y=x^2$$ 2[-4,4]\rEnd.")) << LastAbandonReason;
+  // the plot Round(16 * 37.795...) + 40 = 645 high and 30 below it, then the text line
+  EXPECT_EQ(ContentHeight, 645 + 30 + 20);
+  // left edge Round((800 - 302.36...) / 5) = 100, the origin at column 100 + 151 and row
+  // Round(16 * 37.795... + 10) = 615, far below the strip's first 400 rows
+  EXPECT_EQ(OutputBitmap->Pixel(251, 615) & 0xFFFFFF, kBlue);  // the vertex, drawn over the axes
+  EXPECT_EQ(OutputBitmap->Pixel(405, 615) & 0xFFFFFF, 0u);     // the x axis, left of its tip at 410
+  bool captionInked = false;  // the caption's cell from row 645 - 10 on, at the plot's left edge
+  for (int y = 635; y < 653; ++y)
+    for (int x = 100; x < 230; ++x) captionInked = captionInked || (OutputBitmap->Pixel(x, y) & 0xFFFFFF) == 0;
+  EXPECT_TRUE(captionInked);
+}
+
+TEST_F(PlotRender, PlotBeyondThePixelBudgetAbandons) {
+  // values up to 1000 units: a plot 37835 rows high, on a strip 2000 wide beyond 64 million pixels
+  EXPECT_FALSE(Render("$Fig\r&&FK:1 $$y=100*x$$ [0,10]"));
+  EXPECT_NE(LastAbandonReason.find("pixel budget"), std::string::npos) << LastAbandonReason;
+}
+
+TEST_F(PlotRender, LeftMarginPlotKeepsAWiderLineAboveIt) {
+  const std::string line(89, 'w');  // 890 pixels of text
+  ASSERT_TRUE(Render(line + "\r_$Fig\r&&FK:1 $$y=x^2$$ [-2,2]")) << LastAbandonReason;
+  EXPECT_EQ(ContentWidth, 890);  // wider than the plot's Trunc(4 * 37.795...) + 6 character units
+  bool endInked = false;
+  for (int y = 0; y < 20; ++y)
+    for (int x = 880; x < 890; ++x) endInked = endInked || (OutputBitmap->Pixel(x, y) & 0xFFFFFF) != 0xFFFFFF;
+  EXPECT_TRUE(endInked);
+}
+
 TEST_F(PlotRender, TwoSlotsAtTheLeftMargin) {
   ASSERT_TRUE(Render("_$Fig\r&&FK:1 $$y=x^2$$ [-2,2]\r&&FK:2 $$y=sin(x)$$ 1/2[-3,3] cl_03")) << LastAbandonReason;
   EXPECT_GT(CountPixels(kBlue), 100);
