@@ -73,6 +73,13 @@ TEST_F(PlotRender, LeftMarginPlotKeepsAWiderLineAboveIt) {
   EXPECT_TRUE(endInked);
 }
 
+TEST_F(PlotRender, LeftMarginPlotIsAsWideAsItsCaption) {
+  const std::string caption = "Fig. A caption much longer than the small plot above it";
+  ASSERT_TRUE(Render("_$" + caption + "\r&&FK:1 $$y=x$$ [0,1]")) << LastAbandonReason;
+  // the caption at the plot's left edge, 2 character units in, 10 pixels a character
+  EXPECT_EQ(ContentWidth, 20 + 10 * static_cast<int>(caption.size()));
+}
+
 TEST_F(PlotRender, TwoSlotsAtTheLeftMargin) {
   ASSERT_TRUE(Render("_$Fig\r&&FK:1 $$y=x^2$$ [-2,2]\r&&FK:2 $$y=sin(x)$$ 1/2[-3,3] cl_03")) << LastAbandonReason;
   EXPECT_GT(CountPixels(kBlue), 100);
