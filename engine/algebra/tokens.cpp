@@ -72,12 +72,16 @@ uint16_t OperandCount = 0;
 std::array<std::string, MaxChainOperands + 1> OperandSlots;
 
 void RequireAlgebraLength(const std::string& s) {
+  if (Length(s) > MaxAlgebraText) throw RequestOverBudget("algebra request grows too long");
+}
+
+void RequireFormulaLength(const std::string& s) {
   Require(Length(s) <= MaxAlgebraText, "formula text too long for the algebra");
 }
 
 void WorkBudget::Spend(long long amount) {
   left_ -= std::max(amount, 1LL);
-  Require(left_ >= 0, "algebra request takes too long");
+  if (left_ < 0) throw RequestOverBudget("algebra request takes too long");
 }
 
 int TokenArity(std::string_view token) {

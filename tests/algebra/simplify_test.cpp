@@ -86,15 +86,17 @@ TEST(Simplify, RewritesTheExpressionBeforeTheSlot) {
   for (const RewriteCase& c : cases) ExpectRewrite(Simplify, c);
 }
 
-TEST(Simplify, ProductOfManySumsEndsWithAnAnswerOrAnAbandon) {
-  std::string s;
+TEST(Simplify, ProductOfManySumsBeyondTheBudgetStaysAsWritten) {
+  // 4096 products of twelve factors: the request stops and its slot shows the expression as written
+  std::string product;
   const char* names[] = {"a", "b", "c", "d", "e", "f", "g", "h", "i", "j", "k", "l"};
   for (int i = 0; i < 12; ++i) {
-    s += std::string(names[i]) + ",1,+,";
-    if (i > 0) s += "*.,";
+    product += std::string(names[i]) + ",1,+,";
+    if (i > 0) product += "*.,";
   }
-  s += "s?,=,";
-  EXPECT_THROW(Simplify(s), RenderAbandoned);
+  std::string s = product + "s?,=,";
+  EXPECT_NO_THROW(Simplify(s));
+  EXPECT_EQ(s, product + product + "=,");
 }
 
 }  // namespace
