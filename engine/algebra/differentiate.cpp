@@ -189,6 +189,7 @@ void PutAnswer(std::string& s, const std::string& answer, bool answerSlot) {
 // The request answered: its derivative expanded, tidied and with its products drawn with a dot.
 std::string Answer(const std::string& request) {
   std::string w = request;
+  ReadCoefficientProducts(w);
   NormaliseDerivativeNotations(w);
   WorkBudget budget(kDifferentiateBudget);
   w = ExpandDerivatives(w, budget);

@@ -190,6 +190,7 @@ void SimplifyRequest(std::string& s) {
     return;
   }
   std::string w = Copy(s, 1, slot - 1);
+  ReadCoefficientProducts(w);
   SimplifyExpression(w);
   Delete(s, slot, 3);
   Insert(w, s, slot);

@@ -150,6 +150,7 @@ void ReadPlotLine(std::string text) {
   SlotStatus[slot] = 'y';
   std::string formula = CutFormula(text);
   DropDerivativeRequest(formula);
+  ReadCoefficientProducts(formula);  // "2x" is the product of 2 and x here as in the algebra
   ReadTokens(slot, formula);
   CurveForm[slot] = CurveFormOf(slot);
   ReadRanges(slot, text);

@@ -80,6 +80,15 @@ TEST_F(PlotRender, LeftMarginPlotIsAsWideAsItsCaption) {
   EXPECT_EQ(ContentWidth, 20 + 10 * static_cast<int>(caption.size()));
 }
 
+TEST_F(PlotRender, NumberAgainstANameIsAProduct) {
+  // y = 2x^2 reaches 2 at the ends of [-1, 1]: a plot Round(2 * 37.795...) + 40 high, 30 below it,
+  // one line unit less as the last line holds "$$"
+  ASSERT_TRUE(Render("$Fig\r&&FK:1 $$y=2x^2$$ [-1,1]")) << LastAbandonReason;
+  EXPECT_EQ(ContentHeight, 76 + 40 + 30 - 10);
+  // the vertex at the origin: column Round((800 - 75.59...) / 5) + 38, row Round(2 * 37.795...) + 10
+  EXPECT_EQ(OutputBitmap->Pixel(145 + 38, 86) & 0xFFFFFF, kBlue);
+}
+
 TEST_F(PlotRender, TwoSlotsAtTheLeftMargin) {
   ASSERT_TRUE(Render("_$Fig\r&&FK:1 $$y=x^2$$ [-2,2]\r&&FK:2 $$y=sin(x)$$ 1/2[-3,3] cl_03")) << LastAbandonReason;
   EXPECT_GT(CountPixels(kBlue), 100);
