@@ -308,7 +308,9 @@ int64_t GeometryCaptionRight() {
 // The extent a geometry figure claims: its height below PenY with the caption, and its width.
 void ClaimGeometryExtent(int64_t& width, int64_t& height) {
   height = std::max<int64_t>(ContentHeight, GeometryFigureBottom()) + 2 * LineUnit;
-  width = FigureLeftFlag == 1 ? static_cast<int64_t>(FigureMaxX) - FigureMinX + 4 * CharUnit : DocWidth;
+  // The drawing's width, or more when the box reaches further, with room for a label right of it.
+  width = FigureLeftFlag == 1 ? static_cast<int64_t>(FigureMaxX) - FigureMinX + 4 * CharUnit
+                              : std::max<int64_t>(DocWidth, FigureFrameX(0) + static_cast<int64_t>(FigureMaxX) + 2 * CharUnit);
   width = std::max<int64_t>({width, ContentWidth, GeometryCaptionRight()});
 }
 

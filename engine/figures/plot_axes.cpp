@@ -80,8 +80,9 @@ void DrawRange(gfx::Canvas& canvas, int slot, int range, int bottomRow) {
 }  // namespace
 
 int32_t PlotLeftEdge() {
-  return FigureLeftFlag == 1 ? 2 * CharUnit
-                             : Pixel(Round((DocWidth - static_cast<long double>(PlotXMax - PlotXMin) * FigureScale) / 5));
+  // A fifth of the width the plot leaves free; a plot wider than the drawing starts at its left edge.
+  const long double freeWidth = DocWidth - static_cast<long double>(PlotXMax - PlotXMin) * FigureScale;
+  return FigureLeftFlag == 1 ? 2 * CharUnit : Pixel(Round(std::max<long double>(freeWidth, 0) / 5));
 }
 
 int64_t PlotRightEdge() {

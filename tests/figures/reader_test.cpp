@@ -161,6 +161,16 @@ TEST_F(ReaderTest, CaptionsAreWholeAndClearOfTheNextBlock) {
   }
 }
 
+TEST_F(ReaderTest, FigureWiderThanTheDrawingStartsAtItsLeftEdge) {
+  // points 0 and 80 units apart: a box from -1 to 801, wider than the drawing's 700 pixels, so no
+  // width is left free and the box starts at the left edge
+  uint16_t line = 1;
+  Read({"$Fig", "&&P: A(0,0) B(80,0)", "&&L: [A,B]"}, line);
+  EXPECT_EQ(Lines("MoveTo").front().rfind("MoveTo 1 ", 0), 0u) << Lines("MoveTo").front();
+  EXPECT_EQ(Lines("LineTo").front().rfind("LineTo 801 ", 0), 0u) << Lines("LineTo").front();
+  EXPECT_GE(ContentWidth, 801 + 20);  // with room for the label right of B
+}
+
 TEST_F(ReaderTest, TablesHaveFixedCapacities) {
   auto repeat = [](const std::string& s, int n) {
     std::string out;

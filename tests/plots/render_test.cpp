@@ -5,6 +5,7 @@
 
 #include "engine/document/driver.h"
 #include "engine/document/render_state.h"
+#include "engine/figures/plot_tables.h"
 #include "engine/typeset/records.h"
 
 namespace orbalin {
@@ -19,9 +20,9 @@ class PlotRender : public ::testing::Test {
     OutputBitmap.reset();
     ReleaseTypesetTables();
   }
-  bool Render(std::string document) {
+  bool Render(std::string document, int32_t width = 800) {
     OutputBitmap.reset();
-    RenderDocument(document, 800, 0xFFFFFF, 0x000000);
+    RenderDocument(document, width, 0xFFFFFF, 0x000000);
     return OutputBitmap != nullptr;
   }
   int CountPixels(gfx::Color colour) {
@@ -87,6 +88,19 @@ TEST_F(PlotRender, NumberAgainstANameIsAProduct) {
   EXPECT_EQ(ContentHeight, 76 + 40 + 30 - 10);
   // the vertex at the origin: column Round((800 - 75.59...) / 5) + 38, row Round(2 * 37.795...) + 10
   EXPECT_EQ(OutputBitmap->Pixel(145 + 38, 86) & 0xFFFFFF, kBlue);
+}
+
+TEST_F(PlotRender, PlotWiderThanTheDrawingStartsAtItsLeftEdge) {
+  ASSERT_TRUE(Render("$Fig. Wide plot\r&&FK:1 $$y=x^2/5$$ 2[-5,5]\rAfter.", 300)) << LastAbandonReason;
+  // 378 pixels wide in a drawing 300 wide: no width is left free, so nothing is placed left of 0
+  EXPECT_EQ(PlotLeft, 0);
+  EXPECT_EQ(ContentWidth, 378 + 10 + 10);  // to the axis letter right of the axis's end
+  // the caption's first letter at the left edge, two line units above the plot's bottom
+  const int captionTop = 189 + 40 - 10;  // the plot Round(5 * 37.795...) + 4 line units high
+  bool inked = false;
+  for (int y = captionTop; y < captionTop + 18; ++y)
+    for (int x = 0; x < 8; ++x) inked = inked || (OutputBitmap->Pixel(x, y) & 0xFFFFFF) == 0;
+  EXPECT_TRUE(inked);
 }
 
 TEST_F(PlotRender, TwoSlotsAtTheLeftMargin) {
