@@ -309,8 +309,9 @@ int64_t GeometryCaptionRight() {
 void ClaimGeometryExtent(int64_t& width, int64_t& height) {
   height = std::max<int64_t>(ContentHeight, GeometryFigureBottom()) + 2 * LineUnit;
   // The drawing's width, or more when the box reaches further, with room for a label right of it.
+  const int64_t boxRight = static_cast<int64_t>(FigureFrameX(0)) + FigureMaxX + 2 * CharUnit;
   width = FigureLeftFlag == 1 ? static_cast<int64_t>(FigureMaxX) - FigureMinX + 4 * CharUnit
-                              : std::max<int64_t>(DocWidth, FigureFrameX(0) + static_cast<int64_t>(FigureMaxX) + 2 * CharUnit);
+                              : std::max<int64_t>(DocWidth, boxRight);
   width = std::max<int64_t>({width, ContentWidth, GeometryCaptionRight()});
 }
 

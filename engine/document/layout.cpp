@@ -120,7 +120,9 @@ StripLayout PlanStripPieces(int64_t width, int64_t height, int64_t breakWidth, i
   if (haveEquals && equalsX < Trunc(static_cast<long double>(b) / 3)) indent = equalsX;
 
   int64_t right = 0, start = 0, n = 1;
-  auto place = [&](int64_t left, int64_t end, int64_t x) { layout.Pieces.push_back({left, end, x, (n - 1) * h, 0, h}); };
+  auto place = [&](int64_t left, int64_t end, int64_t x) {
+    layout.Pieces.push_back({left, end, x, (n - 1) * h, 0, h});
+  };
   if (w <= b || noBreak) {
     place(0, w, 0);
     right = w;
@@ -241,9 +243,9 @@ void LayoutDocument(const std::string& document) {
   std::vector<BreakItem> items = ItemsOnTheStrip(LineBreakRun);
   // A document of one block (what the editor renders) is broken as one formula line, over the whole
   // strip; in a longer one each over-wide formula line is broken within its own band.
-  const StripLayout layout = StripBands.size() <= 1
-                                 ? PlanStripPieces(ContentWidth, ContentHeight, BreakWidth, CharUnit, noBreak, items)
-                                 : PlanBandPieces(ContentWidth, ContentHeight, BreakWidth, CharUnit, noBreak, StripBands);
+  const StripLayout layout =
+      StripBands.size() <= 1 ? PlanStripPieces(ContentWidth, ContentHeight, BreakWidth, CharUnit, noBreak, items)
+                             : PlanBandPieces(ContentWidth, ContentHeight, BreakWidth, CharUnit, noBreak, StripBands);
 
   ContentHeight = CheckedI32(layout.Height, "drawing taller than 32 bits");
   ContentWidth = CheckedI32(layout.Width, "drawing wider than 32 bits");

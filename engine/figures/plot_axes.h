@@ -5,7 +5,7 @@
 namespace orbalin {
 
 // The column of PlotXMin, the left end of the x axis: two character units in at the left margin,
-// else a fifth of the width the plot leaves free.
+// else a fifth of the width the plot leaves free (0 for a plot wider than the drawing).
 int32_t PlotLeftEdge();
 
 // The column right of everything the frame and the caption of the plot draw (PlotLeftEdge on).
