@@ -152,8 +152,6 @@ int64_t DrawRunsAndPieces(uint16_t lineNumber, const std::string& line, gfx::Can
     PaintFormula(RunItemCount[k], RunX[k], RunTop[k]);
   }
   SaveBreakRun();
-  const int64_t textHeight = canvas.TextHeight(" ");  // of the pieces drawn below, in the painter's font
-  LineBreakRun.InkBottom = ToI32(MainLineTop + std::max(descent, textHeight), "drawing beyond 32 bits");
   if (KeepRunRecords) RecordRuns(lineNumber, boxes);
 
   // The pieces take the font the last run's painting left on the canvas.

@@ -1,7 +1,6 @@
 #pragma once
 // The walk over the document's lines: text lines with their formula runs, and the hand-over of
 // figure headers to the figure reader. Draws on the work strip from the top down at PenY.
-#include <climits>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -34,7 +33,6 @@ struct BreakRun {
   bool Present = false;
   int32_t X = 0;  // the run's left edge on the strip
   std::vector<BreakItem> Items;
-  int32_t InkBottom = INT32_MAX;  // below this row the line drew nothing (the space to the next line)
 };
 extern BreakRun LineBreakRun;
 

@@ -204,17 +204,13 @@ StripLayout PlanBandPieces(int64_t width, int64_t height, int64_t breakWidth, in
     }
     std::vector<BreakItem> items = ItemsOnTheStrip(band.Run);
     const StripLayout lines = PlanStripPieces(band.Width, bottom - top, breakWidth, charUnit, false, items);
-    // The pieces take what the line drew; the space below it, where the next block may reach up,
-    // is copied once, below the last piece.
-    const int64_t inkBottom = std::clamp<int64_t>(band.Run.InkBottom, top, bottom);
     for (StripPiece piece : lines.Pieces) {
       piece.DestY += top + added;
-      piece.Top = top;
-      piece.Bottom = inkBottom;
+      piece.Top += top;
+      piece.Bottom += top;
       layout.Pieces.push_back(piece);
     }
     added += lines.Height - (bottom - top);
-    if (inkBottom < bottom) layout.Pieces.push_back({0, width, 0, inkBottom + added, inkBottom, bottom});
     broken = broken || lines.Pieces.size() > 1;
     layout.Width = std::max(layout.Width, lines.Width);
   }

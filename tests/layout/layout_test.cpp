@@ -134,24 +134,21 @@ bool SameRows(const StripPiece& p, int64_t top, int64_t bottom) { return p.Top =
 TEST(PlanBandPieces, BreaksOnlyTheBandOfTheOverWideLine) {
   constexpr int64_t kChar = 10;
   // A text line (rows 0..20), the formula line (20..50, its run at x 5 with "+" at 55 and 125 of
-  // the strip, drawn down to row 40), two more lines (50..70, 70..90); the strip is 180 x 90, broken
-  // for a width of 100.
+  // the strip), two more lines (50..70, 70..90); the strip is 180 x 90, broken for a width of 100.
   std::vector<StripBand> bands = {Band(0, 60), Band(20, 180, {Op("+", 50), Op("+", 120)}, 5), Band(50, 70),
                                   Band(70, 90)};
-  bands[1].Run.InkBottom = 40;
   const StripLayout layout = PlanBandPieces(180, 90, 100, kChar, false, bands);
   // the band's pieces as PlanStripPieces cuts a strip 180 x 30: 0..66 at 0; 54..136, too wide for
-  // the indent 50, right-aligned at 18, which the last piece 124..180 keeps; each takes the rows the
-  // line drew, and the space below the line follows the last one, before the rows below
-  const std::vector<StripPiece> pieces = {{0, 180, 0, 0},    {0, 66, 0, 20},   {54, 136, 18, 50}, {124, 180, 18, 80},
-                                          {0, 180, 0, 100}, {0, 180, 0, 110}, {0, 180, 0, 130}};
+  // the indent 50, right-aligned at 18, which the last piece 124..180 keeps; placed after the rows
+  // above and before the rows below
+  const std::vector<StripPiece> pieces = {{0, 180, 0, 0},   {0, 66, 0, 20},    {54, 136, 18, 50},
+                                          {124, 180, 18, 80}, {0, 180, 0, 110}, {0, 180, 0, 130}};
   EXPECT_EQ(layout.Pieces, pieces);
-  ASSERT_EQ(layout.Pieces.size(), 7u);
+  ASSERT_EQ(layout.Pieces.size(), 6u);
   EXPECT_TRUE(SameRows(layout.Pieces[0], 0, 20));
-  for (int k = 1; k <= 3; ++k) EXPECT_TRUE(SameRows(layout.Pieces[k], 20, 40)) << k;
-  EXPECT_TRUE(SameRows(layout.Pieces[4], 40, 50));
-  EXPECT_TRUE(SameRows(layout.Pieces[5], 50, 70));
-  EXPECT_TRUE(SameRows(layout.Pieces[6], 70, 90));
+  for (int k = 1; k <= 3; ++k) EXPECT_TRUE(SameRows(layout.Pieces[k], 20, 50)) << k;
+  EXPECT_TRUE(SameRows(layout.Pieces[4], 50, 70));
+  EXPECT_TRUE(SameRows(layout.Pieces[5], 70, 90));
   EXPECT_EQ(layout.Height, 90 + 2 * 30);
   EXPECT_EQ(layout.Width, kChar + 100);  // the pieces reach the break width, wider than the other bands
 }
