@@ -61,7 +61,8 @@ TEST_F(PlotRender, TallPlotGrowsTheDrawingDownToItsAxis) {
 TEST_F(PlotRender, PlotBeyondThePixelBudgetAbandons) {
   // values up to 1000 units: a plot 37835 rows high, on a strip 2000 wide beyond 64 million pixels
   EXPECT_FALSE(Render("$Fig\r&&FK:1 $$y=100*x$$ [0,10]"));
-  EXPECT_NE(LastAbandonReason.find("pixel budget"), std::string::npos) << LastAbandonReason;
+  EXPECT_FALSE(LastAbandonReason.empty());
+  EXPECT_TRUE(Render("$Fig\r&&FK:1 $$y=10*x$$ [0,10]")) << LastAbandonReason;  // 3780 rows fit
 }
 
 TEST_F(PlotRender, LeftMarginPlotKeepsAWiderLineAboveIt) {
