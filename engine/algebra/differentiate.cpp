@@ -173,29 +173,50 @@ void NormaliseDerivativeNotations(std::string& w) {
 
 std::string ExpandDerivatives(const std::string& w, WorkBudget& budget) { return Expand(w, budget, 0); }
 
-void Differentiate(std::string& s) {
-  RequireAlgebraLength(s);
-  std::string s0 = s;
-  ReplaceTokensUntilGone(s0, kPartialFactor, "");
-  std::string w;
-  bool answerSlot = false;
-  if (!ReadRequest(s0, w, answerSlot)) return;
+namespace {
 
+// The answer takes the place of the answer slot, or of the whole formula.
+void PutAnswer(std::string& s, const std::string& answer, bool answerSlot) {
+  if (!answerSlot) {
+    s = answer;
+    return;
+  }
+  const int slot = FindTokens(s, "d?,");
+  Delete(s, slot, 3);
+  Insert(answer, s, slot);
+}
+
+// The request answered: its derivative expanded, tidied and with its products drawn with a dot.
+std::string Answer(const std::string& request) {
+  std::string w = request;
+  ReadCoefficientProducts(w);
   NormaliseDerivativeNotations(w);
   WorkBudget budget(kDifferentiateBudget);
   w = ExpandDerivatives(w, budget);
-  Simplify(w);
-  w = ReplaceTokens(w, "*,", "*.,");
+  SimplifyRequest(w);
+  return ReplaceTokens(w, "*,", "*.,");
+}
 
-  if (answerSlot) {
-    const int slot = FindTokens(s, "d?,");
-    Delete(s, slot, 3);
-    Insert(w, s, slot);
-  } else {
-    s = w;
+}  // namespace
+
+void Differentiate(std::string& s) {
+  RequireFormulaLength(s);
+  std::string s0 = s;
+  ReplaceTokensUntilGone(s0, kPartialFactor, "");
+  std::string request;
+  bool answerSlot = false;
+  if (!ReadRequest(s0, request, answerSlot)) return;
+
+  try {
+    std::string answered = s;
+    PutAnswer(answered, Answer(request), answerSlot);
+    ApplyTokenRewrites(answered, kAnswerCleanUps);
+    RequireAlgebraLength(answered);
+    s = answered;
+  } catch (const RequestOverBudget&) {
+    PutAnswer(s, request, answerSlot);  // left as written, as a request whose order does not read
+    RequireFormulaLength(s);
   }
-  ApplyTokenRewrites(s, kAnswerCleanUps);
-  RequireAlgebraLength(s);
 }
 
 }  // namespace orbalin

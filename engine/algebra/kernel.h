@@ -9,6 +9,8 @@
 #include <utility>
 #include <vector>
 
+#include "engine/base/abandon.h"
+
 namespace orbalin {
 
 // Longest text the kernel works on; positions are 16-bit.
@@ -23,11 +25,21 @@ extern std::string SpliceSuffix;
 extern uint16_t OperandCount;
 extern std::array<std::string, MaxChainOperands + 1> OperandSlots;  // slots 1..MaxChainOperands
 
-// Abandons the render when a working text grows past the kernel's limit.
-void RequireAlgebraLength(const std::string& s);
+// Thrown when a request has spent its work budget (its time, or the length its working text may grow
+// to): Differentiate and Simplify catch it and leave the request as written, so that the rest of the
+// document renders. Anywhere else it abandons the render like any other limit.
+class RequestOverBudget : public RenderAbandoned {
+ public:
+  explicit RequestOverBudget(const char* reason) : RenderAbandoned(reason) {}
+};
 
-// Counts the characters the kernel copies and scans within one request; past a generous budget
-// the render is abandoned, so that no formula can keep the editor busy.
+// A working text of a request that grows past MaxAlgebraText characters spends the request's budget.
+void RequireAlgebraLength(const std::string& s);
+// A formula the algebra is handed or hands back longer than that abandons the render.
+void RequireFormulaLength(const std::string& s);
+
+// Counts the characters the kernel copies and scans within one request; past a generous budget the
+// request stops (RequestOverBudget), so that no formula can keep the editor busy.
 class WorkBudget {
  public:
   explicit WorkBudget(long long limit) : left_(limit) {}
@@ -119,6 +131,8 @@ void SplitChainOperands(const std::string& s);
 
 // Normalises, rewrites and tidies one expression (the work Simplify does on the text before "s?").
 void SimplifyExpression(std::string& w);
+// Simplify without its answer to a request over budget: RequestOverBudget leaves it.
+void SimplifyRequest(std::string& s);
 
 // ---- differentiation ---------------------------------------------------------------------------
 

@@ -173,7 +173,7 @@ void SimplifyExpression(std::string& w) {
   WorkBudget budget(kSimplifyBudget);
   Normalise(w);
   for (int cycle = 0;; ++cycle) {
-    Require(cycle < kMaxCycles, "simplification does not settle");
+    if (cycle >= kMaxCycles) throw RequestOverBudget("simplification does not settle");
     bool changed = RunPass(w, "*.,", kProductTemplates, budget);
     changed = RunPass(w, "/,", kQuotientTemplates, budget) || changed;
     changed = RunPass(w, "+,", kSumTemplates, budget) || changed;
@@ -182,7 +182,7 @@ void SimplifyExpression(std::string& w) {
   TidyResult(w);
 }
 
-void Simplify(std::string& s) {
+void SimplifyRequest(std::string& s) {
   RequireAlgebraLength(s);
   const int slot = FindTokens(s, "s?,");
   if (slot == 0) {
@@ -190,10 +190,28 @@ void Simplify(std::string& s) {
     return;
   }
   std::string w = Copy(s, 1, slot - 1);
+  ReadCoefficientProducts(w);
   SimplifyExpression(w);
   Delete(s, slot, 3);
   Insert(w, s, slot);
   RequireAlgebraLength(s);
+}
+
+void Simplify(std::string& s) {
+  RequireFormulaLength(s);
+  try {
+    std::string answered = s;
+    SimplifyRequest(answered);
+    s = answered;
+  } catch (const RequestOverBudget&) {
+    // Left as written: the answer slot shows the expression that stands before it.
+    const int slot = FindTokens(s, "s?,");
+    if (slot == 0) return;
+    const std::string expression = Copy(s, 1, slot - 1);
+    Delete(s, slot, 3);
+    Insert(expression, s, slot);
+    RequireFormulaLength(s);
+  }
 }
 
 }  // namespace orbalin

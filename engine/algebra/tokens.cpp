@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/algebra/kernel.h"
 #include "engine/base/abandon.h"
@@ -64,7 +65,91 @@ bool EndsInBracketPair(std::string_view t) {
   return IsOpener(t[open]);
 }
 
+// The first letter of a name: Latin, or Cyrillic in windows-1251.
+bool IsLetter(char c) {
+  const unsigned char u = static_cast<unsigned char>(c);
+  return (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || u >= 0xC0 || u == 0xA8 || u == 0xB8;
+}
+
+// A number written against a name ("2x", "0.5t", "3ab"): its digits (with a decimal fraction) and
+// the name that follows them. A token that reads whole as a number ("1.5E2") is a number.
+bool SplitNumberAndName(const std::string& token, std::string& number, std::string& name) {
+  std::size_t end = 0;
+  while (end < token.size() && IsDigit(token[end])) ++end;
+  if (end == 0) return false;
+  if (end + 1 < token.size() && token[end] == '.' && IsDigit(token[end + 1])) {
+    ++end;
+    while (end < token.size() && IsDigit(token[end])) ++end;
+  }
+  double value = 0;
+  if (end == token.size() || !IsLetter(token[end]) || ReadDecimal(token, value)) return false;
+  number = token.substr(0, end);
+  name = token.substr(end);
+  return true;
+}
+
+// An operand on the stack of ReadCoefficientProducts: where its text starts, and whether it still
+// owes the product with its number.
+struct CoefficientOperand {
+  std::size_t start;
+  bool owesProduct;
+};
+
 }  // namespace
+
+void ReadCoefficientProducts(std::string& postfix) {
+  std::string out;
+  std::vector<CoefficientOperand> operands;
+  std::vector<std::size_t> products;  // positions in Out where a "*," closes an operand
+  auto closeProduct = [&](std::size_t k) {
+    if (!operands[k].owesProduct) return;
+    products.push_back(k + 1 < operands.size() ? operands[k + 1].start : out.size());
+    operands[k].owesProduct = false;
+  };
+  std::size_t from = 0;
+  while (from < postfix.size()) {
+    std::size_t comma = postfix.find(',', from);
+    if (comma == std::string::npos) comma = postfix.size();
+    const std::string token = postfix.substr(from, comma - from);
+    from = comma + 1;
+    const std::size_t arity = static_cast<std::size_t>(TokenArity(token));
+    std::string number, name;
+    if (arity == 0 && SplitNumberAndName(token, number, name)) {
+      operands.push_back({out.size(), true});
+      out += number + "," + name + ",";
+      continue;
+    }
+    if (arity > operands.size()) {
+      // Operands are missing: what stands here starts afresh.
+      for (std::size_t k = 0; k < operands.size(); ++k) closeProduct(k);
+      operands.assign(1, {out.size(), false});
+    } else if (arity > 0) {
+      // A power of the name keeps its number outside: the product closes after the power.
+      const std::size_t first = operands.size() - arity;
+      const bool powerOwes = token == "^" && operands[first].owesProduct;
+      for (std::size_t k = powerOwes ? first + 1 : first; k < operands.size(); ++k) closeProduct(k);
+      const std::size_t start = operands[first].start;
+      operands.resize(first);
+      operands.push_back({start, powerOwes});
+    } else {
+      operands.push_back({out.size(), false});
+    }
+    out += token;
+    if (comma < postfix.size()) out += ",";
+  }
+  for (std::size_t k = 0; k < operands.size(); ++k) closeProduct(k);
+  if (products.empty()) return;
+  std::sort(products.begin(), products.end());
+  std::string read;
+  std::size_t copied = 0;
+  for (std::size_t at : products) {
+    read.append(out, copied, at - copied);
+    read += "*,";
+    copied = at;
+  }
+  read.append(out, copied, std::string::npos);
+  postfix = read;
+}
 
 std::string SplicePrefix;
 std::string SpliceSuffix;
@@ -72,12 +157,16 @@ uint16_t OperandCount = 0;
 std::array<std::string, MaxChainOperands + 1> OperandSlots;
 
 void RequireAlgebraLength(const std::string& s) {
+  if (Length(s) > MaxAlgebraText) throw RequestOverBudget("algebra request grows too long");
+}
+
+void RequireFormulaLength(const std::string& s) {
   Require(Length(s) <= MaxAlgebraText, "formula text too long for the algebra");
 }
 
 void WorkBudget::Spend(long long amount) {
   left_ -= std::max(amount, 1LL);
-  Require(left_ >= 0, "algebra request takes too long");
+  if (left_ < 0) throw RequestOverBudget("algebra request takes too long");
 }
 
 int TokenArity(std::string_view token) {

@@ -17,6 +17,7 @@ int32_t RunTextWidth[kRunArrayCapacity + 1] = {};
 FixedString<255> TextPieces[kRunArrayCapacity + 2];
 std::string RunFormula;
 BreakRun LineBreakRun;
+std::vector<StripBand> StripBands;
 bool KeepRunRecords = false;
 std::vector<RunRecord> RunRecords;
 
@@ -244,6 +245,25 @@ void RenderTextLine(uint16_t lineNumber) {
   ContentHeight = std::max(ContentHeight, PenY);
 }
 
+namespace {
+
+// Draws the block that starts at document line L (a figure block or a text line) and leaves L on
+// its last line. True for a text line that held formula runs.
+bool RenderBlock(int& l) {
+  const std::string& text = DocLines[l];
+  if (Contains(text, kFigureHeader) || Contains(text, kFigureHeaderCyrillic)) {
+    uint16_t line = static_cast<uint16_t>(l);
+    const bool drawAsText = ReadFigureBlock(line);
+    Require(line >= l, "figure block moved back in the document");
+    l = line;
+    if (!drawAsText) return false;
+  }
+  RenderTextLine(static_cast<uint16_t>(l));
+  return RunCount > 0;
+}
+
+}  // namespace
+
 void RenderDocumentBlocks(uint16_t firstLine, uint16_t lastLine) {
   StartFigureWalk();
   RunCount = kFormulaRows;
@@ -253,17 +273,18 @@ void RenderDocumentBlocks(uint16_t firstLine, uint16_t lastLine) {
   canvas.FillRect({0, 0, kStripStartWidth, StripHeight});
   canvas.brush.style = gfx::BrushStyle::Clear;
 
+  StripBands.clear();
   const int last = std::min<int>(lastLine, DocLineCount);
   for (int l = firstLine; l <= last; ++l) {
-    const std::string& text = DocLines[l];
-    if (Contains(text, kFigureHeader) || Contains(text, kFigureHeaderCyrillic)) {
-      uint16_t line = static_cast<uint16_t>(l);
-      const bool drawAsText = ReadFigureBlock(line);
-      Require(line >= l, "figure block moved back in the document");
-      l = line;
-      if (!drawAsText) continue;
-    }
-    RenderTextLine(static_cast<uint16_t>(l));
+    StripBand band;
+    band.Top = PenY;
+    // The blocks only ever widen the drawing: from 0, they widen it to their own width.
+    const int32_t widthBefore = ContentWidth;
+    ContentWidth = 0;
+    if (RenderBlock(l)) band.Run = LineBreakRun;
+    band.Width = ContentWidth;
+    ContentWidth = std::max(widthBefore, ContentWidth);
+    StripBands.push_back(std::move(band));
   }
 }
 

@@ -36,6 +36,16 @@ struct BreakRun {
 };
 extern BreakRun LineBreakRun;
 
+// One block of the last walk as it lies on the work strip (a text line or a figure block), so that
+// the layout can break an over-wide formula line within its own band of rows. The band runs from Top
+// down to the next block's Top (the last one to the end of the drawing).
+struct StripBand {
+  int32_t Top = 0;    // PenY when the block began
+  int32_t Width = 0;  // how far right the block drew
+  BreakRun Run;       // a text line with runs: its first run; otherwise not Present
+};
+extern std::vector<StripBand> StripBands;  // top to bottom
+
 // A formula run as it was drawn: its box, place and display list (kept for listings when asked).
 struct RunRecord {
   uint16_t Line = 0;

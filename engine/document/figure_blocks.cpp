@@ -78,7 +78,7 @@ void DrawBitmapFigure(const std::string& body, int b) {
   const int64_t captionTop = static_cast<int64_t>(PenY) + picture.Height() + LineUnit;
   const int64_t captionWidth = canvas.TextWidth(FigureCaption);
   const int64_t bottom = captionTop + 3 * LineUnit;
-  const int64_t width = FigureLeftFlag == 0 ? DocWidth : std::max<int64_t>(picture.Width(), captionWidth);
+  const int64_t width = std::max<int64_t>(FigureLeftFlag == 0 ? DocWidth : picture.Width(), captionWidth);
   EnsureStripSize(std::max<int64_t>(width, picture.Width()), bottom);
   canvas.Draw(0, PenY, picture);
   canvas.font.color = kFigureBlack;
@@ -91,11 +91,13 @@ void DrawDiagramFigure(const std::string& body, int m) {
   DiagramKind = 0;
   ReadLeadingInteger(Copy(body, m + 5, 2), DiagramKind);
   FigureMinX = I32(static_cast<int64_t>(FigureMaxX) - FigureMinX);
-  // Diagrams are centred on the drawing width whatever the header asks, so they claim that width.
-  EnsureStripSize(std::max<int64_t>(DocWidth, kWidestDiagramReach), static_cast<int64_t>(PenY) + kTallestDiagram);
+  // Diagrams are centred on the drawing width whatever the header asks, so they claim that width, and
+  // more when their caption reaches further.
+  const int64_t width = std::max<int64_t>(DocWidth, DiagramCaptionRight(DiagramKind));
+  EnsureStripSize(std::max<int64_t>(width, kWidestDiagramReach), static_cast<int64_t>(PenY) + kTallestDiagram);
   DrawBuiltinDiagram(DiagramKind, FigureMinX, FigureHeight);
   PenY = I32(static_cast<int64_t>(PenY) + FigureHeight);
-  WidenContent(DocWidth, PenY);
+  WidenContent(width, PenY);
 }
 
 // Label offset of a point by the modifier written between its name and its bracket.
@@ -288,12 +290,29 @@ void ReadTexts(const std::string& line) {
   }
 }
 
+bool HasCaption() { return FigureCaption != " "; }
+
+// Where the block after a geometry figure starts: three line units below the figure, or a text line's
+// room below the top of its caption when the caption reaches further.
+int64_t GeometryFigureBottom() {
+  const int64_t bottom = static_cast<int64_t>(PenY) + FigureHeight + 3 * LineUnit;
+  if (!HasCaption()) return bottom;
+  const int64_t captionRoom = std::max<int64_t>(2 * LineUnit, OffscreenCanvas().TextHeight(FigureCaption));
+  return std::max<int64_t>(bottom, GeometryCaptionY(PenY) + captionRoom);
+}
+
+int64_t GeometryCaptionRight() {
+  return HasCaption() ? GeometryCaptionX(0) + static_cast<int64_t>(OffscreenCanvas().TextWidth(FigureCaption)) : 0;
+}
+
 // The extent a geometry figure claims: its height below PenY with the caption, and its width.
 void ClaimGeometryExtent(int64_t& width, int64_t& height) {
-  const int64_t bottom = static_cast<int64_t>(PenY) + FigureHeight + 3 * LineUnit;
-  height = std::max<int64_t>(ContentHeight, bottom) + 2 * LineUnit;
-  width = FigureLeftFlag == 1 ? static_cast<int64_t>(FigureMaxX) - FigureMinX + 4 * CharUnit : DocWidth;
-  width = std::max<int64_t>(width, ContentWidth);
+  height = std::max<int64_t>(ContentHeight, GeometryFigureBottom()) + 2 * LineUnit;
+  // The drawing's width, or more when the box reaches further, with room for a label right of it.
+  const int64_t boxRight = static_cast<int64_t>(FigureFrameX(0)) + FigureMaxX + 2 * CharUnit;
+  width = FigureLeftFlag == 1 ? static_cast<int64_t>(FigureMaxX) - FigureMinX + 4 * CharUnit
+                              : std::max<int64_t>(DocWidth, boxRight);
+  width = std::max<int64_t>({width, ContentWidth, GeometryCaptionRight()});
 }
 
 // The lines of a geometry figure after its points, each known by its key, up to the first line without one.
@@ -324,8 +343,8 @@ void DrawGeometryFigure(uint16_t& line) {
   ReadGeometryItems(line);
   for (int i = 1; i <= TextCount; ++i) TextTable[i].Y = FigureHeight - TextTable[i].Y;
   PaintFigureOverlay(0, PenY);
-  PenY = I32(static_cast<int64_t>(PenY) + FigureHeight + 3 * LineUnit);
-  ContentWidth = I32(width);
+  PenY = I32(GeometryFigureBottom());  // measured with the font the caption was drawn in
+  ContentWidth = I32(std::max(width, GeometryCaptionRight()));
   ContentHeight = I32(std::max<int64_t>(ContentHeight, PenY) + 2 * LineUnit);
 }
 

@@ -69,7 +69,7 @@ void CopyPieces(const StripLayout& layout) {
   int64_t width = ContentWidth, height = ContentHeight;
   for (const StripPiece& piece : layout.Pieces) {
     width = std::max(width, piece.DestX + piece.Right - piece.Left);
-    height = std::max(height, piece.DestY + OffscreenBitmap->Height());
+    height = std::max(height, piece.DestY + piece.Bottom - piece.Top);
   }
   // Keep the starting size where the budget allows: the caller only reads the drawing's extent.
   const int64_t roomyWidth = std::max<int64_t>(width, OutputBitmap->Width());
@@ -79,13 +79,12 @@ void CopyPieces(const StripLayout& layout) {
     height = roomyHeight;
   }
   SetStripSize(*OutputBitmap, width, height, "drawing larger than the pixel budget");
-  const int64_t rows = OffscreenBitmap->Height();
   for (const StripPiece& piece : layout.Pieces) {
-    const gfx::Rect source{CheckedI32(piece.Left, "piece"), 0, CheckedI32(piece.Right, "piece"),
-                           CheckedI32(rows, "piece")};
+    const gfx::Rect source{CheckedI32(piece.Left, "piece"), CheckedI32(piece.Top, "piece"),
+                           CheckedI32(piece.Right, "piece"), CheckedI32(piece.Bottom, "piece")};
     const gfx::Rect dest{CheckedI32(piece.DestX, "piece"), CheckedI32(piece.DestY, "piece"),
                          CheckedI32(piece.DestX + piece.Right - piece.Left, "piece"),
-                         CheckedI32(piece.DestY + rows, "piece")};
+                         CheckedI32(piece.DestY + piece.Bottom - piece.Top, "piece")};
     OutputBitmap->GetCanvas().CopyRect(dest, *OffscreenBitmap, source);
   }
 }
@@ -121,7 +120,9 @@ StripLayout PlanStripPieces(int64_t width, int64_t height, int64_t breakWidth, i
   if (haveEquals && equalsX < Trunc(static_cast<long double>(b) / 3)) indent = equalsX;
 
   int64_t right = 0, start = 0, n = 1;
-  auto place = [&](int64_t left, int64_t end, int64_t x) { layout.Pieces.push_back({left, end, x, (n - 1) * h}); };
+  auto place = [&](int64_t left, int64_t end, int64_t x) {
+    layout.Pieces.push_back({left, end, x, (n - 1) * h, 0, h});
+  };
   if (w <= b || noBreak) {
     place(0, w, 0);
     right = w;
@@ -173,6 +174,51 @@ StripLayout PlanStripPieces(int64_t width, int64_t height, int64_t breakWidth, i
   return layout;
 }
 
+namespace {
+
+// The items of a run at their x on the strip.
+std::vector<BreakItem> ItemsOnTheStrip(const BreakRun& run) {
+  std::vector<BreakItem> items = run.Items;
+  for (BreakItem& item : items) item.X = CheckedI32(static_cast<int64_t>(item.X) + run.X, "item beyond 32 bits");
+  return items;
+}
+
+}  // namespace
+
+StripLayout PlanBandPieces(int64_t width, int64_t height, int64_t breakWidth, int64_t charUnit, bool noBreak,
+                           std::vector<StripBand>& bands) {
+  std::vector<BreakItem> none;
+  if (width <= breakWidth || noBreak) return PlanStripPieces(width, height, breakWidth, charUnit, noBreak, none);
+  StripLayout layout;
+  int64_t added = 0;  // rows the continuation pieces of the bands above have added
+  bool broken = false;
+  for (std::size_t i = 0; i < bands.size(); ++i) {
+    StripBand& band = bands[i];
+    const int64_t bottom = std::min<int64_t>(i + 1 < bands.size() ? bands[i + 1].Top : height, height);
+    const int64_t top = std::min<int64_t>(band.Top, bottom);
+    if (bottom <= top) continue;
+    if (!band.Run.Present || band.Width <= breakWidth) {
+      layout.Pieces.push_back({0, width, 0, top + added, top, bottom});
+      layout.Width = std::max<int64_t>(layout.Width, band.Width);
+      continue;
+    }
+    std::vector<BreakItem> items = ItemsOnTheStrip(band.Run);
+    const StripLayout lines = PlanStripPieces(band.Width, bottom - top, breakWidth, charUnit, false, items);
+    for (StripPiece piece : lines.Pieces) {
+      piece.DestY += top + added;
+      piece.Top += top;
+      piece.Bottom += top;
+      layout.Pieces.push_back(piece);
+    }
+    added += lines.Height - (bottom - top);
+    broken = broken || lines.Pieces.size() > 1;
+    layout.Width = std::max(layout.Width, lines.Width);
+  }
+  layout.Height = height + added;
+  if (!broken) layout.Width = width;  // nothing broken: the drawing as it is
+  return layout;
+}
+
 void LayoutDocument(const std::string& document) {
   gfx::Canvas& canvas = OffscreenCanvas();
   PrepareStrip(canvas);
@@ -189,10 +235,13 @@ void LayoutDocument(const std::string& document) {
   if (lastLineHoldsFormula) ContentHeight = std::max<int32_t>(ContentHeight - LineUnit, LineUnit);
   if (OffscreenBitmap != nullptr) SetStripSize(*OffscreenBitmap, ContentWidth, ContentHeight, "work strip too large");
 
-  std::vector<BreakItem> items = LineBreakRun.Items;
-  for (BreakItem& item : items) item.X = CheckedI32(static_cast<int64_t>(item.X) + LineBreakRun.X, "item beyond 32 bits");
   const bool noBreak = Contains(PostfixFormula, "\\Nfr");
-  const StripLayout layout = PlanStripPieces(ContentWidth, ContentHeight, BreakWidth, CharUnit, noBreak, items);
+  std::vector<BreakItem> items = ItemsOnTheStrip(LineBreakRun);
+  // A document of one block (what the editor renders) is broken as one formula line, over the whole
+  // strip; in a longer one each over-wide formula line is broken within its own band.
+  const StripLayout layout =
+      StripBands.size() <= 1 ? PlanStripPieces(ContentWidth, ContentHeight, BreakWidth, CharUnit, noBreak, items)
+                             : PlanBandPieces(ContentWidth, ContentHeight, BreakWidth, CharUnit, noBreak, StripBands);
 
   ContentHeight = CheckedI32(layout.Height, "drawing taller than 32 bits");
   ContentWidth = CheckedI32(layout.Width, "drawing wider than 32 bits");

@@ -18,13 +18,15 @@ void RenderDocumentBlocks(uint16_t firstLine, uint16_t lastLine);
 // A 101st line abandons the render.
 void SplitDocumentLines(const std::string& document);
 
-// One piece of the strip copied into the drawing: strip columns Left..Right (Right excluded) and all
-// rows of the strip, placed with its top-left corner at (DestX, DestY).
+// One piece of the strip copied into the drawing: strip columns Left..Right and rows Top..Bottom
+// (Right and Bottom excluded), placed with its top-left corner at (DestX, DestY).
 struct StripPiece {
   int64_t Left = 0;
   int64_t Right = 0;
   int64_t DestX = 0;
   int64_t DestY = 0;
+  int64_t Top = 0;
+  int64_t Bottom = 0;
 };
 
 struct StripLayout {
@@ -38,5 +40,12 @@ struct StripLayout {
 // "@". With NoBreak the strip is copied whole.
 StripLayout PlanStripPieces(int64_t width, int64_t height, int64_t breakWidth, int64_t charUnit,
                             bool noBreak, std::vector<BreakItem>& items);
+
+// The same for a strip of several blocks (Bands, top to bottom, the last one reaching down to Height):
+// only the band of a formula line wider than BreakWidth is broken, at the operators of its run, and
+// its continuation pieces follow it, before the next band. The run items hold x positions relative to
+// their run.
+StripLayout PlanBandPieces(int64_t width, int64_t height, int64_t breakWidth, int64_t charUnit, bool noBreak,
+                           std::vector<StripBand>& bands);
 
 }  // namespace orbalin

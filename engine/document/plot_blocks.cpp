@@ -6,6 +6,7 @@
 #include "engine/base/abandon.h"
 #include "engine/base/numbers.h"
 #include "engine/base/text.h"
+#include "engine/document/block_renderer.h"
 #include "engine/document/render_state.h"
 #include "engine/figures/figure_tables.h"
 #include "engine/figures/plot_axes.h"
@@ -149,6 +150,7 @@ void ReadPlotLine(std::string text) {
   SlotStatus[slot] = 'y';
   std::string formula = CutFormula(text);
   DropDerivativeRequest(formula);
+  ReadCoefficientProducts(formula);  // "2x" is the product of 2 and x here as in the algebra
   ReadTokens(slot, formula);
   CurveForm[slot] = CurveFormOf(slot);
   ReadRanges(slot, text);
@@ -158,10 +160,16 @@ void DrawPlot() {
   PlotPending = false;
   ClassifyPlotTokens();
   SamplePlots();
-  DrawPlotAxes();
+  // Once sampled, the plot's size is known: the strip grows to hold it, as for every other block.
+  const int64_t right = PlotRightEdge();
+  const int64_t bottom = static_cast<int64_t>(PenY) + FigureHeight + 3LL * LineUnit;
+  EnsureStripSize(right, bottom);
+  const int32_t widthBefore = ContentWidth;
+  DrawPlotAxes();  // at the left margin it sets the drawing's width to the plot's own
   DrawPlotCurves();
-  PenY = CheckedI32(static_cast<long long>(PenY) + FigureHeight + 3LL * LineUnit, "plot position");
+  PenY = CheckedI32(bottom, "plot position");
   if (FigureLeftFlag == 0) ContentWidth = std::max(ContentWidth, DocWidth);
+  ContentWidth = std::max({ContentWidth, widthBefore, CheckedI32(right, "plot position")});
   ContentHeight = std::max(ContentHeight, PenY);
 }
 

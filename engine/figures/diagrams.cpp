@@ -99,9 +99,11 @@ const Diagram& PyramidDiagram() {
   return diagram;
 }
 
+// The caption stands a text line's room above the bottom, as in the diagrams of 140 rows: lower, its
+// line would reach past the diagram into the next block.
 const Diagram& CircleDiagram() {
   static const Diagram diagram{250, 200, {
-      S(Op::BluePen), L(100, 105, "0"), S(Op::FontCourier), S(Op::FontBlack), Cap(10, 190), S(Op::FontRed),
+      S(Op::BluePen), L(100, 105, "0"), S(Op::FontCourier), S(Op::FontBlack), Cap(10, 180), S(Op::FontRed),
       ArcStep(20, 20, 180, 180, 180, 100, 180, 100),
       M(100, 100), T(210, 100), M(100, 100), T(100, 10),
       D(100, 100), S(Op::ThinPen)}};
@@ -178,11 +180,21 @@ class DiagramPainter {
   int32_t x0_, y0_;
 };
 
+int32_t DiagramLeft(const Diagram& diagram) {
+  return CheckedI32((static_cast<int64_t>(DocWidth) - diagram.width) / 2, "diagram beyond 32 bits");
+}
+
 void DrawDiagram(const Diagram& diagram, int32_t& width, int32_t& height) {
   width = diagram.width;
   height = diagram.height;
-  const int32_t x0 = CheckedI32((static_cast<int64_t>(DocWidth) - diagram.width) / 2, "diagram beyond 32 bits");
-  DiagramPainter(x0, PenY).Run(diagram.steps);
+  DiagramPainter(DiagramLeft(diagram), PenY).Run(diagram.steps);
+}
+
+const Diagram* DiagramOfKind(int32_t kind) {
+  using Table = const Diagram& (*)();
+  static const Table kDiagrams[] = {AngleDiagram, TetrahedronDiagram, PyramidDiagram,
+                                    CircleDiagram, ChordDiagram, SineDiagram};
+  return kind >= 1 && kind <= 6 ? &kDiagrams[kind - 1]() : nullptr;
 }
 
 }  // namespace
@@ -193,6 +205,15 @@ void DrawPyramidDiagram(int32_t& width, int32_t& height) { DrawDiagram(PyramidDi
 void DrawCircleDiagram(int32_t& width, int32_t& height) { DrawDiagram(CircleDiagram(), width, height); }
 void DrawChordDiagram(int32_t& width, int32_t& height) { DrawDiagram(ChordDiagram(), width, height); }
 void DrawSineDiagram(int32_t& width, int32_t& height) { DrawDiagram(SineDiagram(), width, height); }
+
+int64_t DiagramCaptionRight(int32_t kind) {
+  const Diagram* diagram = DiagramOfKind(kind);
+  if (diagram == nullptr) return 0;
+  for (const Step& step : diagram->steps)
+    if (step.op == Op::Caption)
+      return static_cast<int64_t>(DiagramLeft(*diagram)) + step.x + OffscreenCanvas().TextWidth(FigureCaption);
+  return 0;
+}
 
 bool DrawBuiltinDiagram(int32_t kind, int32_t& width, int32_t& height) {
   using Routine = void (*)(int32_t&, int32_t&);

@@ -13,6 +13,9 @@ void DrawCircleDiagram(int32_t& width, int32_t& height);       // 4
 void DrawChordDiagram(int32_t& width, int32_t& height);        // 5
 void DrawSineDiagram(int32_t& width, int32_t& height);         // 6
 
+// The column right of the caption of diagram Kind as it is drawn; 0 for a kind outside 1 to 6.
+int64_t DiagramCaptionRight(int32_t kind);
+
 // Draws diagram Kind (1 to 6); any other kind draws nothing, leaves Width and Height and gives false.
 bool DrawBuiltinDiagram(int32_t kind, int32_t& width, int32_t& height);
 

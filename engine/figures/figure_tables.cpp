@@ -1,5 +1,7 @@
 #include "engine/figures/figure_tables.h"
 
+#include <algorithm>
+
 #include "engine/base/abandon.h"
 #include "engine/base/numbers.h"
 #include "engine/document/render_state.h"
@@ -34,8 +36,9 @@ std::string VertexName;
 int32_t FigureFrameX(int32_t originX) {
   const int64_t boxWidth = static_cast<int64_t>(FigureMaxX) - FigureMinX;
   int64_t offset;
+  // A fifth of the width the box leaves free; a box wider than the drawing starts at its left edge.
   if (FigureLeftFlag == 0)
-    offset = Trunc((static_cast<long double>(DocWidth) - boxWidth) / 5 - FigureMinX);
+    offset = Trunc(std::max<long double>(static_cast<long double>(DocWidth) - boxWidth, 0) / 5 - FigureMinX);
   else
     offset = 2 * static_cast<int64_t>(CharUnit) - FigureMinX;
   return CheckedI32(originX + offset, "figure placed beyond 32 bits");

@@ -1,5 +1,6 @@
 #include "engine/figures/overlay.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/base/numbers.h"
@@ -172,6 +173,12 @@ void GreekLetter(std::string& letter) {
   }
 }
 
+int32_t GeometryCaptionX(int32_t originX) { return std::max<int32_t>(FigureFrameX(originX), 0); }
+
+int32_t GeometryCaptionY(int32_t originY) {
+  return CheckedI32(static_cast<int64_t>(originY) + FigureHeight + 2 * LineUnit, "caption beyond 32 bits");
+}
+
 void DrawArrowHead(gfx::Canvas& canvas, double tipX, double tipY, double otherX, double otherY,
                    int32_t frameX, int32_t frameY) {
   const double dx = otherX - tipX, dy = otherY - tipY;
@@ -207,9 +214,7 @@ void PaintFigureOverlay(int32_t originX, int32_t originY) {
 
   canvas.font.name = "Courier New";
   canvas.font.color = kFigureBlack;
-  if (FigureCaption != " ")
-    canvas.TextOut(x0, CheckedI32(static_cast<int64_t>(originY) + FigureHeight + 2 * LineUnit, "caption beyond 32 bits"),
-                   FigureCaption);
+  if (FigureCaption != " ") canvas.TextOut(GeometryCaptionX(originX), GeometryCaptionY(originY), FigureCaption);
   SetPen(canvas, kFigureBlue, 1, gfx::PenStyle::Solid);
 }
 

@@ -17,6 +17,12 @@ constexpr gfx::Color kFigureBlack = 0;
 // passes 0 and PenY) and empties the tables.
 void PaintFigureOverlay(int32_t originX, int32_t originY);
 
+// Where PaintFigureOverlay draws the caption (the top-left corner of its text): two line units below
+// the figure's height, at the x of the frame's origin, or at the strip's left edge when the origin
+// lies left of it.
+int32_t GeometryCaptionX(int32_t originX);
+int32_t GeometryCaptionY(int32_t originY);
+
 // A one-letter Cyrillic point name becomes the Latin letter that the "Symbol" font shows as the
 // corresponding Greek letter, and the canvas font becomes "Symbol"; any other text is left alone.
 void GreekLetter(std::string& letter);

@@ -17,6 +17,7 @@ constexpr gfx::Color kAxisColor = 0;
 constexpr int kArrowLength = 8;
 constexpr int kArrowHalfWidth = 3;
 constexpr int kTickLength = 3;
+constexpr int kAxisLetterGap = 10;  // from the x axis's right end to its letter
 
 int32_t Pixel(long long value) { return CheckedI32(value, "plot coordinate"); }
 long long Scaled(double units) { return Round(static_cast<long double>(units) * FigureScale); }
@@ -78,11 +79,23 @@ void DrawRange(gfx::Canvas& canvas, int slot, int range, int bottomRow) {
 
 }  // namespace
 
+int32_t PlotLeftEdge() {
+  // A fifth of the width the plot leaves free; a plot wider than the drawing starts at its left edge.
+  const long double freeWidth = DocWidth - static_cast<long double>(PlotXMax - PlotXMin) * FigureScale;
+  return FigureLeftFlag == 1 ? 2 * CharUnit : Pixel(Round(std::max<long double>(freeWidth, 0) / 5));
+}
+
+int64_t PlotRightEdge() {
+  gfx::Canvas& canvas = OffscreenCanvas();
+  const int64_t left = PlotLeftEdge();
+  const int64_t letterEnd = left + Scaled(PlotXMax - PlotXMin) + kAxisLetterGap + canvas.TextWidth("x");
+  const int64_t captionEnd = FigureCaption != " " ? left + canvas.TextWidth(FigureCaption) : left;
+  return std::max(letterEnd, captionEnd);
+}
+
 void DrawPlotAxes() {
   gfx::Canvas& canvas = OffscreenCanvas();
-  const int left = FigureLeftFlag == 1
-                       ? 2 * CharUnit
-                       : Pixel(Round((DocWidth - static_cast<long double>(PlotXMax - PlotXMin) * FigureScale) / 5));
+  const int left = PlotLeftEdge();
   PlotLeft = left;
   const int width = Pixel(Scaled(PlotXMax - PlotXMin));
   const int ox = Pixel(Scaled(-PlotXMin) + left);
@@ -96,7 +109,7 @@ void DrawPlotAxes() {
                          6LL * CharUnit);
 
   canvas.font.color = kLetterColor;
-  canvas.TextOut(Pixel(right + 10LL), oy - 1, "x");
+  canvas.TextOut(Pixel(static_cast<long long>(right) + kAxisLetterGap), oy - 1, "x");
   canvas.TextOut(Pixel(ox + 6LL), Pixel(PenY - 2LL), "y");
   canvas.TextOut(Pixel(ox + 2LL), oy - 1, "0");
   canvas.font.color = 0;

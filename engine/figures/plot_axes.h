@@ -1,6 +1,15 @@
 #pragma once
 // Drawing of a sampled plot figure on the work strip, with the figure's top at PenY.
+#include <cstdint>
+
 namespace orbalin {
+
+// The column of PlotXMin, the left end of the x axis: two character units in at the left margin,
+// else a fifth of the width the plot leaves free (0 for a plot wider than the drawing).
+int32_t PlotLeftEdge();
+
+// The column right of everything the frame and the caption of the plot draw (PlotLeftEdge on).
+int64_t PlotRightEdge();
 
 // The frame: x and y axes with arrow heads, the letters "x", "y" and "0", the origin dot, unit ticks
 // and the caption. Sets PlotLeft, and ContentWidth when the figure stands at the left margin.

@@ -206,7 +206,8 @@ double ReadBackAsText(double value) {
 // The operands are kept in a stack in token order: an operator's nearest operand is the top, the next
 // nearest the entry below. A two-operand operator consumes its left operand and writes its value over
 // the right one; the written value is what its 15-digit text reads back as.
-void RunPlotProgram(const PlotProgram& program, double& result, double x, double y) {
+bool RunPlotProgram(const PlotProgram& program, double& result, double x, double y) {
+  bool everyValueFinite = true;
   std::vector<double> operands;
   operands.reserve(program.size());
   for (const PlotProgramStep& step : program) {
@@ -220,15 +221,18 @@ void RunPlotProgram(const PlotProgram& program, double& result, double x, double
         operands.pop_back();
         operands.back() = ReadBackAsText(value);
         result = value;
+        everyValueFinite = everyValueFinite && std::isfinite(value);
         break;
       }
       case PlotProgramStep::kUnary:
         if (operands.empty()) break;
         result = step.unary(operands.back());
         operands.back() = ReadBackAsText(result);
+        everyValueFinite = everyValueFinite && std::isfinite(result);
         break;
     }
   }
+  return everyValueFinite;
 }
 
 void EvalPostfix(uint16_t slot, const EvalRecord& table, double& result, double x, double y) {

@@ -32,8 +32,11 @@ struct PlotProgramStep {
 using PlotProgram = std::vector<PlotProgramStep>;
 
 // Tokens 1..Count of Table as a program; EvalPostfix is CompilePlotFormula and RunPlotProgram.
+// RunPlotProgram returns false when an operator computed a value that is not finite: the text of
+// such a value reads back as 0 for the operators after it, so the result is then not the formula's
+// value at the point (outside a function's domain, for instance).
 PlotProgram CompilePlotFormula(const EvalRecord& table, int count);
-void RunPlotProgram(const PlotProgram& program, double& result, double x, double y);
+bool RunPlotProgram(const PlotProgram& program, double& result, double x, double y);
 
 // What the text of a computed value reads back as: the value to 15 significant digits, 0 when it is
 // not finite.

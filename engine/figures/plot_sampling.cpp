@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "engine/base/abandon.h"
 #include "engine/base/numbers.h"
@@ -35,17 +36,19 @@ void ClearSpans(int slot) {
   for (int r = 1; r <= kPlotRangeCapacity; ++r) RangeSampleBase[slot][r] = RangeSampleEnd[slot][r] = 0;
 }
 
-// Takes the sample Index + 1 at the stepped value T.
+// Takes the sample Index + 1 at the stepped value T. Where the formula met a value that is not
+// finite (outside a function's domain) the sample has no value: the curve has a gap there.
 void TakeSample(int slot, const PlotProgram& formula, const SampleAxis& axis, int& index, double t, double& value) {
-  RunPlotProgram(formula, value, axis.steppedIsX ? t : 0, axis.steppedIsX ? 0 : t);
+  const bool defined = RunPlotProgram(formula, value, axis.steppedIsX ? t : 0, axis.steppedIsX ? 0 : t);
+  const double sampled = defined || !std::isfinite(value) ? value : std::numeric_limits<double>::quiet_NaN();
   ++index;
   Require(index <= kPlotSamplePoints, "plot needs more than 800 samples");
   PlotSampleSet& samples = PlotSamples[slot];
-  samples.X[index] = axis.steppedIsX ? t : value;
-  samples.Y[index] = axis.steppedIsX ? value : t;
-  if (!std::isfinite(value)) return;
-  axis.valueMin = std::min(axis.valueMin, value);
-  axis.valueMax = std::max(axis.valueMax, value);
+  samples.X[index] = axis.steppedIsX ? t : sampled;
+  samples.Y[index] = axis.steppedIsX ? sampled : t;
+  if (!std::isfinite(sampled)) return;
+  axis.valueMin = std::min(axis.valueMin, sampled);
+  axis.valueMax = std::max(axis.valueMax, sampled);
 }
 
 void SampleRange(int slot, const PlotProgram& formula, int range, const SampleAxis& axis, double& value) {

@@ -1,3 +1,5 @@
+#include <cstdio>
+
 #include "engine/base/abandon.h"
 #include "engine/document/figure_blocks.h"
 #include "figure_fixture.h"
@@ -119,6 +121,54 @@ TEST_F(ReaderTest, GeometryFigureAdvancesTheDrawing) {
     EXPECT_EQ(ContentWidth, c.widthAfter);
     EXPECT_EQ(ContentHeight, 182);
   }
+}
+
+// Every figure's caption is drawn whole: right of the strip's left edge, within the drawing's width,
+// and above where the next block starts.
+TEST_F(ReaderTest, CaptionsAreWholeAndClearOfTheNextBlock) {
+  struct Case {
+    std::vector<std::string> block;
+  };
+  const Case cases[] = {
+      {{"_$Fig. Left", "&&P: A[5,0] B[8,0]", "&&L: [A,B]"}},  // frame origin at 20 - 49, left of the strip
+      {{"$Fig. Centred", "&&P: A[0,0] B[4,0] C(2,3)", "&&L: [A,B] [B,C]"}},
+      {{"_$Fig. A caption much longer than its small figure", "&&P: A(0,0) B(1,0)"}},
+      {{"$Fig. Angle", "&&M:  01"}},
+      {{"$Fig. Tetrahedron", "&&M:  02"}},
+      {{"$Fig. Pyramid", "&&M:  03"}},
+      {{"$Fig. Circle", "&&M:  04"}},
+      {{"$Fig. Ellipse", "&&M:  05"}},
+      {{"$Fig. Sine", "&&M:  06"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.block.front());
+    canvas.Clear();
+    PenY = 100;
+    ContentWidth = ContentHeight = 20;
+    std::vector<std::string> lines = c.block;
+    lines.push_back("next line");
+    uint16_t line = 1;
+    Read(lines, line);
+    const std::string caption = c.block.front().substr(c.block.front().find("Fig."));
+    int x = -1, y = -1;
+    for (const std::string& drawn : Lines("TextOut"))
+      if (drawn.find(" \"" + caption + "\" ") != std::string::npos) std::sscanf(drawn.c_str(), "TextOut %d %d", &x, &y);
+    ASSERT_GE(y, 0) << "the caption was not drawn";
+    EXPECT_GE(x, 0);
+    EXPECT_LE(x + canvas.TextWidth(caption), ContentWidth);
+    EXPECT_LE(y + canvas.TextHeight(caption), PenY);  // the next line starts at PenY
+    EXPECT_LE(PenY, ContentHeight);
+  }
+}
+
+TEST_F(ReaderTest, FigureWiderThanTheDrawingStartsAtItsLeftEdge) {
+  // points 0 and 80 units apart: a box from -1 to 801, wider than the drawing's 700 pixels, so no
+  // width is left free and the box starts at the left edge
+  uint16_t line = 1;
+  Read({"$Fig", "&&P: A(0,0) B(80,0)", "&&L: [A,B]"}, line);
+  EXPECT_EQ(Lines("MoveTo").front().rfind("MoveTo 1 ", 0), 0u) << Lines("MoveTo").front();
+  EXPECT_EQ(Lines("LineTo").front().rfind("LineTo 801 ", 0), 0u) << Lines("LineTo").front();
+  EXPECT_GE(ContentWidth, 801 + 20);  // with room for the label right of B
 }
 
 TEST_F(ReaderTest, TablesHaveFixedCapacities) {

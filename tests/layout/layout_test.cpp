@@ -118,6 +118,68 @@ TEST(PlanStripPieces, FollowsTheBreakingRules) {
   }
 }
 
+// A formula line's band among others: a band of rows per block, the last one reaching the strip's end.
+StripBand Band(int32_t top, int32_t width, std::vector<BreakItem> items = {}, int32_t runX = 0) {
+  StripBand band;
+  band.Top = top;
+  band.Width = width;
+  band.Run.Present = !items.empty();
+  band.Run.X = runX;
+  band.Run.Items = std::move(items);
+  return band;
+}
+
+bool SameRows(const StripPiece& p, int64_t top, int64_t bottom) { return p.Top == top && p.Bottom == bottom; }
+
+TEST(PlanBandPieces, BreaksOnlyTheBandOfTheOverWideLine) {
+  constexpr int64_t kChar = 10;
+  // A text line (rows 0..20), the formula line (20..50, its run at x 5 with "+" at 55 and 125 of
+  // the strip), two more lines (50..70, 70..90); the strip is 180 x 90, broken for a width of 100.
+  std::vector<StripBand> bands = {Band(0, 60), Band(20, 180, {Op("+", 50), Op("+", 120)}, 5), Band(50, 70),
+                                  Band(70, 90)};
+  const StripLayout layout = PlanBandPieces(180, 90, 100, kChar, false, bands);
+  // the band's pieces as PlanStripPieces cuts a strip 180 x 30: 0..66 at 0; 54..136, too wide for
+  // the indent 50, right-aligned at 18, which the last piece 124..180 keeps; placed after the rows
+  // above and before the rows below
+  const std::vector<StripPiece> pieces = {{0, 180, 0, 0},   {0, 66, 0, 20},    {54, 136, 18, 50},
+                                          {124, 180, 18, 80}, {0, 180, 0, 110}, {0, 180, 0, 130}};
+  EXPECT_EQ(layout.Pieces, pieces);
+  ASSERT_EQ(layout.Pieces.size(), 6u);
+  EXPECT_TRUE(SameRows(layout.Pieces[0], 0, 20));
+  for (int k = 1; k <= 3; ++k) EXPECT_TRUE(SameRows(layout.Pieces[k], 20, 50)) << k;
+  EXPECT_TRUE(SameRows(layout.Pieces[4], 50, 70));
+  EXPECT_TRUE(SameRows(layout.Pieces[5], 70, 90));
+  EXPECT_EQ(layout.Height, 90 + 2 * 30);
+  EXPECT_EQ(layout.Width, kChar + 100);  // the pieces reach the break width, wider than the other bands
+}
+
+TEST(PlanBandPieces, LeavesLinesThatFitAndLinesWithoutRunsWhole) {
+  struct Case {
+    const char* name;
+    std::vector<StripBand> bands;
+    int64_t width, breakWidth;
+    bool noBreak;
+  } cases[] = {
+      {"the drawing fits", {Band(0, 90, {Op("+", 50)}), Band(30, 80)}, 90, 100, false},
+      {"no breaking asked", {Band(0, 300, {Op("+", 50)}), Band(30, 80)}, 300, 100, true},
+      {"the wide line is plain text", {Band(0, 60, {Op("+", 30)}), Band(30, 300)}, 300, 100, false},
+      {"the wide formula line has no operator", {Band(0, 300, {Op("a", 50)}), Band(30, 80)}, 300, 100, false},
+  };
+  for (Case& c : cases) {
+    const StripLayout layout = PlanBandPieces(c.width, 50, c.breakWidth, 10, c.noBreak, c.bands);
+    EXPECT_EQ(layout.Width, c.width) << c.name;
+    EXPECT_EQ(layout.Height, 50) << c.name;
+    int64_t rows = 0;
+    for (const StripPiece& p : layout.Pieces) {
+      EXPECT_EQ(p.Left, 0) << c.name;
+      EXPECT_EQ(p.Right, c.width) << c.name;
+      EXPECT_EQ(p.DestY, p.Top) << c.name;
+      rows += p.Bottom - p.Top;
+    }
+    EXPECT_EQ(rows, 50) << c.name;
+  }
+}
+
 TEST(PlanStripPieces, EndsWithManyOperatorsThatNeverFit) {
   std::vector<BreakItem> items;
   for (int i = 0; i < 1255; ++i) items.push_back(Op("+", 200 + 3 * i));
@@ -360,9 +422,28 @@ TEST_F(TextLineTest, BreakingUsesTheRunOfItsOwnLine) {
   ASSERT_TRUE(LineBreakRun.Present);
   EXPECT_EQ(LineBreakRun.X, 30);
   EXPECT_EQ(LineBreakRun.Items.size(), 15u);
-  // strip 190 x 50; pieces 0..111, 99..151 at 48, 139..190 at 48
+  // the formula line's band is rows 0..30 of a strip 190 x 50; its pieces 0..111, 99..151 at 48 and
+  // 139..190 at 48 take 3 x 30 rows, then the plain line's 20
   EXPECT_EQ(ContentWidth, 10 + 111);
-  EXPECT_EQ(ContentHeight, 3 * 50);
+  EXPECT_EQ(ContentHeight, 3 * 30 + 20);
+}
+
+TEST_F(TextLineTest, OverWideFormulaAmongOtherLinesBreaksWithinItsBand) {
+  DocWidth = BreakWidth = 100;
+  LayoutDocument(std::string("first\r\n$$") + kLongSum + "$$\r\nthird\r\nfourth line");
+  // bands: rows 0..20, the formula line 20..50 (160 wide), 50..70, 70..90 (110 wide)
+  ASSERT_EQ(StripBands.size(), 4u);
+  // the formula's pieces take 3 x 30 rows after the first line, then the two lines follow
+  EXPECT_EQ(ContentHeight, 20 + 3 * 30 + 20 + 20);
+  EXPECT_EQ(ContentWidth, 10 + 101);  // the pieces reach 101, wider than "fourth line"
+}
+
+TEST_F(TextLineTest, OneLineDocumentBreaksOverTheWholeStrip) {
+  DocWidth = BreakWidth = 100;
+  LayoutDocument(std::string("$$") + kLongSum + "$$");
+  ASSERT_EQ(StripBands.size(), 1u);
+  // the strip 160 x 20 (30 less a line unit, the last line holding a formula): pieces of 20 rows
+  EXPECT_EQ(ContentHeight, 3 * 20);
 }
 
 TEST_F(TextLineTest, EditorModeKeepsTheControlFilled) {

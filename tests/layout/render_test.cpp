@@ -92,6 +92,21 @@ bool Inked(int top, int bottom) {
   return false;
 }
 
+TEST_F(RenderTest, WideFormulaAmongOtherLinesIsFollowedByItsContinuation) {
+  std::string sum = "__a,";
+  for (int i = 0; i < 40; ++i) sum += "b,+,";
+  sum += "__";
+  ASSERT_TRUE(Render("First line.\r" + sum + "\rThird line.\rFourth line.", 300)) << LastAbandonReason;
+  // the formula line's band (rows 20..50) breaks into the four pieces of the formula alone, 30 rows
+  // each, right below the first line; the other lines follow them
+  EXPECT_EQ(ContentWidth, 10 + 301);
+  EXPECT_EQ(ContentHeight, 20 + 4 * 30 + 20 + 20);
+  EXPECT_TRUE(Inked(0, 20));
+  for (int piece = 0; piece < 4; ++piece) EXPECT_TRUE(Inked(20 + 30 * piece, 50 + 30 * piece)) << piece;
+  EXPECT_TRUE(Inked(140, 160));  // "Third line."
+  EXPECT_TRUE(Inked(160, 180));  // "Fourth line."
+}
+
 TEST_F(RenderTest, LongDocumentsAreShownToTheirLastLine) {
   struct Case {
     int lines;

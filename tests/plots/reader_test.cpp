@@ -59,6 +59,23 @@ TEST_F(PlotReader, ParabolaWithOneWideRange) {
   EXPECT_FALSE(PlotPending);
 }
 
+TEST_F(PlotReader, NumberAgainstANameIsAProduct) {
+  struct Case {
+    const char* formula;
+    const char* tokens;
+  } cases[] = {
+      {"y,2x,2,^,=,", "y,2,x,2,^,*,=,"},  // the number multiplies the power
+      {"y,x,0.5t,-,=,", "y,x,0.5,t,*,-,=,"},
+      {"y,2,\xEF,*,3e,+,=,", "y,2,\xEF,*,3,e,*,+,=,"},
+      {"y,1.5E2,x,*,=,", "y,1.5E2,x,*,=,"},  // a number with its exponent is a number
+  };
+  for (const Case& c : cases) {
+    Read({"$Fig", std::string("&&FK:1 $$") + c.formula + "$$ [-1,1]"});
+    EXPECT_EQ(Tokens(1), c.tokens) << c.formula;
+    EXPECT_EQ(CurveForm[1].str(), "y=fx") << c.formula;
+  }
+}
+
 TEST_F(PlotReader, CurveFormAndTheRangeItWidens) {
   struct Case {
     const char* line;

@@ -2,6 +2,7 @@
 // the value range, zero-width and reversed ranges, the 800-sample limit.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/base/abandon.h"
@@ -124,6 +125,41 @@ TEST_F(PlotSampling, ValueThatIsNotFiniteWidensNothing) {
   EXPECT_TRUE(std::isinf(PlotSamples[1].Y[1]));
   EXPECT_EQ(PlotYMax, 0);
   EXPECT_EQ(FigureHeight, 40);
+}
+
+// Outside a function's domain the curve has no value: such samples are gaps, also where the undefined
+// value arises inside the formula and the evaluator's text reading would carry on with 0.
+TEST_F(PlotSampling, ValuesOutsideTheDomainAreGaps) {
+  struct Case {
+    const char* postfix;
+    double (*value)(double);  // the formula's value, NaN outside its domain
+  } cases[] = {
+      {"y,x,sqrt(),=,", [](double x) { return std::sqrt(x); }},
+      {"y,x,arcsin(),=,", [](double x) { return std::asin(x); }},
+      {"y,1,x,sqrt(),+,=,", [](double x) { return 1 + std::sqrt(x); }},
+      {"y,x,ln(),2,*,=,", [](double x) { return x > 0 ? std::log(x) * 2 : NAN; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.postfix);
+    testing_support::StartEmptyPlot();
+    DefineSlot(1, c.postfix);
+    AddRange(1, -2, 2);
+    Sample();
+    int gaps = 0;
+    double highest = 0;
+    for (int i = RangeSampleBase[1][1] + 1; i <= RangeSampleEnd[1][1]; ++i) {
+      const double x = PlotSamples[1].X[i], expected = c.value(x);
+      if (std::isnan(expected)) {
+        ++gaps;
+        EXPECT_FALSE(std::isfinite(PlotSamples[1].Y[i])) << "at x = " << x;
+      } else {
+        EXPECT_NEAR(PlotSamples[1].Y[i], expected, 1e-12) << "at x = " << x;
+        highest = std::max(highest, expected);
+      }
+    }
+    EXPECT_GT(gaps, 30);                       // the samples left of 0 (and right of 1 for arcsin)
+    EXPECT_NEAR(PlotYMax, highest, 1e-12);     // gaps widen nothing
+  }
 }
 
 TEST_F(PlotSampling, MoreThan800SamplesAbandon) {

@@ -1,5 +1,6 @@
-// Derivative and simplification requests whose work grows without bound end with a clean abandon
-// once their budget is spent, rather than keeping the editor busy for seconds.
+// Derivative and simplification requests whose work grows without bound stop once their budget is
+// spent, rather than keeping the editor busy for seconds: such a request is left as written, as one
+// whose order does not read, and the rest of its document renders.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -7,6 +8,7 @@
 
 #include "engine/algebra/algebra.h"
 #include "engine/base/abandon.h"
+#include "engine/document/driver.h"
 #include "fuzz/fuzz_checks.h"
 
 namespace orbalin {
@@ -25,39 +27,74 @@ std::string Polynomial() {
   return sum;
 }
 
+// The formula with its answer slot Slot filled with what stands before it, as written.
+std::string AnsweredAsWritten(const std::string& formula, const std::string& slot) {
+  const std::size_t at = formula.find(slot);
+  return formula.substr(0, at) + formula.substr(0, at) + formula.substr(at + slot.size());
+}
+
+std::string Without(const std::string& formula, const std::string& token) {
+  const std::size_t at = formula.find(token);
+  return formula.substr(0, at) + formula.substr(at + token.size());
+}
+
 struct RunawayRequest {
   const char* name;
   std::string postfix;
   bool differentiate;  // else simplify
+  std::string expected;
 };
 
-TEST(RunawayAlgebraRequests, AbandonOnceTheirBudgetIsSpent) {
+TEST(RunawayAlgebraRequests, StayAsWrittenOnceTheirBudgetIsSpent) {
+  const std::string twentieth = "x,3,^,x,sin(),*,\xB1x,exp(),*,x,20,^,df(1;2),";
+  const std::string polynomial = Polynomial() + Repeat("x,24,^,df(1;2),", 16);
+  const std::string products = "a,b,+,c,+,a,b,+,c,+,*,a,b,+,c,+,*,a,b,+,c,+,*,a,b,+,c,+,*,a,b,+,c,+,*,";
+  std::string fractions;
+  for (int k = 1; k <= 5; ++k) fractions += "1,x,y,+," + std::to_string(k) + ",+,/," + (k > 1 ? "+," : "");
   const std::vector<RunawayRequest> requests = {
-      {"twentieth derivative of a product", "x,3,^,x,sin(),*,\xB1x,exp(),*,x,20,^,df(1;2),rund(),", true},
-      {"derivative of order 384 of a polynomial", Polynomial() + Repeat("x,24,^,df(1;2),", 16) + "rund(),", true},
-      {"products multiplied out over sums",
-       std::string("--+$,+,+,,,+,:,++,,,/,:,-.[+,,,,,,+,/,+,+,/,+,#,+,,+-.,++") + '\0' + ",[,/,+,+,s?,-", false},
+      {"twentieth derivative of a product", twentieth + "rund(),", true, twentieth},
+      {"derivative of order 384 of a polynomial", polynomial + "d?,=,", true,
+       AnsweredAsWritten(polynomial + "d?,=,", "d?,")},
+      {"six sums of three multiplied out", products + "s?,=,", false, AnsweredAsWritten(products + "s?,=,", "s?,")},
+      {"five fractions over one denominator", fractions + "s?,=,", false,
+       AnsweredAsWritten(fractions + "s?,=,", "s?,")},
   };
   for (const RunawayRequest& request : requests) {
     SCOPED_TRACE(request.name);
     std::string formula = request.postfix;
     if (request.differentiate)
-      EXPECT_THROW(Differentiate(formula), RenderAbandoned);
+      EXPECT_NO_THROW(Differentiate(formula));
     else
-      EXPECT_THROW(Simplify(formula), RenderAbandoned);
+      EXPECT_NO_THROW(Simplify(formula));
+    EXPECT_EQ(formula, request.expected);
   }
 }
 
-// The same requests typed in a document: the render is abandoned and hands over no drawing.
-TEST(RunawayAlgebraRequests, AbandonTheRenderOfTheirDocument) {
+TEST(RunawayAlgebraRequests, TokenSoupEndsWithoutAHang) {
+  // operators without their operands multiplied out over sums: what it ends with does not matter
+  std::string soup = std::string("--+$,+,+,,,+,:,++,,,/,:,-.[+,,,,,,+,/,+,+,/,+,#,+,,+-.,++") + '\0' + ",[,/,+,+,s?,-";
+  try {
+    Simplify(soup);
+  } catch (const RenderAbandoned&) {
+  }
+}
+
+// The same requests typed in a document: the document renders, the request stands as written and
+// the other formulas are answered.
+TEST(RunawayAlgebraRequests, LeaveTheRestOfTheirDocumentToRender) {
   const std::vector<std::string> documents = {
-      "$$df(x^3*sin(x)*exp(x),x^20)=d?$$",
-      "text $$a+b$$ and $$df(x^3*sin(x)*exp(x),x^24) rund()$$",
+      "$$df(x^3*sin(x)*exp(x),x^20)=d,$$\r$$dd(x^2,x)=d,$$",
+      "text $$a+b$$ and $$df(x^3*sin(x)*exp(x),x^24) rund()$$\r$$dd(x^2,x)=d,$$",
+      "$$1/(x+y+1)+1/(x+y+2)+1/(x+y+3)+1/(x+y+4)+1/(x+y+5)=s,$$\r$$dd(x^2,x)=d,$$",
+      "$$(a+b+c)*(a+b+c)*(a+b+c)*(a+b+c)*(a+b+c)*(a+b+c)=s,$$\r$$dd(x^2,x)=d,$$",
   };
   for (const std::string& document : documents) {
     SCOPED_TRACE(document);
     ASSERT_EQ(CheckRender(document, 600), "");
-    EXPECT_FALSE(LastAbandonReason.empty()) << "the request was answered";
+    EXPECT_TRUE(LastAbandonReason.empty()) << LastAbandonReason;
+    std::string processed = document;
+    ASSERT_TRUE(ProcessDocumentFormulas(processed));
+    EXPECT_NE(processed.find("$$x,2,^,x,dd(1;2),2,x,*.,=,$$"), std::string::npos) << processed;
   }
 }
 
