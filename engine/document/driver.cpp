@@ -203,12 +203,14 @@ int32_t ToPlatformColor(int32_t v) {
   return static_cast<int32_t>((r & 0xFF) + 256 * (g & 0xFF) + 65536 * (b & 0xFF));
 }
 
+bool IsWrappedDocument(const std::string& text) { return StartsWith(text, "<ff"); }
+
 void ApplyPrefixForms(std::string& text) {
   if (StartsWith(text, "$$")) {
     text = " " + text;
     return;
   }
-  if (!StartsWith(text, "<ff")) return;
+  if (!IsWrappedDocument(text)) return;
   const int p = Pos(">", text);
   const int q = Pos("</ff>", text);
   if (q > 0) text = Copy(text, 1, q - 1);
