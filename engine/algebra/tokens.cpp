@@ -72,12 +72,12 @@ uint16_t OperandCount = 0;
 std::array<std::string, MaxChainOperands + 1> OperandSlots;
 
 void RequireAlgebraLength(const std::string& s) {
-  Require(Length(s) <= MaxAlgebraText, "formula text too long for the algebra");
+  Require(Length(s) <= MaxAlgebraText, "derivative or simplification longer than 65535 characters");
 }
 
 void WorkBudget::Spend(long long amount) {
   left_ -= std::max(amount, 1LL);
-  Require(left_ >= 0, "algebra request takes too long");
+  Require(left_ >= 0, "derivative or simplification takes too long");
 }
 
 int TokenArity(std::string_view token) {

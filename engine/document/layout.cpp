@@ -40,9 +40,8 @@ BreakItem* ChooseBreakItem(std::vector<BreakItem>& items, int64_t start, int64_t
   return best != nullptr ? best : leftmost;
 }
 
-void SetStripSize(gfx::Bitmap& bitmap, int64_t width, int64_t height, const char* what) {
-  Require(width <= INT32_MAX && height <= INT32_MAX, what);
-  Require(width <= 0 || height <= 0 || width * height <= gfx::kMaxBitmapPixels, what);
+void SetStripSize(gfx::Bitmap& bitmap, int64_t width, int64_t height) {
+  gfx::RequireWithinPixelBudget(width, height);
   gfx::Canvas& canvas = bitmap.GetCanvas();
   const gfx::Color brushColor = canvas.brush.color;
   canvas.brush.color = BackColor;
@@ -51,7 +50,7 @@ void SetStripSize(gfx::Bitmap& bitmap, int64_t width, int64_t height, const char
 }
 
 void PrepareStrip(gfx::Canvas& canvas) {
-  if (OffscreenBitmap != nullptr) SetStripSize(*OffscreenBitmap, kStripStartWidth, StripHeight, "work strip too large");
+  if (OffscreenBitmap != nullptr) SetStripSize(*OffscreenBitmap, kStripStartWidth, StripHeight);
   canvas.pen.color = kStripPenColor;
   canvas.pen.width = 1;
   canvas.pen.style = gfx::PenStyle::Solid;
@@ -78,14 +77,14 @@ void CopyPieces(const StripLayout& layout) {
     width = roomyWidth;
     height = roomyHeight;
   }
-  SetStripSize(*OutputBitmap, width, height, "drawing larger than the pixel budget");
+  SetStripSize(*OutputBitmap, width, height);
   const int64_t rows = OffscreenBitmap->Height();
   for (const StripPiece& piece : layout.Pieces) {
-    const gfx::Rect source{CheckedI32(piece.Left, "piece"), 0, CheckedI32(piece.Right, "piece"),
-                           CheckedI32(rows, "piece")};
-    const gfx::Rect dest{CheckedI32(piece.DestX, "piece"), CheckedI32(piece.DestY, "piece"),
-                         CheckedI32(piece.DestX + piece.Right - piece.Left, "piece"),
-                         CheckedI32(piece.DestY + rows, "piece")};
+    const gfx::Rect source{CheckedI32(piece.Left, "broken formula line placed beyond 2147483647 pixels"), 0, CheckedI32(piece.Right, "broken formula line placed beyond 2147483647 pixels"),
+                           CheckedI32(rows, "broken formula line placed beyond 2147483647 pixels")};
+    const gfx::Rect dest{CheckedI32(piece.DestX, "broken formula line placed beyond 2147483647 pixels"), CheckedI32(piece.DestY, "broken formula line placed beyond 2147483647 pixels"),
+                         CheckedI32(piece.DestX + piece.Right - piece.Left, "broken formula line placed beyond 2147483647 pixels"),
+                         CheckedI32(piece.DestY + rows, "broken formula line placed beyond 2147483647 pixels")};
     OutputBitmap->GetCanvas().CopyRect(dest, *OffscreenBitmap, source);
   }
 }
@@ -187,15 +186,15 @@ void LayoutDocument(const std::string& document) {
   RenderDocumentBlocks(1, DocLineCount);
 
   if (lastLineHoldsFormula) ContentHeight = std::max<int32_t>(ContentHeight - LineUnit, LineUnit);
-  if (OffscreenBitmap != nullptr) SetStripSize(*OffscreenBitmap, ContentWidth, ContentHeight, "work strip too large");
+  if (OffscreenBitmap != nullptr) SetStripSize(*OffscreenBitmap, ContentWidth, ContentHeight);
 
   std::vector<BreakItem> items = LineBreakRun.Items;
-  for (BreakItem& item : items) item.X = CheckedI32(static_cast<int64_t>(item.X) + LineBreakRun.X, "item beyond 32 bits");
+  for (BreakItem& item : items) item.X = CheckedI32(static_cast<int64_t>(item.X) + LineBreakRun.X, "formula placed beyond 2147483647 pixels");
   const bool noBreak = Contains(PostfixFormula, "\\Nfr");
   const StripLayout layout = PlanStripPieces(ContentWidth, ContentHeight, BreakWidth, CharUnit, noBreak, items);
 
-  ContentHeight = CheckedI32(layout.Height, "drawing taller than 32 bits");
-  ContentWidth = CheckedI32(layout.Width, "drawing wider than 32 bits");
+  ContentHeight = CheckedI32(layout.Height, "drawing taller than 2147483647 pixels");
+  ContentWidth = CheckedI32(layout.Width, "drawing wider than 2147483647 pixels");
   if (EditorMode == 1) {
     ContentHeight = std::max(ContentHeight, EditorMinHeight);
     ContentWidth = std::max(ContentWidth, DocWidth);

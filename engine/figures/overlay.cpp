@@ -27,7 +27,7 @@ constexpr GreekEntry kGreekSmall[] = {
 constexpr int kAngleRadius = 20;
 
 int32_t Place(int32_t frame, int32_t offset) {
-  return CheckedI32(static_cast<int64_t>(frame) + offset, "figure drawn beyond 32 bits");
+  return CheckedI32(static_cast<int64_t>(frame) + offset, "figure drawn beyond 2147483647 pixels");
 }
 
 void SetPen(gfx::Canvas& canvas, gfx::Color color, int width, gfx::PenStyle style) {
@@ -208,7 +208,7 @@ void PaintFigureOverlay(int32_t originX, int32_t originY) {
   canvas.font.name = "Courier New";
   canvas.font.color = kFigureBlack;
   if (FigureCaption != " ")
-    canvas.TextOut(x0, CheckedI32(static_cast<int64_t>(originY) + FigureHeight + 2 * LineUnit, "caption beyond 32 bits"),
+    canvas.TextOut(x0, CheckedI32(static_cast<int64_t>(originY) + FigureHeight + 2 * LineUnit, "figure caption placed beyond 2147483647 pixels"),
                    FigureCaption);
   SetPen(canvas, kFigureBlue, 1, gfx::PenStyle::Solid);
 }

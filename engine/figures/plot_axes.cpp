@@ -18,7 +18,7 @@ constexpr int kArrowLength = 8;
 constexpr int kArrowHalfWidth = 3;
 constexpr int kTickLength = 3;
 
-int32_t Pixel(long long value) { return CheckedI32(value, "plot coordinate"); }
+int32_t Pixel(long long value) { return CheckedI32(value, "plot drawn beyond 2147483647 pixels"); }
 long long Scaled(double units) { return Round(static_cast<long double>(units) * FigureScale); }
 
 int StripBitmapWidth() { return OffscreenBitmap ? OffscreenBitmap->Width() : 0; }
@@ -135,7 +135,7 @@ void DrawPlotCurves() {
   const int bottomRow = Pixel(static_cast<long long>(PenY) + FigureHeight - 3LL * LineUnit);
   for (int s = 1; s <= kPlotSlotCount; ++s) {
     if (SlotStatus[s] != 'y') continue;
-    Require(SlotRangeCount[s] <= kPlotRangeCapacity, "plot has too many ranges");
+    Require(SlotRangeCount[s] <= kPlotRangeCapacity, "plot with more than 10 ranges");
     canvas.pen.color = SlotPenColor(s);
     for (int r = 1; r <= SlotRangeCount[s]; ++r) {
       SetRangePen(canvas, RangeStyle[s][r]);

@@ -10,12 +10,6 @@ namespace gfx {
 
 namespace {
 
-void RequireWithinBudget(int width, int height) {
-  if (width <= 0 || height <= 0) return;
-  orbalin::Require(static_cast<int64_t>(width) * height <= kMaxBitmapPixels,
-                   "bitmap larger than the pixel budget");
-}
-
 // Pixel storage of released bitmaps, kept for the next bitmap of a like size. A render creates and drops
 // a few bitmaps of several megabytes each; fresh memory costs a page fault per page on first touch,
 // which would otherwise dominate every keystroke's render.
@@ -69,6 +63,14 @@ std::vector<Color> FilledPixels(size_t count, Color fill) {
 
 }  // namespace
 
+void RequireWithinPixelBudget(int64_t width, int64_t height) {
+  if (width <= 0 || height <= 0) return;
+  if (width <= kMaxBitmapPixels && height <= kMaxBitmapPixels && width * height <= kMaxBitmapPixels) return;
+  orbalin::Abandon("drawing of " + std::to_string(width) + " x " + std::to_string(height) +
+                   " pixels is larger than the limit of " + std::to_string(kMaxBitmapPixels) + " pixels (" +
+                   std::to_string(kMaxBitmapPixels / (1024 * 1024)) + " megapixels)");
+}
+
 Bitmap::Bitmap() : canvas_(new RasterCanvas(*this)) {}
 
 Bitmap::Bitmap(int width, int height) : Bitmap() { SetSize(width, height); }
@@ -76,7 +78,7 @@ Bitmap::Bitmap(int width, int height) : Bitmap() { SetSize(width, height); }
 Bitmap::~Bitmap() { Pool().Give(std::move(pixels_)); }
 
 void Bitmap::SetSize(int width, int height) {
-  RequireWithinBudget(width, height);
+  RequireWithinPixelBudget(width, height);
   if (width <= 0 || height <= 0) width = height = 0;
   if (width == width_ && height == height_) return;
   const Color fill = canvas_->brush.color & 0xFFFFFF;

@@ -191,10 +191,10 @@ FontMetrics Measure(const Face& face, int height) {
   if (height > 0) {
     m.ppem = orbalin::Round(static_cast<long double>(height) * em / (face.winAscent + face.winDescent));
   } else {
-    orbalin::Require(height >= -kMaxFontPixels, "font size out of range");
+    orbalin::Require(height >= -kMaxFontPixels, "font larger than 16384 pixels");
     m.ppem = -height;
   }
-  orbalin::Require(m.ppem <= kMaxFontPixels, "font size out of range");
+  orbalin::Require(m.ppem <= kMaxFontPixels, "font larger than 16384 pixels");
   m.ascent = orbalin::Round(face.winAscent * static_cast<long double>(m.ppem) / em);
   m.descent = height > 0 ? height - m.ascent
                          : orbalin::Round(face.winDescent * static_cast<long double>(m.ppem) / em);
@@ -315,7 +315,7 @@ int TextAdvance(const Font& font, const std::string& text) {
   SizedFace& sized = cache.SizeOf(face, Measure(face, font.height).ppem);
   int64_t width = 0;
   for (unsigned char byte : text) width += GlyphOf(sized, byte, cache.glyphBytes).advance;
-  return orbalin::CheckedI32(width, "text width");
+  return orbalin::CheckedI32(width, "text wider than 2147483647 pixels");
 }
 
 int DrawText(const Font& font, int x, int y, const std::string& text, Bitmap& target) {
@@ -335,7 +335,7 @@ int DrawText(const Font& font, int x, int y, const std::string& text, Bitmap& ta
       BlitCoverage(glyph, pen, baseline, color, target);
     pen += glyph.advance;
   }
-  return orbalin::CheckedI32(pen - x, "text width");
+  return orbalin::CheckedI32(pen - x, "text wider than 2147483647 pixels");
 }
 
 std::string FontFileOf(const std::string& name) {
