@@ -1,6 +1,7 @@
 #include "platform/graphics/bitmap.h"
 
 #include <algorithm>
+#include <atomic>
 #include <mutex>
 
 #include "engine/base/abandon.h"
@@ -50,9 +51,20 @@ class PixelPool {
   size_t kept_ = 0;
 };
 
+// The pool is made at the first bitmap and lives until ReleasePixelPool; a bitmap that goes after that
+// (say in the static destruction of an unloading library) frees its pixels itself.
+std::mutex poolCreation;
+std::atomic<PixelPool*> pool{nullptr};
+
 PixelPool& Pool() {
-  static PixelPool* pool = new PixelPool;  // never destroyed: bitmaps may outlive static destruction
-  return *pool;
+  if (PixelPool* existing = pool.load(std::memory_order_acquire)) return *existing;
+  std::lock_guard<std::mutex> lock(poolCreation);
+  if (pool.load() == nullptr) pool.store(new PixelPool, std::memory_order_release);
+  return *pool.load();
+}
+
+void GiveBack(std::vector<Color>&& pixels) {
+  if (PixelPool* existing = pool.load(std::memory_order_acquire)) existing->Give(std::move(pixels));
 }
 
 std::vector<Color> FilledPixels(size_t count, Color fill) {
@@ -62,6 +74,11 @@ std::vector<Color> FilledPixels(size_t count, Color fill) {
 }
 
 }  // namespace
+
+void ReleasePixelPool() {
+  std::lock_guard<std::mutex> lock(poolCreation);
+  delete pool.exchange(nullptr);
+}
 
 void RequireWithinPixelBudget(int64_t width, int64_t height) {
   if (width <= 0 || height <= 0) return;
@@ -75,7 +92,7 @@ Bitmap::Bitmap() : canvas_(new RasterCanvas(*this)) {}
 
 Bitmap::Bitmap(int width, int height) : Bitmap() { SetSize(width, height); }
 
-Bitmap::~Bitmap() { Pool().Give(std::move(pixels_)); }
+Bitmap::~Bitmap() { GiveBack(std::move(pixels_)); }
 
 void Bitmap::SetSize(int width, int height) {
   RequireWithinPixelBudget(width, height);
@@ -88,7 +105,7 @@ void Bitmap::SetSize(int width, int height) {
     std::copy_n(pixels_.begin() + static_cast<size_t>(y) * width_, keepW,
                 next.begin() + static_cast<size_t>(y) * width);
   pixels_.swap(next);
-  Pool().Give(std::move(next));
+  GiveBack(std::move(next));
   width_ = width;
   height_ = height;
 }

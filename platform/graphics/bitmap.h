@@ -15,6 +15,10 @@ constexpr int64_t kMaxBitmapPixels = 64LL * 1024 * 1024;
 // kMaxBitmapPixels. Sizes of 0 or less give an empty bitmap and pass.
 void RequireWithinPixelBudget(int64_t width, int64_t height);
 
+// Frees the pixels that released bitmaps left for the next ones. For a library that unloads: no
+// bitmap may be created or resized at the same time.
+void ReleasePixelPool();
+
 class Bitmap {
  public:
   Bitmap();

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cctype>
 #include <map>
 #include <memory>
@@ -179,9 +180,15 @@ class FontCache {
   std::map<std::pair<Face*, int>, std::unique_ptr<SizedFace>> sizes_;
 };
 
+// The cache is made at the first use and lives until ReleaseFontCache.
+std::mutex cacheCreation;
+std::atomic<FontCache*> cache{nullptr};
+
 FontCache& Cache() {
-  static FontCache* cache = new FontCache();  // lives to the end of the process
-  return *cache;
+  if (FontCache* existing = cache.load(std::memory_order_acquire)) return *existing;
+  std::lock_guard<std::mutex> lock(cacheCreation);
+  if (cache.load() == nullptr) cache.store(new FontCache(), std::memory_order_release);
+  return *cache.load();
 }
 
 FontMetrics Measure(const Face& face, int height) {
@@ -336,6 +343,11 @@ int DrawText(const Font& font, int x, int y, const std::string& text, Bitmap& ta
     pen += glyph.advance;
   }
   return orbalin::CheckedI32(pen - x, "text wider than 2147483647 pixels");
+}
+
+void ReleaseFontCache() {
+  std::lock_guard<std::mutex> lock(cacheCreation);
+  delete cache.exchange(nullptr);
 }
 
 std::string FontFileOf(const std::string& name) {

@@ -64,6 +64,20 @@ TEST_F(ViewerTest, AnEmptyDocumentHasNoHeight) {
   }
 }
 
+// However many escapes a document holds, and however each deletion forms the next, they all go.
+TEST_F(ViewerTest, EveryLineBreakEscapeIsDeleted) {
+  ControlRef viewer(NewViewer());
+  std::u16string pairs;
+  for (int i = 0; i < 1000001; ++i) pairs += u"\\n";
+  const std::u16string nested = std::u16string(300000, u'\\') + std::u16string(300000, u'n');
+  for (const std::u16string& escapes : {pairs, nested}) {
+    ASSERT_EQ(PutText(viewer.Get(), "Data", escapes), S_OK);
+    int32_t width = 0, height = 0;
+    ASSERT_EQ(ControlSize(viewer.Get(), width, height), S_OK);
+    EXPECT_EQ(height, 0) << "an empty document is left";
+  }
+}
+
 TEST_F(ViewerTest, WidthZeroOrNeverAssignedRendersAt800) {
   ControlRef first(NewViewer());
   ControlRef second(NewViewer());
