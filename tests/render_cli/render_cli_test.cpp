@@ -179,6 +179,24 @@ TEST_F(RenderCommandTest, AnOutputThatCannotBeWrittenSaysWhy) {
   }
 }
 
+// Every example document renders, and the README names each of them.
+TEST_F(RenderCommandTest, TheExampleDocumentsRender) {
+  const std::string readme = Slurp(std::string(ORBALIN_SOURCE_DIR) + "/README.md");
+  int examples = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(std::string(ORBALIN_SOURCE_DIR) + "/examples")) {
+    const std::string name = entry.path().filename();
+    ++examples;
+    EXPECT_NE(readme.find("examples/" + name), std::string::npos) << name << " is not in the README";
+    const std::string png = dir_ + "/example.png";
+    const Outcome outcome = Run("render '" + entry.path().string() + "' -o '" + png + "'");
+    EXPECT_EQ(outcome.status, 0) << name << ": " << outcome.err;
+    const std::pair<int, int> size = PngSize(Slurp(png));
+    EXPECT_EQ(outcome.out, std::to_string(size.first) + "x" + std::to_string(size.second) + "\n") << name;
+    EXPECT_GT(size.second, 100) << name;
+  }
+  EXPECT_GE(examples, 3) << "the tour, figure blocks and plots";
+}
+
 TEST_F(RenderCommandTest, ItemsListEveryRunsDisplayList) {
   const Outcome outcome = Run("items -", "x __a,b,+,__ y\r\n$$c$$");
   ASSERT_EQ(outcome.status, 0) << outcome.err;
