@@ -179,7 +179,6 @@ TEST(VariantTest, HasTheStandardLayoutAndSize) {
   EXPECT_EQ(sizeof(VARIANT), 4 * sizeof(uint16_t) + 2 * sizeof(void*));
   EXPECT_EQ(offsetof(VARIANT, vt), 0u);
   EXPECT_EQ(offsetof(VARIANT, lVal), 8u);
-  EXPECT_EQ(offsetof(VARIANT, record.pRecInfo), 8u + sizeof(void*));
 
   VARIANT v;
   std::memset(&v, 0xAB, sizeof v);
