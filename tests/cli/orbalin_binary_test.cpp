@@ -57,9 +57,13 @@ TEST_F(OrbalinBinary, InputThatCannotBeReadIsAFailure) {
 TEST_F(OrbalinBinary, InputThatCannotBeReadSaysWhy) {
   const std::string fifo = dir_ + "/fifo";
   ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  const std::string locked = WriteFile("locked.txt", "$$a$$");
+  ASSERT_EQ(chmod(locked.c_str(), 0), 0);
+  const bool permissionsHold = geteuid() != 0;  // an administrator reads it all the same
   const struct {
     std::string args, input, reason;
   } cases[] = {
+      {"postfix '" + locked + "'", "", permissionsHold ? "Permission denied" : ""},
       {"postfix '" + dir_ + "/none.txt'", "", "No such file or directory"},
       {"postfix '" + dir_ + "'", "", "is a directory"},
       {"postfix /dev/null", "", "neither a regular file nor a pipe"},
@@ -67,6 +71,7 @@ TEST_F(OrbalinBinary, InputThatCannotBeReadSaysWhy) {
       {"postfix '" + fifo + "'", "", "no program writes to it"},
   };
   for (const auto& c : cases) {
+    if (c.reason.empty()) continue;
     // On a host that waits for a writer, the time limit ends the run.
     const Outcome outcome = RunShell("timeout 20", c.args, c.input, "");
     EXPECT_EQ(outcome.status, 1) << c.args;
