@@ -41,6 +41,7 @@ BreakItem* ChooseBreakItem(std::vector<BreakItem>& items, int64_t start, int64_t
 }
 
 void SetStripSize(gfx::Bitmap& bitmap, int64_t width, int64_t height) {
+  Require(width <= INT32_MAX && height <= INT32_MAX, "drawing larger than 2147483647 pixels");
   gfx::RequireWithinPixelBudget(width, height);
   gfx::Canvas& canvas = bitmap.GetCanvas();
   const gfx::Color brushColor = canvas.brush.color;
