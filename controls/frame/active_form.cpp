@@ -150,14 +150,18 @@ class FontObject final : public IDispatch {
 
 namespace {
 
-int32_t PointsOf(const forms::FontAttributes& font) {
-  double pixels = font.height < 0 ? -font.height : font.height;
-  return static_cast<int32_t>(std::nearbyint(pixels * 72.0 / 96.0));
+constexpr double kPointsPerInch = 72;
+
+// The size in points that the font's height in pixels stands for at the form's 96 pixels per inch:
+// heights -11 and -10 are 8.25 and 7.5 points.
+double PointsOf(const forms::FontAttributes& font) {
+  const double pixels = font.height < 0 ? -font.height : font.height;
+  return pixels * kPointsPerInch / gfx::kScreenPixelsPerInch;
 }
 
 void SetPoints(forms::FontAttributes& font, double points) {
   if (!(points > 0 && points <= 10000)) throw OleSysError(E_INVALIDARG, "Invalid font size");
-  font.height = -static_cast<int>(std::nearbyint(points * 96.0 / 72.0));
+  font.height = -static_cast<int>(std::nearbyint(points * gfx::kScreenPixelsPerInch / kPointsPerInch));
 }
 
 }  // namespace

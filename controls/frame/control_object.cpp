@@ -225,17 +225,15 @@ class ControlObject::Persistence : public IPersistPropertyBag {
     return S_OK;
   }
   HRESULT InitNew() override { return S_OK; }
+  // A property whose put draws (the viewer's Data) comes after the others, so that it draws with them.
   HRESULT Load(IPropertyBag* bag, IErrorLog* log) override {
     if (!bag) return E_POINTER;
-    for (const auto& m : owner_.Class().members) {
-      if (!Saved(m)) continue;
-      std::u16string name = Utf16FromCp1251(m.name);
-      Variant stored;
-      if (bag->Read(name.c_str(), &stored, log) != S_OK) continue;  // not in the bag
-      Variant value;
-      HRESULT hr = VariantChangeType(&value, &stored, 0, m.type);
-      if (Succeeded(hr)) hr = RunGuarded(owner_.Source(), [&] { m.put(owner_.Form(), value); });
-      if (Failed(hr)) return hr;
+    for (bool drawing : {false, true}) {
+      for (const auto& m : owner_.Class().members) {
+        if (!Saved(m) || m.rendersOnPut != drawing) continue;
+        const HRESULT hr = Restore(m, bag, log);
+        if (Failed(hr)) return hr;
+      }
     }
     return S_OK;
   }
@@ -253,6 +251,15 @@ class ControlObject::Persistence : public IPersistPropertyBag {
   }
 
  private:
+  HRESULT Restore(const Member<ActiveForm>& m, IPropertyBag* bag, IErrorLog* log) {
+    std::u16string name = Utf16FromCp1251(m.name);
+    Variant stored;
+    if (bag->Read(name.c_str(), &stored, log) != S_OK) return S_OK;  // not in the bag
+    Variant value;
+    HRESULT hr = VariantChangeType(&value, &stored, 0, m.type);
+    if (Succeeded(hr)) hr = RunGuarded(owner_.Source(), [&] { m.put(owner_.Form(), value); });
+    return hr;
+  }
   static bool Saved(const Member<ActiveForm>& m) {
     return (m.access & kGet) && (m.access & kPut) && m.type != VT_DISPATCH;
   }
@@ -273,6 +280,8 @@ ControlObject::ControlObject(const ControlClass& cls)
 }
 
 ControlObject::~ControlObject() {
+  // OnDestroy fires while the control is still whole: a sink may call back into any member.
+  if (form_) form_->Destroy();
   form_.reset();
   events_.reset();
   notify_.reset();

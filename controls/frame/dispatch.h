@@ -34,6 +34,7 @@ struct Member {
   bool hidden;
   void (*get)(Target& target, VARIANT& value);        // Value arrives empty
   void (*put)(Target& target, const VARIANT& value);  // Value arrives coerced to Type
+  bool rendersOnPut = false;  // a put draws with the other properties: restored after them
 };
 
 // Who reports the errors of a member: the interface's IID and the object's ProgID.

@@ -6,6 +6,8 @@
 #include "controls/frame/exports.h"
 #include "controls/frame/frame.h"
 #include "platform/com/registry.h"
+#include "platform/graphics/bitmap.h"
+#include "platform/graphics/fonts.h"
 
 namespace orbalin::frame {
 
@@ -54,6 +56,15 @@ ClassFactory& Factory() {
   static ClassFactory factory;
   return factory;
 }
+
+// Unloading the library runs its finalisations: besides the engine's strings and tables, the graphics
+// layer's pixel pool and font cache go, which would otherwise stay behind in the host.
+struct LibraryFinalisation {
+  ~LibraryFinalisation() {
+    gfx::ReleasePixelPool();
+    gfx::ReleaseFontCache();
+  }
+} finalisation;
 
 void Anchor() {}
 

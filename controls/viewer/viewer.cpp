@@ -42,11 +42,10 @@ class TKesh_02X : public ActiveForm {
   const std::string& Data() const { return lastData_; }
 
   void SetData(const std::string& text) {
-    std::string document = text;
     lastData_ = text;
     if (ViewerTextWidth == 0) ViewerTextWidth = kDefaultWidth;
-    ReplaceUntilGone(document, "\\r\\n", "");
-    ReplaceUntilGone(document, "\\n", "");
+    // The escapes "\r\n" and then "\n" are deleted until none is left, as many as there are.
+    std::string document = DeleteUntilGone(DeleteUntilGone(text, "\\r\\n"), "\\n");
     RenderDocument(document, ViewerTextWidth, ViewerBackColor, ViewerFontColor);
     try {
       width = ContentWidth;
@@ -97,7 +96,8 @@ std::vector<Member<ActiveForm>> ViewerMembers() {
   std::vector<Member<ActiveForm>> members = FormMembers(false);
   members.push_back({"Data", 18, VT_BSTR, kGet | kPut, false,
                      [](ActiveForm& f, VARIANT& v) { SetVariant(v, Viewer(f).Data()); },
-                     [](ActiveForm& f, const VARIANT& v) { Viewer(f).SetData(Cp1251FromBstr(v.bstrVal)); }});
+                     [](ActiveForm& f, const VARIANT& v) { Viewer(f).SetData(Cp1251FromBstr(v.bstrVal)); },
+                     true});
   members.push_back(MODULE_LONG_MEMBER("TextWIDTH", 20, ViewerTextWidth));
   members.push_back(MODULE_LONG_MEMBER("bgCOLOR", 22, ViewerBackColor));
   members.push_back(MODULE_LONG_MEMBER("fontCOLOR", 23, ViewerFontColor));

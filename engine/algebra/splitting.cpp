@@ -105,8 +105,8 @@ void ReduceFraction(int32_t& num, int32_t& den) {
     e = r;
   }
   const int64_t n = num / e, m = den / e;
-  num = CheckedI32(n, "fraction out of range");
-  den = CheckedI32(m, "fraction out of range");
+  num = CheckedI32(n, "fraction with a numerator or denominator beyond 2147483647");
+  den = CheckedI32(m, "fraction with a numerator or denominator beyond 2147483647");
 }
 
 }  // namespace orbalin

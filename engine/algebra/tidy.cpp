@@ -35,8 +35,8 @@ bool FractionText(long long num, long long den, std::string& text) {
     text = "1,";
     return true;
   }
-  int32_t n = CheckedI32(num, "fraction out of range");
-  int32_t d = CheckedI32(den, "fraction out of range");
+  int32_t n = CheckedI32(num, "fraction with a numerator or denominator beyond 2147483647");
+  int32_t d = CheckedI32(den, "fraction with a numerator or denominator beyond 2147483647");
   ReduceFraction(n, d);
   text = d == 1 ? IntToText(n) + "," : IntToText(n) + "," + IntToText(d) + ",/,";
   return true;
@@ -118,7 +118,7 @@ void TidyResult(std::string& s) {
     if (!split.Complete) return;
     int32_t a = 0, b = 0;
     if (ReadsAsInteger(split.First, a) && ReadsAsInteger(split.Second, b)) {
-      const std::string sum = IntToText(CheckedI32(static_cast<long long>(a) + b, "integer sum out of range")) + ",";
+      const std::string sum = IntToText(CheckedI32(static_cast<long long>(a) + b, "whole-number sum beyond 2147483647")) + ",";
       Delete(s, split.PosFirst, plus + 2 - split.PosFirst);
       Insert(sum, s, split.PosFirst);
       continue;
@@ -129,7 +129,7 @@ void TidyResult(std::string& s) {
     const long long num = static_cast<long long>(x.num) * y.den + static_cast<long long>(y.num) * x.den;
     const long long den = static_cast<long long>(x.den) * y.den;
     std::string folded;
-    if (!FractionText(CheckedI32(num, "fraction out of range"), CheckedI32(den, "fraction out of range"), folded)) return;
+    if (!FractionText(CheckedI32(num, "fraction with a numerator or denominator beyond 2147483647"), CheckedI32(den, "fraction with a numerator or denominator beyond 2147483647"), folded)) return;
     Delete(s, split.PosFirst, plus + 2 - split.PosFirst);
     Insert(folded, s, split.PosFirst);
     return;

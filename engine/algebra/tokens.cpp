@@ -157,16 +157,16 @@ uint16_t OperandCount = 0;
 std::array<std::string, MaxChainOperands + 1> OperandSlots;
 
 void RequireAlgebraLength(const std::string& s) {
-  if (Length(s) > MaxAlgebraText) throw RequestOverBudget("algebra request grows too long");
+  if (Length(s) > MaxAlgebraText) throw RequestOverBudget("derivative or simplification longer than 65535 characters");
 }
 
 void RequireFormulaLength(const std::string& s) {
-  Require(Length(s) <= MaxAlgebraText, "formula text too long for the algebra");
+  Require(Length(s) <= MaxAlgebraText, "formula longer than 65535 characters for a derivative or simplification");
 }
 
 void WorkBudget::Spend(long long amount) {
   left_ -= std::max(amount, 1LL);
-  if (left_ < 0) throw RequestOverBudget("algebra request takes too long");
+  if (left_ < 0) throw RequestOverBudget("derivative or simplification takes too long");
 }
 
 int TokenArity(std::string_view token) {

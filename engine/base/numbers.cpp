@@ -114,19 +114,19 @@ bool ReadLeadingInteger(const std::string& text, int32_t& value) {
 }
 
 int32_t Trunc(long double value) {
-  Require(std::isfinite(value), "non-finite value in layout arithmetic");
+  Require(std::isfinite(value), "a position or size works out as an infinite or undefined number");
   const long double t = std::trunc(value);
-  Require(InInt32(t), "value outside 32 bits in layout arithmetic");
+  Require(InInt32(t), "a position or size works out beyond 2147483647 (the 32-bit range)");
   return static_cast<int32_t>(t);
 }
 
 int32_t Round(long double value) {
-  Require(std::isfinite(value), "non-finite value in layout arithmetic");
+  Require(std::isfinite(value), "a position or size works out as an infinite or undefined number");
   const long double floor = std::floor(value);
   const long double diff = value - floor;
   long double r = floor;
   if (diff > 0.5L || (diff == 0.5L && std::fmod(floor, 2.0L) != 0)) r = floor + 1;
-  Require(InInt32(r), "value outside 32 bits in layout arithmetic");
+  Require(InInt32(r), "a position or size works out beyond 2147483647 (the 32-bit range)");
   return static_cast<int32_t>(r);
 }
 

@@ -87,6 +87,19 @@ void ReplaceUntilGone(std::string& s, const std::string& old, const std::string&
   }
 }
 
+// What is kept so far never holds Part: a deletion joins the kept text with what follows, so only the
+// end of the kept text needs looking at after each character.
+std::string DeleteUntilGone(const std::string& s, const std::string& part) {
+  if (part.empty()) return s;
+  std::string kept;
+  kept.reserve(s.size());
+  for (char c : s) {
+    kept += c;
+    if (EndsWith(kept, part)) kept.resize(kept.size() - part.size());
+  }
+  return kept;
+}
+
 std::string Cut(const std::string& s, std::size_t capacity) {
   return s.size() <= capacity ? s : s.substr(0, capacity);
 }

@@ -37,6 +37,11 @@ std::string ReplaceEvery(const std::string& s, const std::string& old, const std
 void ReplaceUntilGone(std::string& s, const std::string& old, const std::string& replacement,
                       int maxRounds = 1000000);
 
+// Deletes Part until it no longer occurs, in one pass. For a part that cannot overlap itself (no
+// proper beginning of it is also an end of it, as with "\n" or "\r\n") the result is that of
+// deleting the leftmost occurrence and searching again from the start, however deleting forms new ones.
+std::string DeleteUntilGone(const std::string& s, const std::string& part);
+
 // Text cut to at most Capacity characters, as fixed-capacity strings hold it.
 std::string Cut(const std::string& s, std::size_t capacity);
 

@@ -91,7 +91,7 @@ bool TypesetNextRun(std::string& line, const std::string& original, gfx::Canvas&
 
 void DrawText(gfx::Canvas& canvas, int64_t x, int64_t y, const std::string& text) {
   canvas.font.color = kTextColor;
-  canvas.TextOut(ToI32(x, "text beyond 32 bits"), ToI32(y, "text beyond 32 bits"), text);
+  canvas.TextOut(ToI32(x, "text placed beyond 2147483647 pixels"), ToI32(y, "text placed beyond 2147483647 pixels"), text);
   canvas.font.color = kAfterTextColor;
 }
 
@@ -145,7 +145,7 @@ int64_t DrawRunsAndPieces(uint16_t lineNumber, const std::string& line, gfx::Can
   int64_t right = 0;
   for (int k = 1; k <= RunCount; ++k) right = std::max<int64_t>(right, static_cast<int64_t>(RunX[k]) + boxes[k].Width);
   EnsureStripSize(right, lineBottom);
-  ContentWidth = ToI32(std::max<int64_t>(ContentWidth, right), "drawing beyond 32 bits");
+  ContentWidth = ToI32(std::max<int64_t>(ContentWidth, right), "drawing larger than 2147483647 pixels");
 
   for (int k = 1; k <= RunCount; ++k) {
     FormulaSlot = static_cast<uint16_t>(k);
@@ -167,8 +167,8 @@ int64_t DrawRunsAndPieces(uint16_t lineNumber, const std::string& line, gfx::Can
     TextPieces[piece.slot] = piece.text;
     DrawText(canvas, piece.x, MainLineTop, piece.text);
   }
-  ContentWidth = ToI32(std::max<int64_t>(ContentWidth, textRight), "drawing beyond 32 bits");
-  ContentHeight = ToI32(std::max<int64_t>(ContentHeight, textBottom), "drawing beyond 32 bits");
+  ContentWidth = ToI32(std::max<int64_t>(ContentWidth, textRight), "drawing larger than 2147483647 pixels");
+  ContentHeight = ToI32(std::max<int64_t>(ContentHeight, textBottom), "drawing larger than 2147483647 pixels");
   return descent;
 }
 
@@ -179,8 +179,8 @@ int64_t DrawPlainLine(const std::string& line, gfx::Canvas& canvas) {
                                            static_cast<int64_t>(MainLineTop) + 2 * LineUnit);
   EnsureStripSize(right, bottom);
   DrawText(canvas, 0, MainLineTop, line);
-  ContentWidth = ToI32(std::max<int64_t>(ContentWidth, right), "drawing beyond 32 bits");
-  ContentHeight = ToI32(std::max<int64_t>(ContentHeight, bottom), "drawing beyond 32 bits");
+  ContentWidth = ToI32(std::max<int64_t>(ContentWidth, right), "drawing larger than 2147483647 pixels");
+  ContentHeight = ToI32(std::max<int64_t>(ContentHeight, bottom), "drawing larger than 2147483647 pixels");
   return 0;
 }
 
@@ -192,17 +192,17 @@ int64_t PlaceRunsOnLine(const RunBox boxes[]) {
     mainLine = std::max<int64_t>(mainLine, boxes[k].LineTop);
     descent = std::max<int64_t>(descent, static_cast<int64_t>(boxes[k].Height) - boxes[k].LineTop);
   }
-  MainLineTop = ToI32(PenY + mainLine, "drawing beyond 32 bits");
+  MainLineTop = ToI32(PenY + mainLine, "drawing larger than 2147483647 pixels");
 
   // RunX was measured with the earlier runs still written as "__" + text + "__": move each run by the
   // earlier runs' box widths in place of their text widths.
   for (int s = 2; s <= RunCount; ++s) {
     const int64_t shift =
         static_cast<int64_t>(boxes[s - 1].Width) - RunTextWidth[s - 1] - kRunGapPerEarlierRun;
-    for (int j = s; j <= RunCount; ++j) RunX[j] = ToI32(RunX[j] + shift, "drawing beyond 32 bits");
+    for (int j = s; j <= RunCount; ++j) RunX[j] = ToI32(RunX[j] + shift, "drawing larger than 2147483647 pixels");
   }
   for (int k = 1; k <= RunCount; ++k)
-    RunTop[k] = ToI32(static_cast<int64_t>(MainLineTop) - boxes[k].LineTop, "drawing beyond 32 bits");
+    RunTop[k] = ToI32(static_cast<int64_t>(MainLineTop) - boxes[k].LineTop, "drawing larger than 2147483647 pixels");
   return descent;
 }
 
@@ -217,7 +217,7 @@ void EnsureStripSize(int64_t width, int64_t height) {
     const int64_t roomy = std::max<int64_t>(newHeight, strip.Height() + strip.Height() / 2);
     if (newWidth * roomy <= gfx::kMaxBitmapPixels) newHeight = roomy;
   }
-  Require(newWidth * newHeight <= gfx::kMaxBitmapPixels, "work strip larger than the pixel budget");
+  gfx::RequireWithinPixelBudget(newWidth, newHeight);
   gfx::Canvas& canvas = strip.GetCanvas();
   const gfx::Color brushColor = canvas.brush.color;
   canvas.brush.color = BackColor;
@@ -241,7 +241,7 @@ void RenderTextLine(uint16_t lineNumber) {
 
   const int64_t descent = RunCount == 0 ? DrawPlainLine(line, canvas)
                                         : DrawRunsAndPieces(lineNumber, line, canvas, boxes);
-  PenY = ToI32(static_cast<int64_t>(MainLineTop) + descent + 2 * LineUnit, "drawing beyond 32 bits");
+  PenY = ToI32(static_cast<int64_t>(MainLineTop) + descent + 2 * LineUnit, "drawing larger than 2147483647 pixels");
   ContentHeight = std::max(ContentHeight, PenY);
 }
 
@@ -250,6 +250,7 @@ namespace {
 // Draws the block that starts at document line L (a figure block or a text line) and leaves L on
 // its last line. True for a text line that held formula runs.
 bool RenderBlock(int& l) {
+  LineAtWork = l;
   const std::string& text = DocLines[l];
   if (Contains(text, kFigureHeader) || Contains(text, kFigureHeaderCyrillic)) {
     uint16_t line = static_cast<uint16_t>(l);
@@ -257,6 +258,7 @@ bool RenderBlock(int& l) {
     Require(line >= l, "figure block moved back in the document");
     l = line;
     if (!drawAsText) return false;
+    LineAtWork = l;
   }
   RenderTextLine(static_cast<uint16_t>(l));
   return RunCount > 0;
@@ -286,6 +288,7 @@ void RenderDocumentBlocks(uint16_t firstLine, uint16_t lastLine) {
     ContentWidth = std::max(widthBefore, ContentWidth);
     StripBands.push_back(std::move(band));
   }
+  LineAtWork = 0;
 }
 
 }  // namespace orbalin

@@ -1,5 +1,6 @@
 #include "engine/document/driver.h"
 
+#include <algorithm>
 #include <new>
 #include <stdexcept>
 
@@ -90,6 +91,7 @@ std::unique_ptr<gfx::Bitmap> FilledBitmap(int width, int height) {
 }
 
 void CreateRenderBitmaps(int32_t width) {
+  if (width < 0) Abandon("drawing width " + std::to_string(width) + " is below 0");
   OffscreenBitmap = FilledBitmap(kStripWidth, StripHeight);
   OffscreenBitmap->GetCanvas().brush.style = gfx::BrushStyle::Clear;
   OutputBitmap = FilledBitmap(width, 3 * StripHeight);
@@ -102,12 +104,20 @@ void ReleasePlotSamples() {
   PlotSamples.shrink_to_fit();
 }
 
+// The reason an abandoned render gives: the failure's, with the document line where it is known.
+std::string AbandonReason(const std::string& failure) {
+  const std::string reason = failure.empty() ? "unknown failure" : failure;
+  const int32_t line = LineAtWork;
+  LineAtWork = 0;
+  return line > 0 ? "line " + std::to_string(line) + ": " + reason : reason;
+}
+
 void ReleaseRender(const std::string& reason) {
   ReleaseTypesetTables();
   ReleasePlotSamples();
   OffscreenBitmap.reset();
   OutputBitmap.reset();
-  LastAbandonReason = reason.empty() ? "unknown failure" : reason;
+  LastAbandonReason = AbandonReason(reason);
 }
 
 char SetLetterCode(char letter) {
@@ -123,7 +133,7 @@ bool HasDerivativeToken(const std::string& postfix) {
 }
 
 void RequireMarkPosition(int position) {
-  Require(position <= kMaxMarkPosition, "formula mark beyond position 65535");
+  Require(position <= kMaxMarkPosition, "formula mark \"$$\" beyond character 65535 of the document");
 }
 
 }  // namespace
@@ -203,12 +213,14 @@ int32_t ToPlatformColor(int32_t v) {
   return static_cast<int32_t>((r & 0xFF) + 256 * (g & 0xFF) + 65536 * (b & 0xFF));
 }
 
+bool IsWrappedDocument(const std::string& text) { return StartsWith(text, "<ff"); }
+
 void ApplyPrefixForms(std::string& text) {
   if (StartsWith(text, "$$")) {
     text = " " + text;
     return;
   }
-  if (!StartsWith(text, "<ff")) return;
+  if (!IsWrappedDocument(text)) return;
   const int p = Pos(">", text);
   const int q = Pos("</ff>", text);
   if (q > 0) text = Copy(text, 1, q - 1);
@@ -259,9 +271,14 @@ std::string ProcessFormula(const std::string& formula) {
 void RunFormulaPass(std::string& document) {
   // A processed formula is enclosed in "$%" marks, so each search finds the next unprocessed one.
   // The opening mark moves forward in every round and may not pass position 65535, so the pass ends.
-  for (int from = 1;;) {
+  // The line of each formula is counted on from the one before.
+  LineAtWork = 1;
+  for (int from = 1, counted = 1;;) {
     const int p = PosFrom("$$", document, from);
     if (p == 0) break;
+    const auto start = document.begin();
+    LineAtWork += static_cast<int32_t>(std::count(start + (counted - 1), start + (p - 1), '\r'));
+    counted = p;
     RequireMarkPosition(p + 1);
     SetCharAt(document, p + 1, '%');
     int q = PosFrom("$$", document, p + 2);
@@ -280,6 +297,7 @@ void RunFormulaPass(std::string& document) {
     Insert(postfix, document, p + 2);
     from = p + 2;
   }
+  LineAtWork = 0;
   document = ReplaceEvery(document, "$%", "$$");
 }
 
@@ -289,6 +307,7 @@ void RenderDocument(std::string& text, const int32_t& width, int32_t backgroundC
   ForeColor = static_cast<gfx::Color>(ToPlatformColor(textColor));
   DocumentNotEmpty = text.empty() ? 0 : 1;
   LastAbandonReason.clear();
+  LineAtWork = 0;
   try {
     ApplyPrefixForms(text);
     ApplyCleanUps(text);
@@ -313,15 +332,16 @@ void RenderDocument(std::string& text, const int32_t& width, int32_t backgroundC
 
 bool ProcessDocumentFormulas(std::string& text) {
   LastAbandonReason.clear();
+  LineAtWork = 0;
   try {
     ApplyPrefixForms(text);
     ApplyCleanUps(text);
     RunFormulaPass(text);
     return true;
   } catch (const std::bad_alloc&) {
-    LastAbandonReason = "out of memory";
+    LastAbandonReason = AbandonReason("out of memory");
   } catch (const std::exception& failure) {
-    LastAbandonReason = failure.what();
+    LastAbandonReason = AbandonReason(failure.what());
   }
   return false;
 }

@@ -17,6 +17,8 @@ int32_t ToPlatformColor(int32_t rrggbb);
 // The whole-document forms: a text opening with "$$" gets a blank in front; the "<ff" wrapper is
 // unwrapped (and its body made one formula when it holds no "$$").
 void ApplyPrefixForms(std::string& text);
+// True for a text in the "<ff" wrapper, whose body loses its CR LF pairs and becomes one line.
+bool IsWrappedDocument(const std::string& text);
 // Deletes every "<br />" and makes every run of backslashes a single backslash.
 void ApplyCleanUps(std::string& text);
 

@@ -36,7 +36,7 @@ const std::string& DocumentLine(int line) {
 
 std::string WithoutBlanks(const std::string& s) { return ReplaceEvery(s, " ", ""); }
 
-int32_t I32(int64_t value) { return CheckedI32(value, "figure beyond 32 bits"); }
+int32_t I32(int64_t value) { return CheckedI32(value, "figure placed beyond 2147483647 pixels"); }
 
 void WidenContent(int64_t width, int64_t height) {
   ContentWidth = I32(std::max<int64_t>(ContentWidth, width));
@@ -73,7 +73,7 @@ void DrawBitmapFigure(const std::string& body, int b) {
   const std::string path = Copy(body, b + 2, kBitmapNameLength);
   gfx::Bitmap picture;
   std::string error;
-  if (!gfx::LoadBmp(path, picture, error)) Abandon("bitmap of a figure cannot be read: " + error);
+  if (!gfx::LoadBmp(path, picture, error)) Abandon("picture of a figure cannot be read: " + error);
   gfx::Canvas& canvas = OffscreenCanvas();
   const int64_t captionTop = static_cast<int64_t>(PenY) + picture.Height() + LineUnit;
   const int64_t captionWidth = canvas.TextWidth(FigureCaption);

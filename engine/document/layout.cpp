@@ -40,9 +40,9 @@ BreakItem* ChooseBreakItem(std::vector<BreakItem>& items, int64_t start, int64_t
   return best != nullptr ? best : leftmost;
 }
 
-void SetStripSize(gfx::Bitmap& bitmap, int64_t width, int64_t height, const char* what) {
-  Require(width <= INT32_MAX && height <= INT32_MAX, what);
-  Require(width <= 0 || height <= 0 || width * height <= gfx::kMaxBitmapPixels, what);
+void SetStripSize(gfx::Bitmap& bitmap, int64_t width, int64_t height) {
+  Require(width <= INT32_MAX && height <= INT32_MAX, "drawing larger than 2147483647 pixels");
+  gfx::RequireWithinPixelBudget(width, height);
   gfx::Canvas& canvas = bitmap.GetCanvas();
   const gfx::Color brushColor = canvas.brush.color;
   canvas.brush.color = BackColor;
@@ -51,7 +51,7 @@ void SetStripSize(gfx::Bitmap& bitmap, int64_t width, int64_t height, const char
 }
 
 void PrepareStrip(gfx::Canvas& canvas) {
-  if (OffscreenBitmap != nullptr) SetStripSize(*OffscreenBitmap, kStripStartWidth, StripHeight, "work strip too large");
+  if (OffscreenBitmap != nullptr) SetStripSize(*OffscreenBitmap, kStripStartWidth, StripHeight);
   canvas.pen.color = kStripPenColor;
   canvas.pen.width = 1;
   canvas.pen.style = gfx::PenStyle::Solid;
@@ -78,13 +78,12 @@ void CopyPieces(const StripLayout& layout) {
     width = roomyWidth;
     height = roomyHeight;
   }
-  SetStripSize(*OutputBitmap, width, height, "drawing larger than the pixel budget");
+  SetStripSize(*OutputBitmap, width, height);
+  const auto at = [](int64_t v) { return CheckedI32(v, "broken formula line placed beyond 2147483647 pixels"); };
   for (const StripPiece& piece : layout.Pieces) {
-    const gfx::Rect source{CheckedI32(piece.Left, "piece"), CheckedI32(piece.Top, "piece"),
-                           CheckedI32(piece.Right, "piece"), CheckedI32(piece.Bottom, "piece")};
-    const gfx::Rect dest{CheckedI32(piece.DestX, "piece"), CheckedI32(piece.DestY, "piece"),
-                         CheckedI32(piece.DestX + piece.Right - piece.Left, "piece"),
-                         CheckedI32(piece.DestY + piece.Bottom - piece.Top, "piece")};
+    const gfx::Rect source{at(piece.Left), at(piece.Top), at(piece.Right), at(piece.Bottom)};
+    const gfx::Rect dest{at(piece.DestX), at(piece.DestY), at(piece.DestX + piece.Right - piece.Left),
+                         at(piece.DestY + piece.Bottom - piece.Top)};
     OutputBitmap->GetCanvas().CopyRect(dest, *OffscreenBitmap, source);
   }
 }
@@ -179,7 +178,7 @@ namespace {
 // The items of a run at their x on the strip.
 std::vector<BreakItem> ItemsOnTheStrip(const BreakRun& run) {
   std::vector<BreakItem> items = run.Items;
-  for (BreakItem& item : items) item.X = CheckedI32(static_cast<int64_t>(item.X) + run.X, "item beyond 32 bits");
+  for (BreakItem& item : items) item.X = CheckedI32(static_cast<int64_t>(item.X) + run.X, "formula placed beyond 2147483647 pixels");
   return items;
 }
 
@@ -233,7 +232,7 @@ void LayoutDocument(const std::string& document) {
   RenderDocumentBlocks(1, DocLineCount);
 
   if (lastLineHoldsFormula) ContentHeight = std::max<int32_t>(ContentHeight - LineUnit, LineUnit);
-  if (OffscreenBitmap != nullptr) SetStripSize(*OffscreenBitmap, ContentWidth, ContentHeight, "work strip too large");
+  if (OffscreenBitmap != nullptr) SetStripSize(*OffscreenBitmap, ContentWidth, ContentHeight);
 
   const bool noBreak = Contains(PostfixFormula, "\\Nfr");
   std::vector<BreakItem> items = ItemsOnTheStrip(LineBreakRun);
@@ -243,8 +242,8 @@ void LayoutDocument(const std::string& document) {
       StripBands.size() <= 1 ? PlanStripPieces(ContentWidth, ContentHeight, BreakWidth, CharUnit, noBreak, items)
                              : PlanBandPieces(ContentWidth, ContentHeight, BreakWidth, CharUnit, noBreak, StripBands);
 
-  ContentHeight = CheckedI32(layout.Height, "drawing taller than 32 bits");
-  ContentWidth = CheckedI32(layout.Width, "drawing wider than 32 bits");
+  ContentHeight = CheckedI32(layout.Height, "drawing taller than 2147483647 pixels");
+  ContentWidth = CheckedI32(layout.Width, "drawing wider than 2147483647 pixels");
   if (EditorMode == 1) {
     ContentHeight = std::max(ContentHeight, EditorMinHeight);
     ContentWidth = std::max(ContentWidth, DocWidth);

@@ -23,7 +23,7 @@ constexpr char kCommandSeparator = '?';
 constexpr char kMarkerChar = '@';
 
 void CheckPositions(const std::string& workingText) {
-  Require(Length(workingText) <= kMaxWorkingLength, "formula position beyond 16 bits");
+  Require(Length(workingText) <= kMaxWorkingLength, "formula longer than 65535 characters once prepared for parsing");
 }
 
 bool IsOpener(char c) { return c == '(' || c == '[' || c == '{'; }
@@ -226,7 +226,7 @@ std::string MarkBracketedLists(const std::string& text) {
   // Every separator lengthens the text by at least one character.
   const long separators = static_cast<long>(std::count(text.begin(), text.end(), ',')) +
                           static_cast<long>(std::count(text.begin(), text.end(), ';'));
-  Require(Length(text) + separators <= kMaxWorkingLength, "formula position beyond 16 bits");
+  Require(Length(text) + separators <= kMaxWorkingLength, "formula longer than 65535 characters once prepared for parsing");
   std::string marked;
   marked.reserve(text.size() + static_cast<std::size_t>(separators) + 16);
   std::vector<OpenBracket> open;

@@ -80,7 +80,7 @@ void ReadTokens(int slot, std::string formula) {
   int count = 0;
   for (int comma = Pos(",", formula); comma > 0; comma = Pos(",", formula)) {
     ++count;
-    Require(count <= kPlotTokenCapacity, "plot formula has more than 1280 tokens");
+    Require(count <= kPlotTokenCapacity, "plot formula of more than 1280 terms (numbers, names and signs)");
     PlotSlots[slot].Tokens[count] = Copy(formula, 1, comma - 1);
     Delete(formula, 1, comma);
   }
@@ -116,7 +116,7 @@ void ReadRanges(int slot, std::string text) {
   int count = 0;
   for (int open = Pos("[", text); open > 0; open = Pos("[", text)) {
     ++count;
-    Require(count <= kPlotRangeCapacity, "plot slot has more than 10 ranges");
+    Require(count <= kPlotRangeCapacity, "plot with more than 10 ranges");
     RangeStyle[slot][count] = Copy(text, 1, open - 1);
     plot.RangeOpen[count] = '[';
     Delete(text, 1, open);
@@ -137,11 +137,11 @@ void ReadPlotLine(std::string text) {
   ResetEvalTable();
   PlotPending = true;
   const int32_t slot = TwoDigitNumber(text, Pos("FK:", text) + 3);
-  Require(slot >= 1 && slot <= kPlotSlotCount, "plot slot number outside 1..10");
+  Require(slot >= 1 && slot <= kPlotSlotCount, "plot number outside 1 to 10");
   const int colorAt = Pos("cl_", text);
   if (colorAt > 0) {
     const int32_t entry = TwoDigitNumber(text, colorAt + 3);
-    Require(entry >= 1 && entry <= kPlotSlotCount, "plot colour number outside 1..10");
+    Require(entry >= 1 && entry <= kPlotSlotCount, "plot colour number outside 1 to 10");
     SlotColor[slot] = PlotPalette[entry];
     text = Copy(text, 1, colorAt - 1);
   } else {
@@ -167,9 +167,9 @@ void DrawPlot() {
   const int32_t widthBefore = ContentWidth;
   DrawPlotAxes();  // at the left margin it sets the drawing's width to the plot's own
   DrawPlotCurves();
-  PenY = CheckedI32(bottom, "plot position");
+  PenY = CheckedI32(bottom, "plot placed beyond 2147483647 pixels");
   if (FigureLeftFlag == 0) ContentWidth = std::max(ContentWidth, DocWidth);
-  ContentWidth = std::max({ContentWidth, widthBefore, CheckedI32(right, "plot position")});
+  ContentWidth = std::max({ContentWidth, widthBefore, CheckedI32(right, "plot placed beyond 2147483647 pixels")});
   ContentHeight = std::max(ContentHeight, PenY);
 }
 

@@ -61,6 +61,9 @@ extern std::vector<PlotSampleSet> PlotSamples;
 
 // The reason of the last abandoned render; empty after a successful one.
 extern std::string LastAbandonReason;
+// The document line that the formula pass or the block walk is working on, 0 outside them; an
+// abandoned render names it in its reason.
+extern int32_t LineAtWork;
 
 // The work strip and the finished drawing. OutputBitmap passes to the caller after a successful
 // render and is empty (null) after a failed one.

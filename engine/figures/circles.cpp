@@ -1,5 +1,6 @@
 #include "engine/figures/circles.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/base/abandon.h"
@@ -13,6 +14,8 @@ namespace {
 
 constexpr int kTurnedEllipseSteps = 157;
 constexpr double kTurnedEllipseStepsPerRadian = 25;
+// How far from the strip's origin a circle may reach: its box is drawn with 32-bit coordinates.
+constexpr double kMaxCircleReach = 2147483647.0;
 
 // The strip position of the figure frame's origin, and the brush every primitive draws with.
 struct Frame {
@@ -43,6 +46,8 @@ void DrawCircle3P(int32_t originX, int32_t originY, double ax, double ay, double
   const double mx = (s2 * (y3 - y1) - s3 * (y2 - y1)) / (2 * d);
   const double my = (s3 * (x2 - x1) - s2 * (x3 - x1)) / (2 * d);
   const double rho = std::hypot(x1 - mx, y1 - my);
+  Require(std::max(std::fabs(mx), std::fabs(my)) + rho < kMaxCircleReach,
+          "circle through three points almost on one line is larger than 2147483647 pixels");
   EllipseAbout(mx, my, rho, rho);
 }
 

@@ -142,8 +142,8 @@ class DiagramPainter {
   }
 
  private:
-  int X(int x) const { return CheckedI32(static_cast<int64_t>(x0_) + x, "diagram beyond 32 bits"); }
-  int Y(int y) const { return CheckedI32(static_cast<int64_t>(y0_) + y, "diagram beyond 32 bits"); }
+  int X(int x) const { return CheckedI32(static_cast<int64_t>(x0_) + x, "diagram placed beyond 2147483647 pixels"); }
+  int Y(int y) const { return CheckedI32(static_cast<int64_t>(y0_) + y, "diagram placed beyond 2147483647 pixels"); }
 
   void Do(const Step& s) {
     switch (s.op) {
@@ -181,7 +181,7 @@ class DiagramPainter {
 };
 
 int32_t DiagramLeft(const Diagram& diagram) {
-  return CheckedI32((static_cast<int64_t>(DocWidth) - diagram.width) / 2, "diagram beyond 32 bits");
+  return CheckedI32((static_cast<int64_t>(DocWidth) - diagram.width) / 2, "diagram placed beyond 2147483647 pixels");
 }
 
 void DrawDiagram(const Diagram& diagram, int32_t& width, int32_t& height) {

@@ -47,8 +47,8 @@ int ReadVertices() {
   return n;
 }
 
-int32_t VertexX(int i) { return CheckedI32(static_cast<int64_t>(FigureOriginX) + Trunc(VertexList[2 * i]), "polyline beyond 32 bits"); }
-int32_t VertexY(int i) { return CheckedI32(static_cast<int64_t>(FigureOriginY) + Trunc(VertexList[2 * i + 1]), "polyline beyond 32 bits"); }
+int32_t VertexX(int i) { return CheckedI32(static_cast<int64_t>(FigureOriginX) + Trunc(VertexList[2 * i]), "polyline placed beyond 2147483647 pixels"); }
+int32_t VertexY(int i) { return CheckedI32(static_cast<int64_t>(FigureOriginY) + Trunc(VertexList[2 * i + 1]), "polyline placed beyond 2147483647 pixels"); }
 
 void SetPolylinePen(gfx::Canvas& canvas, const std::string& style) {
   canvas.pen.style = gfx::PenStyle::Solid;
@@ -79,8 +79,8 @@ void DrawPolyline(const FigureSegment& record, int n) {
     canvas.pen.width = 1;
     for (int i = 0; i < n; ++i) {
       const int64_t x = VertexX(i), y = VertexY(i);
-      canvas.Ellipse(CheckedI32(x - 3, "polyline beyond 32 bits"), CheckedI32(y - 3, "polyline beyond 32 bits"),
-                     CheckedI32(x + 4, "polyline beyond 32 bits"), CheckedI32(y + 4, "polyline beyond 32 bits"));
+      canvas.Ellipse(CheckedI32(x - 3, "polyline placed beyond 2147483647 pixels"), CheckedI32(y - 3, "polyline placed beyond 2147483647 pixels"),
+                     CheckedI32(x + 4, "polyline placed beyond 2147483647 pixels"), CheckedI32(y + 4, "polyline placed beyond 2147483647 pixels"));
     }
     canvas.brush.color = BackColor;
     canvas.brush.style = gfx::BrushStyle::Clear;

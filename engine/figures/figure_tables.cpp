@@ -41,11 +41,11 @@ int32_t FigureFrameX(int32_t originX) {
     offset = Trunc(std::max<long double>(static_cast<long double>(DocWidth) - boxWidth, 0) / 5 - FigureMinX);
   else
     offset = 2 * static_cast<int64_t>(CharUnit) - FigureMinX;
-  return CheckedI32(originX + offset, "figure placed beyond 32 bits");
+  return CheckedI32(originX + offset, "figure placed beyond 2147483647 pixels");
 }
 
 int32_t FigureFrameY(int32_t originY) {
-  return CheckedI32(static_cast<int64_t>(originY) + FigureMinY, "figure placed beyond 32 bits");
+  return CheckedI32(static_cast<int64_t>(originY) + FigureMinY, "figure placed beyond 2147483647 pixels");
 }
 
 void CountFigureLineEntry(int& count) {

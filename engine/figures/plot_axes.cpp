@@ -19,7 +19,7 @@ constexpr int kArrowHalfWidth = 3;
 constexpr int kTickLength = 3;
 constexpr int kAxisLetterGap = 10;  // from the x axis's right end to its letter
 
-int32_t Pixel(long long value) { return CheckedI32(value, "plot coordinate"); }
+int32_t Pixel(long long value) { return CheckedI32(value, "plot drawn beyond 2147483647 pixels"); }
 long long Scaled(double units) { return Round(static_cast<long double>(units) * FigureScale); }
 
 int StripBitmapWidth() { return OffscreenBitmap ? OffscreenBitmap->Width() : 0; }
@@ -148,7 +148,7 @@ void DrawPlotCurves() {
   const int bottomRow = Pixel(static_cast<long long>(PenY) + FigureHeight - 3LL * LineUnit);
   for (int s = 1; s <= kPlotSlotCount; ++s) {
     if (SlotStatus[s] != 'y') continue;
-    Require(SlotRangeCount[s] <= kPlotRangeCapacity, "plot has too many ranges");
+    Require(SlotRangeCount[s] <= kPlotRangeCapacity, "plot with more than 10 ranges");
     canvas.pen.color = SlotPenColor(s);
     for (int r = 1; r <= SlotRangeCount[s]; ++r) {
       SetRangePen(canvas, RangeStyle[s][r]);

@@ -129,7 +129,7 @@ char ClassifyPlotToken(const std::string& token) {
 void ClassifyPlotTokens() {
   for (int s = 1; s <= kPlotSlotCount; ++s) {
     if (SlotStatus[s] != 'y') continue;
-    Require(SlotTokenCount[s] <= kPlotTokenCapacity, "plot formula has too many tokens");
+    Require(SlotTokenCount[s] <= kPlotTokenCapacity, "plot formula of more than 1280 terms (numbers, names and signs)");
     for (int i = 1; i <= SlotTokenCount[s]; ++i) PlotSlots[s].Kinds[i] = ClassifyPlotToken(PlotSlots[s].Tokens[i]);
   }
 }
@@ -169,7 +169,7 @@ double PlotPower(double a, double b) {
 }
 
 PlotProgram CompilePlotFormula(const EvalRecord& table, int count) {
-  Require(count >= 0 && count <= kPlotTokenCapacity, "plot formula has too many tokens");
+  Require(count >= 0 && count <= kPlotTokenCapacity, "plot formula of more than 1280 terms (numbers, names and signs)");
   PlotProgram program;
   program.reserve(count);
   for (int i = 1; i <= count; ++i) {

@@ -80,8 +80,8 @@ void SamplePlots() {
   double value = 0;  // carried from sample to sample, as the evaluator may leave it unwritten
   for (int s = 1; s <= kPlotSlotCount; ++s) {
     if (SlotStatus[s] != 'y') continue;
-    Require(SlotTokenCount[s] <= kPlotTokenCapacity, "plot formula has too many tokens");
-    Require(SlotRangeCount[s] <= kPlotRangeCapacity, "plot has too many ranges");
+    Require(SlotTokenCount[s] <= kPlotTokenCapacity, "plot formula of more than 1280 terms (numbers, names and signs)");
+    Require(SlotRangeCount[s] <= kPlotRangeCapacity, "plot with more than 10 ranges");
     CopySlotToEvalTable(s);
     ClearSpans(s);
     const SampleAxis* axis = CurveForm[s] == "y=fx" ? &alongX : CurveForm[s] == "x=fy" ? &alongY : nullptr;
@@ -92,7 +92,7 @@ void SamplePlots() {
   }
   FigureHeight = CheckedI32(static_cast<long long>(Round(static_cast<long double>(PlotYMax - PlotYMin) * FigureScale)) +
                                 4LL * LineUnit,
-                            "plot height");
+                            "plot taller than 2147483647 pixels");
 }
 
 }  // namespace orbalin

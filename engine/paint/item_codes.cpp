@@ -31,7 +31,7 @@ ItemFrame FrameOf(const LayoutItem& item, int32_t x, int32_t y) {
   const int64_t left = int64_t{x} + item.X;
   const int64_t top = int64_t{y} + item.Y;
   Require(left > -kMaxOrigin && left < kMaxOrigin && top > -kMaxOrigin && top < kMaxOrigin,
-          "formula item outside the drawable range");
+          "formula drawn beyond the drawable range");
   return {static_cast<int32_t>(left), static_cast<int32_t>(top), item.Height, item.Width, LineUnit,
           CharUnit};
 }
@@ -409,10 +409,10 @@ void PaintItem(LayoutItem& item, int32_t x, int32_t y) {
       if (Length(rest) <= 2) return;
       Delete(rest, 1, 2);
       item.Text = rest;
-      x = CheckedI32(int64_t{x} + f.charUnit, "formula item outside the drawable range");
+      x = CheckedI32(int64_t{x} + f.charUnit, "formula drawn beyond the drawable range");
     } else if (row->action == Action::DifferentialPrefix) {
       Courier(f, "d");
-      item.X = CheckedI32(int64_t{item.X} + f.charUnit, "formula item outside the drawable range");
+      item.X = CheckedI32(int64_t{item.X} + f.charUnit, "formula drawn beyond the drawable range");
       Delete(rest, 1, 1);
       item.Text = rest;
     } else {

@@ -15,14 +15,14 @@ uint16_t GridColumns = 0;
 
 namespace {
 
-const char kTooLarge[] = "formula box too large";
+const char kTooLarge[] = "formula part wider or taller than 65535 pixels, or of negative size";
 
 // The value of the decimal digits the text begins with; 0 when it begins with none.
 int LeadingCount(const std::string& text) {
   int value = 0;
   for (int i = 1; CharAt(text, i) >= '0' && CharAt(text, i) <= '9'; ++i) {
     value = value * 10 + (CharAt(text, i) - '0');
-    Require(value <= kGridCapacity, "a grid of more than 100 rows or columns");
+    Require(value <= kGridCapacity, "matrix or table with more than 100 rows or columns");
   }
   return value;
 }

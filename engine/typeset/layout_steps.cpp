@@ -8,7 +8,7 @@ namespace orbalin {
 namespace layout_steps {
 
 namespace {
-const char kTooLarge[] = "formula box too large";
+const char kTooLarge[] = "formula part wider or taller than 65535 pixels, or of negative size";
 }  // namespace
 
 uint16_t Size(long long value) { return CheckedU16(value, kTooLarge); }

@@ -15,7 +15,7 @@ template <typename Record>
 Record& RecordTable<Record>::At(int row, int column) {
   Require(!rows_.empty(), "typeset tables not created");
   Require(row >= 1 && row <= kFormulaRows, "more than four formula runs on a line");
-  Require(column >= 1 && column <= kRunCapacity, "more than 1255 nodes or items in a formula");
+  Require(column >= 1 && column <= kRunCapacity, "formula of more than 1255 parts to lay out");
   return rows_[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)];
 }
 

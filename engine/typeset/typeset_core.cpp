@@ -22,7 +22,7 @@ uint16_t TypesetWork1 = 0, TypesetWork2 = 0, TypesetWork3 = 0, TypesetWork4 = 0,
 
 namespace {
 
-const char kTooManyItems[] = "more than 1255 nodes or items in a formula";
+const char kTooManyItems[] = "formula of more than 1255 parts to lay out";
 
 bool resultNodeChosen = false;
 
@@ -128,8 +128,8 @@ void ReOwn(uint16_t node) {
 
 namespace {
 void Move(LayoutItem& item, int32_t dx, int32_t dy) {
-  item.X = CheckedI32(static_cast<long long>(item.X) + dx, "item position out of range");
-  item.Y = CheckedI32(static_cast<long long>(item.Y) + dy, "item position out of range");
+  item.X = CheckedI32(static_cast<long long>(item.X) + dx, "formula part placed beyond 2147483647 pixels");
+  item.Y = CheckedI32(static_cast<long long>(item.Y) + dy, "formula part placed beyond 2147483647 pixels");
 }
 }  // namespace
 
@@ -165,7 +165,7 @@ LayoutItem& PendingItem(int k) {
 
 LayoutItem& PendingItemAt(int k, const std::string& text, long long x, long long y, long long width,
                           long long height) {
-  static const char kTooLarge[] = "formula box too large";
+  static const char kTooLarge[] = "formula part wider or taller than 65535 pixels, or of negative size";
   LayoutItem& item = PendingItem(k);
   item.Text = text;
   item.X = CheckedI32(x, kTooLarge);
@@ -186,7 +186,7 @@ bool TagIsOneOf(const std::string& text, const std::vector<std::string>& list) {
 
 namespace {
 
-const char kTooWide[] = "formula box too large";
+const char kTooWide[] = "formula part wider or taller than 65535 pixels, or of negative size";
 
 // Writes "(" at Left and ")" after the operand's width as pending items K+1 and K+2.
 void WriteParentheses(int& k, long long left, const FormulaNode& box, int drop, int mainLine, ParenHeight rule) {

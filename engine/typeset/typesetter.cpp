@@ -44,7 +44,7 @@ const std::vector<ClassRule>& ClassRules() {
   return rules;
 }
 
-const char kTooManyNodes[] = "more than 1255 nodes or items in a formula";
+const char kTooManyNodes[] = "formula of more than 1255 parts to lay out";
 
 void StartNode(const std::string& token) {
   Require(TokenIndex < kRunCapacity, kTooManyNodes);

@@ -11,7 +11,7 @@ namespace orbalin::com {
 void VariantInit(VARIANT* v) {
   v->vt = VT_EMPTY;
   v->wReserved1 = v->wReserved2 = v->wReserved3 = 0;
-  v->llVal = 0;
+  v->record = {nullptr, nullptr};
 }
 
 HRESULT VariantClear(VARIANT* v) {
@@ -146,7 +146,7 @@ HRESULT StoreInteger(VARIANT& out, VARTYPE type, double number) {
   }
   if (whole < lo || whole > hi) return DISP_E_OVERFLOW;
   out.vt = type;
-  out.llVal = 0;
+  out.record = {nullptr, nullptr};
   switch (type) {
     case VT_I1: out.cVal = static_cast<int8_t>(whole); break;
     case VT_UI1: out.bVal = static_cast<uint8_t>(whole); break;

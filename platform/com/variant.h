@@ -34,11 +34,18 @@ enum : VARTYPE {
   VT_TYPEMASK = 0x0FFF,
 };
 
+// The standard layout, which hosts are built on: the type and three reserved words, then the value,
+// whose largest form (a record: its data and its type, two pointers) makes the variant 16 bytes on
+// 32-bit hosts and 24 on 64-bit ones.
 struct VARIANT {
   VARTYPE vt = VT_EMPTY;
   uint16_t wReserved1 = 0, wReserved2 = 0, wReserved3 = 0;
   union {
-    int64_t llVal = 0;
+    struct {
+      void* pvRecord;
+      void* pRecInfo;
+    } record = {nullptr, nullptr};
+    int64_t llVal;
     int32_t lVal;
     uint8_t bVal;
     int16_t iVal;

@@ -1,6 +1,7 @@
 #include "platform/graphics/bitmap.h"
 
 #include <algorithm>
+#include <atomic>
 #include <mutex>
 
 #include "engine/base/abandon.h"
@@ -9,12 +10,6 @@
 namespace gfx {
 
 namespace {
-
-void RequireWithinBudget(int width, int height) {
-  if (width <= 0 || height <= 0) return;
-  orbalin::Require(static_cast<int64_t>(width) * height <= kMaxBitmapPixels,
-                   "bitmap larger than the pixel budget");
-}
 
 // Pixel storage of released bitmaps, kept for the next bitmap of a like size. A render creates and drops
 // a few bitmaps of several megabytes each; fresh memory costs a page fault per page on first touch,
@@ -56,9 +51,20 @@ class PixelPool {
   size_t kept_ = 0;
 };
 
+// The pool is made at the first bitmap and lives until ReleasePixelPool; a bitmap that goes after that
+// (say in the static destruction of an unloading library) frees its pixels itself.
+std::mutex poolCreation;
+std::atomic<PixelPool*> pool{nullptr};
+
 PixelPool& Pool() {
-  static PixelPool* pool = new PixelPool;  // never destroyed: bitmaps may outlive static destruction
-  return *pool;
+  if (PixelPool* existing = pool.load(std::memory_order_acquire)) return *existing;
+  std::lock_guard<std::mutex> lock(poolCreation);
+  if (pool.load() == nullptr) pool.store(new PixelPool, std::memory_order_release);
+  return *pool.load();
+}
+
+void GiveBack(std::vector<Color>&& pixels) {
+  if (PixelPool* existing = pool.load(std::memory_order_acquire)) existing->Give(std::move(pixels));
 }
 
 std::vector<Color> FilledPixels(size_t count, Color fill) {
@@ -69,14 +75,27 @@ std::vector<Color> FilledPixels(size_t count, Color fill) {
 
 }  // namespace
 
+void ReleasePixelPool() {
+  std::lock_guard<std::mutex> lock(poolCreation);
+  delete pool.exchange(nullptr);
+}
+
+void RequireWithinPixelBudget(int64_t width, int64_t height) {
+  if (width <= 0 || height <= 0) return;
+  if (width <= kMaxBitmapPixels && height <= kMaxBitmapPixels && width * height <= kMaxBitmapPixels) return;
+  orbalin::Abandon("drawing of " + std::to_string(width) + " x " + std::to_string(height) +
+                   " pixels is larger than the limit of " + std::to_string(kMaxBitmapPixels) + " pixels (" +
+                   std::to_string(kMaxBitmapPixels / (1024 * 1024)) + " megapixels)");
+}
+
 Bitmap::Bitmap() : canvas_(new RasterCanvas(*this)) {}
 
 Bitmap::Bitmap(int width, int height) : Bitmap() { SetSize(width, height); }
 
-Bitmap::~Bitmap() { Pool().Give(std::move(pixels_)); }
+Bitmap::~Bitmap() { GiveBack(std::move(pixels_)); }
 
 void Bitmap::SetSize(int width, int height) {
-  RequireWithinBudget(width, height);
+  RequireWithinPixelBudget(width, height);
   if (width <= 0 || height <= 0) width = height = 0;
   if (width == width_ && height == height_) return;
   const Color fill = canvas_->brush.color & 0xFFFFFF;
@@ -86,7 +105,7 @@ void Bitmap::SetSize(int width, int height) {
     std::copy_n(pixels_.begin() + static_cast<size_t>(y) * width_, keepW,
                 next.begin() + static_cast<size_t>(y) * width);
   pixels_.swap(next);
-  Pool().Give(std::move(next));
+  GiveBack(std::move(next));
   width_ = width;
   height_ = height;
 }

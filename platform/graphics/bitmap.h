@@ -11,6 +11,14 @@ namespace gfx {
 
 constexpr int64_t kMaxBitmapPixels = 64LL * 1024 * 1024;
 
+// Abandons the render, naming both sizes, when a bitmap of Width x Height pixels would pass
+// kMaxBitmapPixels. Sizes of 0 or less give an empty bitmap and pass.
+void RequireWithinPixelBudget(int64_t width, int64_t height);
+
+// Frees the pixels that released bitmaps left for the next ones. For a library that unloads: no
+// bitmap may be created or resized at the same time.
+void ReleasePixelPool();
+
 class Bitmap {
  public:
   Bitmap();

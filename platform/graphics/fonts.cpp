@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cctype>
 #include <map>
 #include <memory>
@@ -179,9 +180,15 @@ class FontCache {
   std::map<std::pair<Face*, int>, std::unique_ptr<SizedFace>> sizes_;
 };
 
+// The cache is made at the first use and lives until ReleaseFontCache.
+std::mutex cacheCreation;
+std::atomic<FontCache*> cache{nullptr};
+
 FontCache& Cache() {
-  static FontCache* cache = new FontCache();  // lives to the end of the process
-  return *cache;
+  if (FontCache* existing = cache.load(std::memory_order_acquire)) return *existing;
+  std::lock_guard<std::mutex> lock(cacheCreation);
+  if (cache.load() == nullptr) cache.store(new FontCache(), std::memory_order_release);
+  return *cache.load();
 }
 
 FontMetrics Measure(const Face& face, int height) {
@@ -191,10 +198,10 @@ FontMetrics Measure(const Face& face, int height) {
   if (height > 0) {
     m.ppem = orbalin::Round(static_cast<long double>(height) * em / (face.winAscent + face.winDescent));
   } else {
-    orbalin::Require(height >= -kMaxFontPixels, "font size out of range");
+    orbalin::Require(height >= -kMaxFontPixels, "font larger than 16384 pixels");
     m.ppem = -height;
   }
-  orbalin::Require(m.ppem <= kMaxFontPixels, "font size out of range");
+  orbalin::Require(m.ppem <= kMaxFontPixels, "font larger than 16384 pixels");
   m.ascent = orbalin::Round(face.winAscent * static_cast<long double>(m.ppem) / em);
   m.descent = height > 0 ? height - m.ascent
                          : orbalin::Round(face.winDescent * static_cast<long double>(m.ppem) / em);
@@ -315,7 +322,7 @@ int TextAdvance(const Font& font, const std::string& text) {
   SizedFace& sized = cache.SizeOf(face, Measure(face, font.height).ppem);
   int64_t width = 0;
   for (unsigned char byte : text) width += GlyphOf(sized, byte, cache.glyphBytes).advance;
-  return orbalin::CheckedI32(width, "text width");
+  return orbalin::CheckedI32(width, "text wider than 2147483647 pixels");
 }
 
 int DrawText(const Font& font, int x, int y, const std::string& text, Bitmap& target) {
@@ -335,7 +342,12 @@ int DrawText(const Font& font, int x, int y, const std::string& text, Bitmap& ta
       BlitCoverage(glyph, pen, baseline, color, target);
     pen += glyph.advance;
   }
-  return orbalin::CheckedI32(pen - x, "text width");
+  return orbalin::CheckedI32(pen - x, "text wider than 2147483647 pixels");
+}
+
+void ReleaseFontCache() {
+  std::lock_guard<std::mutex> lock(cacheCreation);
+  delete cache.exchange(nullptr);
 }
 
 std::string FontFileOf(const std::string& name) {

@@ -1,6 +1,6 @@
 #pragma once
 // Fonts for the canvases: found by name through fontconfig, measured and drawn with FreeType.
-// Faces, sizes and rendered glyphs are cached for the life of the process; every call is thread-safe.
+// Faces, sizes and rendered glyphs are cached until ReleaseFontCache; every other call is thread-safe.
 #include <cstdint>
 #include <string>
 
@@ -37,5 +37,9 @@ char32_t SymbolCodeToUnicode(unsigned char code);
 bool IsSymbolFontName(const std::string& name);
 // The file that a font name resolves to (for diagnostics and tests).
 std::string FontFileOf(const std::string& name);
+
+// Closes the faces and frees the cached glyphs (a later call opens them again). For a library that
+// unloads: no text may be measured or drawn at the same time.
+void ReleaseFontCache();
 
 }  // namespace gfx

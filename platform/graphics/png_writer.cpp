@@ -1,18 +1,20 @@
 #include "platform/graphics/png_writer.h"
 
+#include <fcntl.h>
 #include <png.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
-#include <cstdio>
-#include <memory>
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <new>
 #include <vector>
 
 namespace gfx {
 
 namespace {
-
-struct FileCloser {
-  void operator()(FILE* f) const { std::fclose(f); }
-};
 
 void OnPngError(png_structp png, png_const_charp message) {
   auto* error = static_cast<std::string*>(png_get_error_ptr(png));
@@ -49,17 +51,103 @@ bool Encode(FILE* file, const std::vector<png_bytep>& rows, int width, int heigh
   return true;
 }
 
+std::string SystemReason() { return std::strerror(errno); }
+
+// Opens a device or a FIFO for writing. A FIFO that nothing reads is refused at once.
+FILE* OpenInPlace(const std::string& path, std::string& why) {
+  const int fd = open(path.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) {
+    why = errno == ENXIO ? "no program reads from it" : SystemReason();
+    return nullptr;
+  }
+  fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  FILE* file = fdopen(fd, "wb");
+  if (!file) {
+    why = SystemReason();
+    close(fd);
+  }
+  return file;
+}
+
+// The file that Path names: a symbolic link is followed, so that it stays a link to the new picture.
+bool ResolveLinks(const std::string& path, std::string& target, std::string& why) {
+  struct stat link;
+  target = path;
+  if (lstat(path.c_str(), &link) != 0 || !S_ISLNK(link.st_mode)) return true;
+  char* resolved = realpath(path.c_str(), nullptr);
+  if (!resolved) {
+    why = errno == ENOENT ? "it is a symbolic link to a file that does not exist" : SystemReason();
+    return false;
+  }
+  target = resolved;
+  std::free(resolved);
+  return true;
+}
+
+// A new file beside Target, with Target's permissions when it exists (else those a new file gets).
+int CreateBeside(const std::string& target, const struct stat* existing, std::string& temporary) {
+  const std::size_t slash = target.rfind('/');
+  const std::string folder = slash == std::string::npos ? "" : target.substr(0, slash + 1);
+  const std::string name = slash == std::string::npos ? target : target.substr(slash + 1);
+  constexpr int kAttempts = 100;
+  for (int attempt = 0; attempt < kAttempts; ++attempt) {
+    temporary = folder + "." + name + "." + std::to_string(getpid()) + "-" + std::to_string(attempt);
+    const int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOCTTY | O_CLOEXEC, 0666);
+    if (fd < 0 && errno == EEXIST) continue;
+    if (fd >= 0 && existing) fchmod(fd, existing->st_mode & 07777);
+    return fd;
+  }
+  errno = EEXIST;
+  return -1;
+}
+
+// Writes the picture into a temporary file beside Target and renames it over Target when whole.
+bool ReplaceFile(const Bitmap& bitmap, int width, int height, const std::string& target,
+                 const struct stat* existing, std::string& why) {
+  std::string temporary;
+  const int fd = CreateBeside(target, existing, temporary);
+  if (fd < 0) {
+    why = SystemReason();
+    return false;
+  }
+  FILE* file = fdopen(fd, "wb");
+  bool ok = file != nullptr;
+  if (!ok) why = SystemReason();
+  if (ok) ok = WritePng(bitmap, width, height, file, why);
+  if (ok && fsync(fileno(file)) != 0) {
+    why = SystemReason();
+    ok = false;
+  }
+  if ((file ? std::fclose(file) : close(fd)) != 0 && ok) {
+    why = SystemReason();
+    ok = false;
+  }
+  if (ok && std::rename(temporary.c_str(), target.c_str()) != 0) {
+    why = SystemReason();
+    ok = false;
+  }
+  if (!ok) unlink(temporary.c_str());
+  return ok;
+}
+
 }  // namespace
 
-bool WritePng(const Bitmap& bitmap, int width, int height, const std::string& path, std::string& error) {
+bool WritePng(const Bitmap& bitmap, int width, int height, std::FILE* file, std::string& error) {
   if (width < 1 || height < 1 || width > bitmap.Width() || height > bitmap.Height()) {
     error = "region " + std::to_string(width) + "x" + std::to_string(height) + " is not within the " +
             std::to_string(bitmap.Width()) + "x" + std::to_string(bitmap.Height()) + " bitmap";
     return false;
   }
+  std::vector<png_byte> rgb;
+  std::vector<png_bytep> rows;
+  try {
+    rgb.resize(static_cast<size_t>(width) * height * 3);
+    rows.resize(static_cast<size_t>(height));
+  } catch (const std::bad_alloc&) {
+    error = "out of memory";
+    return false;
+  }
   // Colours are 0x00BBGGRR: red in the low byte.
-  std::vector<png_byte> rgb(static_cast<size_t>(width) * height * 3);
-  std::vector<png_bytep> rows(static_cast<size_t>(height));
   for (int y = 0; y < height; ++y) {
     png_bytep row = &rgb[static_cast<size_t>(y) * width * 3];
     rows[static_cast<size_t>(y)] = row;
@@ -70,17 +158,35 @@ bool WritePng(const Bitmap& bitmap, int width, int height, const std::string& pa
       row[3 * x + 2] = static_cast<png_byte>((*pixel >> 16) & 0xFF);
     }
   }
-  std::unique_ptr<FILE, FileCloser> file(std::fopen(path.c_str(), "wb"));
-  if (!file) {
-    error = "cannot create " + path;
-    return false;
+  errno = 0;
+  bool ok = Encode(file, rows, width, height, error);
+  if (ok && std::fflush(file) != 0) ok = false;
+  // A failed write of the stream says more than libpng's own message.
+  if (std::ferror(file) && errno != 0) error = SystemReason();
+  return ok && !std::ferror(file);
+}
+
+bool WritePng(const Bitmap& bitmap, int width, int height, const std::string& path, std::string& error) {
+  std::string why, target;
+  bool ok = ResolveLinks(path, target, why);
+  if (ok) {
+    struct stat existing;
+    const bool exists = stat(target.c_str(), &existing) == 0;
+    if (exists && S_ISDIR(existing.st_mode)) {
+      why = "it is a directory";
+      ok = false;
+    } else if (exists && !S_ISREG(existing.st_mode)) {
+      FILE* file = OpenInPlace(target, why);
+      ok = file != nullptr && WritePng(bitmap, width, height, file, why);
+      if (file && std::fclose(file) != 0 && ok) {
+        why = SystemReason();
+        ok = false;
+      }
+    } else {
+      ok = ReplaceFile(bitmap, width, height, target, exists ? &existing : nullptr, why);
+    }
   }
-  bool ok = Encode(file.get(), rows, width, height, error);
-  if (std::fclose(file.release()) != 0 && ok) {
-    ok = false;
-    error = "cannot write " + path;
-  }
-  if (!ok) std::remove(path.c_str());
+  if (!ok) error = "cannot write " + path + ": " + why;
   return ok;
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdio>
 #include <string>
 
 #include "platform/graphics/bitmap.h"
@@ -6,8 +7,18 @@
 namespace gfx {
 
 // Writes the top-left Width x Height region of the bitmap as an 8-bit RGB PNG file. The region must lie
-// within the bitmap and be at least 1 x 1. False with a reason in Error when it cannot be written; a
-// partly written file is removed.
+// within the bitmap and be at least 1 x 1. False with "cannot write PATH: why" in Error when it cannot
+// be written.
+//
+// A regular file (or a new one) is replaced only by a complete picture: the PNG goes to a temporary
+// file in the same folder, which is renamed over Path when it is whole, so a failure or a kill midway
+// leaves an earlier file as it was. A symbolic link keeps its place and the file it names is replaced.
+// A device or a FIFO is written to, never replaced or removed; a FIFO that nothing reads is refused
+// at once rather than waited on. A directory is refused.
 bool WritePng(const Bitmap& bitmap, int width, int height, const std::string& path, std::string& error);
+
+// The same picture written to an open stream, which is flushed and left open. False with the reason
+// in Error.
+bool WritePng(const Bitmap& bitmap, int width, int height, std::FILE* file, std::string& error);
 
 }  // namespace gfx

@@ -100,7 +100,7 @@ void RecordingCanvas::TextOut(int x, int y, const std::string& text) {
       BrushText(brush));
   const int width = TextAdvance(font, text);
   if (Canvas* c = Mirror()) c->TextOut(x, y, text);
-  Canvas::MoveTo(orbalin::CheckedI32(static_cast<long long>(x) + width, "text position"), y);
+  Canvas::MoveTo(orbalin::CheckedI32(static_cast<long long>(x) + width, "text placed beyond 2147483647 pixels"), y);
 }
 
 int RecordingCanvas::TextWidth(const std::string& text) {

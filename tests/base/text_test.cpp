@@ -56,6 +56,27 @@ TEST(Text, ReplacementsEndAndDoNotRescanTheirOutput) {
   EXPECT_THROW(ReplaceUntilGone(grows, "a", "aa", 50), RenderAbandoned);
 }
 
+// The rule as it is stated: delete the leftmost occurrence, search again from the start.
+std::string DeleteLeftmostUntilGone(std::string s, const std::string& part) {
+  for (std::size_t at; (at = s.find(part)) != std::string::npos;) s.erase(at, part.size());
+  return s;
+}
+
+TEST(Text, DeletionUntilGoneMatchesDeletingTheLeftmostAgainAndAgain) {
+  // Every string over the letters of the part, up to eight characters long.
+  for (const std::string part : {"\\n", "\\r\\n"}) {
+    for (int length = 0; length <= 8; ++length) {
+      for (int code = 0; code < (1 << (2 * length)); ++code) {
+        std::string text;
+        for (int i = 0; i < length; ++i) text += "\\rnx"[(code >> (2 * i)) & 3];
+        ASSERT_EQ(DeleteUntilGone(text, part), DeleteLeftmostUntilGone(text, part)) << text << " less " << part;
+      }
+    }
+  }
+  const std::string nested = std::string(300000, '\\') + std::string(300000, 'n');
+  EXPECT_EQ(DeleteUntilGone(nested, "\\n"), "") << "each deletion forms the next";
+}
+
 TEST(Numbers, DecimalReaderNeedsTheWholeText) {
   struct Case { const char* text; bool reads; double value; };
   for (const Case& c : {Case{"1.5", true, 1.5}, Case{"  -2", true, -2}, Case{"+.25", true, 0.25},

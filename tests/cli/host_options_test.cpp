@@ -67,6 +67,7 @@ TEST(DecodeDocument, ConvertsToWindows1251WithCrLineEnds) {
       {"\xD0\xA0", Encoding::Cp1251, "\xD0\xA0"},
       {"\xEF\xBB\xBFx", Encoding::Utf8, "x"},
       {"a\nb\r\nc\rd\r\n\r\n", Encoding::Auto, "a\rb\rc\rd\r\r"},
+      {"<ff a>b\nc\r\nd\re</ff>\n", Encoding::Auto, "<ff a>b\r\nc\r\nd\r\ne</ff>\r\n"},  // for the wrapper
       {"plain", Encoding::Utf8, "plain"},
   };
   for (const auto& c : cases) {

@@ -1,11 +1,13 @@
 #pragma once
 // Runs the command-line host as a user runs it, in a temporary folder of its own.
-// The test target defines ORBALIN_BINARY as the host's path.
+// The test target defines ORBALIN_BINARY as the host's path; the environment variable ORBALIN_CLI
+// names another build of the host to test in its place (scripts/test gives the optimised one).
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
+#include <cstdio>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -16,6 +18,11 @@ struct Outcome {
   int status = -1;
   std::string out, err;
 };
+
+inline std::string HostBinary() {
+  const char* other = std::getenv("ORBALIN_CLI");
+  return other != nullptr && *other != '\0' ? other : ORBALIN_BINARY;
+}
 
 inline std::string Slurp(const std::string& path) {
   std::ifstream file(path, std::ios::binary);
@@ -41,9 +48,17 @@ class HostRunTest : public ::testing::Test {
 
   // Runs the host with the arguments (already quoted where needed) and Input on standard input.
   Outcome Run(const std::string& args, const std::string& input = "") {
-    const std::string in = WriteFile("stdin", input), out = dir_ + "/stdout", err = dir_ + "/stderr";
-    const std::string command =
-        std::string("'") + ORBALIN_BINARY + "' " + args + " <'" + in + "' >'" + out + "' 2>'" + err + "'";
+    return RunShell("", args, "<'" + WriteFile("stdin", input) + "'", ">'" + dir_ + "/stdout'");
+  }
+
+  // The same in a shell that first runs Setup (for instance "ulimit -f 1;", or a command that pipes
+  // into the host), with the given redirections of standard input and output ("" for none). What
+  // goes to dir_/stdout comes back in Outcome.out.
+  Outcome RunShell(const std::string& setup, const std::string& args, const std::string& input,
+                   const std::string& output) {
+    const std::string out = dir_ + "/stdout", err = dir_ + "/stderr";
+    std::remove(out.c_str());
+    const std::string command = setup + " '" + HostBinary() + "' " + args + " " + input + " " + output + " 2>'" + err + "'";
     const int raw = std::system(command.c_str());
     Outcome outcome;
     outcome.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;

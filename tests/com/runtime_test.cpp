@@ -1,6 +1,10 @@
 // The component runtime's value types: GUIDs, BSTRs and the coercions of VARIANTs.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstddef>
+#include <cstring>
+
 #include "platform/com/bstr.h"
 #include "platform/com/error_info.h"
 #include "platform/com/variant.h"
@@ -167,6 +171,20 @@ TEST(VariantTest, ReadsThroughReferencesAndChangesInPlace) {
   ASSERT_EQ(VariantChangeType(&text, &text, 0, VT_I4), S_OK);
   EXPECT_EQ(text.vt, VT_I4);
   EXPECT_EQ(text.lVal, 123);
+}
+
+// A host built on the standard layout and the runtime agree on every byte: the type at 0, the value
+// at 8, and the whole as large as the type and the reserved words plus a record (two pointers).
+TEST(VariantTest, HasTheStandardLayoutAndSize) {
+  EXPECT_EQ(sizeof(VARIANT), 4 * sizeof(uint16_t) + 2 * sizeof(void*));
+  EXPECT_EQ(offsetof(VARIANT, vt), 0u);
+  EXPECT_EQ(offsetof(VARIANT, lVal), 8u);
+
+  VARIANT v;
+  std::memset(&v, 0xAB, sizeof v);
+  VariantInit(&v);
+  const unsigned char* bytes = reinterpret_cast<const unsigned char*>(&v);
+  EXPECT_EQ(std::count(bytes, bytes + sizeof v, 0), static_cast<std::ptrdiff_t>(sizeof v)) << "all of it cleared";
 }
 
 TEST(ErrorInfoTest, BelongsToTheThreadAndIsHandedOverOnce) {

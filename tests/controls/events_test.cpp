@@ -1,4 +1,6 @@
 // The events interface through the host: one sink, OnCreate once, the key of OnKeyPress, OnDestroy.
+#include <functional>
+
 #include "tests/controls/host_fixture.h"
 
 namespace orbalin::host {
@@ -100,6 +102,85 @@ TEST_F(EventsTest, OnDestroyReachesASinkStillConnected) {
   control_ = nullptr;
   EXPECT_EQ(sink->received, (std::vector<DISPID>{frame::kOnCreate, frame::kOnDestroy}));
   EXPECT_EQ(library_->CanUnloadNow(), S_OK);
+}
+
+// A sink that calls back into the control when it hears OnDestroy, as a host tidying up may.
+class CallingBackSink final : public IDispatch {
+ public:
+  CallingBackSink(const IID& eventsIid, std::function<void()> onDestroy)
+      : eventsIid_(eventsIid), onDestroy_(std::move(onDestroy)) {}
+  HRESULT QueryInterface(REFIID iid, void** object) override {
+    if (!object) return E_POINTER;
+    *object = nullptr;
+    if (iid != IID_IUnknown && iid != IID_IDispatch && iid != eventsIid_) return E_NOINTERFACE;
+    *object = static_cast<IDispatch*>(this);
+    AddRef();
+    return S_OK;
+  }
+  uint32_t AddRef() override { return ++references_; }
+  uint32_t Release() override { return --references_; }  // lives on the test's stack
+  HRESULT GetTypeInfoCount(uint32_t* count) override {
+    *count = 0;
+    return S_OK;
+  }
+  HRESULT GetTypeInfo(uint32_t, LCID, ITypeInfo**) override { return E_NOTIMPL; }
+  HRESULT GetIDsOfNames(REFIID, LPOLESTR*, uint32_t, LCID, DISPID*) override { return E_NOTIMPL; }
+  HRESULT Invoke(DISPID id, REFIID, LCID, uint16_t, DISPPARAMS*, VARIANT*, EXCEPINFO*, uint32_t*) override {
+    if (id == frame::kOnDestroy) onDestroy_();
+    return S_OK;
+  }
+
+ private:
+  IID eventsIid_;
+  std::function<void()> onDestroy_;
+  uint32_t references_ = 1;
+};
+
+// Every member answers during OnDestroy: the control is still whole when it fires.
+TEST_F(EventsTest, ASinkMayCallBackIntoTheControlDuringOnDestroy) {
+  auto viewers = LoadCopy(VIEWER_OCX);
+  auto editors = LoadCopy(EDITOR_OCX);
+  struct Case {
+    const ControlLibrary& library;
+    const char* clsid;
+    const char* eventsIid;
+    std::function<void(IDispatch*, std::vector<HRESULT>&)> callBack;
+  } cases[] = {
+      {*viewers, viewer::kViewerClsid, viewer::kViewerEventsIid,
+       [](IDispatch* control, std::vector<HRESULT>& results) {
+         Variant data;
+         results.push_back(GetProperty(control, "Data", &data));
+         results.push_back(data.vt == VT_BSTR && Utf16FromBstr(data.bstrVal) == u"ab $$x$$" ? S_OK : E_FAIL);
+         results.push_back(PutText(control, "Data", u"$$y^2$$"));
+         int32_t width = 0, height = 0;
+         results.push_back(ControlSize(control, width, height));
+         results.push_back(width > 0 && height > 0 ? S_OK : E_FAIL);
+       }},
+      {*editors, editor::kEditorClsid, editor::kEditorEventsIid,
+       [](IDispatch* control, std::vector<HRESULT>& results) {
+         results.push_back(TypeText(control, u"z"));
+         std::u16string text;
+         results.push_back(ReadText(control, text));
+         results.push_back(text.size() > 0 && text.back() == u'z' ? S_OK : E_FAIL);
+         results.push_back(PressKey(control, 65, 4));  // Ctrl+A copies the selection
+         int32_t width = 0, height = 0;
+         results.push_back(ControlSize(control, width, height));
+         results.push_back(width > 0 && height > 0 ? S_OK : E_FAIL);
+       }},
+  };
+  for (const Case& c : cases) {
+    IDispatch* control = Create(c.library, c.clsid);
+    ASSERT_NE(control, nullptr);
+    if (c.clsid == viewer::kViewerClsid) ASSERT_EQ(PutText(control, "Data", u"ab $$x$$"), S_OK);
+    std::vector<HRESULT> results;
+    CallingBackSink sink(GuidFromString(c.eventsIid), [&] { c.callBack(control, results); });
+    uint32_t cookie = 0;
+    ASSERT_EQ(ConnectEvents(control, GuidFromString(c.eventsIid), &sink, &cookie), S_OK);
+    control->Release();
+    EXPECT_FALSE(results.empty()) << c.clsid << ": OnDestroy fired";
+    for (HRESULT hr : results) EXPECT_EQ(hr, S_OK) << c.clsid;
+    EXPECT_EQ(c.library.CanUnloadNow(), S_OK);
+  }
 }
 
 TEST_F(EventsTest, TheHostCanReplaceOrSwallowAKeyTypedIntoTheEditor) {

@@ -266,7 +266,7 @@ TEST_F(FrameTest, FontIsAnObjectWrappingTheFormsFont) {
   EXPECT_EQ(GetProperty(font.pdispVal, "Name", &name), S_OK);
   EXPECT_EQ(Utf16FromBstr(name.bstrVal), u"MS Sans Serif");
   EXPECT_EQ(GetProperty(font.pdispVal, "Size", &size), S_OK);
-  EXPECT_EQ(size.dblVal, 8.0);  // height -11 at 96 pixels per inch
+  EXPECT_EQ(size.dblVal, 11 * 72.0 / 96);  // height -11 at 96 pixels per inch: 8.25 points
 
   // Writing through the font object changes the form's font: a second font object sees it.
   EXPECT_EQ(PutProperty(font.pdispVal, "Size", 12), S_OK);
@@ -289,6 +289,30 @@ TEST_F(FrameTest, FontIsAnObjectWrappingTheFormsFont) {
   EXPECT_EQ(info.source, u"EDITOR.EDITORX");
   EXPECT_EQ(info.guid, GuidFromString(editor::kEditorIid));
   EXPECT_EQ(GetLong(again.pdispVal, "Size"), 12) << "a failed put leaves the font as it was";
+}
+
+// The forms' fonts are given as heights in pixels: -11 for the editor, -10 for the viewer.
+TEST_F(FrameTest, TheFontSizeIsTheHeightInPoints) {
+  auto editors = LoadCopy(EDITOR_OCX);
+  auto viewers = LoadCopy(VIEWER_OCX);
+  const struct {
+    const ControlLibrary& library;
+    const char* clsid;
+    double points;
+  } cases[] = {{*editors, editor::kEditorClsid, 11 * 72.0 / 96}, {*viewers, viewer::kViewerClsid, 10 * 72.0 / 96}};
+  for (const auto& c : cases) {
+    ControlRef control(Create(c.library, c.clsid));
+    Variant font, size;
+    ASSERT_EQ(GetProperty(control.Get(), "Font", &font), S_OK);
+    ASSERT_EQ(GetProperty(font.pdispVal, "Size", &size), S_OK);
+    ASSERT_EQ(size.vt, VT_R8);
+    EXPECT_EQ(size.dblVal, c.points) << c.clsid;
+    // Putting the size read back keeps the font as it was.
+    ASSERT_EQ(PutProperty(font.pdispVal, "Size", size), S_OK);
+    Variant again;
+    ASSERT_EQ(GetProperty(font.pdispVal, "Size", &again), S_OK);
+    EXPECT_EQ(again.dblVal, c.points) << c.clsid;
+  }
 }
 
 std::vector<std::u16string> shownErrors;

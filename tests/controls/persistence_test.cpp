@@ -46,5 +46,31 @@ TEST_F(PersistenceTest, TheReadWritePropertiesAreSavedAndRestoredThroughThePutte
   bag->Release();
 }
 
+// A restored viewer draws its document with its restored width and colours, as the saved one did.
+TEST_F(PersistenceTest, TheDocumentIsDrawnAfterTheOtherPropertiesAreRestored) {
+  // A plot is drawn across the whole width.
+  const std::u16string document = u"ab $$x+1$$\r\n$Fig\r\n&&FK:1 $$y=x^2$$ [-1,1]";
+  auto saving = LoadCopy(VIEWER_OCX);
+  ControlRef saved(Create(*saving, viewer::kViewerClsid));
+  ASSERT_EQ(PutProperty(saved.Get(), "TextWIDTH", 300), S_OK);
+  ASSERT_EQ(PutProperty(saved.Get(), "bgCOLOR", 0x00FF00), S_OK);
+  ASSERT_EQ(PutText(saved.Get(), "Data", document), S_OK);
+  Picture shown;
+  ASSERT_EQ(ReadPicture(saved.Get(), shown), S_OK);
+  ASSERT_EQ(shown.width, 300);
+  PropertyBag* bag = new PropertyBag;
+  ASSERT_EQ(SaveControl(saved.Get(), bag), S_OK);
+
+  auto restoring = LoadCopy(VIEWER_OCX);  // module variables of its own, all at their start
+  ControlRef restored(Create(*restoring, viewer::kViewerClsid));
+  ASSERT_EQ(LoadControl(restored.Get(), bag), S_OK);
+  bag->Release();
+  Picture picture;
+  ASSERT_EQ(ReadPicture(restored.Get(), picture), S_OK);
+  EXPECT_EQ(picture.width, shown.width);
+  EXPECT_EQ(picture.height, shown.height);
+  EXPECT_TRUE(picture.pixels == shown.pixels) << "the same drawing on the same background";
+}
+
 }  // namespace
 }  // namespace orbalin::host

@@ -1,4 +1,6 @@
 // The viewer control through the host: Data renders and sizes the control; widths and colours.
+#include <limits>
+
 #include "tests/controls/host_fixture.h"
 
 namespace orbalin::host {
@@ -64,6 +66,20 @@ TEST_F(ViewerTest, AnEmptyDocumentHasNoHeight) {
   }
 }
 
+// However many escapes a document holds, and however each deletion forms the next, they all go.
+TEST_F(ViewerTest, EveryLineBreakEscapeIsDeleted) {
+  ControlRef viewer(NewViewer());
+  std::u16string pairs;
+  for (int i = 0; i < 1000001; ++i) pairs += u"\\n";
+  const std::u16string nested = std::u16string(300000, u'\\') + std::u16string(300000, u'n');
+  for (const std::u16string& escapes : {pairs, nested}) {
+    ASSERT_EQ(PutText(viewer.Get(), "Data", escapes), S_OK);
+    int32_t width = 0, height = 0;
+    ASSERT_EQ(ControlSize(viewer.Get(), width, height), S_OK);
+    EXPECT_EQ(height, 0) << "an empty document is left";
+  }
+}
+
 TEST_F(ViewerTest, WidthZeroOrNeverAssignedRendersAt800) {
   ControlRef first(NewViewer());
   ControlRef second(NewViewer());
@@ -114,6 +130,18 @@ TEST_F(ViewerTest, AnAbandonedRenderShowsOnlyTheBackground) {
   ASSERT_EQ(PutProperty(viewer.Get(), "TextWIDTH", 100000), S_OK);  // beyond the bitmap budget
   Shown abandoned = Show(viewer.Get(), u"ab $$x+1$$");
   EXPECT_EQ(CountOtherThan(abandoned.picture, kCyanPixel), 0) << "the previous drawing is not shown";
+}
+
+// A host may put any width; one below 0 draws nothing, and the control never takes a negative size.
+TEST_F(ViewerTest, AWidthBelowZeroDrawsNothing) {
+  ControlRef viewer(NewViewer());
+  for (const int32_t width : {-50, -1, std::numeric_limits<int32_t>::min()}) {
+    ASSERT_EQ(PutProperty(viewer.Get(), "TextWIDTH", width), S_OK);
+    Shown shown = Show(viewer.Get(), u"$$[\u040C\u0001!<:!!!!r!!!!-+-^b^c$$]$$");
+    EXPECT_GE(shown.width, 0) << width;
+    EXPECT_GE(shown.height, 0) << width;
+    EXPECT_EQ(CountOtherThan(shown.picture, kCyanPixel), 0) << width;
+  }
 }
 
 TEST_F(ViewerTest, TwoLibrariesInOneProcessKeepTheirOwnEngineAndModuleState) {

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 
 #include "engine/base/text.h"
 #include "engine/document/driver.h"
 #include "engine/document/render_state.h"
 #include "engine/typeset/records.h"
+#include "platform/graphics/bitmap.h"
 
 namespace orbalin {
 namespace {
@@ -131,6 +133,43 @@ TEST(RenderDocument, FailureHandsOverNothingAndKeepsThePreparedText) {
   const int32_t hugeWidth = 1000000;  // a drawing beyond the bitmap budget
   RenderDocument(huge, hugeWidth, 0xFFFFFF, 0);
   EXPECT_EQ(OutputBitmap, nullptr);
+}
+
+// An abandoned render names the document line it was working on: the formula pass the line of the
+// formula, the block walk the line (or the first line of the figure block) it was drawing.
+TEST(RenderDocument, AnAbandonNamesTheDocumentLine) {
+  const std::string pixelLimit = "larger than the limit of " + std::to_string(gfx::kMaxBitmapPixels) + " pixels";
+  const struct {
+    std::string document, line, reason;
+  } cases[] = {
+      {"first\rsecond\r" + std::string(20000, 'x'), "line 3: ", pixelLimit},  // 200,000 pixels wide
+      {"a\r\rb $$a$$ $$b$$ $$c$$ $$d$$ $$e$$", "line 3: ", "more than four formula runs"},
+      {"one\r$$a$$\r$$b$$ $$" + std::string(70000, 'x') + "$$", "line 3: ", "65535"},
+      {"Title\r$Fig\r&&P: A(0,0) B(0.1,0.3) C(0.7,2.1)\r&&C: circle_3p(A,B,C)", "line 2: ",
+       "circle through three points"},
+      {Repeated("line\r", 101), "", "more than 100"},
+  };
+  for (const auto& c : cases) {
+    ExpectAbandoned(c.document);
+    EXPECT_EQ(LastAbandonReason.rfind(c.line, 0), 0u) << LastAbandonReason;
+    EXPECT_EQ(StartsWith(LastAbandonReason, "line "), !c.line.empty()) << LastAbandonReason;
+    EXPECT_NE(LastAbandonReason.find(c.reason), std::string::npos) << LastAbandonReason;
+  }
+  std::string formulas = "one\r$$a$$\r$$b$$ $$" + std::string(70000, 'x') + "$$";
+  EXPECT_FALSE(ProcessDocumentFormulas(formulas));
+  EXPECT_EQ(LastAbandonReason.rfind("line 3: ", 0), 0u) << LastAbandonReason;
+}
+
+// A host may hand any 32-bit width; one below 0 abandons the render, so no extent is ever negative.
+TEST(RenderDocument, AWidthBelowZeroAbandons) {
+  for (const int32_t width : {-1, -50, std::numeric_limits<int32_t>::min()}) {
+    for (const std::string& document : {std::string("x"), std::string("$$-+-^b^c$$]$$"), std::string()}) {
+      std::string text = document;
+      RenderDocument(text, width, 0xFFFFFF, 0);
+      EXPECT_EQ(OutputBitmap, nullptr) << width << " " << document << ": " << ContentWidth;
+      EXPECT_EQ(LastAbandonReason, "drawing width " + std::to_string(width) + " is below 0");
+    }
+  }
 }
 
 TEST(FormulaPass, FormulasBecomeTheirPostfixForm) {

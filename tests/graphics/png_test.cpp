@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <png.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -58,6 +59,32 @@ TEST(Png, BadRegionsAndPathsFailCleanly) {
   error.clear();
   EXPECT_FALSE(WritePng(b, 4, 4, "/nonexistent-folder/x.png", error));
   EXPECT_NE(error.find("/nonexistent-folder/x.png"), std::string::npos);
+}
+
+// A file is replaced by a new one: it keeps its permissions, and a link to it stays a link.
+TEST(Png, AReplacedFileKeepsItsPermissionsAndItsLinks) {
+  Bitmap b(3, 2);
+  const std::string path = TempPath("kept.png"), link = TempPath("link.png");
+  std::remove(path.c_str());
+  std::remove(link.c_str());
+  std::FILE* earlier = std::fopen(path.c_str(), "wb");
+  ASSERT_NE(earlier, nullptr);
+  std::fclose(earlier);
+  ASSERT_EQ(chmod(path.c_str(), 0640), 0);
+  ASSERT_EQ(symlink(path.c_str(), link.c_str()), 0);
+  std::string error;
+  ASSERT_TRUE(WritePng(b, 3, 2, link, error)) << error;
+  struct stat info;
+  ASSERT_EQ(lstat(link.c_str(), &info), 0);
+  EXPECT_TRUE(S_ISLNK(info.st_mode));
+  ASSERT_EQ(stat(path.c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 07777, 0640u);
+  int w = 0, h = 0;
+  std::vector<unsigned char> rgb;
+  EXPECT_TRUE(ReadPng(path, w, h, rgb));
+  EXPECT_EQ(w, 3);
+  std::remove(link.c_str());
+  std::remove(path.c_str());
 }
 
 }  // namespace

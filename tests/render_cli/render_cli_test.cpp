@@ -1,10 +1,15 @@
 // The host's render and items commands, run as a user runs them.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "tests/cli/host_run_fixture.h"
 
@@ -77,6 +82,119 @@ TEST_F(RenderCommandTest, OutputDefaultsToTheDocumentNameAsPng) {
   const std::string doc = WriteFile("sum.txt", "__a,b,+,__");
   ASSERT_EQ(Run("render '" + doc + "'").status, 0);
   EXPECT_EQ(PngSize(Slurp(dir_ + "/sum.png")), std::make_pair(40, 30));
+}
+
+// "-o -", or a file that is standard output, takes the picture alone; the size goes to standard error.
+TEST_F(RenderCommandTest, StandardOutputTakesThePictureAndTheSizeGoesToStandardError) {
+  const std::string doc = WriteFile("sum.txt", "__a,b,+,__");
+  for (const std::string output : {"-", "/dev/stdout"}) {
+    const Outcome outcome = Run("render '" + doc + "' -o " + output);
+    EXPECT_EQ(outcome.status, 0) << output << outcome.err;
+    EXPECT_EQ(PngSize(outcome.out), std::make_pair(40, 30)) << output;
+    EXPECT_EQ(outcome.out.substr(outcome.out.size() - 8, 4), "IEND") << output << ": the picture ends the output";
+    EXPECT_EQ(outcome.err.rfind("40x30\n", 0), 0u) << output << ": " << outcome.err;
+    EXPECT_FALSE(Exists(dir_ + "/" + output)) << "no file named after the option";
+  }
+}
+
+// The picture never takes the document's place, by its default name or by -o.
+TEST_F(RenderCommandTest, ThePictureNeverOverwritesTheDocument) {
+  const std::string document = "__a,b,+,__";
+  const std::string doc = WriteFile("formula.png", document);
+  ASSERT_EQ(symlink(doc.c_str(), (dir_ + "/link.txt").c_str()), 0);
+  for (const std::string& args : {"'" + doc + "'", "'" + doc + "' -o '" + doc + "'",
+                                 "'" + dir_ + "/link.txt' -o '" + doc + "'"}) {
+    const Outcome outcome = Run("render " + args);
+    EXPECT_EQ(outcome.status, 2) << args;
+    EXPECT_NE(outcome.err.find("overwrite the document"), std::string::npos) << outcome.err;
+    EXPECT_EQ(Slurp(doc), document) << args;
+  }
+}
+
+// A picture is written whole or not at all: a failed write leaves an earlier file as it was (here the
+// disk is "full" at 512 bytes, a limit on the size of files written), and nothing that is not a
+// regular file is removed or replaced (here a link to a device that is always full).
+TEST_F(RenderCommandTest, AFailedWriteKeepsWhatWasThere) {
+  const std::string doc = std::string(ORBALIN_SOURCE_DIR) + "/examples/welcome.txt";
+  const std::string earlier = WriteFile("earlier.png", "an earlier picture");
+  const Outcome full = RunShell("ulimit -f 1; trap '' XFSZ;", "render '" + doc + "' -o '" + earlier + "'", "",
+                                ">'" + dir_ + "/stdout'");
+  EXPECT_EQ(full.status, 1);
+  EXPECT_EQ(Slurp(earlier), "an earlier picture");
+  EXPECT_EQ(full.err.rfind("orbalin: cannot write " + earlier + ": File too large\n", 0), 0u) << full.err;
+  std::vector<std::string> left;
+  for (const auto& entry : std::filesystem::directory_iterator(dir_)) left.push_back(entry.path().filename());
+  std::sort(left.begin(), left.end());
+  EXPECT_EQ(left, (std::vector<std::string>{"earlier.png", "stderr", "stdout"})) << "no temporary file is left";
+
+  const std::string link = dir_ + "/full.png";
+  ASSERT_EQ(symlink("/dev/full", link.c_str()), 0);
+  const Outcome device = Run("render '" + doc + "' -o '" + link + "'");
+  EXPECT_EQ(device.status, 1);
+  EXPECT_EQ(device.err.rfind("orbalin: cannot write " + link + ": No space left on device\n", 0), 0u) << device.err;
+  struct stat info;
+  ASSERT_EQ(lstat(link.c_str(), &info), 0) << "the link is still there";
+  EXPECT_TRUE(S_ISLNK(info.st_mode));
+}
+
+// A FIFO named as the output is written to, not replaced; one that nothing reads is refused at once.
+TEST_F(RenderCommandTest, AFifoIsWrittenToWhenSomethingReadsIt) {
+  const std::string doc = WriteFile("sum.txt", "__a,b,+,__");
+  const std::string fifo = dir_ + "/picture.png";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  // On a host that waits for a reader, the time limit ends the run.
+  const Outcome unread = RunShell("timeout 20", "render '" + doc + "' -o '" + fifo + "'", "", "");
+  EXPECT_EQ(unread.status, 1);
+  EXPECT_NE(unread.err.find("no program reads from it"), std::string::npos) << unread.err;
+
+  const int reader = open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(reader, 0);
+  const Outcome read = Run("render '" + doc + "' -o '" + fifo + "'");
+  EXPECT_EQ(read.status, 0) << read.err;
+  EXPECT_EQ(read.out, "40x30\n");
+  std::string picture(4096, '\0');
+  const ssize_t got = ::read(reader, picture.data(), picture.size());
+  close(reader);
+  ASSERT_GT(got, 0);
+  picture.resize(static_cast<size_t>(got));
+  EXPECT_EQ(PngSize(picture), std::make_pair(40, 30));
+  struct stat info;
+  ASSERT_EQ(stat(fifo.c_str(), &info), 0);
+  EXPECT_TRUE(S_ISFIFO(info.st_mode));
+}
+
+// A write that cannot start says why, once.
+TEST_F(RenderCommandTest, AnOutputThatCannotBeWrittenSaysWhy) {
+  const std::string doc = WriteFile("sum.txt", "__a,b,+,__");
+  const struct {
+    std::string output, reason;
+  } cases[] = {
+      {dir_, "it is a directory"},
+      {dir_ + "/none/x.png", "No such file or directory"},
+  };
+  for (const auto& c : cases) {
+    const Outcome outcome = Run("render '" + doc + "' -o '" + c.output + "'");
+    EXPECT_EQ(outcome.status, 1);
+    EXPECT_EQ(outcome.err.rfind("orbalin: cannot write " + c.output + ": " + c.reason + "\n", 0), 0u) << outcome.err;
+  }
+}
+
+// Every example document renders, and the README names each of them.
+TEST_F(RenderCommandTest, TheExampleDocumentsRender) {
+  const std::string readme = Slurp(std::string(ORBALIN_SOURCE_DIR) + "/README.md");
+  int examples = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(std::string(ORBALIN_SOURCE_DIR) + "/examples")) {
+    const std::string name = entry.path().filename();
+    ++examples;
+    EXPECT_NE(readme.find("examples/" + name), std::string::npos) << name << " is not in the README";
+    const std::string png = dir_ + "/example.png";
+    const Outcome outcome = Run("render '" + entry.path().string() + "' -o '" + png + "'");
+    EXPECT_EQ(outcome.status, 0) << name << ": " << outcome.err;
+    const std::pair<int, int> size = PngSize(Slurp(png));
+    EXPECT_EQ(outcome.out, std::to_string(size.first) + "x" + std::to_string(size.second) + "\n") << name;
+    EXPECT_GT(size.second, 100) << name;
+  }
+  EXPECT_GE(examples, 3) << "the tour, figure blocks and plots";
 }
 
 TEST_F(RenderCommandTest, ItemsListEveryRunsDisplayList) {

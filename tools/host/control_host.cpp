@@ -28,8 +28,10 @@ std::unique_ptr<ControlLibrary> ControlLibrary::Load(const std::string& path, st
   return library;
 }
 
-// The library stays loaded for the life of the process, as the engine's caches live in it.
-ControlLibrary::~ControlLibrary() = default;
+// Unloaded when it says it can be, as a host frees the libraries it no longer uses.
+ControlLibrary::~ControlLibrary() {
+  if (handle_ && (!canUnloadNow_ || canUnloadNow_() == S_OK)) dlclose(handle_);
+}
 
 HRESULT ControlLibrary::CreateControl(const CLSID& clsid, IDispatch** control) const {
   if (!control) return E_POINTER;

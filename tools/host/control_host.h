@@ -18,6 +18,7 @@ class ControlLibrary {
  public:
   // Loads the library with its own symbols kept to itself; null with Error when it cannot.
   static std::unique_ptr<ControlLibrary> Load(const std::string& path, std::string& error);
+  // Unloads the library when DllCanUnloadNow allows it (no control, factory reference or lock left).
   ~ControlLibrary();
   ControlLibrary(const ControlLibrary&) = delete;
   ControlLibrary& operator=(const ControlLibrary&) = delete;

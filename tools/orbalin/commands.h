@@ -1,6 +1,7 @@
 #pragma once
 // The command-line host: options shared by every command, reading a document into engine text, and
 // the commands themselves (one function each, listed in the command table of main.cpp).
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -15,8 +16,11 @@ struct Options {
   int32_t color = 0x000000;
   Encoding encoding = Encoding::Auto;
   std::string document;  // a file name, or "-" for standard input
-  std::string output;    // -o
+  std::string output;    // -o: a file name, or "-" for standard output
 };
+
+// The name of standard input (as DOC) and standard output (as -o).
+constexpr const char* kStandardStream = "-";
 
 // The options a command accepts, as a set of bits.
 enum OptionBits : unsigned {
@@ -30,12 +34,29 @@ enum OptionBits : unsigned {
 // Reads the arguments after the command name. False with a message in Error on a usage error.
 bool ParseOptions(const std::vector<std::string>& args, unsigned accepted, Options& options, std::string& error);
 
+// The largest document read. The engine abandons a document of more than 100 lines or with a formula
+// beyond its 65,535th character, so a document this large is beyond its limits already.
+constexpr std::size_t kMaxDocumentBytes = 4 * 1024 * 1024;
+
 // Raw document bytes to engine text: UTF-8 converted to windows-1251 (Auto: when the bytes are valid
-// UTF-8 holding a non-ASCII character), every line end (CR LF, LF or CR) made a CR. False with a
-// message naming the line and column of a character that cannot be converted.
+// UTF-8 holding a non-ASCII character), every line end (CR LF, LF or CR) made a CR, or a CR LF pair
+// in a document wrapped in "<ff" (the engine deletes those pairs). False with a message naming the
+// line and column of a character that cannot be converted.
 bool DecodeDocument(const std::string& bytes, Encoding encoding, std::string& text, std::string& error);
+// Reads a document's bytes: a regular file or a pipe ("-" standard input, which may also be a
+// terminal) of at most kMaxDocumentBytes. A FIFO that no program writes to is refused at once. False
+// with "cannot read DOC: why" in Error.
+bool ReadDocumentBytes(const std::string& document, std::string& bytes, std::string& error);
 // Reads Options.document (a file or "-") and decodes it.
 bool ReadDocument(const Options& options, std::string& text, std::string& error);
+
+// Writes Text to standard output and flushes it. False with "cannot write standard output: why" in
+// Error when it cannot be written.
+bool WriteStandardOutput(const std::string& text, std::string& error);
+// True when both paths name one existing file (also through links).
+bool SameFile(const std::string& a, const std::string& b);
+// True when Path names the file that standard output writes to.
+bool IsStandardOutput(const std::string& path);
 
 // Engine text for the terminal: UTF-8, each CR a line end, any other byte below 32 written as \xNN.
 std::string ToDisplayText(const std::string& text);

@@ -1,10 +1,13 @@
-#include <filesystem>
-#include <fstream>
-#include <iostream>
-#include <iterator>
-#include <sstream>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
 
 #include "engine/base/cp1251.h"
+#include "engine/document/driver.h"
 #include "tools/orbalin/commands.h"
 
 namespace orbalin::cli {
@@ -35,14 +38,83 @@ std::string PlaceOf(const std::string& bytes, std::size_t offset) {
   return "line " + std::to_string(line) + ", column " + std::to_string(column);
 }
 
-std::string WithCrLineEnds(const std::string& text) {
+// Every line end (CR LF, LF or CR) made a CR. Inside the "<ff" wrapper, whose body the engine joins
+// into one line by deleting its CR LF pairs, every line end is made a CR LF pair instead.
+std::string WithEngineLineEnds(const std::string& text) {
+  const std::string lineEnd = IsWrappedDocument(text) ? "\r\n" : "\r";
   std::string result;
   result.reserve(text.size());
   for (std::size_t i = 0; i < text.size(); ++i) {
     if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') continue;
-    result += text[i] == '\n' ? '\r' : text[i];
+    if (text[i] == '\r' || text[i] == '\n')
+      result += lineEnd;
+    else
+      result += text[i];
   }
   return result;
+}
+
+std::string SystemReason() { return std::strerror(errno); }
+
+std::string TooLargeReason() {
+  return "larger than the " + std::to_string(kMaxDocumentBytes / (1024 * 1024)) + " MiB a document may have";
+}
+
+// A FIFO that was opened without waiting: when no program writes to it, nothing will ever come.
+// False with the reason when there is no writer; otherwise the FIFO is made blocking again, with the
+// first byte (if one came at once) in Bytes.
+bool ExpectWriter(int fd, std::string& bytes, std::string& why) {
+  char first;
+  const ssize_t n = read(fd, &first, 1);
+  if (n == 0) {
+    why = "no program writes to it";
+    return false;
+  }
+  if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK) {
+    why = SystemReason();
+    return false;
+  }
+  if (n == 1) bytes += first;
+  fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  return true;
+}
+
+// Reads the open document: a regular file, a pipe or (on standard input) a terminal, of at most
+// kMaxDocumentBytes.
+bool ReadBounded(int fd, bool standardInput, std::string& bytes, std::string& why) {
+  struct stat info;
+  if (fstat(fd, &info) != 0) {
+    why = SystemReason();
+    return false;
+  }
+  const bool pipe = S_ISFIFO(info.st_mode);
+  if (S_ISDIR(info.st_mode)) {
+    why = "it is a directory";
+    return false;
+  }
+  if (!S_ISREG(info.st_mode) && !pipe && !(standardInput && isatty(fd))) {
+    why = "it is neither a regular file nor a pipe";
+    return false;
+  }
+  if (S_ISREG(info.st_mode) && info.st_size > static_cast<off_t>(kMaxDocumentBytes)) {
+    why = TooLargeReason();
+    return false;
+  }
+  if (pipe && !standardInput && !ExpectWriter(fd, bytes, why)) return false;
+  constexpr std::size_t kChunk = 64 * 1024;
+  char chunk[kChunk];
+  while (bytes.size() <= kMaxDocumentBytes) {
+    const ssize_t n = read(fd, chunk, std::min(kChunk, kMaxDocumentBytes + 1 - bytes.size()));
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      why = SystemReason();
+      return false;
+    }
+    if (n == 0) return true;
+    bytes.append(chunk, static_cast<std::size_t>(n));
+  }
+  why = TooLargeReason();
+  return false;
 }
 
 }  // namespace
@@ -51,7 +123,7 @@ bool DecodeDocument(const std::string& bytes, Encoding encoding, std::string& te
   if (encoding == Encoding::Auto)
     encoding = IsValidUtf8(bytes) && HasNonAscii(bytes) ? Encoding::Utf8 : Encoding::Cp1251;
   if (encoding == Encoding::Cp1251) {
-    text = WithCrLineEnds(bytes);
+    text = WithEngineLineEnds(bytes);
     return true;
   }
   const std::string body =
@@ -64,29 +136,24 @@ bool DecodeDocument(const std::string& bytes, Encoding encoding, std::string& te
             (IsValidUtf8(body) ? "a character that windows-1251 cannot hold" : "bytes that are not UTF-8");
     return false;
   }
-  text = WithCrLineEnds(converted);
+  text = WithEngineLineEnds(converted);
   return true;
+}
+
+bool ReadDocumentBytes(const std::string& document, std::string& bytes, std::string& error) {
+  const bool standardInput = document == "-";
+  // Without waiting: opening a FIFO that has no writer would otherwise block for ever.
+  const int fd = standardInput ? STDIN_FILENO : open(document.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  std::string why;
+  const bool ok = fd >= 0 ? ReadBounded(fd, standardInput, bytes, why) : (why = SystemReason(), false);
+  if (fd >= 0 && !standardInput) close(fd);
+  if (!ok) error = "cannot read " + (standardInput ? std::string("standard input") : document) + ": " + why;
+  return ok;
 }
 
 bool ReadDocument(const Options& options, std::string& text, std::string& error) {
   std::string bytes;
-  if (options.document == "-") {
-    std::ostringstream buffer;
-    buffer << std::cin.rdbuf();
-    bytes = buffer.str();
-  } else {
-    std::error_code ignored;
-    std::ifstream file(options.document, std::ios::binary);
-    if (!file || std::filesystem::is_directory(options.document, ignored)) {
-      error = "cannot read " + options.document;
-      return false;
-    }
-    bytes.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-    if (file.bad()) {
-      error = "cannot read " + options.document;
-      return false;
-    }
-  }
+  if (!ReadDocumentBytes(options.document, bytes, error)) return false;
   if (!DecodeDocument(bytes, options.encoding, text, error)) {
     error = options.document + ": " + error;
     return false;

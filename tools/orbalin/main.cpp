@@ -1,5 +1,6 @@
 // orbalin: renders formula documents and shows what the engine makes of them.
 #include <iostream>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -26,7 +27,11 @@ const Command kCommands[] = {
 void PrintUsage(std::ostream& out) {
   out << "usage:\n";
   for (const Command& command : kCommands) out << "  orbalin " << command.usage << "\n";
-  out << "DOC is a file, or - for standard input.\n";
+  out << "DOC is a file or a pipe, or - for standard input, of at most " << kMaxDocumentBytes / (1024 * 1024)
+      << " MiB.\n"
+         "render writes OUT.png (without -o: DOC with .png in place of its extension, beside it; - for\n"
+         "standard output) and prints the picture's size; defaults: --width 800, --background FFFFFF,\n"
+         "--color 000000.\n";
 }
 
 }  // namespace
@@ -49,7 +54,14 @@ int main(int argc, char** argv) {
       std::cerr << "orbalin " << command.name << ": " << error << "\n  usage: orbalin " << command.usage << "\n";
       return kExitUsage;
     }
-    return command.run(options);
+    try {
+      return command.run(options);
+    } catch (const std::bad_alloc&) {
+      std::cerr << "orbalin " << command.name << ": out of memory\n";
+    } catch (const std::exception& failure) {
+      std::cerr << "orbalin " << command.name << ": " << failure.what() << "\n";
+    }
+    return kExitFailure;
   }
   std::cerr << "orbalin: unknown command '" << args[0] << "'\n";
   PrintUsage(std::cerr);

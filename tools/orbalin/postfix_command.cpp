@@ -18,7 +18,10 @@ int PostfixCommand(const Options& options) {
   }
   std::string shown = ToDisplayText(text);
   if (shown.empty() || shown.back() != '\n') shown += '\n';
-  std::cout << shown;
+  if (!WriteStandardOutput(shown, error)) {
+    std::cerr << "orbalin: " << error << "\n";
+    return kExitFailure;
+  }
   return kExitOk;
 }
 

@@ -36,10 +36,11 @@ void ReleaseRender() {
   ReleaseTypesetTables();
 }
 
-// The output file: -o, else the document's name with ".png" in place of its extension.
+// The output file: -o ("-" standard output), else the document's name with ".png" in place of its
+// extension.
 std::string OutputPath(const Options& options) {
   if (!options.output.empty()) return options.output;
-  if (options.document == "-") return "";
+  if (options.document == kStandardStream) return "";
   const std::string& doc = options.document;
   const std::size_t slash = doc.find_last_of('/');
   const std::size_t dot = doc.find_last_of('.');
@@ -68,18 +69,33 @@ void PrintRun(std::ostream& out, const RunRecord& run) {
 int RenderCommand(const Options& options) {
   const std::string path = OutputPath(options);
   if (path.empty()) {
-    std::cerr << "orbalin render: a document from standard input needs -o OUT.png\n";
+    std::cerr << "orbalin render: a document from standard input needs -o OUT.png (or -o - for standard output)\n";
+    return kExitUsage;
+  }
+  const bool toStandardOutput = path == kStandardStream || IsStandardOutput(path);
+  if (!toStandardOutput && options.document != kStandardStream && SameFile(path, options.document)) {
+    std::cerr << "orbalin render: the picture would overwrite the document " << options.document
+              << "; name another file with -o\n";
     return kExitUsage;
   }
   if (!RenderOptionsDocument(options)) return kExitFailure;
   std::string error;
-  const bool written = gfx::WritePng(*OutputBitmap, ContentWidth, ContentHeight, path, error);
+  const bool written = toStandardOutput
+                           ? gfx::WritePng(*OutputBitmap, ContentWidth, ContentHeight, stdout, error)
+                           : gfx::WritePng(*OutputBitmap, ContentWidth, ContentHeight, path, error);
   ReleaseRender();
   if (!written) {
-    std::cerr << "orbalin: cannot write " << path << ": " << error << "\n";
+    std::cerr << "orbalin: " << (toStandardOutput ? "cannot write standard output: " : "") << error << "\n";
     return kExitFailure;
   }
-  std::cout << ContentWidth << "x" << ContentHeight << "\n";
+  // The size goes where the picture does not.
+  const std::string size = std::to_string(ContentWidth) + "x" + std::to_string(ContentHeight) + "\n";
+  if (toStandardOutput) {
+    std::cerr << size;
+  } else if (!WriteStandardOutput(size, error)) {
+    std::cerr << "orbalin: " << error << "\n";
+    return kExitFailure;
+  }
   return kExitOk;
 }
 
@@ -92,7 +108,11 @@ int ItemsCommand(const Options& options) {
   for (const RunRecord& run : RunRecords) PrintRun(out, run);
   RunRecords.clear();
   ReleaseRender();
-  std::cout << out.str();
+  std::string error;
+  if (!WriteStandardOutput(out.str(), error)) {
+    std::cerr << "orbalin: " << error << "\n";
+    return kExitFailure;
+  }
   return kExitOk;
 }
 
