@@ -181,7 +181,7 @@ TEST(VariantTest, HasTheStandardLayoutAndSize) {
   EXPECT_EQ(offsetof(VARIANT, lVal), 8u);
 
   VARIANT v;
-  std::memset(&v, 0xAB, sizeof v);
+  std::memset(static_cast<void*>(&v), 0xAB, sizeof v);
   VariantInit(&v);
   const unsigned char* bytes = reinterpret_cast<const unsigned char*>(&v);
   EXPECT_EQ(std::count(bytes, bytes + sizeof v, 0), static_cast<std::ptrdiff_t>(sizeof v)) << "all of it cleared";

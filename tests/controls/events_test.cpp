@@ -171,7 +171,9 @@ TEST_F(EventsTest, ASinkMayCallBackIntoTheControlDuringOnDestroy) {
   for (const Case& c : cases) {
     IDispatch* control = Create(c.library, c.clsid);
     ASSERT_NE(control, nullptr);
-    if (c.clsid == viewer::kViewerClsid) ASSERT_EQ(PutText(control, "Data", u"ab $$x$$"), S_OK);
+    if (c.clsid == viewer::kViewerClsid) {
+      ASSERT_EQ(PutText(control, "Data", u"ab $$x$$"), S_OK);
+    }
     std::vector<HRESULT> results;
     CallingBackSink sink(GuidFromString(c.eventsIid), [&] { c.callBack(control, results); });
     uint32_t cookie = 0;

@@ -22,7 +22,7 @@ struct HostVariant {
   };
 };
 
-void WriteHostVariant(const HostVariant& value, VARIANT* target) { std::memcpy(target, &value, sizeof value); }
+void WriteHostVariant(const HostVariant& value, VARIANT* target) { std::memcpy(static_cast<void*>(target), &value, sizeof value); }
 
 // A property bag that holds one width, written as a whole host variant.
 class HostBag final : public IPropertyBag {

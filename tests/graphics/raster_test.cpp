@@ -92,7 +92,9 @@ TEST(Lines, ZeroLengthLinesLeaveADotOnlyWithWidePens) {
     s.canvas().MoveTo(10, 10);
     s.canvas().LineTo(10, 10);
     EXPECT_EQ(s.Count(), c.expectedCount) << c.width;
-    if (c.width > 1) EXPECT_TRUE(s.At(10, 10)) << c.width;
+    if (c.width > 1) {
+      EXPECT_TRUE(s.At(10, 10)) << c.width;
+    }
   }
 }
 
@@ -246,7 +248,9 @@ TEST(Ellipses, DottedOutlinesRunThreeOnThreeOffAlongTheCurve) {
   dotted.canvas().Ellipse(2, 2, 78, 38);
   for (int y = 0; y < 40; ++y)
     for (int x = 0; x < 80; ++x)
-      if (dotted.At(x, y)) EXPECT_TRUE(solid.At(x, y)) << x << "," << y;
+      if (dotted.At(x, y)) {
+        EXPECT_TRUE(solid.At(x, y)) << x << "," << y;
+      }
   EXPECT_GT(dotted.Count() * 10, solid.Count() * 4);
   EXPECT_LT(dotted.Count() * 10, solid.Count() * 6);
   // Along the flat top the dots are three pixels long with gaps of three.

@@ -36,6 +36,8 @@ struct PictureCase {
   int32_t editorHeight;  // > 0: rendered as the editor renders, with this minimum height
 };
 
+void PrintTo(const PictureCase& c, std::ostream* out) { *out << c.name; }
+
 std::vector<PictureCase> Cases() {
   const std::string d = kDocuments;
   return {

@@ -89,8 +89,9 @@ TEST(HostileDocuments, EndWithADrawingOrACleanAbandonAndKeepTheirLimits) {
       ASSERT_EQ(CheckRender(document.text, width), "");
       // A clean render leaves no reason; an abandoned one leaves its own.
       const Outcome outcome = LastAbandonReason.empty() ? Outcome::Drawing : Outcome::Abandon;
-      if (width == 600 && document.expected != Outcome::Either)
+      if (width == 600 && document.expected != Outcome::Either) {
         EXPECT_STREQ(Describe(outcome), Describe(document.expected)) << LastAbandonReason;
+      }
     }
   }
 }

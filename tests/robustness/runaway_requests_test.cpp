@@ -33,11 +33,6 @@ std::string AnsweredAsWritten(const std::string& formula, const std::string& slo
   return formula.substr(0, at) + formula.substr(0, at) + formula.substr(at + slot.size());
 }
 
-std::string Without(const std::string& formula, const std::string& token) {
-  const std::size_t at = formula.find(token);
-  return formula.substr(0, at) + formula.substr(at + token.size());
-}
-
 struct RunawayRequest {
   const char* name;
   std::string postfix;
