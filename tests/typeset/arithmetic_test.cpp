@@ -296,7 +296,7 @@ TEST_F(Arithmetic, BoxesLeftApartAreJoinedAsAProduct) {
   };
   for (const FormulaCase& c : cases) ExpectLayout(c);
   // An operator that no handler takes keeps its operands apart rather than vanish between them.
-  TypesetFormula("a,b,cond,");
+  TypesetFormula("a,b,-?,");
   EXPECT_EQ(Drawn(), (std::vector<DrawnItem>{{"a", 0, 0, 10, 10}}));
 }
 

@@ -206,7 +206,7 @@ TEST_F(Brackets, MissingOperandsGiveEmptyCells) {
                                              {")", 30, 0, 10, 10},
                                              {",", 10, 0, 10, 10}}));
   // No operand at all: the token is its own empty box and is not drawn.
-  TypesetFormula("cond,[1;2),");
+  TypesetFormula("-?,[1;2),");
   EXPECT_EQ(OperandA, 2);
   EXPECT_EQ(Item(2).Owner, 0);
   EXPECT_EQ(Root().Width, 33);

@@ -21,7 +21,7 @@ TEST(Classification, KindsOfTokens) {
       {"(a]", 'f'},      {"{}", 'f'},      {"logx", 'f'},      {"limit", 'f'},   {"sqrt()", 'f'},
       {"nrmq", 'f'},     {"abs", 'f'},     {"Dim", 'f'},       {"\\g", 'f'},     {"\\'''", 'f'},
       {"\x80", 's'},     {"<->", 's'},     {"\\Nfr", 's'},     {"+", 's'},       {"mod", 's'},
-      {"-?", 's'},       {"&h.", 's'},     {"|Sh", 's'},       {"or", 's'},      {"-.", 'S'},
+      {"-?", 's'},       {"&h.", 's'},     {"|Sh", 's'},       {"or", 's'},      {"ors", 's'},      {"ands", 's'},      {"-.", 'S'},
       {"-+.", 'S'},      {"<other", 'S'},  {"~", 'S'},         {"not", 'm'},     {"+Mod", 's'},
   };
   for (const Case& c : cases) EXPECT_EQ(ClassifyToken(c.token), c.kind) << c.token;
@@ -55,7 +55,9 @@ TEST(Dispatch, FirstMatchingRowInTableOrder) {
       {'f', "!()", "factorials"},
       {'f', "\\g", "font marks"},
       {'s', "or", "logic and set operators"},
-      {'s', "cond", nullptr},
+      {'s', "cond", "logic and set operators"},
+      {'s', "ors", "logic and set operators"},
+      {'s', "-?", nullptr},
       {'f', "logx", nullptr},
       {'f', "+", nullptr},
   };
@@ -165,7 +167,7 @@ TEST_F(Core, MissingOperandIsAnEmptyBox) {
 }
 
 TEST_F(Core, MissingOperandLeavesEarlierItemsAlone) {
-  TypesetFormula("p,q,r,+,cond,");  // not well formed, and "cond" has no handler: its root is node 2
+  TypesetFormula("p,q,r,+,-?,");  // not well formed, and "-?" has no handler: its root is node 2
   ASSERT_EQ(OperandA, 2);
   TypesetFormula("s,+,");
   EXPECT_EQ(Drawn(), (std::vector<DrawnItem>{{"s", 10, 0, 10, 10}, {"+", 0, 0, 10, 10}}));
