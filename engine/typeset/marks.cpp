@@ -86,8 +86,9 @@ void TypesetPrime() {
   if (Pos("()", tag) >= 2) {
     const std::string name = Copy(tag, 1, Length(tag) - 2);
     x = MeasureText(name);
+    const uint16_t nameItem = ApplicationNameItem(a, name);
     for (uint16_t k : a.Items) {
-      if (Item(k).Text.str() != name) MoveItems({k}, width, 0);
+      if (k != nameItem) MoveItems({k}, width, 0);
     }
   }
   DrawOperatorItem(x, 0, width, LineUnit);

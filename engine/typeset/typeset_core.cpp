@@ -180,6 +180,14 @@ void CountNewItems(int n) {
   ItemCount = static_cast<uint16_t>(ItemCount + n);
 }
 
+uint16_t ApplicationNameItem(const Operand& operand, const std::string& name) {
+  uint16_t found = 0;
+  for (uint16_t k : operand.Items) {
+    if (Item(k).Text == name) found = std::max(found, k);
+  }
+  return found;
+}
+
 bool TagIsOneOf(const std::string& text, const std::vector<std::string>& list) {
   return std::find(list.begin(), list.end(), text) != list.end();
 }

@@ -72,6 +72,12 @@ LayoutItem& PendingItemAt(int k, const std::string& text, long long x, long long
 // Raises ItemCount by N after that many pending items were written.
 void CountNewItems(int n);
 
+// The name item of the function application that is the operand's top construct, Name being the
+// function's name: of the operand's items with that text, the last one written. A call of the same
+// function inside the argument wrote its name earlier, and a token of the argument comes before every
+// item a construct adds. 0 when there is none.
+uint16_t ApplicationNameItem(const Operand& operand, const std::string& name);
+
 // Whole-text membership test of a tag list.
 bool TagIsOneOf(const std::string& text, const std::vector<std::string>& list);
 

@@ -111,6 +111,56 @@ TEST_F(Brackets, FunctionApplication) {
   EXPECT_EQ(Item(ItemCount).StyleTag, "f()");
 }
 
+// A call of a function inside a call of the same function: a power, a prime or order marks keep the
+// outer call's name in place and move everything after it, the inner call's name included.
+TEST_F(Brackets, NestedCallsOfOneFunctionKeepTheOuterName) {
+  // name(name(x)) squared, g the name's width: the exponent after the outer name, the rest 10 on.
+  const auto squared = [](const std::string& name) {
+    const int g = MeasureText(name);
+    return BracketCase{"x," + name + "()," + name + "(),2,^,",
+                       {{"x", 2 * g + 30, 7, 10, 10},
+                        {"2", g + 2, 0, 10, 10},
+                        {"(", 2 * g + 20, 7, 10, 10},
+                        {")", 2 * g + 40, 7, 10, 10},
+                        {name, g + 20, 7, g, 10},
+                        {"(", g + 10, 7, 10, 10},
+                        {")", 2 * g + 50, 7, 10, 10},
+                        {name, 0, 7, g, 10}},
+                       {2 * g + 60, 17, 7, "^"},
+                       11};
+  };
+  const int g = MeasureText("f");
+  const BracketCase cases[] = {
+      squared("sin"),
+      squared("ln"),
+      // f(f(x)) with two primes: the primes 6 wide after the outer name.
+      {"x,f(),f(),\\'',",
+       {{"x", 2 * g + 26, 0, 10, 10},
+        {"\\''", g, 0, 6, 10},
+        {"(", 2 * g + 16, 0, 10, 10},
+        {")", 2 * g + 36, 0, 10, 10},
+        {"f", g + 16, 0, g, 10},
+        {"(", g + 6, 0, 10, 10},
+        {")", 2 * g + 46, 0, 10, 10},
+        {"f", 0, 0, g, 10}},
+       {2 * g + 56, 10, 0, "f()"},
+       10},
+      // f''(f(x)): the order marks after the outer name, the expression lowered to their level.
+      {"x,f(),f(),2,d'(1;2),",
+       {{"x", 2 * g + 36, 7, 10, 10},
+        {"''", g + 1, 0, 10, 10},
+        {"(", 2 * g + 26, 7, 10, 10},
+        {")", 2 * g + 46, 7, 10, 10},
+        {"f", g + 26, 7, g, 10},
+        {"(", g + 16, 7, 10, 10},
+        {")", 2 * g + 56, 7, 10, 10},
+        {"f", 0, 7, g, 10}},
+       {2 * g + 68, 17, 7, "d'(1;2)"},
+       11},
+  };
+  for (const BracketCase& c : cases) ExpectLayout(c);
+}
+
 TEST_F(Brackets, ApplicationThatFitsTheWidthIsNotBroken) {
   // The estimate: argument width + two units + one unit per character of the token.
   struct Case {
