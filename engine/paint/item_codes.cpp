@@ -188,6 +188,11 @@ std::vector<ItemCode> BuildItemCodes() {
       Sym({"|e", "ore"}, '['),
       Sym({"&e", "ande"}, '{'),
       Sym({"|S", "ors"}, 0xC8),
+      // Floor and ceiling corners as tall as their item are drawn like those of "[]d" and "[]u".
+      Call({"l_flo"}, [](const ItemFrame& f) { DrawLeftFloor(f.x, f.y, f.h, f.w); }, Condition::Tall),
+      Call({"r_flo"}, [](const ItemFrame& f) { DrawRightFloor(f.x, f.y, f.h, f.w); }, Condition::Tall),
+      Call({"l_cei"}, [](const ItemFrame& f) { DrawLeftCeiling(f.x, f.y, f.h, f.w); }, Condition::Tall),
+      Call({"r_cei"}, [](const ItemFrame& f) { DrawRightCeiling(f.x, f.y, f.h, f.w); }, Condition::Tall),
       Sym({"l_flo"}, 0xEB, {5, 2}),
       Sym({"r_flo"}, 0xFB, {0, 2}),
       Sym({"l_cei"}, 0xE9, {5, 0}),

@@ -261,6 +261,22 @@ TEST_F(PainterTest, GlyphRowsPassTheItemBox) {
   }
 }
 
+// Floor and ceiling corners taller than two lines are drawn as tall as their item, like those of "[]d"
+// and "[]u" (k = (10 - 1) / 2 = 4); up to two lines they stay the "Symbol" characters.
+TEST_F(PainterTest, TallFloorsAndCeilingsRunTheirItemsHeight) {
+  const LogCase cases[] = {
+      {"l_flo", Runs("(104,203) (104,234) (108,234)"), 31},
+      {"r_flo", Runs("(104,203) (104,234) (100,234)"), 31},
+      {"l_cei", Runs("(108,204) (104,204) (104,235)"), 31},
+      {"r_cei", Runs("(100,204) (104,204) (104,235)"), 31},
+      {"l_flo", {Text(105, 202, "\xEB", "Symbol")}, 20},
+      {"r_cei", {Text(100, 200, "\xF9", "Symbol")}, 20},
+  };
+  for (const LogCase& c : cases) {
+    EXPECT_EQ(PaintOne(EntryOf(c)), Expand(c.expected, kPen)) << c.text << " " << c.height;
+  }
+}
+
 // The canvas is set up on entry whatever it held, and Count 0 draws nothing.
 TEST_F(PainterTest, SetsUpTheCanvasAndDrawsNothingForNoItems) {
   canvas.font.name = "Symbol";
