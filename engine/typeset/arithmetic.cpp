@@ -75,7 +75,6 @@ void JoinProductOf(const Operand& a, const Operand& b, SignItem sign, const TagL
   SideBySide how;
   how.ParenA = parens.Left;
   how.ParenB = parens.Right;
-  how.Parens = ParenHeight::Product;
   how.Sign = sign;
   how.SignDrop = 1;
   how.ResultTag = "*";

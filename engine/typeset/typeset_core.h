@@ -81,11 +81,17 @@ uint16_t ApplicationNameItem(const Operand& operand, const std::string& name);
 // Whole-text membership test of a tag list.
 bool TagIsOneOf(const std::string& text, const std::vector<std::string>& list);
 
-// How an operand's precedence parentheses take their height.
-enum class ParenHeight {
-  Full,     // as high as the operand, from its top
-  Product,  // one line on the main line for an operand up to two lines high, else Full
+// Where a bracket item beside an operand stands, the operand's box top being at Top in the new box.
+// A bracket that the painter writes as a character while it is at most two lines high ("(", "[", "{",
+// their right-hand partners, the floor and ceiling corners) stands, that low, on the operand's main
+// line, one line high; a character written at the top of an operand's box would float above a line
+// that an exponent pushed down. Taller brackets, and the bars and corners that are always drawn as
+// high as their item, run the operand's full height from its top.
+struct BracketSpan {
+  long long Y;
+  long long Height;
 };
+BracketSpan BracketBeside(const std::string& text, const FormulaNode& operand, long long top);
 
 // The sign set between two operands that stand side by side on a common main line.
 enum class SignItem {
@@ -97,7 +103,6 @@ enum class SignItem {
 struct SideBySide {
   bool ParenA = false;
   bool ParenB = false;
-  ParenHeight Parens = ParenHeight::Full;
   SignItem Sign = SignItem::OperatorItem;
   int SignWidth = 1;      // in CharUnits
   int GapAroundSign = 0;  // CharUnits of space on each side of the sign

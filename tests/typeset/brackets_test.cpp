@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -159,6 +160,51 @@ TEST_F(Brackets, NestedCallsOfOneFunctionKeepTheOuterName) {
        11},
   };
   for (const BracketCase& c : cases) ExpectLayout(c);
+}
+
+// Brackets the painter writes as characters (up to two lines high) stand on the main line of what they
+// enclose, one line high, wherever they are made: around x^2 + 1 (17 high, main line 7 down) they stand
+// level with its "1", not at the top of its box above the exponent.
+TEST_F(Brackets, SmallBracketsStandOnTheEnclosedMainLine) {
+  const char* const formulas[] = {
+      "a,x,2,^,1,-,-,",                  // a - (x^2 - 1)
+      "x,2,^,1,+,-.,",                   // -(x^2 + 1)
+      "x,2,^,1,+,!(),",                  // (x^2 + 1)!
+      "x,2,^,1,+,3,mod,",                // (x^2 + 1) mod 3
+      "x,2,^,1,+,2,log(1;2),",           // log_2 (x^2 + 1)
+      "n,x,2,^,1,+,lim(1;2),",           // lim_n (x^2 + 1)
+      "n,x,2,^,1,+,uplim(1;2),",         // the same with a bar over lim
+      "x,2,^,1,+,x,1,-,*,",              // (x^2 + 1)(x - 1)
+      "x,2,^,1,+,[],",                   // drawn square brackets
+      "a,x,2,^,1,+,{},*,",               // drawn braces
+      "x,2,^,1,+,ant(),",                // the braces of "ant"
+      "x,2,^,1,+,Dim(),",                // the brackets of a unit
+      "x,2,^,1,+,flo(),",                // floor
+      "x,2,^,1,+,cei(),",                // ceiling
+      "x,2,^,1,f(1;2),",                 // f(x^2, 1)
+      "x,2,^,1,(1;2),",                  // (x^2, 1)
+      "x,2,^,1,[1;2),",                  // [x^2, 1)
+      "a,x,2,^,1,+,[1;2],",              // [a, x^2 + 1]
+  };
+  static const std::vector<std::string> kCharacters = {"(", ")", "[", "]", "{", "}", "l_flo", "r_flo", "l_cei", "r_cei"};
+  for (const char* formula : formulas) {
+    TypesetFormula(formula);
+    int mainLine = -1;
+    int brackets = 0;
+    for (int k = 1; k <= ItemCount; ++k) {
+      if (Item(k).Owner == OperandA && Item(k).Text == "1") mainLine = Item(k).Y;
+    }
+    ASSERT_GE(mainLine, 7) << formula;
+    for (int k = 1; k <= ItemCount; ++k) {
+      const LayoutItem& item = Item(k);
+      if (item.Owner != OperandA || std::find(kCharacters.begin(), kCharacters.end(), item.Text.str()) == kCharacters.end())
+        continue;
+      ++brackets;
+      EXPECT_EQ(item.Y, mainLine) << formula << " " << item.Text.str();
+      EXPECT_EQ(item.Height, LineUnit) << formula << " " << item.Text.str();
+    }
+    EXPECT_GE(brackets, 2) << formula;
+  }
 }
 
 TEST_F(Brackets, ApplicationThatFitsTheWidthIsNotBroken) {
