@@ -55,6 +55,24 @@ TEST_F(RenderTest, PlainTextIsShownWhole) {
   EXPECT_TRUE(inked);
 }
 
+// A last line with a "$$" that nothing closes is plain text: as high as any text line (two units), so
+// the tops of its characters are not cut off as one unit less would cut them.
+TEST_F(RenderTest, LastLineWithAnUnclosedMarkIsAWholeTextLine) {
+  struct Case {
+    const char* document;
+    int32_t height;
+  } cases[] = {
+      {" $ $ $$ab", 20},
+      {"text $$", 20},
+      {"$$", 20},
+      {"first\r $ $ $$ab", 40},
+  };
+  for (const Case& c : cases) {
+    ASSERT_TRUE(Render(c.document)) << c.document << ": " << LastAbandonReason;
+    EXPECT_EQ(ContentHeight, c.height) << c.document;
+  }
+}
+
 TEST_F(RenderTest, LimitsAbandonTheRender) {
   std::string hundredAndOne;
   for (int i = 0; i < 101; ++i) hundredAndOne += "line\r";
