@@ -153,7 +153,8 @@ int64_t DrawRunsAndPieces(uint16_t lineNumber, const std::string& line, gfx::Can
   SaveBreakRun();
   if (KeepRunRecords) RecordRuns(lineNumber, boxes);
 
-  // The pieces take the font the last run's painting left on the canvas.
+  // The pieces are text, whatever font the last run's painting left on the canvas.
+  UseTextFont(canvas);
   std::vector<TextPiece> pieces = CollectTextPieces(line, boxes);
   int64_t textRight = 0, textBottom = lineBottom;
   for (const TextPiece& piece : pieces) {
@@ -228,6 +229,7 @@ void RenderTextLine(uint16_t lineNumber) {
   Require(lineNumber >= 1 && lineNumber <= kMaxDocLines, "document line out of range");
   std::string& line = DocLines[lineNumber];
   gfx::Canvas& canvas = OffscreenCanvas();
+  UseTextFont(canvas);
   ClearRunArrays();
   const std::string original = line;
   ReplaceUntilGone(line, "__", "$$");

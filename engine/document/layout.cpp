@@ -188,8 +188,7 @@ void LayoutDocument(const std::string& document) {
   RunRecords.clear();
   SplitDocumentLines(document);
   const bool lastLineHoldsFormula = DocLineCount > 0 && HoldsClosedRun(DocLines[DocLineCount]);
-  canvas.font.name = "Courier New";
-  canvas.font.height = Trunc(1.8L * LineUnit);
+  UseTextFont(canvas);
 
   PenY = 0;
   RenderDocumentBlocks(1, DocLineCount);

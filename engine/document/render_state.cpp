@@ -1,6 +1,7 @@
 #include "engine/document/render_state.h"
 
 #include "engine/base/abandon.h"
+#include "engine/base/numbers.h"
 
 namespace orbalin {
 
@@ -43,5 +44,10 @@ gfx::Canvas& OffscreenCanvas() {
 }
 
 void SetOffscreenCanvasOverride(gfx::Canvas* canvas) { canvasOverride = canvas; }
+
+void UseTextFont(gfx::Canvas& canvas) {
+  canvas.font.name = "Courier New";
+  canvas.font.height = Trunc(1.8L * LineUnit);
+}
 
 }  // namespace orbalin

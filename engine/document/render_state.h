@@ -73,4 +73,8 @@ gfx::Canvas& OffscreenCanvas();
 // Tests put a recording canvas in place of the work strip's canvas; null restores it.
 void SetOffscreenCanvasOverride(gfx::Canvas* canvas);
 
+// Sets the text font on Canvas: "Courier New", 1.8 line units high. Plain text, figure captions and
+// labels, and the words the typesetter measures use it, whatever font a formula's painting left.
+void UseTextFont(gfx::Canvas& canvas);
+
 }  // namespace orbalin

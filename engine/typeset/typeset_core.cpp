@@ -299,6 +299,13 @@ int ReadMetricField(const std::string& tag, int field) {
   return value;
 }
 
-int MeasureText(const std::string& text) { return OffscreenCanvas().TextWidth(text); }
+int MeasureText(const std::string& text) {
+  gfx::Canvas& canvas = OffscreenCanvas();
+  const gfx::Font font = canvas.font;
+  UseTextFont(canvas);
+  const int width = canvas.TextWidth(text);
+  canvas.font = font;
+  return width;
+}
 
 }  // namespace orbalin

@@ -121,7 +121,7 @@ std::string MetricField(long long value);
 // digits that follow read; a field without digits, or beyond the tag's end, reads as 0.
 int ReadMetricField(const std::string& tag, int field);
 
-// Width of a word in the font the work strip's canvas holds at this moment.
+// Width of a word in the text font, whatever font the work strip's canvas holds.
 int MeasureText(const std::string& text);
 
 // The formula run's text reduced to nodes and items (the scan does the rest).

@@ -4,9 +4,11 @@
 #include <algorithm>
 #include <string>
 
+#include "engine/document/block_renderer.h"
 #include "engine/document/driver.h"
 #include "engine/document/render_state.h"
 #include "engine/typeset/records.h"
+#include "platform/graphics/recording_canvas.h"
 
 namespace orbalin {
 namespace {
@@ -71,6 +73,37 @@ TEST_F(RenderTest, LastLineWithAnUnclosedMarkIsAWholeTextLine) {
     ASSERT_TRUE(Render(c.document)) << c.document << ": " << LastAbandonReason;
     EXPECT_EQ(ContentHeight, c.height) << c.document;
   }
+}
+
+// A line is laid out the same whatever the line before it painted last (a big operator leaves the
+// "Symbol" font at 10 points, a reduced item a smaller text font): its text is measured and drawn in
+// the text font, where "Text: " is 60 wide and the word cos 30, so cos(x) stands at 60 and is 60 wide.
+TEST_F(RenderTest, TextLineIsLaidOutInTheTextFontWhateverCameBefore) {
+  const char* const before[] = {"plain", "$$Sum(x,i=1,n)$$", "$$Int(x,0,1)$$", "$$x^2$$"};
+  for (const char* first : before) {
+    gfx::RecordingCanvas canvas;
+    SetOffscreenCanvasOverride(&canvas);
+    KeepRunRecords = true;
+    RunRecords.clear();
+    const bool drawn = Render(std::string(first) + "\rText: $$cos(x)$$ after");
+    KeepRunRecords = false;
+    SetOffscreenCanvasOverride(nullptr);
+    ASSERT_TRUE(drawn) << first << ": " << LastAbandonReason;
+
+    const auto run = std::find_if(RunRecords.begin(), RunRecords.end(), [](const RunRecord& r) { return r.Line == 2; });
+    ASSERT_NE(run, RunRecords.end()) << first;
+    EXPECT_EQ(run->X, 60) << first;
+    EXPECT_EQ(run->Width, 60) << first;
+    int pieces = 0;
+    for (const std::string& line : canvas.Log()) {
+      if (line.rfind("TextOut", 0) != 0) continue;
+      if (line.find("\"Text: \"") == std::string::npos && line.find("\" after\"") == std::string::npos) continue;
+      ++pieces;
+      EXPECT_NE(line.find("font=Courier New h=18 "), std::string::npos) << first << ": " << line;
+    }
+    EXPECT_EQ(pieces, 2) << first;
+  }
+  RunRecords.clear();
 }
 
 TEST_F(RenderTest, LimitsAbandonTheRender) {

@@ -166,6 +166,21 @@ TEST_F(Core, MissingOperandIsAnEmptyBox) {
   }
 }
 
+// Words are measured in the text font (10 pixels a character), whatever font the canvas holds, and the
+// canvas keeps its font.
+TEST_F(Core, WordsAreMeasuredInTheTextFont) {
+  gfx::Canvas& canvas = OffscreenCanvas();
+  canvas.font.name = "Symbol";
+  canvas.font.SetSize(10);
+  TypesetFormula("x,2,log(1;2),");
+  EXPECT_EQ(Item(3).Text, "log");
+  EXPECT_EQ(Item(3).Width, 32);  // the word and 2 pixels
+  TypesetFormula("x,sin(),");
+  EXPECT_EQ(Root().Width, 60);  // the name 30, its parentheses 20, x 10
+  EXPECT_EQ(canvas.font.name, "Symbol");
+  EXPECT_EQ(canvas.font.Size(), 10);
+}
+
 TEST_F(Core, MissingOperandLeavesEarlierItemsAlone) {
   TypesetFormula("p,q,r,+,-?,");  // not well formed, and "-?" has no handler: its root is node 2
   ASSERT_EQ(OperandA, 2);
