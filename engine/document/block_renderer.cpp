@@ -61,6 +61,15 @@ RunBox TypesetBox(int row) {
   return box;
 }
 
+// How far the runs before run K move from where the line's text was measured: RunX was measured with
+// the earlier runs still written as "__" + text + "__", and each stands as its box in place of that text.
+int64_t EarlierRunsShift(int k, const RunBox boxes[]) {
+  int64_t shift = 0;
+  for (int s = 1; s < k; ++s)
+    shift += static_cast<int64_t>(boxes[s].Width) - RunTextWidth[s] - kRunGapPerEarlierRun;
+  return shift;
+}
+
 // Finds the next run of the line, typesets it into the next row and puts "__" marks in place of its
 // "$$" marks. Returns false when the line holds no further run. An opening mark with no closing one
 // opens no run: from that mark on the line is plain text again as it was typed (Original, the line
@@ -80,7 +89,9 @@ bool TypesetNextRun(std::string& line, const std::string& original, gfx::Canvas&
   RunEnd[k] = CheckedU16(static_cast<int64_t>(p) + q + 2, "formula run beyond position 65535");
   RunFormula = Copy(line, p + 2, q - 1);
   RunTextWidth[k] = canvas.TextWidth(RunFormula);
+  WidthBesideRun = ToI32(RunX[k] + EarlierRunsShift(k, boxes) + CharUnit, "drawing beyond 32 bits");
   TypesetFormula(RunFormula);
+  WidthBesideRun = 0;
   RunItemCount[k] = ItemCount;
   boxes[k] = TypesetBox(k);
   Delete(line, p, q + 3);
@@ -194,13 +205,7 @@ int64_t PlaceRunsOnLine(const RunBox boxes[]) {
   }
   MainLineTop = ToI32(PenY + mainLine, "drawing beyond 32 bits");
 
-  // RunX was measured with the earlier runs still written as "__" + text + "__": move each run by the
-  // earlier runs' box widths in place of their text widths.
-  for (int s = 2; s <= RunCount; ++s) {
-    const int64_t shift =
-        static_cast<int64_t>(boxes[s - 1].Width) - RunTextWidth[s - 1] - kRunGapPerEarlierRun;
-    for (int j = s; j <= RunCount; ++j) RunX[j] = ToI32(RunX[j] + shift, "drawing beyond 32 bits");
-  }
+  for (int k = 2; k <= RunCount; ++k) RunX[k] = ToI32(RunX[k] + EarlierRunsShift(k, boxes), "drawing beyond 32 bits");
   for (int k = 1; k <= RunCount; ++k)
     RunTop[k] = ToI32(static_cast<int64_t>(MainLineTop) - boxes[k].LineTop, "drawing beyond 32 bits");
   return descent;

@@ -30,6 +30,7 @@ uint16_t RunItemCount[kRunArrayCapacity + 1] = {};
 int32_t RunX[kRunArrayCapacity + 1] = {};
 int32_t RunTop[kRunArrayCapacity + 1] = {};
 int32_t MainLineTop = 0;
+int32_t WidthBesideRun = 0;
 std::unique_ptr<gfx::Bitmap> OffscreenBitmap;
 std::unique_ptr<gfx::Bitmap> OutputBitmap;
 

@@ -106,6 +106,29 @@ TEST_F(RenderTest, TextLineIsLaidOutInTheTextFontWhateverCameBefore) {
   RunRecords.clear();
 }
 
+// Right-margin equation numbers line up at the right edge of the requested width, whatever stands
+// before their formulas: each ends 20 pixels inside the room its run has (the width less the gap of one
+// unit after a run), at 400 - 10 - 20 = 370, and the drawing stays 400 wide.
+TEST_F(RenderTest, RightEquationNumbersAlignAtTheRequestedWidth) {
+  KeepRunRecords = true;
+  RunRecords.clear();
+  const bool drawn = Render("A line: $$x+1=y\\Nfr1$$\r$$a^2+b^2=c^2\\Nfr2$$\rText before $$Int(x,0,1)=1/2\\Nfr3$$", 400);
+  KeepRunRecords = false;
+  ASSERT_TRUE(drawn) << LastAbandonReason;
+  ASSERT_EQ(RunRecords.size(), 3u);
+  for (const RunRecord& run : RunRecords) {
+    int numbers = 0;
+    for (const LayoutItem& item : run.Items) {
+      if (item.Owner != run.Owner || item.StyleTag != "nfr" || item.Text != ")") continue;
+      ++numbers;
+      EXPECT_EQ(run.X + item.X + item.Width, 370) << "line " << run.Line;
+    }
+    EXPECT_EQ(numbers, 1) << "line " << run.Line;
+  }
+  EXPECT_EQ(ContentWidth, 400);
+  RunRecords.clear();
+}
+
 TEST_F(RenderTest, LimitsAbandonTheRender) {
   std::string hundredAndOne;
   for (int i = 0; i < 101; ++i) hundredAndOne += "line\r";
