@@ -5,6 +5,7 @@
 
 #include "engine/base/numbers.h"
 #include "engine/document/render_state.h"
+#include "platform/graphics/fonts.h"
 
 namespace orbalin {
 
@@ -121,13 +122,56 @@ const Offset kGothicP[] = {{1, 8},  {2, 7}, {1, 6},  {1, 5},  {3, 5}, {4, 6},  {
 
 }  // namespace
 
-void WriteSymbolChar(int32_t x, int32_t y, unsigned char code) {
+namespace {
+// Rounding makes the proportional first guess of a fitting size a pixel or two too large at most.
+constexpr int kMaxFitSteps = 8;
+}  // namespace
+
+void CondenseToRoom(gfx::Font& font, const std::string& text, int32_t room) {
+  if (room <= 0) return;
+  const int32_t right = gfx::TextInk(font, text).right;
+  if (right <= room) return;
+  // The em's own width does not fit: start from the proportional guess, then step to the widest width
+  // that does, as whole pixels of hinted ink come out.
+  const int32_t em = gfx::MetricsOf(font).ppem;
+  const auto fits = [&](int32_t width) {
+    font.width = width;
+    return gfx::TextInk(font, text).right <= room;
+  };
+  int32_t width = std::max<int32_t>(1, static_cast<int32_t>(int64_t{em} * room / right));
+  for (int step = 0; step < kMaxFitSteps && width + 1 < em && fits(width + 1); ++step) ++width;
+  for (int step = 0; step < kMaxFitSteps && width > 1 && !fits(width); ++step) --width;
+  font.width = width;
+}
+
+int32_t FitToHeight(gfx::Font& font, const std::string& text, int32_t height) {
+  if (height <= 0) return 0;
+  gfx::Rect ink = gfx::TextInk(font, text);
+  const int32_t tall = ink.bottom - ink.top;
+  if (tall > height) {
+    int32_t em = std::max<int32_t>(1, static_cast<int32_t>(int64_t{gfx::MetricsOf(font).ppem} * height / tall));
+    font.height = -em;
+    ink = gfx::TextInk(font, text);
+    for (int step = 0; step < kMaxFitSteps && em > 1 && ink.bottom - ink.top > height; ++step) {
+      font.height = -(--em);
+      ink = gfx::TextInk(font, text);
+    }
+  }
+  if (ink.top < 0) return -ink.top;
+  if (ink.bottom > height) return height - ink.bottom;
+  return 0;
+}
+
+void WriteSymbolChar(int32_t x, int32_t y, unsigned char code, int32_t room) {
   gfx::Canvas& canvas = OffscreenCanvas();
   canvas.font.name = "Symbol";
   if (code == 0x7F) {
     DrawPlaceholderSign(x, y);
   } else {
-    canvas.TextOut(x, y, std::string(1, static_cast<char>(code)));
+    const std::string sign(1, static_cast<char>(code));
+    CondenseToRoom(canvas.font, sign, room);
+    canvas.TextOut(x, y, sign);
+    canvas.font.width = 0;
   }
   canvas.font.name = "Courier New";
 }

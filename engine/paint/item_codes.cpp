@@ -42,17 +42,23 @@ void Courier(const ItemFrame& f, const char* text, int dx = 0, int dy = 0) {
   Canvas().TextOut(f.x + dx, f.y + dy, text);
 }
 
+// A "Symbol" character inside its item's box: condensed where it is wider than the box.
 void Symbol(const ItemFrame& f, unsigned char code, int dx = 0, int dy = 0) {
-  WriteSymbolChar(f.x + dx, f.y + dy, code);
+  WriteSymbolChar(f.x + dx, f.y + dy, code, f.w - std::max(dx, 0));
 }
 
 // The integral, summation and product signs: one "Symbol" character whose size in points is the
-// item's height; the size is left at LineUnit points.
+// item's height, scaled down and condensed where its ink would leave the item's box (the integral's
+// reaches above and below a size's em); the size is left at LineUnit points.
 void BigOperatorSign(const ItemFrame& f, unsigned char code) {
   gfx::Canvas& canvas = Canvas();
+  const std::string sign(1, static_cast<char>(code));
   canvas.font.name = "Symbol";
   canvas.font.SetSize(f.h);
-  canvas.TextOut(f.x, f.y, std::string(1, static_cast<char>(code)));
+  const int32_t down = FitToHeight(canvas.font, sign, f.h);
+  CondenseToRoom(canvas.font, sign, f.w);
+  canvas.TextOut(f.x, f.y + down, sign);
+  canvas.font.width = 0;
   canvas.font.SetSize(f.lineUnit);
   canvas.font.name = "Courier New";
 }
