@@ -1,5 +1,6 @@
 #include "engine/paint/glyphs.h"
 
+#include <algorithm>
 #include <initializer_list>
 #include <string>
 
@@ -123,43 +124,46 @@ const Offset kGothicP[] = {{1, 8},  {2, 7}, {1, 6},  {1, 5},  {3, 5}, {4, 6},  {
 }  // namespace
 
 namespace {
-// Rounding makes the proportional first guess of a fitting size a pixel or two too large at most.
+
+// Rounding makes the proportional first guess of a fitting size a pixel or two off at most.
 constexpr int kMaxFitSteps = 8;
+
+// The largest em size below Natural (which does not fit) at which Fits holds, stepped to from the
+// proportional Guess as whole pixels of hinted ink come out; 1 when none nearer does.
+template <typename Fits>
+int32_t LargestFitting(int32_t guess, int32_t natural, Fits fits) {
+  int32_t size = std::max<int32_t>(1, std::min(guess, natural - 1));
+  for (int step = 0; step < kMaxFitSteps && size + 1 < natural && fits(size + 1); ++step) ++size;
+  for (int step = 0; step < kMaxFitSteps && size > 1 && !fits(size); ++step) --size;
+  return size;
+}
+
 }  // namespace
 
 void CondenseToRoom(gfx::Font& font, const std::string& text, int32_t room) {
   if (room <= 0) return;
   const int32_t right = gfx::TextInk(font, text).right;
   if (right <= room) return;
-  // The em's own width does not fit: start from the proportional guess, then step to the widest width
-  // that does, as whole pixels of hinted ink come out.
   const int32_t em = gfx::MetricsOf(font).ppem;
   const auto fits = [&](int32_t width) {
     font.width = width;
     return gfx::TextInk(font, text).right <= room;
   };
-  int32_t width = std::max<int32_t>(1, static_cast<int32_t>(int64_t{em} * room / right));
-  for (int step = 0; step < kMaxFitSteps && width + 1 < em && fits(width + 1); ++step) ++width;
-  for (int step = 0; step < kMaxFitSteps && width > 1 && !fits(width); ++step) --width;
-  font.width = width;
+  font.width = LargestFitting(static_cast<int32_t>(int64_t{em} * room / right), em, fits);
 }
 
 int32_t FitToHeight(gfx::Font& font, const std::string& text, int32_t height) {
-  if (height <= 0) return 0;
-  gfx::Rect ink = gfx::TextInk(font, text);
+  const gfx::Rect ink = gfx::TextInk(font, text);
   const int32_t tall = ink.bottom - ink.top;
-  if (tall > height) {
-    int32_t em = std::max<int32_t>(1, static_cast<int32_t>(int64_t{gfx::MetricsOf(font).ppem} * height / tall));
-    font.height = -em;
-    ink = gfx::TextInk(font, text);
-    for (int step = 0; step < kMaxFitSteps && em > 1 && ink.bottom - ink.top > height; ++step) {
-      font.height = -(--em);
-      ink = gfx::TextInk(font, text);
-    }
-  }
-  if (ink.top < 0) return -ink.top;
-  if (ink.bottom > height) return height - ink.bottom;
-  return 0;
+  if (height <= 0 || tall <= height) return ink.top;
+  const int32_t em = gfx::MetricsOf(font).ppem;
+  const auto fits = [&](int32_t size) {
+    font.height = -size;
+    const gfx::Rect scaled = gfx::TextInk(font, text);
+    return scaled.bottom - scaled.top <= height;
+  };
+  font.height = -LargestFitting(static_cast<int32_t>(int64_t{em} * height / tall), em, fits);
+  return gfx::TextInk(font, text).top;
 }
 
 void WriteSymbolChar(int32_t x, int32_t y, unsigned char code, int32_t room) {

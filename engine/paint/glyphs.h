@@ -19,7 +19,7 @@ namespace orbalin {
 // not positive. The caller puts the font's width back to 0.
 void CondenseToRoom(gfx::Font& font, const std::string& text, int32_t room);
 // Scales Font down, when Text's ink is taller than Height, until it is no taller, and returns how far
-// below the box top to write Text so that its ink lies between the box top and Height below it.
+// below the point Text is written at its ink then begins.
 int32_t FitToHeight(gfx::Font& font, const std::string& text, int32_t height);
 
 // Writes the one-byte "Symbol" character Code at (x, y) and returns to "Courier New"; with a Room

@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "engine/base/abandon.h"
+#include "engine/base/numbers.h"
 #include "engine/document/render_state.h"
 #include "engine/typeset/records.h"
 #include "paint_log.h"
@@ -315,10 +316,11 @@ TEST_F(PainterTest, SymbolCharactersAreCondensedIntoTheirBox) {
   }
 }
 
-// The integral, summation and product signs are set at their height in points, and, where their ink
-// would leave the item's box (the integral reaches above and below its em), scaled and condensed so
-// that it lies inside it; the size is left at LineUnit points.
-TEST_F(PainterTest, BigOperatorSignsLieInsideTheirItemBox) {
+// The integral, summation and product signs are set at their height in points, scaled down where their
+// ink is taller than the item (the integral reaches above and below its em) and condensed where it is
+// wider; the ink begins three tenths of the height below the item's top, clear of the limits that the
+// typesetter sets over the sign. The size is left at LineUnit points.
+TEST_F(PainterTest, BigOperatorSignsTakeTheirItemsHeight) {
   const struct {
     const char* text;
     uint16_t height, width;
@@ -338,9 +340,19 @@ TEST_F(PainterTest, BigOperatorSignsLieInsideTheirItemBox) {
     EXPECT_EQ(out.font.name, "Symbol") << c.text << c.height;
     EXPECT_EQ(out.x, 100) << c.text << c.height;
     const gfx::Rect ink = gfx::TextInk(out.font, out.text);
-    EXPECT_GE(out.y + ink.top, 200) << c.text << c.height;
-    EXPECT_LE(out.y + ink.bottom, 200 + c.height) << c.text << c.height;
+    EXPECT_EQ(out.y + ink.top, 200 + Round(0.3L * c.height)) << c.text << c.height;
+    EXPECT_LE(ink.bottom - ink.top, c.height) << c.text << c.height;
     EXPECT_LE(out.x + ink.right, 100 + c.width) << c.text << c.height;
+    // Scaled no further than it must be: one pixel more of em would be too tall.
+    gfx::Font natural = out.font;
+    natural.SetSize(c.height);
+    natural.width = 0;
+    if (out.font.height != natural.height) {
+      gfx::Font larger = natural;
+      larger.height = out.font.height - 1;
+      const gfx::Rect more = gfx::TextInk(larger, out.text);
+      EXPECT_GT(more.bottom - more.top, c.height) << c.text << c.height;
+    }
     EXPECT_EQ(canvas.font.name, "Courier New");
     EXPECT_EQ(canvas.font.Size(), 10);
     EXPECT_EQ(canvas.font.width, 0);
