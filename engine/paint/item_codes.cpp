@@ -50,8 +50,9 @@ void Symbol(const ItemFrame& f, unsigned char code, int dx = 0, int dy = 0) {
 // The integral, summation and product signs: one "Symbol" character whose size in points is the
 // item's height, scaled down where its ink is taller than that (the integral's reaches above and
 // below its em) and condensed where it is wider than the item. Its ink begins three tenths of the
-// height below the item's top, as text ink begins below its line box: that is where the limits over
-// and under the sign leave room for it. The size is left at LineUnit points.
+// height and a pixel below the item's top, as text ink begins below its line box: the limits set over
+// the sign reach down that far with the ink of their text, and those under it leave the room. The
+// size is left at LineUnit points.
 void BigOperatorSign(const ItemFrame& f, unsigned char code) {
   static const long double kInkDrop = 0.3;
   gfx::Canvas& canvas = Canvas();
@@ -60,7 +61,7 @@ void BigOperatorSign(const ItemFrame& f, unsigned char code) {
   canvas.font.SetSize(f.h);
   const int32_t inkTop = FitToHeight(canvas.font, sign, f.h);
   CondenseToRoom(canvas.font, sign, f.w);
-  canvas.TextOut(f.x, f.y + Round(kInkDrop * f.h) - inkTop, sign);
+  canvas.TextOut(f.x, f.y + Round(kInkDrop * f.h) + 1 - inkTop, sign);
   canvas.font.width = 0;
   canvas.font.SetSize(f.lineUnit);
   canvas.font.name = "Courier New";

@@ -318,8 +318,8 @@ TEST_F(PainterTest, SymbolCharactersAreCondensedIntoTheirBox) {
 
 // The integral, summation and product signs are set at their height in points, scaled down where their
 // ink is taller than the item (the integral reaches above and below its em) and condensed where it is
-// wider; the ink begins three tenths of the height below the item's top, clear of the limits that the
-// typesetter sets over the sign. The size is left at LineUnit points.
+// wider; the ink begins three tenths of the height and a pixel below the item's top, clear of the
+// limits that the typesetter sets over the sign. The size is left at LineUnit points.
 TEST_F(PainterTest, BigOperatorSignsTakeTheirItemsHeight) {
   const struct {
     const char* text;
@@ -340,7 +340,7 @@ TEST_F(PainterTest, BigOperatorSignsTakeTheirItemsHeight) {
     EXPECT_EQ(out.font.name, "Symbol") << c.text << c.height;
     EXPECT_EQ(out.x, 100) << c.text << c.height;
     const gfx::Rect ink = gfx::TextInk(out.font, out.text);
-    EXPECT_EQ(out.y + ink.top, 200 + Round(0.3L * c.height)) << c.text << c.height;
+    EXPECT_EQ(out.y + ink.top, 200 + Round(0.3L * c.height) + 1) << c.text << c.height;
     EXPECT_LE(ink.bottom - ink.top, c.height) << c.text << c.height;
     EXPECT_LE(out.x + ink.right, 100 + c.width) << c.text << c.height;
     // Scaled no further than it must be: one pixel more of em would be too tall.
