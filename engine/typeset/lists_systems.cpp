@@ -104,7 +104,8 @@ void TypesetRightEquationNumber() {
   const FormulaNode a = operands[0].Box;
   const FormulaNode b = operands[1].Box;
   const long long cu = CharUnit;
-  // The number ends at the right edge of the width the run has on its line, the same on every line.
+  // The number ends 20 pixels inside the room the run has on its line (the drawing width less what the
+  // line takes besides the run), so that the numbers of all lines end in one column.
   const long long room = static_cast<long long>(DocWidth) - WidthBesideRun;
   const long long left = std::max<long long>(room - 20 - 2 * cu - b.Width, a.Width + cu);
 
