@@ -62,6 +62,15 @@ RunBox TypesetBox(int row) {
   return box;
 }
 
+// How far the runs before run K move from where the line's text was measured: RunX was measured with
+// the earlier runs still written as "__" + text + "__", and each stands as its box in place of that text.
+int64_t EarlierRunsShift(int k, const RunBox boxes[]) {
+  int64_t shift = 0;
+  for (int s = 1; s < k; ++s)
+    shift += static_cast<int64_t>(boxes[s].Width) - RunTextWidth[s] - kRunGapPerEarlierRun;
+  return shift;
+}
+
 // Finds the next run of the line, typesets it into the next row and puts "__" marks in place of its
 // "$$" marks. Returns false when the line holds no further run. An opening mark with no closing one
 // opens no run: from that mark on the line is plain text again as it was typed (Original, the line
@@ -81,7 +90,9 @@ bool TypesetNextRun(std::string& line, const std::string& original, gfx::Canvas&
   RunEnd[k] = CheckedU16(static_cast<int64_t>(p) + q + 2, "formula run beyond position 65535");
   RunFormula = Copy(line, p + 2, q - 1);
   RunTextWidth[k] = canvas.TextWidth(RunFormula);
+  WidthBesideRun = ToI32(RunX[k] + EarlierRunsShift(k, boxes) + CharUnit, "drawing larger than 2147483647 pixels");
   TypesetFormula(RunFormula);
+  WidthBesideRun = 0;
   RunItemCount[k] = ItemCount;
   boxes[k] = TypesetBox(k);
   Delete(line, p, q + 3);
@@ -154,7 +165,8 @@ int64_t DrawRunsAndPieces(uint16_t lineNumber, const std::string& line, gfx::Can
   SaveBreakRun();
   if (KeepRunRecords) RecordRuns(lineNumber, boxes);
 
-  // The pieces take the font the last run's painting left on the canvas.
+  // The pieces are text, whatever font the last run's painting left on the canvas.
+  UseTextFont(canvas);
   std::vector<TextPiece> pieces = CollectTextPieces(line, boxes);
   int64_t textRight = 0, textBottom = lineBottom;
   for (const TextPiece& piece : pieces) {
@@ -194,13 +206,7 @@ int64_t PlaceRunsOnLine(const RunBox boxes[]) {
   }
   MainLineTop = ToI32(PenY + mainLine, "drawing larger than 2147483647 pixels");
 
-  // RunX was measured with the earlier runs still written as "__" + text + "__": move each run by the
-  // earlier runs' box widths in place of their text widths.
-  for (int s = 2; s <= RunCount; ++s) {
-    const int64_t shift =
-        static_cast<int64_t>(boxes[s - 1].Width) - RunTextWidth[s - 1] - kRunGapPerEarlierRun;
-    for (int j = s; j <= RunCount; ++j) RunX[j] = ToI32(RunX[j] + shift, "drawing larger than 2147483647 pixels");
-  }
+  for (int k = 2; k <= RunCount; ++k) RunX[k] = ToI32(RunX[k] + EarlierRunsShift(k, boxes), "drawing larger than 2147483647 pixels");
   for (int k = 1; k <= RunCount; ++k)
     RunTop[k] = ToI32(static_cast<int64_t>(MainLineTop) - boxes[k].LineTop, "drawing larger than 2147483647 pixels");
   return descent;
@@ -229,6 +235,7 @@ void RenderTextLine(uint16_t lineNumber) {
   Require(lineNumber >= 1 && lineNumber <= kMaxDocLines, "document line out of range");
   std::string& line = DocLines[lineNumber];
   gfx::Canvas& canvas = OffscreenCanvas();
+  UseTextFont(canvas);
   ClearRunArrays();
   const std::string original = line;
   ReplaceUntilGone(line, "__", "$$");

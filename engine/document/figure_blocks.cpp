@@ -353,6 +353,7 @@ void DrawGeometryFigure(uint16_t& line) {
 void StartFigureWalk() { StartPlotWalk(); }
 
 bool ReadFigureBlock(uint16_t& line) {
+  UseTextFont(OffscreenCanvas());
   ReadHeader(DocumentLine(line));
   StartPlotFigure();
   const std::string& body = DocumentLine(line + 1);

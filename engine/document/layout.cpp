@@ -5,6 +5,7 @@
 
 #include "engine/base/abandon.h"
 #include "engine/base/numbers.h"
+#include "engine/base/text.h"
 #include "engine/document/render_state.h"
 #include "platform/graphics/bitmap.h"
 
@@ -21,6 +22,13 @@ bool IsBreakOperator(const std::string& text) {
   for (const char* op : kBreakOperators)
     if (text == op) return true;
   return false;
+}
+
+// A line holds a formula when a "$$" is closed by a second one after it; a lone mark opens no run, and
+// the line stays plain text as high as any other.
+bool HoldsClosedRun(const std::string& line) {
+  const int open = Pos("$$", line);
+  return open > 0 && Pos("$$", CopyFrom(line, open + 2)) > 0;
 }
 
 bool IsCandidate(const BreakItem& item, int64_t start) {
@@ -224,9 +232,8 @@ void LayoutDocument(const std::string& document) {
   LineBreakRun = BreakRun();
   RunRecords.clear();
   SplitDocumentLines(document);
-  const bool lastLineHoldsFormula = DocLineCount > 0 && Contains(DocLines[DocLineCount], "$$");
-  canvas.font.name = "Courier New";
-  canvas.font.height = Trunc(1.8L * LineUnit);
+  const bool lastLineHoldsFormula = DocLineCount > 0 && HoldsClosedRun(DocLines[DocLineCount]);
+  UseTextFont(canvas);
 
   PenY = 0;
   RenderDocumentBlocks(1, DocLineCount);

@@ -1,6 +1,7 @@
 #include "engine/document/render_state.h"
 
 #include "engine/base/abandon.h"
+#include "engine/base/numbers.h"
 
 namespace orbalin {
 
@@ -30,6 +31,7 @@ int32_t RunX[kRunArrayCapacity + 1] = {};
 int32_t RunTop[kRunArrayCapacity + 1] = {};
 int32_t MainLineTop = 0;
 int32_t LineAtWork = 0;
+int32_t WidthBesideRun = 0;
 std::unique_ptr<gfx::Bitmap> OffscreenBitmap;
 std::unique_ptr<gfx::Bitmap> OutputBitmap;
 
@@ -44,5 +46,10 @@ gfx::Canvas& OffscreenCanvas() {
 }
 
 void SetOffscreenCanvasOverride(gfx::Canvas* canvas) { canvasOverride = canvas; }
+
+void UseTextFont(gfx::Canvas& canvas) {
+  canvas.font.name = "Courier New";
+  canvas.font.height = Trunc(1.8L * LineUnit);
+}
 
 }  // namespace orbalin

@@ -47,6 +47,10 @@ extern uint16_t RunItemCount[kRunArrayCapacity + 1];
 extern int32_t RunX[kRunArrayCapacity + 1];    // left edge of run k's box on the strip
 extern int32_t RunTop[kRunArrayCapacity + 1];  // top of run k's box on the strip
 extern int32_t MainLineTop;                    // top of the current text line's main band
+// What the text line of the run being typeset takes of the drawing width besides the run's box: the
+// text and runs before it and the gap after it. A right-margin equation number ends that far inside
+// the drawing's right edge. Set by the block renderer around each run; 0 for a formula typeset alone.
+extern int32_t WidthBesideRun;
 
 // Sampled points of every plot slot: elements 0..10, points X[1..800] and Y[1..800]. RenderDocument
 // creates it zero-filled after the formula pass and releases it when the render ends or fails; it is
@@ -75,5 +79,9 @@ extern std::unique_ptr<gfx::Bitmap> OutputBitmap;
 gfx::Canvas& OffscreenCanvas();
 // Tests put a recording canvas in place of the work strip's canvas; null restores it.
 void SetOffscreenCanvasOverride(gfx::Canvas* canvas);
+
+// Sets the text font on Canvas: "Courier New", 1.8 line units high. Plain text, figure captions and
+// labels, and the words the typesetter measures use it, whatever font a formula's painting left.
+void UseTextFont(gfx::Canvas& canvas);
 
 }  // namespace orbalin

@@ -1,10 +1,12 @@
 #include "engine/paint/glyphs.h"
 
+#include <algorithm>
 #include <initializer_list>
 #include <string>
 
 #include "engine/base/numbers.h"
 #include "engine/document/render_state.h"
+#include "platform/graphics/fonts.h"
 
 namespace orbalin {
 
@@ -121,13 +123,59 @@ const Offset kGothicP[] = {{1, 8},  {2, 7}, {1, 6},  {1, 5},  {3, 5}, {4, 6},  {
 
 }  // namespace
 
-void WriteSymbolChar(int32_t x, int32_t y, unsigned char code) {
+namespace {
+
+// Rounding makes the proportional first guess of a fitting size a pixel or two off at most.
+constexpr int kMaxFitSteps = 8;
+
+// The largest em size below Natural (which does not fit) at which Fits holds, stepped to from the
+// proportional Guess as whole pixels of hinted ink come out; 1 when none nearer does.
+template <typename Fits>
+int32_t LargestFitting(int32_t guess, int32_t natural, Fits fits) {
+  int32_t size = std::max<int32_t>(1, std::min(guess, natural - 1));
+  for (int step = 0; step < kMaxFitSteps && size + 1 < natural && fits(size + 1); ++step) ++size;
+  for (int step = 0; step < kMaxFitSteps && size > 1 && !fits(size); ++step) --size;
+  return size;
+}
+
+}  // namespace
+
+void CondenseToRoom(gfx::Font& font, const std::string& text, int32_t room) {
+  if (room <= 0) return;
+  const int32_t right = gfx::TextInk(font, text).right;
+  if (right <= room) return;
+  const int32_t em = gfx::MetricsOf(font).ppem;
+  const auto fits = [&](int32_t width) {
+    font.width = width;
+    return gfx::TextInk(font, text).right <= room;
+  };
+  font.width = LargestFitting(static_cast<int32_t>(int64_t{em} * room / right), em, fits);
+}
+
+int32_t FitToHeight(gfx::Font& font, const std::string& text, int32_t height) {
+  const gfx::Rect ink = gfx::TextInk(font, text);
+  const int32_t tall = ink.bottom - ink.top;
+  if (height <= 0 || tall <= height) return ink.top;
+  const int32_t em = gfx::MetricsOf(font).ppem;
+  const auto fits = [&](int32_t size) {
+    font.height = -size;
+    const gfx::Rect scaled = gfx::TextInk(font, text);
+    return scaled.bottom - scaled.top <= height;
+  };
+  font.height = -LargestFitting(static_cast<int32_t>(int64_t{em} * height / tall), em, fits);
+  return gfx::TextInk(font, text).top;
+}
+
+void WriteSymbolChar(int32_t x, int32_t y, unsigned char code, int32_t room) {
   gfx::Canvas& canvas = OffscreenCanvas();
   canvas.font.name = "Symbol";
   if (code == 0x7F) {
     DrawPlaceholderSign(x, y);
   } else {
-    canvas.TextOut(x, y, std::string(1, static_cast<char>(code)));
+    const std::string sign(1, static_cast<char>(code));
+    CondenseToRoom(canvas.font, sign, room);
+    canvas.TextOut(x, y, sign);
+    canvas.font.width = 0;
   }
   canvas.font.name = "Courier New";
 }

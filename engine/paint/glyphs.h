@@ -8,13 +8,25 @@
 // x and y are the top-left corner of the item's box, h its height and w its width. Callers keep x and
 // y within +-2^29 so that no offset arithmetic can leave 32 bits.
 #include <cstdint>
+#include <string>
+
+#include "platform/graphics/canvas.h"
 
 namespace orbalin {
 
-// Writes the one-byte "Symbol" character Code at (x, y) and returns to "Courier New". Code 0x7F, the
-// placeholder sign, has no glyph in our symbol font: it is drawn as an outlined box the size of a
-// character, in the font colour.
-void WriteSymbolChar(int32_t x, int32_t y, unsigned char code);
+// Condenses Font, when it must, so that Text's ink ends within Room pixels of the point it is written
+// at: the em takes the widest width at which it does. Nothing changes when it fits already or Room is
+// not positive. The caller puts the font's width back to 0.
+void CondenseToRoom(gfx::Font& font, const std::string& text, int32_t room);
+// Scales Font down, when Text's ink is taller than Height, until it is no taller, and returns how far
+// below the point Text is written at its ink then begins.
+int32_t FitToHeight(gfx::Font& font, const std::string& text, int32_t height);
+
+// Writes the one-byte "Symbol" character Code at (x, y) and returns to "Courier New"; with a Room
+// above 0 it is condensed where its ink would reach further right than that (see CondenseToRoom).
+// Code 0x7F, the placeholder sign, has no glyph in our symbol font: it is drawn as an outlined box the
+// size of a character, in the font colour.
+void WriteSymbolChar(int32_t x, int32_t y, unsigned char code, int32_t room = 0);
 
 void DrawPlaceholderBox(int32_t x, int32_t y, int32_t h, int32_t w);
 void DrawMinusBar(int32_t x, int32_t y, int32_t h, int32_t w);

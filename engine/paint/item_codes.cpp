@@ -42,17 +42,27 @@ void Courier(const ItemFrame& f, const char* text, int dx = 0, int dy = 0) {
   Canvas().TextOut(f.x + dx, f.y + dy, text);
 }
 
+// A "Symbol" character inside its item's box: condensed where it is wider than the box.
 void Symbol(const ItemFrame& f, unsigned char code, int dx = 0, int dy = 0) {
-  WriteSymbolChar(f.x + dx, f.y + dy, code);
+  WriteSymbolChar(f.x + dx, f.y + dy, code, f.w - std::max(dx, 0));
 }
 
 // The integral, summation and product signs: one "Symbol" character whose size in points is the
-// item's height; the size is left at LineUnit points.
+// item's height, scaled down where its ink is taller than that (the integral's reaches above and
+// below its em) and condensed where it is wider than the item. Its ink begins three tenths of the
+// height and a pixel below the item's top, as text ink begins below its line box: the limits set over
+// the sign reach down that far with the ink of their text, and those under it leave the room. The
+// size is left at LineUnit points.
 void BigOperatorSign(const ItemFrame& f, unsigned char code) {
+  static const long double kInkDrop = 0.3;
   gfx::Canvas& canvas = Canvas();
+  const std::string sign(1, static_cast<char>(code));
   canvas.font.name = "Symbol";
   canvas.font.SetSize(f.h);
-  canvas.TextOut(f.x, f.y, std::string(1, static_cast<char>(code)));
+  const int32_t inkTop = FitToHeight(canvas.font, sign, f.h);
+  CondenseToRoom(canvas.font, sign, f.w);
+  canvas.TextOut(f.x, f.y + Round(kInkDrop * f.h) + 1 - inkTop, sign);
+  canvas.font.width = 0;
   canvas.font.SetSize(f.lineUnit);
   canvas.font.name = "Courier New";
 }
@@ -188,6 +198,11 @@ std::vector<ItemCode> BuildItemCodes() {
       Sym({"|e", "ore"}, '['),
       Sym({"&e", "ande"}, '{'),
       Sym({"|S", "ors"}, 0xC8),
+      // Floor and ceiling corners as tall as their item are drawn like those of "[]d" and "[]u".
+      Call({"l_flo"}, [](const ItemFrame& f) { DrawLeftFloor(f.x, f.y, f.h, f.w); }, Condition::Tall),
+      Call({"r_flo"}, [](const ItemFrame& f) { DrawRightFloor(f.x, f.y, f.h, f.w); }, Condition::Tall),
+      Call({"l_cei"}, [](const ItemFrame& f) { DrawLeftCeiling(f.x, f.y, f.h, f.w); }, Condition::Tall),
+      Call({"r_cei"}, [](const ItemFrame& f) { DrawRightCeiling(f.x, f.y, f.h, f.w); }, Condition::Tall),
       Sym({"l_flo"}, 0xEB, {5, 2}),
       Sym({"r_flo"}, 0xFB, {0, 2}),
       Sym({"l_cei"}, 0xE9, {5, 0}),

@@ -46,18 +46,35 @@ ParenCase DecideCase(bool both, bool left, bool right) {
   return {false, false};
 }
 
+// A plain operand that is one negative number, such as the "-1" an answer of the algebra holds.
+bool IsNegativeNumber(const Operand& operand) {
+  if (!operand.Box.OperatorTag.empty() || operand.Items.size() != 1) return false;
+  const std::string& text = Item(operand.Items.front()).Text.str();
+  if (Length(text) < 2 || CharAt(text, 1) != '-') return false;
+  bool digit = false;
+  for (int i = 2; i <= Length(text); ++i) {
+    const char c = CharAt(text, i);
+    if (c >= '0' && c <= '9') {
+      digit = true;
+    } else if (c != '.') {
+      return false;
+    }
+  }
+  return digit;
+}
+
 void JoinProductOf(const Operand& a, const Operand& b, SignItem sign, const TagList& parenthesisedRight) {
   const std::array<Operand, 2> operands = {a, b};
   const std::string& tagA = operands[0].Box.OperatorTag;
   const std::string& tagB = operands[1].Box.OperatorTag;
   const bool left = TagIsOneOf(tagA, kAdditive);
-  const bool right = TagIsOneOf(tagB, parenthesisedRight);
+  // A negative factor on the right is bracketed, whether it is a signed expression or a number.
+  const bool right = TagIsOneOf(tagB, parenthesisedRight) || IsNegativeNumber(operands[1]);
   const ParenCase parens = DecideCase(left && right, left, right);
 
   SideBySide how;
   how.ParenA = parens.Left;
   how.ParenB = parens.Right;
-  how.Parens = ParenHeight::Product;
   how.Sign = sign;
   how.SignDrop = 1;
   how.ResultTag = "*";

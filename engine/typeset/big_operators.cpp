@@ -194,8 +194,9 @@ void TypesetLogarithmWithBase() {
 
   const bool parens = TagIsOneOf(a.OperatorTag, {"+", "-", "*", "^", "+.", "-.", "+-.", "-+."});
   if (parens) {
-    layout_steps::NewItem(1, "(", b.Width + wordWidth, 0, cu, a.Height);
-    layout_steps::NewItem(2, ")", b.Width + wordWidth + a.Width + cu, 0, cu, a.Height);
+    const BracketSpan span = BracketBeside("(", a, 0);
+    layout_steps::NewItem(1, "(", b.Width + wordWidth, span.Y, cu, span.Height);
+    layout_steps::NewItem(2, ")", b.Width + wordWidth + a.Width + cu, span.Y, cu, span.Height);
   }
   SetOperatorItem("log", 0, a.LineTop, lu, wordWidth);
 
@@ -259,8 +260,9 @@ void TypesetLimitForm(const LimitForm& form) {
     layout_steps::NewItem(++pending, "-", 0, form.Bar == LimitBar::Over ? wordY - lu : wordY + lu, reference, lu);
   }
   if (parens) {
-    layout_steps::NewItem(++pending, "(", wordWidth, lowered, cu, b.Height);
-    layout_steps::NewItem(++pending, ")", wordWidth + b.Width + cu, lowered, cu, b.Height);
+    const BracketSpan span = BracketBeside("(", b, lowered);
+    layout_steps::NewItem(++pending, "(", wordWidth, span.Y, cu, span.Height);
+    layout_steps::NewItem(++pending, ")", wordWidth + b.Width + cu, span.Y, cu, span.Height);
   }
   SetOperatorItem("lim", 0, wordY, lu, MeasureText("lim"));
   PlaceOperand(operands[0], 0, Position(wordY + lu + form.Gap));

@@ -30,13 +30,16 @@ const DelimiterTexts& ChooseTexts(const std::string& token, const std::vector<De
   return table.back();
 }
 
-// A pair of delimiters as high as the one operand before the token, one unit wide each, the operand
-// between them: the left one at LeftX, LeftY, the right one after the operand. Consumes the token.
+// A pair of delimiters around the one operand before the token, one unit wide each, the operand
+// between them: the left one at LeftX (on the operand's main line when asked), the right one after
+// the operand. Consumes the token.
 Operand Delimit(const std::string& left, const std::string& right, long long leftX, bool leftOnLineTop) {
   const Operand a = OneOperandSearch();
   const FormulaNode& box = a.Box;
-  PendingItemAt(1, left, leftX, leftOnLineTop ? box.LineTop : 0, CharUnit, box.Height);
-  PendingItemAt(2, right, static_cast<long long>(box.Width) + CharUnit, 0, CharUnit, box.Height);
+  const BracketSpan leftSpan = BracketBeside(left, box, 0);
+  const BracketSpan rightSpan = BracketBeside(right, box, 0);
+  PendingItemAt(1, left, leftX, leftOnLineTop ? box.LineTop : leftSpan.Y, CharUnit, leftSpan.Height);
+  PendingItemAt(2, right, static_cast<long long>(box.Width) + CharUnit, rightSpan.Y, CharUnit, rightSpan.Height);
   PlaceOperand(a, CharUnit, 0);
   LeaveOperatorItemUndrawn();
   Consume(TokenIndex);
@@ -181,8 +184,9 @@ void TypesetBrackets() {
 
   const Operand a = OneOperandSearch();
   const FormulaNode box = a.Box;
-  PendingItemAt(1, braces ? "{" : "[", g, 0, cu, box.Height);
-  PendingItemAt(2, braces ? "}" : "]", g + cu + box.Width, 0, cu, box.Height);
+  const BracketSpan span = BracketBeside("[", box, 0);
+  PendingItemAt(1, braces ? "{" : "[", g, span.Y, cu, span.Height);
+  PendingItemAt(2, braces ? "}" : "]", g + cu + box.Width, span.Y, cu, span.Height);
   if (named) PendingItemAt(3, name, 0, box.LineTop, g, LineUnit);
   PlaceOperand(a, ItemPosition(g + cu), 0);
   LeaveOperatorItemUndrawn();
@@ -207,8 +211,10 @@ void TypesetInterval() {
   PlaceCells(grid);
   const long long height = grid.Height();
   const long long cu = CharUnit;
-  PendingItemAt(1, Contains(token, "[") ? "[" : "(", 0, 0, cu, height);
-  const LayoutItem& right = PendingItemAt(2, Contains(token, "]") ? "]" : ")", grid.Right(), 0, cu, height);
+  const BracketSpan span = BracketBeside("[", GridBox(grid), 0);
+  PendingItemAt(1, Contains(token, "[") ? "[" : "(", 0, span.Y, cu, span.Height);
+  const LayoutItem& right =
+      PendingItemAt(2, Contains(token, "]") ? "]" : ")", grid.Right(), span.Y, cu, span.Height);
   if (single) {
     BlankPendingItem(3);
   } else {

@@ -42,6 +42,13 @@ long long CellGrid::Right() const {
   return ColumnLefts[static_cast<std::size_t>(Columns)] + ColumnWidths[static_cast<std::size_t>(Columns)];
 }
 
+FormulaNode GridBox(const CellGrid& grid) {
+  FormulaNode box;
+  box.Height = BoxSize(grid.Height());
+  box.LineTop = BoxSize(grid.RowLineTops[1]);
+  return box;
+}
+
 void ReadGridShape(const std::string& token, const std::string& opener, const std::string& closer, int& rows,
                    int& columns) {
   const int p = Pos(opener, token);

@@ -42,6 +42,9 @@ struct CellGrid {
   long long Right() const;
 };
 
+// The grid as the box that its brackets enclose: the grid's height, the first row's main line.
+FormulaNode GridBox(const CellGrid& grid);
+
 // Rows and columns of a shaped token: the digits right after Opener, and the digits after the first
 // ";" up to Closer. Missing digits read as 0; more than 100 rows or columns abandons the render.
 void ReadGridShape(const std::string& token, const std::string& opener, const std::string& closer, int& rows,

@@ -133,8 +133,10 @@ void TypesetOrderMarks() {
   }
   PositionScratch = Size(std::max(0LL, w));
 
+  // The function's own name item stays; everything after it (an inner call of the same name too) moves.
+  const uint16_t nameItem = named ? ApplicationNameItem(operands[0], PrimedFunctionName.str()) : 0;
   for (uint16_t k : operands[0].Items) {
-    const bool moves = named && Item(k).Text != PrimedFunctionName;
+    const bool moves = named && k != nameItem;
     MoveItem(k, moves ? w : 0, raised ? 0 : v - a.LineTop);
   }
   ReOwn(operands[1].Node);

@@ -116,7 +116,7 @@ std::vector<DispatchRow> MakeDispatchTable() {
   return {
       {'s',
        IsOneOf({"|l", "&l", "|S", "&S", "-S", "\\", "+Mod", "*Mod", "*Dec", "-Sym", "|", "&", "|c", "xor", "|>",
-                "|Sh", "or", "and"})
+                "|Sh", "or", "and", "ors", "ands", "cond"})
            .OrBeginsWith({"|-", "-|"}),
        TypesetInlineOperator, "logic and set operators"},
       {'s', BeginsWithOneOf({"&h", "&H"}), TypesetListJoin, "lists"},

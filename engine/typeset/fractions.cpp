@@ -48,6 +48,9 @@ PowerBase ClassifyBase(const std::string& tag) {
       TagIsOneOf(Copy(tag, 1, 3), {"Int", "Sum", "Pro", "nrm", "And", "AND"}) || TagIsOneOf(Copy(tag, 1, 2), {"Or", "OR"})) {
     return PowerBase::Bracketed;
   }
+  // A derivative with a subscript or order marks takes its exponent after it, like a plain base: its
+  // tag is the derivative token, not a function's name.
+  if (TagIsOneOf(tag, {"dd(1;2)", "d'(1;2)"})) return PowerBase::Plain;
   if (Pos("()", tag) >= 2 || Pos("(", tag) >= 2) return PowerBase::Function;
   if (StartsWith(tag, "log")) return PowerBase::Logarithm;
   return PowerBase::Plain;
@@ -77,16 +80,18 @@ void RaiseOverBracketedBase(const PowerParts& p, long long rise) {
   SetResult(a.Width + 2 * cu + 1 + b.Width, a.Height + b.Height - rise, a.LineTop + b.Height - rise, "^", "");
 }
 
-// The exponent right after a function's name, its argument moved on to make room.
+// The exponent right after a function's name, its argument moved on to make room. The name that stays
+// is the outer call's own name item: an inner call of the same function in the argument moves on.
 void RaiseOverFunction(const PowerParts& p, const std::string& namePart) {
   const FormulaNode& a = p.A;
   const FormulaNode& b = p.B;
   const std::string& tag = a.OperatorTag;
+  const uint16_t nameItem = ApplicationNameItem(p.Base, namePart);
   const long long t = Trunc(LineUnit / 3.0L);
   if (a.LineTop > b.Height + LineUnit - t) {
     // The function's name keeps its place; the exponent goes right after it.
     for (uint16_t k : p.Base.Items) {
-      if (Item(k).Text == tag || Item(k).Text == namePart) continue;
+      if (Item(k).Text == tag || k == nameItem) continue;
       MoveItem(k, b.Width, 0);
       KeepTogetherWhenNarrow(k, a);
     }
@@ -98,7 +103,7 @@ void RaiseOverFunction(const PowerParts& p, const std::string& namePart) {
   for (uint16_t k : p.Base.Items) {
     LayoutItem& item = Item(k);
     if (item.Text == tag) item.Y = Position(b.Height - t);
-    MoveItem(k, item.Text == namePart ? 0 : b.Width, drop);
+    MoveItem(k, k == nameItem ? 0 : b.Width, drop);
     KeepTogetherWhenNarrow(k, a);
   }
   MarkExponent(p.Exponent, MeasuredWidth + 1, 0);

@@ -104,7 +104,10 @@ void TypesetRightEquationNumber() {
   const FormulaNode a = operands[0].Box;
   const FormulaNode b = operands[1].Box;
   const long long cu = CharUnit;
-  const long long left = std::max<long long>(static_cast<long long>(DocWidth) - 20 - 2 * cu - b.Width, a.Width + cu);
+  // The number ends 20 pixels inside the room the run has on its line (the drawing width less what the
+  // line takes besides the run), so that the numbers of all lines end in one column.
+  const long long room = static_cast<long long>(DocWidth) - WidthBesideRun;
+  const long long left = std::max<long long>(room - 20 - 2 * cu - b.Width, a.Width + cu);
 
   PendingItemAt(1, "(", left, a.LineTop, cu, LineUnit).StyleTag = kRightMarginStyle;
   PendingItemAt(2, ")", left + cu + b.Width, a.LineTop, cu, LineUnit).StyleTag = kRightMarginStyle;
@@ -116,7 +119,7 @@ void TypesetRightEquationNumber() {
 
   FormulaNode& result = Node(OperandA);
   result.Kind = 'm';
-  result.Width = BoxSize(std::max<long long>(left + 2 * cu + b.Width, DocWidth));
+  result.Width = BoxSize(std::max<long long>(left + 2 * cu + b.Width, room));
   result.OperatorTag = "\\Nfr";
   CountNewItems(2);
 }

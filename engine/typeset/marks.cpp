@@ -34,10 +34,11 @@ void FinishWithOperatorItemUndrawn() {
   Consume(TokenIndex);
 }
 
-// "(" before and ")" after the operand's content, as high as the operand, as new items K+1 and K+2.
+// "(" before and ")" after the operand's content as new items K+1 and K+2.
 void Parenthesise(int& k, long long openX, long long closeX, const FormulaNode& box) {
-  PendingItemAt(++k, "(", openX, 0, CharUnit, box.Height);
-  PendingItemAt(++k, ")", closeX, 0, CharUnit, box.Height);
+  const BracketSpan span = BracketBeside("(", box, 0);
+  PendingItemAt(++k, "(", openX, span.Y, CharUnit, span.Height);
+  PendingItemAt(++k, ")", closeX, span.Y, CharUnit, span.Height);
 }
 
 // A sign that stands before the operand on its main line, one unit wide.
@@ -86,8 +87,9 @@ void TypesetPrime() {
   if (Pos("()", tag) >= 2) {
     const std::string name = Copy(tag, 1, Length(tag) - 2);
     x = MeasureText(name);
+    const uint16_t nameItem = ApplicationNameItem(a, name);
     for (uint16_t k : a.Items) {
-      if (Item(k).Text.str() != name) MoveItems({k}, width, 0);
+      if (k != nameItem) MoveItems({k}, width, 0);
     }
   }
   DrawOperatorItem(x, 0, width, LineUnit);

@@ -119,8 +119,9 @@ void TypesetMatrix() {
   const long long lineTop1 = grid.RowLineTops[1];
 
   if (arguments) {
-    PendingItemAt(1, "(", 0, 0, cu - 1, height);
-    PendingItemAt(2, ")", grid.Right(), 0, cu, height);
+    const BracketSpan span = BracketBeside(determinant ? "|m" : "(", GridBox(grid), 0);
+    PendingItemAt(1, "(", 0, span.Y, cu - 1, span.Height);
+    PendingItemAt(2, ")", grid.Right(), span.Y, cu, span.Height);
   } else {
     BlankPendingItem(1);
     BlankPendingItem(2);
@@ -192,7 +193,7 @@ void TypesetMatrix() {
   long long resultLineTop = baseLineTop;
   if (supLine > baseLineTop) resultLineTop = supLine;
   if (arguments) {
-    resultHeight = Slot(2).Height;
+    resultHeight = height;
     if (supLine > baseLineTop) resultHeight += supLine - baseLineTop;
     const long long subDepth = subRun.Height + 2 * LineUnit / 3;
     if (height - baseLineTop < subDepth) resultHeight += subDepth - (height - baseLineTop);
@@ -273,8 +274,9 @@ void TypesetList() {
   const long long height = grid.Height();
   const long long lineTop1 = grid.RowLineTops[1];
 
-  PendingItemAt(1, braces ? "{" : "[", 0, 0, cu, height);
-  PendingItemAt(2, braces ? "}" : "]", grid.Right(), 0, cu, height);
+  const BracketSpan span = BracketBeside(Contains(token, "Tab") ? "|." : opener, GridBox(grid), 0);
+  PendingItemAt(1, braces ? "{" : "[", 0, span.Y, cu, span.Height);
+  PendingItemAt(2, braces ? "}" : "]", grid.Right(), span.Y, cu, span.Height);
   if (named) {
     PendingItemAt(3, name, 0, rows >= 2 ? (height - LineUnit) / 2 : lineTop1, g, LineUnit);
     MovePastName(grid, columns, g);
@@ -314,7 +316,7 @@ void TypesetList() {
   ReOwnCells(grid);
 
   FormulaNode& result = Node(OperandA);
-  const long long boxHeight = Slot(2).Height;
+  const long long boxHeight = height;
   result.Height = BoxSize(std::max(boxHeight + drop, subBottom));
   result.Width = BoxSize(Slot(2).X + cu + 3);
   result.LineTop = BoxSize((rows >= 2 ? CentredLineTop(boxHeight) : lineTop1) + drop);

@@ -36,10 +36,13 @@ struct InlineMember {
 
 const std::vector<InlineMember>& InlineMembers() {
   static const std::vector<InlineMember> members = {
-      // The words "or" and "and" are set as the signs they name.
+      // The words "or", "and", "ors", "ands" and "cond" are set as the signs they name.
       {{"|l", "|", "or"}, "|", 0, {1, 0}, {1, 1}, {1, 1}, true},
       {{"&l", "&", "and"}, "&", 0, {1, 0}, {1, 1}, {1, 1}, true},
-      {{"|S", "&S", "|c", "|>", "|Sh"}, "", 0, {1, 0}, {1, 1}, {1, 1}, true},
+      {{"|S", "ors"}, "|S", 0, {1, 0}, {1, 1}, {1, 1}, true},
+      {{"&S", "ands"}, "&S", 0, {1, 0}, {1, 1}, {1, 1}, true},
+      {{"|c", "cond"}, "|c", 0, {1, 0}, {1, 1}, {1, 1}, true},
+      {{"|>", "|Sh"}, "", 0, {1, 0}, {1, 1}, {1, 1}, true},
       {{"\\", "-S"}, "", 2, {1, 0}, {1, 1}, {1, 1}, true},
       {{"+Mod", "*Mod", "*Dec", "-Sym"}, "", 0, {1, 0}, {1, 3}, {1, 3}, true},
       {{"xor"}, "", 0, {4, 0}, {4, 1}, {4, 1}, true},

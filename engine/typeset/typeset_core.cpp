@@ -180,6 +180,23 @@ void CountNewItems(int n) {
   ItemCount = static_cast<uint16_t>(ItemCount + n);
 }
 
+uint16_t ApplicationNameItem(const Operand& operand, const std::string& name) {
+  uint16_t found = 0;
+  for (uint16_t k : operand.Items) {
+    if (Item(k).Text == name) found = std::max(found, k);
+  }
+  return found;
+}
+
+BracketSpan BracketBeside(const std::string& text, const FormulaNode& operand, long long top) {
+  static const std::vector<std::string> kWrittenAsCharacters = {"(",     ")",     "[",     "]",    "{",
+                                                                "}",     "l_flo", "r_flo", "l_cei", "r_cei"};
+  if (operand.Height <= 2 * LineUnit && TagIsOneOf(text, kWrittenAsCharacters)) {
+    return {top + operand.LineTop, LineUnit};
+  }
+  return {top, operand.Height};
+}
+
 bool TagIsOneOf(const std::string& text, const std::vector<std::string>& list) {
   return std::find(list.begin(), list.end(), text) != list.end();
 }
@@ -188,24 +205,13 @@ namespace {
 
 const char kTooWide[] = "formula part wider or taller than 65535 pixels, or of negative size";
 
-// Writes "(" at Left and ")" after the operand's width as pending items K+1 and K+2.
-void WriteParentheses(int& k, long long left, const FormulaNode& box, int drop, int mainLine, ParenHeight rule) {
-  int y = drop;
-  int height = box.Height;
-  if (rule == ParenHeight::Product && box.Height <= 2 * LineUnit) {
-    y = mainLine;
-    height = LineUnit;
-  }
+// Writes "(" at Left and ")" after the operand's width as pending items K+1 and K+2, the operand's
+// box starting Drop below the top of the new box.
+void WriteParentheses(int& k, long long left, const FormulaNode& box, int drop) {
+  const BracketSpan span = BracketBeside("(", box, drop);
   const long long lefts[2] = {left, left + CharUnit + box.Width};
   const char* texts[2] = {"(", ")"};
-  for (int i = 0; i < 2; ++i) {
-    LayoutItem& item = PendingItem(++k);
-    item.Text = texts[i];
-    item.X = CheckedI32(lefts[i], kTooWide);
-    item.Y = y;
-    item.Height = CheckedU16(height, kTooWide);
-    item.Width = CharUnit;
-  }
+  for (int i = 0; i < 2; ++i) PendingItemAt(++k, texts[i], lefts[i], span.Y, CharUnit, span.Height);
 }
 
 }  // namespace
@@ -222,7 +228,7 @@ void JoinSideBySide(const Operand& a, const Operand& b, const SideBySide& how) {
   long long x = 0;
   long long aX = 0;
   if (how.ParenA) {
-    WriteParentheses(pending, 0, boxA, dropA, mainLine, how.Parens);
+    WriteParentheses(pending, 0, boxA, dropA);
     aX = cu;
     x = boxA.Width + 2 * cu;
   } else {
@@ -235,7 +241,7 @@ void JoinSideBySide(const Operand& a, const Operand& b, const SideBySide& how) {
   }
   long long bX = x;
   if (how.ParenB) {
-    WriteParentheses(pending, x, boxB, dropB, mainLine, how.Parens);
+    WriteParentheses(pending, x, boxB, dropB);
     bX = x + cu;
     x += boxB.Width + 2 * cu;
   } else {
@@ -293,6 +299,13 @@ int ReadMetricField(const std::string& tag, int field) {
   return value;
 }
 
-int MeasureText(const std::string& text) { return OffscreenCanvas().TextWidth(text); }
+int MeasureText(const std::string& text) {
+  gfx::Canvas& canvas = OffscreenCanvas();
+  const gfx::Font font = canvas.font;
+  UseTextFont(canvas);
+  const int width = canvas.TextWidth(text);
+  canvas.font = font;
+  return width;
+}
 
 }  // namespace orbalin

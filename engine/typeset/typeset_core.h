@@ -72,14 +72,26 @@ LayoutItem& PendingItemAt(int k, const std::string& text, long long x, long long
 // Raises ItemCount by N after that many pending items were written.
 void CountNewItems(int n);
 
+// The name item of the function application that is the operand's top construct, Name being the
+// function's name: of the operand's items with that text, the last one written. A call of the same
+// function inside the argument wrote its name earlier, and a token of the argument comes before every
+// item a construct adds. 0 when there is none.
+uint16_t ApplicationNameItem(const Operand& operand, const std::string& name);
+
 // Whole-text membership test of a tag list.
 bool TagIsOneOf(const std::string& text, const std::vector<std::string>& list);
 
-// How an operand's precedence parentheses take their height.
-enum class ParenHeight {
-  Full,     // as high as the operand, from its top
-  Product,  // one line on the main line for an operand up to two lines high, else Full
+// Where a bracket item beside an operand stands, the operand's box top being at Top in the new box.
+// A bracket that the painter writes as a character while it is at most two lines high ("(", "[", "{",
+// their right-hand partners, the floor and ceiling corners) stands, that low, on the operand's main
+// line, one line high; a character written at the top of an operand's box would float above a line
+// that an exponent pushed down. Taller brackets, and the bars and corners that are always drawn as
+// high as their item, run the operand's full height from its top.
+struct BracketSpan {
+  long long Y;
+  long long Height;
 };
+BracketSpan BracketBeside(const std::string& text, const FormulaNode& operand, long long top);
 
 // The sign set between two operands that stand side by side on a common main line.
 enum class SignItem {
@@ -91,7 +103,6 @@ enum class SignItem {
 struct SideBySide {
   bool ParenA = false;
   bool ParenB = false;
-  ParenHeight Parens = ParenHeight::Full;
   SignItem Sign = SignItem::OperatorItem;
   int SignWidth = 1;      // in CharUnits
   int GapAroundSign = 0;  // CharUnits of space on each side of the sign
@@ -110,7 +121,7 @@ std::string MetricField(long long value);
 // digits that follow read; a field without digits, or beyond the tag's end, reads as 0.
 int ReadMetricField(const std::string& tag, int field);
 
-// Width of a word in the font the work strip's canvas holds at this moment.
+// Width of a word in the text font, whatever font the work strip's canvas holds.
 int MeasureText(const std::string& text);
 
 // The formula run's text reduced to nodes and items (the scan does the rest).

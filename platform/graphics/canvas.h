@@ -33,6 +33,9 @@ struct Font {
   Color color = 0;
   // Above 0: the cell height in pixels. Below 0: minus the em size in pixels.
   int height = -13;
+  // 0: the face's own proportions. Above 0: the em is this many pixels wide, the glyphs and their
+  // advances condensed or widened to it (the height keeps its meaning).
+  int width = 0;
   // A size in points sets the height to -round(points * 96 / 72).
   void SetSize(int points);
   int Size() const;  // the size in points that the height stands for

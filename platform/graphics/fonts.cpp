@@ -14,6 +14,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -36,7 +37,8 @@ constexpr size_t kMaxGlyphBytes = 64 << 20;  // rendered glyph coverage kept
 struct Glyph {
   bool loaded = false;
   int advance = 0;
-  int left = 0, top = 0, width = 0, rows = 0;  // the coverage bitmap relative to the pen on the baseline
+  // The inked box relative to the pen on the baseline (the coverage bitmap's, when it is kept).
+  int left = 0, top = 0, width = 0, rows = 0;
   std::vector<uint8_t> coverage;
 };
 
@@ -55,6 +57,7 @@ struct SizedFace {
   Face* face = nullptr;
   FT_Size size = nullptr;
   int ppem = 0;
+  int widthPpem = 0;  // 0: as ppem
   std::array<Glyph, 256> glyphs;
   ~SizedFace() {
     if (size) FT_Done_Size(size);
@@ -96,19 +99,20 @@ class FontCache {
     return result;
   }
 
-  // Glyphs and sizes stay valid until the next call of SizeOf.
-  SizedFace& SizeOf(Face& face, int ppem) {
+  // Glyphs and sizes stay valid until the next call of SizeOf. WidthPpem 0 keeps the face's proportions.
+  SizedFace& SizeOf(Face& face, int ppem, int widthPpem) {
     if (glyphBytes >= kMaxGlyphBytes) ClearSizes();
-    auto key = std::make_pair(&face, ppem);
+    auto key = std::make_tuple(&face, ppem, widthPpem);
     auto found = sizes_.find(key);
     if (found != sizes_.end()) return *found->second;
     if (sizes_.size() >= kMaxSizes) ClearSizes();
     auto sized = std::make_unique<SizedFace>();
     sized->face = &face;
     sized->ppem = ppem;
+    sized->widthPpem = widthPpem;
     if (ppem > 0 && FT_New_Size(face.face, &sized->size) == 0) {
       FT_Activate_Size(sized->size);
-      if (FT_Set_Pixel_Sizes(face.face, 0, static_cast<FT_UInt>(ppem)) != 0) {
+      if (FT_Set_Pixel_Sizes(face.face, static_cast<FT_UInt>(widthPpem), static_cast<FT_UInt>(ppem)) != 0) {
         FT_Done_Size(sized->size);
         sized->size = nullptr;
       }
@@ -177,7 +181,7 @@ class FontCache {
 
   FT_Library library_ = nullptr;
   std::map<std::string, std::unique_ptr<Face>> faces_;
-  std::map<std::pair<Face*, int>, std::unique_ptr<SizedFace>> sizes_;
+  std::map<std::tuple<Face*, int, int>, std::unique_ptr<SizedFace>> sizes_;
 };
 
 // The cache is made at the first use and lives until ReleaseFontCache.
@@ -208,6 +212,14 @@ FontMetrics Measure(const Face& face, int height) {
   return m;
 }
 
+// The em width in pixels a font asks for; 0 keeps the face's proportions.
+int WidthPpem(const Font& font) {
+  orbalin::Require(font.width >= 0 && font.width <= kMaxFontPixels, "font size out of range");
+  return font.width;
+}
+
+bool DrawnFromOutline(const SizedFace& sized) { return std::max(sized.ppem, sized.widthPpem) > kMaxCachedGlyphPpem; }
+
 FT_UInt GlyphIndex(const Face& face, unsigned char byte) {
   FT_Face f = face.face;
   if (!face.symbolText) return FT_Get_Char_Index(f, orbalin::Cp1251ToUnicode(byte));
@@ -236,7 +248,18 @@ const Glyph& GlyphOf(SizedFace& sized, unsigned char byte, size_t& cachedBytes) 
   if (!LoadGlyph(sized, byte)) return glyph;
   FT_GlyphSlot slot = sized.face->face->glyph;
   glyph.advance = static_cast<int>((slot->advance.x + 32) >> 6);
-  if (sized.ppem > kMaxCachedGlyphPpem) return glyph;
+  if (DrawnFromOutline(sized)) {
+    // Drawn from the outline each time: only the inked box is kept, from the outline's control box.
+    if (slot->format == FT_GLYPH_FORMAT_OUTLINE && slot->outline.n_points > 0) {
+      FT_BBox box;
+      FT_Outline_Get_CBox(&slot->outline, &box);
+      glyph.left = static_cast<int>(box.xMin >> 6);
+      glyph.top = static_cast<int>((box.yMax + 63) >> 6);
+      glyph.width = static_cast<int>(((box.xMax + 63) >> 6) - glyph.left);
+      glyph.rows = static_cast<int>(glyph.top - (box.yMin >> 6));
+    }
+    return glyph;
+  }
   if (FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL) != 0) return glyph;
   const FT_Bitmap& bm = slot->bitmap;
   if (bm.pixel_mode != FT_PIXEL_MODE_GRAY || bm.width == 0 || bm.rows == 0) return glyph;
@@ -319,10 +342,36 @@ int TextAdvance(const Font& font, const std::string& text) {
   FontCache& cache = Cache();
   std::lock_guard<std::mutex> lock(cache.mutex);
   Face& face = cache.FaceNamed(font.name);
-  SizedFace& sized = cache.SizeOf(face, Measure(face, font.height).ppem);
+  SizedFace& sized = cache.SizeOf(face, Measure(face, font.height).ppem, WidthPpem(font));
   int64_t width = 0;
   for (unsigned char byte : text) width += GlyphOf(sized, byte, cache.glyphBytes).advance;
   return orbalin::CheckedI32(width, "text wider than 2147483647 pixels");
+}
+
+Rect TextInk(const Font& font, const std::string& text) {
+  FontCache& cache = Cache();
+  std::lock_guard<std::mutex> lock(cache.mutex);
+  Face& face = cache.FaceNamed(font.name);
+  const FontMetrics metrics = Measure(face, font.height);
+  SizedFace& sized = cache.SizeOf(face, metrics.ppem, WidthPpem(font));
+  int64_t pen = 0;
+  int64_t left = 0, top = 0, right = 0, bottom = 0;
+  bool inked = false;
+  for (unsigned char byte : text) {
+    const Glyph& glyph = GlyphOf(sized, byte, cache.glyphBytes);
+    if (glyph.width > 0 && glyph.rows > 0) {
+      const int64_t l = pen + glyph.left, t = int64_t{metrics.ascent} - glyph.top;
+      left = inked ? std::min(left, l) : l;
+      top = inked ? std::min(top, t) : t;
+      right = inked ? std::max(right, l + glyph.width) : l + glyph.width;
+      bottom = inked ? std::max(bottom, t + glyph.rows) : t + glyph.rows;
+      inked = true;
+    }
+    pen += glyph.advance;
+  }
+  const char* const what = "text ink";
+  return {orbalin::CheckedI32(left, what), orbalin::CheckedI32(top, what), orbalin::CheckedI32(right, what),
+          orbalin::CheckedI32(bottom, what)};
 }
 
 int DrawText(const Font& font, int x, int y, const std::string& text, Bitmap& target) {
@@ -330,13 +379,13 @@ int DrawText(const Font& font, int x, int y, const std::string& text, Bitmap& ta
   std::lock_guard<std::mutex> lock(cache.mutex);
   Face& face = cache.FaceNamed(font.name);
   const FontMetrics metrics = Measure(face, font.height);
-  SizedFace& sized = cache.SizeOf(face, metrics.ppem);
+  SizedFace& sized = cache.SizeOf(face, metrics.ppem, WidthPpem(font));
   const int64_t baseline = static_cast<int64_t>(y) + metrics.ascent;
   int64_t pen = x;
   const Color color = font.color & 0xFFFFFF;
   for (unsigned char byte : text) {
     const Glyph& glyph = GlyphOf(sized, byte, cache.glyphBytes);
-    if (sized.ppem > kMaxCachedGlyphPpem)
+    if (DrawnFromOutline(sized))
       RenderOutline(sized, byte, pen, baseline, color, target);
     else if (!glyph.coverage.empty())
       BlitCoverage(glyph, pen, baseline, color, target);

@@ -27,6 +27,9 @@ constexpr int kMaxFontPixels = 16384;  // a larger em size abandons the render
 FontMetrics MetricsOf(const Font& font);
 // The sum of the whole-pixel hinted advances of the text's characters; no kerning.
 int TextAdvance(const Font& font, const std::string& text);
+// The box of the pixels the text inks, relative to the top-left corner of its cell as TextOut places
+// it (right and bottom excluded); all zero when the text inks nothing.
+Rect TextInk(const Font& font, const std::string& text);
 // Blends the text's anti-aliased glyphs in the font colour, the cell's top-left corner at (x, y).
 // Returns the text's advance. Only the pixels inside the bitmap are touched.
 int DrawText(const Font& font, int x, int y, const std::string& text, Bitmap& target);

@@ -28,7 +28,10 @@ std::string BrushText(const Brush& brush) {
   return brush.style == BrushStyle::Clear ? " brush=clear" : " brush=" + ColorText(brush.color);
 }
 
-std::string FontText(const Font& font) { return " font=" + font.name + " h=" + std::to_string(font.height); }
+std::string FontText(const Font& font) {
+  return " font=" + font.name + " h=" + std::to_string(font.height) +
+         (font.width != 0 ? " w=" + std::to_string(font.width) : std::string());
+}
 
 std::string SizeText(const Bitmap& b) {
   return " from=" + std::to_string(b.Width()) + "x" + std::to_string(b.Height());

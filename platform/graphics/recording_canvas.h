@@ -10,12 +10,12 @@
 //   Ellipse X1 Y1 X2 Y2 PEN BRUSH
 //   Arc X1 Y1 X2 Y2 X3 Y3 X4 Y4 PEN
 //   FillRect LEFT TOP RIGHT BOTTOM BRUSH
-//   TextOut X Y "TEXT" font=NAME h=HEIGHT c=COLOR BRUSH
+//   TextOut X Y "TEXT" font=NAME h=HEIGHT [w=WIDTH] c=COLOR BRUSH   (w= only for a font width other than 0)
 //   CopyRect LEFT TOP RIGHT BOTTOM from=WxH LEFT TOP RIGHT BOTTOM
 //   Draw X Y from=WxH
 // and, only when measurements are logged (LogMeasurements(true)):
-//   TextWidth "TEXT" font=NAME h=HEIGHT = RESULT
-//   TextHeight "TEXT" font=NAME h=HEIGHT = RESULT
+//   TextWidth "TEXT" font=NAME h=HEIGHT [w=WIDTH] = RESULT
+//   TextHeight "TEXT" font=NAME h=HEIGHT [w=WIDTH] = RESULT
 // TEXT holds the bytes as they are, except '"' written \" , '\' written \\ and bytes below 0x20 written
 // \xNN (two upper-case hex digits). Example:
 //   TextOut 10 20 "abc" font=Courier New h=18 c=000000 brush=clear

@@ -10,6 +10,7 @@
 #include "engine/document/driver.h"
 #include "engine/document/render_state.h"
 #include "engine/typeset/records.h"
+#include "platform/graphics/recording_canvas.h"
 
 namespace orbalin {
 namespace {
@@ -74,6 +75,26 @@ TEST_F(FigureRenderTest, SegmentOfFourUnitsIsFourCentimetresLong) {
   // 4 cm at 96 pixels per inch: Trunc(4 x 96 / 2.54) = 151 pixels; the line leaves out its end point.
   ASSERT_TRUE(Render("Before\r_$Fig. A figure\r&&P: A(0,0) B(4,0)\r&&L: [A,B]\rAfter")) << LastAbandonReason;
   EXPECT_EQ(LongestRun(kBlue), 151);
+}
+
+// Labels and captions are text: after an integral, whose sign leaves the "Symbol" font at 10 points,
+// they are written in the text font as after plain text.
+TEST_F(FigureRenderTest, LabelsAndCaptionsAreInTheTextFontWhateverCameBefore) {
+  for (const char* first : {"plain", "$$Int(x,0,1)$$"}) {
+    gfx::RecordingCanvas canvas;
+    SetOffscreenCanvasOverride(&canvas);
+    const bool drawn = Render(std::string(first) + "\r$Fig. Caption\r&&P: A(0,0) B(4,0)\r&&L: [A,B]");
+    SetOffscreenCanvasOverride(nullptr);
+    ASSERT_TRUE(drawn) << first << ": " << LastAbandonReason;
+    int texts = 0;
+    for (const std::string& line : canvas.Log()) {
+      if (line.rfind("TextOut", 0) != 0) continue;
+      if (line.find("\"Fig. Caption\"") == std::string::npos && line.find("\"A\"") == std::string::npos) continue;
+      ++texts;
+      EXPECT_NE(line.find("font=Courier New h=18 "), std::string::npos) << first << ": " << line;
+    }
+    EXPECT_EQ(texts, 2) << first;
+  }
 }
 
 TEST_F(FigureRenderTest, BitmapIsDrawnAtTheLeftEdgeWithItsCaptionBelow) {

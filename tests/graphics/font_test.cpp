@@ -54,6 +54,64 @@ TEST(Fonts, CourierCellHeightsGiveWholePixelAdvances) {
   }
 }
 
+// A font width sets the em's width: at height 18 (em 16) the Courier advance of 0.6 em is 10 pixels,
+// at a width of 8 it is 5, at 32 it is 19; the cell keeps its height. Width 16 is the face's own.
+TEST(Fonts, WidthCondensesOrWidensTheGlyphs) {
+  struct Case {
+    int width, advance;
+  };
+  for (const Case& c : {Case{0, 10}, Case{16, 10}, Case{8, 5}, Case{32, 19}}) {
+    Bitmap b(10, 10);
+    Canvas& canvas = b.GetCanvas();
+    canvas.font = MakeFont("Courier New", 18);
+    canvas.font.width = c.width;
+    EXPECT_EQ(canvas.TextWidth("xyz"), 3 * c.advance) << c.width;
+    EXPECT_EQ(canvas.TextHeight("x"), 18) << c.width;
+  }
+  Font font = MakeFont("Courier New", 18);
+  font.width = -1;
+  EXPECT_THROW(TextAdvance(font, "a"), orbalin::RenderAbandoned);
+  font.width = kMaxFontPixels + 1;
+  EXPECT_THROW(TextAdvance(font, "a"), orbalin::RenderAbandoned);
+}
+
+// TextInk is the box of what TextOut inks at the same point: every inked pixel lies in it, and its
+// edges are inked (outline-drawn sizes may measure a little wider, never narrower).
+TEST(Fonts, TextInkBoundsWhatIsDrawn) {
+  struct Case {
+    const char* name;
+    int height;
+    int width;
+    std::string text;
+    int slack;  // pixels the box may reach past the ink on a side
+  };
+  for (const Case& c : {Case{"Courier New", 18, 0, "Ex", 0}, Case{"Symbol", 18, 0, "\xC9", 0},
+                        Case{"Symbol", 18, 9, "\xC9", 0}, Case{"Symbol", -27, 0, "\xF2", 0},
+                        Case{"Symbol", -300, 0, "\xE5", 2}}) {
+    Bitmap b(400, 500);
+    Canvas& canvas = b.GetCanvas();
+    canvas.brush.color = 0xFFFFFF;
+    canvas.FillRect({0, 0, 400, 500});
+    canvas.brush.style = BrushStyle::Clear;
+    canvas.font = MakeFont(c.name, c.height);
+    canvas.font.width = c.width;
+    canvas.TextOut(40, 50, c.text);
+    const Ink drawn = InkOf(b);
+    const Rect box = TextInk(canvas.font, c.text);
+    ASSERT_GT(drawn.count, 0) << c.name << " " << c.height;
+    EXPECT_LE(box.left + 40, drawn.left) << c.name << " " << c.height;
+    EXPECT_LE(box.top + 50, drawn.top) << c.name << " " << c.height;
+    EXPECT_GE(box.right + 40, drawn.right + 1) << c.name << " " << c.height;
+    EXPECT_GE(box.bottom + 50, drawn.bottom + 1) << c.name << " " << c.height;
+    EXPECT_GE(box.left + 40 + c.slack, drawn.left) << c.name << " " << c.height;
+    EXPECT_GE(box.top + 50 + c.slack, drawn.top) << c.name << " " << c.height;
+    EXPECT_LE(box.right + 40 - c.slack, drawn.right + 1) << c.name << " " << c.height;
+    EXPECT_LE(box.bottom + 50 - c.slack, drawn.bottom + 1) << c.name << " " << c.height;
+  }
+  const Rect blank = TextInk(MakeFont("Courier New", 18), "  ");
+  EXPECT_EQ(blank.right - blank.left, 0);
+}
+
 TEST(Fonts, PointSizesBecomeMinusThePixelEm) {
   struct Case {
     int points, height;

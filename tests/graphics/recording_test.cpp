@@ -56,6 +56,18 @@ TEST(RecordingCanvas, LogsEveryCallWithItsStateAndDrawsLikeTheRasterCanvas) {
   EXPECT_EQ(rec.PenY(), 24);
 }
 
+TEST(RecordingCanvas, FontWidthIsLoggedWhenSet) {
+  RecordingCanvas rec;
+  rec.font.name = "Symbol";
+  rec.font.height = 18;
+  rec.font.width = 12;
+  rec.TextOut(1, 2, "\xC9");
+  rec.font.width = 0;
+  rec.TextOut(1, 2, "\xC9");
+  EXPECT_EQ(rec.Log(), (std::vector<std::string>{"TextOut 1 2 \"\xC9\" font=Symbol h=18 w=12 c=000000 brush=FFFFFF",
+                                                 "TextOut 1 2 \"\xC9\" font=Symbol h=18 c=000000 brush=FFFFFF"}));
+}
+
 TEST(RecordingCanvas, MeasurementsAreLoggedOnlyWhenAsked) {
   RecordingCanvas rec;
   rec.font.height = 18;

@@ -4,9 +4,11 @@
 #include <algorithm>
 #include <string>
 
+#include "engine/document/block_renderer.h"
 #include "engine/document/driver.h"
 #include "engine/document/render_state.h"
 #include "engine/typeset/records.h"
+#include "platform/graphics/recording_canvas.h"
 
 namespace orbalin {
 namespace {
@@ -53,6 +55,78 @@ TEST_F(RenderTest, PlainTextIsShownWhole) {
   for (int y = 0; y < ContentHeight; ++y)
     for (int x = 200; x < ContentWidth; ++x) inked = inked || OutputBitmap->Pixel(x, y) != 0xFFFFFF;
   EXPECT_TRUE(inked);
+}
+
+// A last line with a "$$" that nothing closes is plain text: as high as any text line (two units), so
+// the tops of its characters are not cut off as one unit less would cut them.
+TEST_F(RenderTest, LastLineWithAnUnclosedMarkIsAWholeTextLine) {
+  struct Case {
+    const char* document;
+    int32_t height;
+  } cases[] = {
+      {" $ $ $$ab", 20},
+      {"text $$", 20},
+      {"$$", 20},
+      {"first\r $ $ $$ab", 40},
+  };
+  for (const Case& c : cases) {
+    ASSERT_TRUE(Render(c.document)) << c.document << ": " << LastAbandonReason;
+    EXPECT_EQ(ContentHeight, c.height) << c.document;
+  }
+}
+
+// A line is laid out the same whatever the line before it painted last (a big operator leaves the
+// "Symbol" font at 10 points, a reduced item a smaller text font): its text is measured and drawn in
+// the text font, where "Text: " is 60 wide and the word cos 30, so cos(x) stands at 60 and is 60 wide.
+TEST_F(RenderTest, TextLineIsLaidOutInTheTextFontWhateverCameBefore) {
+  const char* const before[] = {"plain", "$$Sum(x,i=1,n)$$", "$$Int(x,0,1)$$", "$$x^2$$"};
+  for (const char* first : before) {
+    gfx::RecordingCanvas canvas;
+    SetOffscreenCanvasOverride(&canvas);
+    KeepRunRecords = true;
+    RunRecords.clear();
+    const bool drawn = Render(std::string(first) + "\rText: $$cos(x)$$ after");
+    KeepRunRecords = false;
+    SetOffscreenCanvasOverride(nullptr);
+    ASSERT_TRUE(drawn) << first << ": " << LastAbandonReason;
+
+    const auto run = std::find_if(RunRecords.begin(), RunRecords.end(), [](const RunRecord& r) { return r.Line == 2; });
+    ASSERT_NE(run, RunRecords.end()) << first;
+    EXPECT_EQ(run->X, 60) << first;
+    EXPECT_EQ(run->Width, 60) << first;
+    int pieces = 0;
+    for (const std::string& line : canvas.Log()) {
+      if (line.rfind("TextOut", 0) != 0) continue;
+      if (line.find("\"Text: \"") == std::string::npos && line.find("\" after\"") == std::string::npos) continue;
+      ++pieces;
+      EXPECT_NE(line.find("font=Courier New h=18 "), std::string::npos) << first << ": " << line;
+    }
+    EXPECT_EQ(pieces, 2) << first;
+  }
+  RunRecords.clear();
+}
+
+// Right-margin equation numbers line up at the right edge of the requested width, whatever stands
+// before their formulas: each ends 20 pixels inside the room its run has (the width less the gap of one
+// unit after a run), at 400 - 10 - 20 = 370, and the drawing stays 400 wide.
+TEST_F(RenderTest, RightEquationNumbersAlignAtTheRequestedWidth) {
+  KeepRunRecords = true;
+  RunRecords.clear();
+  const bool drawn = Render("A line: $$x+1=y\\Nfr1$$\r$$a^2+b^2=c^2\\Nfr2$$\rText before $$Int(x,0,1)=1/2\\Nfr3$$", 400);
+  KeepRunRecords = false;
+  ASSERT_TRUE(drawn) << LastAbandonReason;
+  ASSERT_EQ(RunRecords.size(), 3u);
+  for (const RunRecord& run : RunRecords) {
+    int numbers = 0;
+    for (const LayoutItem& item : run.Items) {
+      if (item.Owner != run.Owner || item.StyleTag != "nfr" || item.Text != ")") continue;
+      ++numbers;
+      EXPECT_EQ(run.X + item.X + item.Width, 370) << "line " << run.Line;
+    }
+    EXPECT_EQ(numbers, 1) << "line " << run.Line;
+  }
+  EXPECT_EQ(ContentWidth, 400);
+  RunRecords.clear();
 }
 
 TEST_F(RenderTest, LimitsAbandonTheRender) {

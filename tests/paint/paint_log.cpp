@@ -50,6 +50,45 @@ std::string Pen(const std::string& colour, int width) {
   return "pen=" + colour + " w=" + std::to_string(width) + " solid";
 }
 
+bool ReadTextLine(const std::string& line, LoggedText& out) {
+  std::istringstream in(line);
+  std::string op;
+  if (!(in >> op >> out.x >> out.y) || op != "TextOut") return false;
+  const std::size_t open = line.find('"');
+  const std::size_t fontAt = line.rfind(" font=");
+  if (open == std::string::npos || fontAt == std::string::npos || fontAt <= open) return false;
+  out.text.clear();
+  for (std::size_t i = open + 1; i + 1 < fontAt; ++i) {
+    if (line[i] != '\\') {
+      out.text += line[i];
+    } else if (line[i + 1] == 'x') {
+      out.text += static_cast<char>(std::stoi(line.substr(i + 2, 2), nullptr, 16));
+      i += 3;
+    } else {
+      out.text += line[++i];
+    }
+  }
+  const std::size_t heightAt = line.find(" h=", fontAt);
+  const std::size_t colourAt = line.find(" c=", fontAt);
+  if (heightAt == std::string::npos || colourAt == std::string::npos) return false;
+  out.font.name = line.substr(fontAt + 6, heightAt - fontAt - 6);
+  out.font.height = std::stoi(line.substr(heightAt + 3));
+  const std::size_t widthAt = line.find(" w=", heightAt);
+  out.font.width = widthAt != std::string::npos && widthAt < colourAt ? std::stoi(line.substr(widthAt + 3)) : 0;
+  return true;
+}
+
+std::vector<std::string> WithoutFontWidths(std::vector<std::string> log) {
+  for (std::string& line : log) {
+    if (line.rfind("TextOut", 0) != 0) continue;
+    const std::size_t heightAt = line.find(" h=", line.rfind(" font="));
+    const std::size_t widthAt = line.find(" w=", heightAt);
+    const std::size_t colourAt = line.find(" c=", heightAt);
+    if (widthAt != std::string::npos && widthAt < colourAt) line.erase(widthAt, colourAt - widthAt);
+  }
+  return log;
+}
+
 std::string TextLine(int x, int y, const std::string& text, const std::string& face, int height,
                      const std::string& colour, const std::string& brush) {
   return "TextOut " + std::to_string(x) + " " + std::to_string(y) + " " + gfx::QuotedLogText(text) +

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/graphics/canvas.h"
+
 namespace orbalin::testing {
 
 // "(1,2) (3,4); (5,6) (7,8)": a move to the first point of each run and lines through the others.
@@ -14,5 +16,17 @@ std::vector<std::string> Expand(const std::vector<std::string>& compact, const s
 std::string Pen(const std::string& colour, int width = 1);
 std::string TextLine(int x, int y, const std::string& text, const std::string& face, int height,
                      const std::string& colour, const std::string& brush);
+
+// A text output of the log: where, what, and the font's name, height and width.
+struct LoggedText {
+  int x = 0, y = 0;
+  std::string text;
+  gfx::Font font;
+};
+// The text output that Line logs; false when it logs another call.
+bool ReadTextLine(const std::string& line, LoggedText& out);
+// The log with the font widths of its text outputs left out, for comparing where and in which face,
+// height and colour text is written apart from how far a glyph was condensed.
+std::vector<std::string> WithoutFontWidths(std::vector<std::string> log);
 
 }  // namespace orbalin::testing

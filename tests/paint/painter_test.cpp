@@ -5,9 +5,11 @@
 #include <sstream>
 
 #include "engine/base/abandon.h"
+#include "engine/base/numbers.h"
 #include "engine/document/render_state.h"
 #include "engine/typeset/records.h"
 #include "paint_log.h"
+#include "platform/graphics/fonts.h"
 #include "platform/graphics/recording_canvas.h"
 
 namespace orbalin {
@@ -120,7 +122,7 @@ TEST_F(PainterTest, SymbolCharactersAtTheirOffsets) {
     entry.text = c.text;
     entry.fontTag = c.fontTag;
     entry.styleTag = c.styleTag;
-    EXPECT_EQ(PaintOne(entry),
+    EXPECT_EQ(testing::WithoutFontWidths(PaintOne(entry)),
               std::vector<std::string>{Text(100 + c.dx, 200 + c.dy, std::string(1, static_cast<char>(c.code)), "Symbol")})
         << gfx::QuotedLogText(c.text);
     EXPECT_EQ(canvas.font.name, "Courier New") << gfx::QuotedLogText(c.text);
@@ -192,7 +194,7 @@ const LogCase kCourierCases[] = {
 
 TEST_F(PainterTest, CourierRowsAndTheLastRow) {
   for (const LogCase& c : kCourierCases) {
-    EXPECT_EQ(PaintOne(EntryOf(c)), Expand(c.expected, kPen)) << gfx::QuotedLogText(c.text);
+    EXPECT_EQ(testing::WithoutFontWidths(PaintOne(EntryOf(c))), Expand(c.expected, kPen)) << gfx::QuotedLogText(c.text);
   }
 }
 
@@ -245,9 +247,6 @@ const LogCase kGlyphCases[] = {
       {":>/", Concat(Runs("(101,213) (109,205)"), {Text(102, 200, "'", "Symbol")})},
       {"NI/", Concat(Runs("(100,213) (111,205)"), {Text(101, 200, "\xC9", "Symbol")})},
       {"c!", Runs("(104,206) (104,207); (104,208) (104,216)")},
-      {"Int", {Text(100, 200, "\xF2", "Symbol", -40)}, 30},
-      {"Sum", {Text(100, 200, "\xE5", "Symbol", -40)}, 30},
-      {"Pro", {Text(100, 200, "\xD5", "Symbol", -40)}, 30},
       {"A", Runs("(103,205) (102,205) (101,206) (104,206) (104,208) (103,209) (103,210) (102,210) "
                  "(102,214) (104,214) (107,211) (107,206) (108,205); (102,205) (102,206); "
                  "(103,207) (103,208); (101,211) (101,213); (106,206) (107,206); "
@@ -258,6 +257,105 @@ const LogCase kGlyphCases[] = {
 TEST_F(PainterTest, GlyphRowsPassTheItemBox) {
   for (const LogCase& c : kGlyphCases) {
     EXPECT_EQ(PaintOne(EntryOf(c)), Expand(c.expected, kPen)) << c.text;
+  }
+}
+
+// Floor and ceiling corners taller than two lines are drawn as tall as their item, like those of "[]d"
+// and "[]u" (k = (10 - 1) / 2 = 4); up to two lines they stay the "Symbol" characters.
+TEST_F(PainterTest, TallFloorsAndCeilingsRunTheirItemsHeight) {
+  const LogCase cases[] = {
+      {"l_flo", Runs("(104,203) (104,234) (108,234)"), 31},
+      {"r_flo", Runs("(104,203) (104,234) (100,234)"), 31},
+      {"l_cei", Runs("(108,204) (104,204) (104,235)"), 31},
+      {"r_cei", Runs("(100,204) (104,204) (104,235)"), 31},
+      {"l_flo", {Text(105, 202, "\xEB", "Symbol")}, 20},
+      {"r_cei", {Text(100, 200, "\xF9", "Symbol")}, 20},
+  };
+  for (const LogCase& c : cases) {
+    EXPECT_EQ(testing::WithoutFontWidths(PaintOne(EntryOf(c))), Expand(c.expected, kPen)) << c.text << " " << c.height;
+  }
+}
+
+// A "Symbol" character wider than its item is condensed to the widest width at which its ink ends
+// inside the item's box (behind the row's offset); one that fits keeps its own proportions.
+TEST_F(PainterTest, SymbolCharactersAreCondensedIntoTheirBox) {
+  const struct {
+    const char* text;
+    uint16_t width;
+    int dx;
+    const char* fontTag;
+  } cases[] = {
+      {"NI", 10, 0, ""},     {"IN", 10, 0, ""},   {"<:", 10, 1, ""},  {"|S", 10, 0, ""},
+      {"+-", 10, 0, ""},     {"\xD9", 10, 0, ""}, {"X", 10, 0, "\\g"}, {"w", 10, 0, "\\g"},
+      {"->", 15, 0, ""},     {"->", 40, 0, ""},   {"\x03", 10, 0, ""}, {"|Sh", 10, 0, ""},
+  };
+  for (const auto& c : cases) {
+    ItemFixture entry;
+    entry.text = c.text;
+    entry.width = c.width;
+    entry.fontTag = c.fontTag;
+    const std::vector<std::string> log = PaintOne(entry);
+    testing::LoggedText out;
+    ASSERT_EQ(log.size(), 1u) << c.text;
+    ASSERT_TRUE(testing::ReadTextLine(log[0], out)) << log[0];
+    EXPECT_EQ(out.font.name, "Symbol") << c.text;
+    EXPECT_EQ(out.font.height, 18) << c.text;
+    gfx::Font natural = out.font;
+    natural.width = 0;
+    const int room = c.width - c.dx;
+    if (gfx::TextInk(natural, out.text).right <= room) {
+      EXPECT_EQ(out.font.width, 0) << c.text;
+      continue;
+    }
+    EXPECT_GT(out.font.width, 0) << c.text;
+    EXPECT_LE(gfx::TextInk(out.font, out.text).right, room) << c.text;
+    gfx::Font wider = out.font;
+    ++wider.width;
+    EXPECT_GT(gfx::TextInk(wider, out.text).right, room) << c.text;
+    EXPECT_EQ(canvas.font.width, 0) << c.text;
+  }
+}
+
+// The integral, summation and product signs are set at their height in points, scaled down where their
+// ink is taller than the item (the integral reaches above and below its em) and condensed where it is
+// wider; the ink begins three tenths of the height and a pixel below the item's top, clear of the
+// limits that the typesetter sets over the sign. The size is left at LineUnit points.
+TEST_F(PainterTest, BigOperatorSignsTakeTheirItemsHeight) {
+  const struct {
+    const char* text;
+    uint16_t height, width;
+  } cases[] = {
+      {"Int", 10, 5}, {"Int", 16, 8}, {"Int", 20, 10}, {"Int", 30, 10}, {"Sum", 10, 11}, {"Sum", 16, 17},
+      {"Sum", 20, 21}, {"Sum", 30, 10}, {"Pro", 16, 17},  {"Pro", 20, 21}, {"Pro", 30, 10},
+  };
+  for (const auto& c : cases) {
+    ItemFixture entry;
+    entry.text = c.text;
+    entry.height = c.height;
+    entry.width = c.width;
+    const std::vector<std::string> log = PaintOne(entry);
+    testing::LoggedText out;
+    ASSERT_EQ(log.size(), 1u) << c.text << c.height;
+    ASSERT_TRUE(testing::ReadTextLine(log[0], out)) << log[0];
+    EXPECT_EQ(out.font.name, "Symbol") << c.text << c.height;
+    EXPECT_EQ(out.x, 100) << c.text << c.height;
+    const gfx::Rect ink = gfx::TextInk(out.font, out.text);
+    EXPECT_EQ(out.y + ink.top, 200 + Round(0.3L * c.height) + 1) << c.text << c.height;
+    EXPECT_LE(ink.bottom - ink.top, c.height) << c.text << c.height;
+    EXPECT_LE(out.x + ink.right, 100 + c.width) << c.text << c.height;
+    // Scaled no further than it must be: one pixel more of em would be too tall.
+    gfx::Font natural = out.font;
+    natural.SetSize(c.height);
+    natural.width = 0;
+    if (out.font.height != natural.height) {
+      gfx::Font larger = natural;
+      larger.height = out.font.height - 1;
+      const gfx::Rect more = gfx::TextInk(larger, out.text);
+      EXPECT_GT(more.bottom - more.top, c.height) << c.text << c.height;
+    }
+    EXPECT_EQ(canvas.font.name, "Courier New");
+    EXPECT_EQ(canvas.font.Size(), 10);
+    EXPECT_EQ(canvas.font.width, 0);
   }
 }
 
@@ -361,7 +459,7 @@ TEST_F(PainterTest, DifferentialPrefixes) {
       EXPECT_GE(std::stoi(canvas.Log()[1].substr(7)), 140);
       EXPECT_EQ(canvas.font.color, kFore);
     } else {
-      EXPECT_EQ(canvas.Log(), Expand(c.expected, kPen)) << name;
+      EXPECT_EQ(testing::WithoutFontWidths(canvas.Log()), Expand(c.expected, kPen)) << name;
     }
     EXPECT_EQ(item.Text, c.textAfter) << name;
     EXPECT_EQ(item.X, c.xAfter) << name;

@@ -136,6 +136,29 @@ TEST_F(Arithmetic, OneLineFormulas) {
   for (const FormulaCase& c : cases) ExpectLayout(c);
 }
 
+// A negative number as the right factor is bracketed like a negative expression (the "right only"
+// case of the products); on the left, or positive, it stands as it is.
+TEST_F(Arithmetic, NegativeNumberAsRightFactorIsBracketed) {
+  const FormulaCase cases[] = {
+      {"x,-1,*,",
+       {{"x", 0, 0, 10, 10}, {"-1", 20, 0, 20, 10}, {"(", 10, 0, 10, 10}, {")", 40, 0, 10, 10}},
+       {50, 10, 0, "*"},
+       5},
+      {"x,-1,*.,",
+       {{"x", 0, 0, 10, 10}, {"-1", 30, 0, 20, 10}, {"(", 20, 0, 10, 10}, {")", 50, 0, 10, 10}, {"*.", 10, 1, 10, 10}},
+       {60, 10, 0, "*"},
+       6},
+      {"x,-2.5,/.,",
+       {{"x", 0, 0, 10, 10}, {"-2.5", 30, 0, 40, 10}, {"(", 20, 0, 10, 10}, {")", 70, 0, 10, 10}, {"/.", 10, 1, 10, 10}},
+       {80, 10, 0, "*"},
+       6},
+      {"-1,x,*.,", {{"-1", 0, 0, 20, 10}, {"x", 30, 0, 10, 10}, {"*.", 20, 1, 10, 10}}, {40, 10, 0, "*"}, 4},
+      {"x,1,*.,", {{"x", 0, 0, 10, 10}, {"1", 20, 0, 10, 10}, {"*.", 10, 1, 10, 10}}, {30, 10, 0, "*"}, 4},
+      {"x,-x,*.,", {{"x", 0, 0, 10, 10}, {"-x", 20, 0, 20, 10}, {"*.", 10, 1, 10, 10}}, {40, 10, 0, "*"}, 4},
+  };
+  for (const FormulaCase& c : cases) ExpectLayout(c);
+}
+
 // Formulas whose operands carry what later construct handlers leave in a node (tags, heights).
 struct BuiltCase {
   const char* input;
@@ -296,7 +319,7 @@ TEST_F(Arithmetic, BoxesLeftApartAreJoinedAsAProduct) {
   };
   for (const FormulaCase& c : cases) ExpectLayout(c);
   // An operator that no handler takes keeps its operands apart rather than vanish between them.
-  TypesetFormula("a,b,cond,");
+  TypesetFormula("a,b,-?,");
   EXPECT_EQ(Drawn(), (std::vector<DrawnItem>{{"a", 0, 0, 10, 10}}));
 }
 

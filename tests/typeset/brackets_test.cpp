@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -111,6 +112,101 @@ TEST_F(Brackets, FunctionApplication) {
   EXPECT_EQ(Item(ItemCount).StyleTag, "f()");
 }
 
+// A call of a function inside a call of the same function: a power, a prime or order marks keep the
+// outer call's name in place and move everything after it, the inner call's name included.
+TEST_F(Brackets, NestedCallsOfOneFunctionKeepTheOuterName) {
+  // name(name(x)) squared, g the name's width: the exponent after the outer name, the rest 10 on.
+  const auto squared = [](const std::string& name) {
+    const int g = MeasureText(name);
+    return BracketCase{"x," + name + "()," + name + "(),2,^,",
+                       {{"x", 2 * g + 30, 7, 10, 10},
+                        {"2", g + 2, 0, 10, 10},
+                        {"(", 2 * g + 20, 7, 10, 10},
+                        {")", 2 * g + 40, 7, 10, 10},
+                        {name, g + 20, 7, g, 10},
+                        {"(", g + 10, 7, 10, 10},
+                        {")", 2 * g + 50, 7, 10, 10},
+                        {name, 0, 7, g, 10}},
+                       {2 * g + 60, 17, 7, "^"},
+                       11};
+  };
+  const int g = MeasureText("f");
+  const BracketCase cases[] = {
+      squared("sin"),
+      squared("ln"),
+      // f(f(x)) with two primes: the primes 6 wide after the outer name.
+      {"x,f(),f(),\\'',",
+       {{"x", 2 * g + 26, 0, 10, 10},
+        {"\\''", g, 0, 6, 10},
+        {"(", 2 * g + 16, 0, 10, 10},
+        {")", 2 * g + 36, 0, 10, 10},
+        {"f", g + 16, 0, g, 10},
+        {"(", g + 6, 0, 10, 10},
+        {")", 2 * g + 46, 0, 10, 10},
+        {"f", 0, 0, g, 10}},
+       {2 * g + 56, 10, 0, "f()"},
+       10},
+      // f''(f(x)): the order marks after the outer name, the expression lowered to their level.
+      {"x,f(),f(),2,d'(1;2),",
+       {{"x", 2 * g + 36, 7, 10, 10},
+        {"''", g + 1, 0, 10, 10},
+        {"(", 2 * g + 26, 7, 10, 10},
+        {")", 2 * g + 46, 7, 10, 10},
+        {"f", g + 26, 7, g, 10},
+        {"(", g + 16, 7, 10, 10},
+        {")", 2 * g + 56, 7, 10, 10},
+        {"f", 0, 7, g, 10}},
+       {2 * g + 68, 17, 7, "d'(1;2)"},
+       11},
+  };
+  for (const BracketCase& c : cases) ExpectLayout(c);
+}
+
+// Brackets the painter writes as characters (up to two lines high) stand on the main line of what they
+// enclose, one line high, wherever they are made: around x^2 + 1 (17 high, main line 7 down) they stand
+// level with its "1", not at the top of its box above the exponent.
+TEST_F(Brackets, SmallBracketsStandOnTheEnclosedMainLine) {
+  const char* const formulas[] = {
+      "a,x,2,^,1,-,-,",                  // a - (x^2 - 1)
+      "x,2,^,1,+,-.,",                   // -(x^2 + 1)
+      "x,2,^,1,+,!(),",                  // (x^2 + 1)!
+      "x,2,^,1,+,3,mod,",                // (x^2 + 1) mod 3
+      "x,2,^,1,+,2,log(1;2),",           // log_2 (x^2 + 1)
+      "n,x,2,^,1,+,lim(1;2),",           // lim_n (x^2 + 1)
+      "n,x,2,^,1,+,uplim(1;2),",         // the same with a bar over lim
+      "x,2,^,1,+,x,1,-,*,",              // (x^2 + 1)(x - 1)
+      "x,2,^,1,+,[],",                   // drawn square brackets
+      "a,x,2,^,1,+,{},*,",               // drawn braces
+      "x,2,^,1,+,ant(),",                // the braces of "ant"
+      "x,2,^,1,+,Dim(),",                // the brackets of a unit
+      "x,2,^,1,+,flo(),",                // floor
+      "x,2,^,1,+,cei(),",                // ceiling
+      "x,2,^,1,f(1;2),",                 // f(x^2, 1)
+      "x,2,^,1,(1;2),",                  // (x^2, 1)
+      "x,2,^,1,[1;2),",                  // [x^2, 1)
+      "a,x,2,^,1,+,[1;2],",              // [a, x^2 + 1]
+  };
+  static const std::vector<std::string> kCharacters = {"(", ")", "[", "]", "{", "}", "l_flo", "r_flo", "l_cei", "r_cei"};
+  for (const char* formula : formulas) {
+    TypesetFormula(formula);
+    int mainLine = -1;
+    int brackets = 0;
+    for (int k = 1; k <= ItemCount; ++k) {
+      if (Item(k).Owner == OperandA && Item(k).Text == "1") mainLine = Item(k).Y;
+    }
+    ASSERT_GE(mainLine, 7) << formula;
+    for (int k = 1; k <= ItemCount; ++k) {
+      const LayoutItem& item = Item(k);
+      if (item.Owner != OperandA || std::find(kCharacters.begin(), kCharacters.end(), item.Text.str()) == kCharacters.end())
+        continue;
+      ++brackets;
+      EXPECT_EQ(item.Y, mainLine) << formula << " " << item.Text.str();
+      EXPECT_EQ(item.Height, LineUnit) << formula << " " << item.Text.str();
+    }
+    EXPECT_GE(brackets, 2) << formula;
+  }
+}
+
 TEST_F(Brackets, ApplicationThatFitsTheWidthIsNotBroken) {
   // The estimate: argument width + two units + one unit per character of the token.
   struct Case {
@@ -206,7 +302,7 @@ TEST_F(Brackets, MissingOperandsGiveEmptyCells) {
                                              {")", 30, 0, 10, 10},
                                              {",", 10, 0, 10, 10}}));
   // No operand at all: the token is its own empty box and is not drawn.
-  TypesetFormula("cond,[1;2),");
+  TypesetFormula("-?,[1;2),");
   EXPECT_EQ(OperandA, 2);
   EXPECT_EQ(Item(2).Owner, 0);
   EXPECT_EQ(Root().Width, 33);

@@ -103,6 +103,28 @@ TEST_F(Fractions, Powers) {
   for (const ConstructCase& c : cases) ExpectCase(c);
 }
 
+// A derivative with a subscript or order marks is a plain base: the exponent stands after its box and
+// the box grows by it, whatever the derivative token's own text measures.
+TEST_F(Fractions, PowersOfDerivativesStandAfterTheirBox) {
+  const int f = MeasureText("f");
+  const ConstructCase cases[] = {
+      // f with the subscript x (20 x 17), squared: lowered by 10 - 3, the exponent at x 20.
+      {"f,x,dd(1;2),2,^,", {},
+       {{"f", 0, 7, 10, 10}, {"x", 10, 13, 10, 10}, {"2", 20, 0, 10, 10}},
+       {"x", "2"}, {30, 24, 7, "^"}, " 106", 5},
+      // f''(x) (f + 48 wide, main line at 7), squared: lowered by 7 more, the exponent after its box.
+      {"x,f(),2,d'(1;2),2,^,", {},
+       {{"x", f + 26, 14, 10, 10},
+        {"''", f + 1, 7, 10, 10},
+        {"2", f + 48, 0, 10, 10},
+        {"(", f + 16, 14, 10, 10},
+        {")", f + 36, 14, 10, 10},
+        {"f", 0, 14, f, 10}},
+       {"''", "2"}, {f + 58, 24, 14, "^"}, " 10", 9},
+  };
+  for (const ConstructCase& c : cases) ExpectCase(c);
+}
+
 TEST_F(Fractions, ExponentItemsAreMarked) {
   struct MarkCase {
     const char* input;

@@ -214,6 +214,21 @@ TEST_F(ListsSystems, MergingSystemsHidesOnlyTheirOwnBraces) {
   for (const ConstructCase& c : cases) ExpectCase(c);
 }
 
+// On a text line the run has the drawing width less what its line takes besides it (the text before it
+// and the gap after it): the number ends 20 pixels inside that room, and the box reaches its edge.
+TEST_F(ListsSystems, RightMarginNumberEndsInsideTheRoomOfItsLine) {
+  WidthBesideRun = 80;  // DocWidth 400: a room of 320
+  const ConstructCase c = {"x,n,\\Nfr,",
+                           nullptr,
+                           {{"x", 0, 0, 10, 10}, {"n", 280, 0, 10, 10}, {"(", 270, 0, 10, 10}, {")", 290, 0, 10, 10}},
+                           {},
+                           {320, 10, 0, "\\Nfr"},
+                           "",
+                           5};
+  ExpectCase(c);
+  WidthBesideRun = 0;
+}
+
 TEST_F(ListsSystems, RightMarginNumbersStayAtTheMarginInASystem) {
   const ConstructCase c = {"a,b,n,\\Nfr,&e,",
                            nullptr,

@@ -29,6 +29,9 @@ TEST_F(Relations, LogicAndSetOperatorsClearTheMetrics) {
       // The words are set as the signs they name.
       PlainJoin("or", "|", 10, 10, 21, 31),
       PlainJoin("and", "&", 10, 10, 21, 31),
+      PlainJoin("ors", "|S", 10, 10, 21, 31),
+      PlainJoin("ands", "&S", 10, 10, 21, 31),
+      PlainJoin("cond", "|c", 10, 10, 21, 31),
       PlainJoin("&S", "&S", 10, 10, 21, 31),
       PlainJoin("|Sh", "|Sh", 10, 10, 21, 31),
       // Set difference signs stand two pixels in.

@@ -21,7 +21,7 @@ TEST(Classification, KindsOfTokens) {
       {"(a]", 'f'},      {"{}", 'f'},      {"logx", 'f'},      {"limit", 'f'},   {"sqrt()", 'f'},
       {"nrmq", 'f'},     {"abs", 'f'},     {"Dim", 'f'},       {"\\g", 'f'},     {"\\'''", 'f'},
       {"\x80", 's'},     {"<->", 's'},     {"\\Nfr", 's'},     {"+", 's'},       {"mod", 's'},
-      {"-?", 's'},       {"&h.", 's'},     {"|Sh", 's'},       {"or", 's'},      {"-.", 'S'},
+      {"-?", 's'},       {"&h.", 's'},     {"|Sh", 's'},       {"or", 's'},      {"ors", 's'},      {"ands", 's'},      {"-.", 'S'},
       {"-+.", 'S'},      {"<other", 'S'},  {"~", 'S'},         {"not", 'm'},     {"+Mod", 's'},
   };
   for (const Case& c : cases) EXPECT_EQ(ClassifyToken(c.token), c.kind) << c.token;
@@ -55,7 +55,9 @@ TEST(Dispatch, FirstMatchingRowInTableOrder) {
       {'f', "!()", "factorials"},
       {'f', "\\g", "font marks"},
       {'s', "or", "logic and set operators"},
-      {'s', "cond", nullptr},
+      {'s', "cond", "logic and set operators"},
+      {'s', "ors", "logic and set operators"},
+      {'s', "-?", nullptr},
       {'f', "logx", nullptr},
       {'f', "+", nullptr},
   };
@@ -164,8 +166,23 @@ TEST_F(Core, MissingOperandIsAnEmptyBox) {
   }
 }
 
+// Words are measured in the text font (10 pixels a character), whatever font the canvas holds, and the
+// canvas keeps its font.
+TEST_F(Core, WordsAreMeasuredInTheTextFont) {
+  gfx::Canvas& canvas = OffscreenCanvas();
+  canvas.font.name = "Symbol";
+  canvas.font.SetSize(10);
+  TypesetFormula("x,2,log(1;2),");
+  EXPECT_EQ(Item(3).Text, "log");
+  EXPECT_EQ(Item(3).Width, 32);  // the word and 2 pixels
+  TypesetFormula("x,sin(),");
+  EXPECT_EQ(Root().Width, 60);  // the name 30, its parentheses 20, x 10
+  EXPECT_EQ(canvas.font.name, "Symbol");
+  EXPECT_EQ(canvas.font.Size(), 10);
+}
+
 TEST_F(Core, MissingOperandLeavesEarlierItemsAlone) {
-  TypesetFormula("p,q,r,+,cond,");  // not well formed, and "cond" has no handler: its root is node 2
+  TypesetFormula("p,q,r,+,-?,");  // not well formed, and "-?" has no handler: its root is node 2
   ASSERT_EQ(OperandA, 2);
   TypesetFormula("s,+,");
   EXPECT_EQ(Drawn(), (std::vector<DrawnItem>{{"s", 10, 0, 10, 10}, {"+", 0, 0, 10, 10}}));
