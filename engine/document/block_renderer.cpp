@@ -151,7 +151,9 @@ void RecordRuns(uint16_t line, const RunBox boxes[]) {
 // Places, paints and labels the runs of a line that held at least one; returns the line's descent.
 int64_t DrawRunsAndPieces(uint16_t lineNumber, const std::string& line, gfx::Canvas& canvas,
                           RunBox boxes[]) {
-  const int64_t descent = PlaceRunsOnLine(boxes);
+  // A line of formulas reaches at least one line below its main line, as its text does, even where
+  // its only formula is empty.
+  const int64_t descent = std::max<int64_t>(PlaceRunsOnLine(boxes), LineUnit);
   const int64_t lineBottom = static_cast<int64_t>(MainLineTop) + descent + 2 * LineUnit;
   int64_t right = 0;
   for (int k = 1; k <= RunCount; ++k) right = std::max<int64_t>(right, static_cast<int64_t>(RunX[k]) + boxes[k].Width);

@@ -193,6 +193,8 @@ std::vector<ItemCode> BuildItemCodes() {
 
       // Logic, set and relation signs.
       Cour({"|", "or"}, "V", {{-1, 0}}),
+      // The word xor stands in the middle of its four units, clear of both operands.
+      Cour({"xor"}, "xor", {{5, 0}}),
       Call({"~S", "not"}, [](const ItemFrame& f) { DrawMinusBar(f.x, f.y, f.h, f.w); }),
       Sym({"&", "and"}, 0xD9, {1, 0}),
       Sym({"|e", "ore"}, '['),

@@ -59,6 +59,8 @@ TEST_F(RenderTest, PlainTextIsShownWhole) {
 
 // A last line with a "$$" that nothing closes is plain text: as high as any text line (two units), so
 // the tops of its characters are not cut off as one unit less would cut them.
+// The last line of a document is one line less high when it holds a formula, but never less than a
+// whole text line: an empty formula or an unclosed mark leaves the text on it whole.
 TEST_F(RenderTest, LastLineWithAnUnclosedMarkIsAWholeTextLine) {
   struct Case {
     const char* document;
@@ -68,6 +70,10 @@ TEST_F(RenderTest, LastLineWithAnUnclosedMarkIsAWholeTextLine) {
       {"text $$", 20},
       {"$$", 20},
       {"first\r $ $ $$ab", 40},
+      {"Empty: $$$$ and text", 20},
+      {"$$$$", 20},
+      {"$$$$ text\rnext", 50},  // the empty formula's line is as deep as one holding "a"
+      {"$$a$$ text\rnext", 50},
   };
   for (const Case& c : cases) {
     ASSERT_TRUE(Render(c.document)) << c.document << ": " << LastAbandonReason;

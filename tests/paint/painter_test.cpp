@@ -152,6 +152,7 @@ ItemFixture EntryOf(const LogCase& c) {
 const LogCase kCourierCases[] = {
       {"|", {Text(99, 200, "V")}},
       {"or", {Text(99, 200, "V")}},
+      {"xor", {Text(105, 200, "xor")}},  // three characters centred in a slot four units wide
       {"/.", {Text(100, 200, "/")}},
       {"*.", {Text(101, 197, ".")}},
       {"-S", {Text(100, 200, "\\")}},

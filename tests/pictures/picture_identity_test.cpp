@@ -43,6 +43,8 @@ std::vector<PictureCase> Cases() {
   return {
       {"welcome", kExamples + "welcome.txt", 800, 0xFFFFFF, 0x000000, 0},
       {"welcome_narrow", kExamples + "welcome.txt", 300, 0xFFFFFF, 0x000000, 0},
+      {"example_figures", kExamples + "figures.txt", 800, 0xFFFFFF, 0x000000, 0},
+      {"example_plots", kExamples + "plots.txt", 800, 0xFFFFFF, 0x000000, 0},
       {"arithmetic", d + "arithmetic.txt", 800, 0xFFFFFF, 0x000000, 0},
       {"relations_logic", d + "relations_logic.txt", 800, 0xFFFFFF, 0x000000, 0},
       {"fractions_roots", d + "fractions_roots.txt", 800, 0xFFFFFF, 0x000000, 0},
