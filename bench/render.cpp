@@ -13,6 +13,7 @@
 #include "engine/document/driver.h"
 #include "engine/document/render_state.h"
 #include "engine/typeset/records.h"
+#include "platform/graphics/bitmap.h"
 
 namespace {
 
@@ -79,7 +80,10 @@ std::string Abandoned() { return "render abandoned: " + orbalin::LastAbandonReas
 
 // Renders Document once to learn the size of its drawing, then at every iteration beside the memset
 // of the drawing's bytes, with the heap's peak during the timed renders and the allocations of one.
+// The pixel storage that earlier benchmarks left for reuse is freed first, so that the peak is this
+// document's own.
 void RenderBeside(benchmark::State& state, const std::string& document) {
+  gfx::ReleasePixelPool();
   Drawing drawing;
   if (!Render(document, drawing)) {
     state.SkipWithError(Abandoned().c_str());
