@@ -106,9 +106,8 @@ void BM_RenderLines(benchmark::State& state) {
 }
 BENCHMARK(BM_RenderLines)->Arg(10)->Arg(25)->Arg(50)->Arg(100)->Unit(benchmark::kMillisecond);
 
-// The formula pass of the same documents (its growth with the document's length).
-void BM_FormulaPassLines(benchmark::State& state) {
-  const std::string document = bench::ManyLineDocument(static_cast<int>(state.range(0)));
+// The formula pass alone, beside the memset of the bytes of the document's drawing.
+void FormulaPassBeside(benchmark::State& state, const std::string& document) {
   Drawing drawing;
   if (!Render(document, drawing)) {
     state.SkipWithError(Abandoned().c_str());
@@ -117,6 +116,11 @@ void BM_FormulaPassLines(benchmark::State& state) {
   bench::RunBeside(state, bench::MemsetSeconds(bench::VisibleBytes(drawing.width, drawing.height)), [&] {
     if (!RunFormulaPass(document)) state.SkipWithError(Abandoned().c_str());
   });
+}
+
+// The formula pass of the same documents (its growth with the document's length).
+void BM_FormulaPassLines(benchmark::State& state) {
+  FormulaPassBeside(state, bench::ManyLineDocument(static_cast<int>(state.range(0))));
 }
 BENCHMARK(BM_FormulaPassLines)->Arg(10)->Arg(25)->Arg(50)->Arg(100)->Unit(benchmark::kMillisecond);
 
@@ -130,13 +134,8 @@ const bool kFormulasRegistered = [] {
   }
   for (const bench::NamedFormula& formula : bench::TypicalFormulas()) {
     const std::string document = bench::OneFormulaDocument(formula.text);
-    benchmark::RegisterBenchmark(
-        (std::string("BM_FormulaPass/") + formula.name).c_str(), [document](benchmark::State& state) {
-          Drawing drawing;
-          if (!Render(document, drawing)) return state.SkipWithError(Abandoned().c_str());
-          bench::RunBeside(state, bench::MemsetSeconds(bench::VisibleBytes(drawing.width, drawing.height)),
-                           [&] { benchmark::DoNotOptimize(RunFormulaPass(document)); });
-        })
+    benchmark::RegisterBenchmark((std::string("BM_FormulaPass/") + formula.name).c_str(),
+                                 [document](benchmark::State& state) { FormulaPassBeside(state, document); })
         ->Unit(benchmark::kMicrosecond);
   }
   return true;
