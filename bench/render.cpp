@@ -1,39 +1,144 @@
-// Whole renders through the engine's entry, as a control makes them.
+// Whole renders through the engine's entry, as a control makes them, each beside the baseline of a
+// memset of its picture's visible bytes: the eight typical one-formula documents, and documents of
+// text and formulas of a growing number of lines with the peak of their heap and their allocations.
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 
+#include <cstdlib>
+#include <new>
 #include <string>
 
+#include "bench/baseline.h"
+#include "bench/documents.h"
 #include "engine/document/driver.h"
 #include "engine/document/render_state.h"
 #include "engine/typeset/records.h"
+#include "platform/graphics/bitmap.h"
 
 namespace {
 
-void RenderOnce(const std::string& document, benchmark::State& state) {
-  const int32_t width = 800;
-  for (auto _ : state) {
-    std::string text = document;
-    orbalin::RenderDocument(text, width, 0xFFFFFF, 0x000000);
-    if (orbalin::OutputBitmap == nullptr) {
-      state.SkipWithError(("render abandoned: " + orbalin::LastAbandonReason).c_str());
-      break;
-    }
-    orbalin::OutputBitmap.reset();
-    orbalin::ReleaseTypesetTables();
-  }
+// Every allocation of the program passes here: the heap's live bytes, their peak and the number of
+// allocations. The peak counts what the process holds, pixel storage kept for the next render included.
+struct HeapCount {
+  size_t live = 0;
+  size_t peak = 0;
+  size_t allocations = 0;
+};
+HeapCount heap;
+
+void* Allocate(std::size_t size) {
+  void* block = std::malloc(size == 0 ? 1 : size);
+  if (block == nullptr) throw std::bad_alloc();
+  heap.live += malloc_usable_size(block);
+  if (heap.live > heap.peak) heap.peak = heap.live;
+  ++heap.allocations;
+  return block;
 }
 
-void BM_RenderOneFormula(benchmark::State& state) { RenderOnce("$$a+b*c-d/.(e+f)$$", state); }
-BENCHMARK(BM_RenderOneFormula);
-
-void BM_RenderTwentyLines(benchmark::State& state) {
-  std::string document;
-  for (int line = 1; line <= 20; ++line) {
-    const std::string n = std::to_string(line);
-    document += "Line " + n + ": $$a" + n + "+b*c-d$$ and $$x:y+" + n + "*.z$$ end\r\n";
-  }
-  RenderOnce(document, state);
+void Free(void* block) {
+  if (block == nullptr) return;
+  heap.live -= malloc_usable_size(block);
+  std::free(block);
 }
-BENCHMARK(BM_RenderTwentyLines);
+
+}  // namespace
+
+void* operator new(std::size_t size) { return Allocate(size); }
+void* operator new[](std::size_t size) { return Allocate(size); }
+void operator delete(void* block) noexcept { Free(block); }
+void operator delete[](void* block) noexcept { Free(block); }
+void operator delete(void* block, std::size_t) noexcept { Free(block); }
+void operator delete[](void* block, std::size_t) noexcept { Free(block); }
+
+namespace {
+
+constexpr int32_t kWidth = 800;
+constexpr double kMegabyte = 1024.0 * 1024.0;
+
+struct Drawing {
+  int32_t width = 0, height = 0;  // what a caller sees of OutputBitmap
+};
+
+// The engine's entry and its release, in one place. False when the render was abandoned.
+bool Render(const std::string& document, Drawing& drawing) {
+  std::string text = document;
+  orbalin::RenderDocument(text, kWidth, 0xFFFFFF, 0x000000);
+  if (orbalin::OutputBitmap == nullptr) return false;
+  drawing = {orbalin::ContentWidth, orbalin::ContentHeight};
+  orbalin::OutputBitmap.reset();
+  orbalin::ReleaseTypesetTables();
+  return true;
+}
+
+// The formula pass alone on a whole document.
+bool RunFormulaPass(const std::string& document) {
+  std::string text = document;
+  return orbalin::ProcessDocumentFormulas(text);
+}
+
+std::string Abandoned() { return "render abandoned: " + orbalin::LastAbandonReason; }
+
+// Renders Document once to learn the size of its drawing, then at every iteration beside the memset
+// of the drawing's bytes, with the heap's peak during the timed renders and the allocations of one.
+// The pixel storage that earlier benchmarks left for reuse is freed first, so that the peak is this
+// document's own.
+void RenderBeside(benchmark::State& state, const std::string& document) {
+  gfx::ReleasePixelPool();
+  Drawing drawing;
+  if (!Render(document, drawing)) {
+    state.SkipWithError(Abandoned().c_str());
+    return;
+  }
+  const double baseline = bench::MemsetSeconds(bench::VisibleBytes(drawing.width, drawing.height));
+  heap.peak = heap.live;
+  const size_t allocationsBefore = heap.allocations;
+  bench::RunBeside(state, baseline, [&] {
+    if (!Render(document, drawing)) state.SkipWithError(Abandoned().c_str());
+  });
+  state.counters["peak_heap_MB"] = static_cast<double>(heap.peak) / kMegabyte;
+  state.counters["allocations"] =
+      static_cast<double>(heap.allocations - allocationsBefore) / static_cast<double>(state.iterations());
+  state.SetLabel(std::to_string(drawing.width) + "x" + std::to_string(drawing.height));
+}
+
+void BM_RenderLines(benchmark::State& state) {
+  RenderBeside(state, bench::ManyLineDocument(static_cast<int>(state.range(0))));
+}
+BENCHMARK(BM_RenderLines)->Arg(10)->Arg(25)->Arg(50)->Arg(100)->Unit(benchmark::kMillisecond);
+
+// The formula pass alone, beside the memset of the bytes of the document's drawing.
+void FormulaPassBeside(benchmark::State& state, const std::string& document) {
+  Drawing drawing;
+  if (!Render(document, drawing)) {
+    state.SkipWithError(Abandoned().c_str());
+    return;
+  }
+  bench::RunBeside(state, bench::MemsetSeconds(bench::VisibleBytes(drawing.width, drawing.height)), [&] {
+    if (!RunFormulaPass(document)) state.SkipWithError(Abandoned().c_str());
+  });
+}
+
+// The formula pass of the same documents (its growth with the document's length).
+void BM_FormulaPassLines(benchmark::State& state) {
+  FormulaPassBeside(state, bench::ManyLineDocument(static_cast<int>(state.range(0))));
+}
+BENCHMARK(BM_FormulaPassLines)->Arg(10)->Arg(25)->Arg(50)->Arg(100)->Unit(benchmark::kMillisecond);
+
+// The eight typical formulas, each alone in a document, and each one's formula pass.
+const bool kFormulasRegistered = [] {
+  for (const bench::NamedFormula& formula : bench::TypicalFormulas()) {
+    const std::string document = bench::OneFormulaDocument(formula.text);
+    benchmark::RegisterBenchmark((std::string("BM_RenderFormula/") + formula.name).c_str(),
+                                 [document](benchmark::State& state) { RenderBeside(state, document); })
+        ->Unit(benchmark::kMicrosecond);
+  }
+  for (const bench::NamedFormula& formula : bench::TypicalFormulas()) {
+    const std::string document = bench::OneFormulaDocument(formula.text);
+    benchmark::RegisterBenchmark((std::string("BM_FormulaPass/") + formula.name).c_str(),
+                                 [document](benchmark::State& state) { FormulaPassBeside(state, document); })
+        ->Unit(benchmark::kMicrosecond);
+  }
+  return true;
+}();
 
 }  // namespace

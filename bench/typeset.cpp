@@ -1,13 +1,22 @@
+// Typesetting a long sum alone (its postfix form laid out into one row of the tables), at 10, 100 and
+// 628 terms to show how it grows, beside the memset of the visible bytes of the sum's rendered picture.
 #include <benchmark/benchmark.h>
 
 #include <memory>
 #include <string>
 
+#include "bench/baseline.h"
+#include "bench/documents.h"
+#include "engine/document/driver.h"
 #include "engine/document/render_state.h"
 #include "engine/typeset/records.h"
 
 namespace {
 
+constexpr int32_t kWidth = 800;
+
+// The engine's calls, in one place: the state a run is typeset in, the typesetting itself, the
+// release, and the size of the drawing a render of the sum makes (0 x 0 when it was abandoned).
 void SetUpRun() {
   orbalin::LineUnit = 10;
   orbalin::CharUnit = 10;
@@ -18,23 +27,35 @@ void SetUpRun() {
   orbalin::FormulaSlot = 1;
 }
 
-// A sum of Terms operands: x1,x2,+,x3,+,...
-std::string LongSum(int terms) {
-  std::string text = "x1,";
-  for (int i = 2; i <= terms; ++i) text += "x" + std::to_string(i) + ",+,";
-  return text;
+void Typeset(const std::string& postfix) {
+  orbalin::TypesetFormula(postfix);
+  benchmark::DoNotOptimize(orbalin::ItemCount);
 }
 
-void BM_TypesetLongSum(benchmark::State& state) {
-  SetUpRun();
-  const std::string formula = LongSum(static_cast<int>(state.range(0)));
-  for (auto _ : state) {
-    orbalin::TypesetFormula(formula);
-    benchmark::DoNotOptimize(orbalin::ItemCount);
-  }
+void ReleaseRun() {
   orbalin::ReleaseTypesetTables();
   orbalin::OffscreenBitmap.reset();
 }
-BENCHMARK(BM_TypesetLongSum)->Arg(10)->Arg(100)->Arg(628);
+
+int64_t VisibleBytesOfRender(const std::string& document) {
+  std::string text = document;
+  orbalin::RenderDocument(text, kWidth, 0xFFFFFF, 0x000000);
+  if (orbalin::OutputBitmap == nullptr) return 0;
+  orbalin::OutputBitmap.reset();
+  orbalin::ReleaseTypesetTables();
+  return bench::VisibleBytes(orbalin::ContentWidth, orbalin::ContentHeight);
+}
+
+void BM_TypesetLongSum(benchmark::State& state) {
+  const int terms = static_cast<int>(state.range(0));
+  const double baseline =
+      bench::MemsetSeconds(VisibleBytesOfRender(bench::OneFormulaDocument(bench::LongSum(terms, false))));
+  SetUpRun();
+  const std::string postfix = bench::LongSum(terms, true);
+  bench::RunBeside(state, baseline, [&] { Typeset(postfix); });
+  ReleaseRun();
+  state.SetComplexityN(terms);
+}
+BENCHMARK(BM_TypesetLongSum)->Arg(10)->Arg(100)->Arg(628)->Unit(benchmark::kMicrosecond)->Complexity();
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <png.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <zlib.h>
 
 #include <cerrno>
 #include <climits>
@@ -13,6 +14,11 @@
 #include <vector>
 
 namespace gfx {
+
+// A drawing is long runs of background, which the fastest zlib level already packs as tightly as the
+// higher ones; row filters only add work (and turn the runs into other runs). Level 6 with every
+// filter, libpng's own choice, takes about four times as long for a file no smaller.
+const PngCompression kDrawingCompression{1, Z_DEFAULT_STRATEGY, PNG_FILTER_NONE};
 
 namespace {
 
@@ -24,8 +30,19 @@ void OnPngError(png_structp png, png_const_charp message) {
 
 void OnPngWarning(png_structp, png_const_charp) {}
 
+// One row of pixels as RGB bytes; colours are 0x00BBGGRR, red in the low byte.
+void ToRgb(const Color* pixels, int width, png_bytep rgb) {
+  for (int x = 0; x < width; ++x, rgb += 3) {
+    rgb[0] = static_cast<png_byte>(pixels[x] & 0xFF);
+    rgb[1] = static_cast<png_byte>((pixels[x] >> 8) & 0xFF);
+    rgb[2] = static_cast<png_byte>((pixels[x] >> 16) & 0xFF);
+  }
+}
+
 // libpng reports failures by a long jump: nothing with a destructor may live in this frame.
-bool Encode(FILE* file, const std::vector<png_bytep>& rows, int width, int height, std::string& error) {
+// Each row is converted into Row (3 x Width bytes) as it is written.
+bool Encode(FILE* file, const Bitmap& bitmap, int width, int height, png_bytep row, const PngCompression& compression,
+            std::string& error) {
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &error, OnPngError, OnPngWarning);
   if (!png) {
     error = "out of memory";
@@ -42,10 +59,16 @@ bool Encode(FILE* file, const std::vector<png_bytep>& rows, int width, int heigh
     return false;
   }
   png_init_io(png, file);
+  png_set_compression_level(png, compression.level);
+  png_set_compression_strategy(png, compression.strategy);
+  png_set_filter(png, PNG_FILTER_TYPE_BASE, compression.filters);
   png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8, PNG_COLOR_TYPE_RGB,
                PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   png_write_info(png, info);
-  png_write_image(png, const_cast<png_bytepp>(rows.data()));
+  for (int y = 0; y < height; ++y) {
+    ToRgb(&bitmap.Pixels()[static_cast<size_t>(y) * bitmap.Width()], width, row);
+    png_write_row(png, row);
+  }
   png_write_end(png, nullptr);
   png_destroy_write_struct(&png, &info);
   return true;
@@ -132,34 +155,22 @@ bool ReplaceFile(const Bitmap& bitmap, int width, int height, const std::string&
 
 }  // namespace
 
-bool WritePng(const Bitmap& bitmap, int width, int height, std::FILE* file, std::string& error) {
+bool WritePng(const Bitmap& bitmap, int width, int height, std::FILE* file, std::string& error,
+              const PngCompression& compression) {
   if (width < 1 || height < 1 || width > bitmap.Width() || height > bitmap.Height()) {
     error = "region " + std::to_string(width) + "x" + std::to_string(height) + " is not within the " +
             std::to_string(bitmap.Width()) + "x" + std::to_string(bitmap.Height()) + " bitmap";
     return false;
   }
-  std::vector<png_byte> rgb;
-  std::vector<png_bytep> rows;
+  std::vector<png_byte> row;
   try {
-    rgb.resize(static_cast<size_t>(width) * height * 3);
-    rows.resize(static_cast<size_t>(height));
+    row.resize(static_cast<size_t>(width) * 3);
   } catch (const std::bad_alloc&) {
     error = "out of memory";
     return false;
   }
-  // Colours are 0x00BBGGRR: red in the low byte.
-  for (int y = 0; y < height; ++y) {
-    png_bytep row = &rgb[static_cast<size_t>(y) * width * 3];
-    rows[static_cast<size_t>(y)] = row;
-    const Color* pixel = &bitmap.Pixels()[static_cast<size_t>(y) * bitmap.Width()];
-    for (int x = 0; x < width; ++x, ++pixel) {
-      row[3 * x] = static_cast<png_byte>(*pixel & 0xFF);
-      row[3 * x + 1] = static_cast<png_byte>((*pixel >> 8) & 0xFF);
-      row[3 * x + 2] = static_cast<png_byte>((*pixel >> 16) & 0xFF);
-    }
-  }
   errno = 0;
-  bool ok = Encode(file, rows, width, height, error);
+  bool ok = Encode(file, bitmap, width, height, row.data(), compression, error);
   if (ok && std::fflush(file) != 0) ok = false;
   // A failed write of the stream says more than libpng's own message.
   if (std::ferror(file) && errno != 0) error = SystemReason();

@@ -6,6 +6,18 @@
 
 namespace gfx {
 
+// How a PNG is compressed: the zlib level (0-9) and strategy, and the row filters libpng may choose
+// from (a set of PNG_FILTER_* bits).
+struct PngCompression {
+  int level;
+  int strategy;
+  int filters;
+};
+
+// What WritePng uses: the fastest setting for a drawing of mostly background (bench_png compares it
+// with the others on typical renders).
+extern const PngCompression kDrawingCompression;
+
 // Writes the top-left Width x Height region of the bitmap as an 8-bit RGB PNG file. The region must lie
 // within the bitmap and be at least 1 x 1. False with "cannot write PATH: why" in Error when it cannot
 // be written.
@@ -19,6 +31,7 @@ bool WritePng(const Bitmap& bitmap, int width, int height, const std::string& pa
 
 // The same picture written to an open stream, which is flushed and left open. False with the reason
 // in Error.
-bool WritePng(const Bitmap& bitmap, int width, int height, std::FILE* file, std::string& error);
+bool WritePng(const Bitmap& bitmap, int width, int height, std::FILE* file, std::string& error,
+              const PngCompression& compression = kDrawingCompression);
 
 }  // namespace gfx

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <png.h>
+#include <zlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -29,24 +30,69 @@ bool ReadPng(const std::string& path, int& width, int& height, std::vector<unsig
   return png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr) != 0;
 }
 
+// A picture of varied colours, and one of mostly background with a little ink (what a render draws).
+void DrawGradient(Bitmap& b) {
+  for (int y = 0; y < b.Height(); ++y)
+    for (int x = 0; x < b.Width(); ++x) b.SetPixel(x, y, static_cast<Color>((x * 37) | (y * 51) << 8 | (x * y * 13) << 16));
+}
+
+void DrawInkOnBackground(Bitmap& b) {
+  Canvas& canvas = b.GetCanvas();
+  canvas.brush.color = 0xFFFFFF;
+  canvas.FillRect({0, 0, b.Width(), b.Height()});
+  canvas.pen.color = 0x102030;
+  canvas.MoveTo(3, 5);
+  canvas.LineTo(b.Width() - 7, b.Height() / 2);
+  canvas.brush.color = 0x0000FF;
+  canvas.FillRect({b.Width() / 3, b.Height() - 9, b.Width() / 3 + 11, b.Height() - 2});
+}
+
+struct PictureCase {
+  const char* name;
+  int bitmapWidth, bitmapHeight, width, height;  // the bitmap and the region written
+  void (*draw)(Bitmap&);
+};
+
+const PictureCase kPictures[] = {
+    {"gradient", 7, 5, 6, 4, DrawGradient},
+    {"ink_on_background", 420, 260, 400, 250, DrawInkOnBackground},
+};
+
+const PngCompression kCompressions[] = {
+    kDrawingCompression,
+    {6, Z_FILTERED, PNG_ALL_FILTERS},  // libpng's own choice for an RGB picture
+    {0, Z_DEFAULT_STRATEGY, PNG_FILTER_NONE},
+    {9, Z_RLE, PNG_FILTER_PAETH},
+};
+
 TEST(Png, WrittenRegionReadsBackToTheSamePixels) {
-  Bitmap b(7, 5);
-  for (int y = 0; y < 5; ++y)
-    for (int x = 0; x < 7; ++x) b.SetPixel(x, y, static_cast<Color>((x * 37) | (y * 51) << 8 | (x * y * 13) << 16));
-  const std::string path = TempPath("region.png");
-  std::string error;
-  ASSERT_TRUE(WritePng(b, 6, 4, path, error)) << error;
-  int w = 0, h = 0;
-  std::vector<unsigned char> rgb;
-  ASSERT_TRUE(ReadPng(path, w, h, rgb));
-  EXPECT_EQ(w, 6);
-  EXPECT_EQ(h, 4);
-  for (int y = 0; y < 4; ++y)
-    for (int x = 0; x < 6; ++x) {
-      const unsigned char* p = &rgb[(y * 6 + x) * 3];
-      EXPECT_EQ(static_cast<Color>(p[0] | p[1] << 8 | p[2] << 16), b.Pixel(x, y)) << x << "," << y;
+  for (const PictureCase& c : kPictures) {
+    Bitmap b(c.bitmapWidth, c.bitmapHeight);
+    c.draw(b);
+    for (const PngCompression& compression : kCompressions) {
+      SCOPED_TRACE(std::string(c.name) + " level " + std::to_string(compression.level) + " filters " +
+                   std::to_string(compression.filters));
+      const std::string path = TempPath("region.png");
+      std::FILE* file = std::fopen(path.c_str(), "wb");
+      ASSERT_NE(file, nullptr);
+      std::string error;
+      EXPECT_TRUE(WritePng(b, c.width, c.height, file, error, compression)) << error;
+      std::fclose(file);
+      int w = 0, h = 0;
+      std::vector<unsigned char> rgb;
+      ASSERT_TRUE(ReadPng(path, w, h, rgb));
+      ASSERT_EQ(w, c.width);
+      ASSERT_EQ(h, c.height);
+      int differing = 0;
+      for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+          const unsigned char* p = &rgb[(static_cast<size_t>(y) * w + x) * 3];
+          differing += static_cast<Color>(p[0] | p[1] << 8 | p[2] << 16) != b.Pixel(x, y);
+        }
+      EXPECT_EQ(differing, 0);
+      std::remove(path.c_str());
     }
-  std::remove(path.c_str());
+  }
 }
 
 TEST(Png, BadRegionsAndPathsFailCleanly) {
