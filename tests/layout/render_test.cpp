@@ -15,6 +15,9 @@ namespace {
 
 class RenderTest : public ::testing::Test {
  protected:
+  // The last formula's postfix form stays from one render to the next; a document of "__" runs reads it
+  // without parsing a formula, so every case starts as a freshly loaded engine does.
+  void SetUp() override { PostfixFormula.clear(); }
   void TearDown() override {
     OutputBitmap.reset();
     ReleaseTypesetTables();

@@ -16,13 +16,18 @@ namespace testing_support {
 
 constexpr double kScale96 = 96 / 2.54;
 
-// Marks every slot unused and empties the plot range, as a plot figure's first "FK:" line does.
+// Marks every slot unused and empties the plot range, as a plot figure's first "FK:" line does; the
+// slots' ranges are emptied too, so that no range of an earlier test is drawn.
 inline void StartEmptyPlot() {
-  for (int s = 1; s <= kPlotSlotCount; ++s) SlotStatus[s] = 'n';
+  for (int s = 1; s <= kPlotSlotCount; ++s) {
+    SlotStatus[s] = 'n';
+    SlotRangeCount[s] = 0;
+  }
   PlotXMin = PlotYMin = PlotXMax = PlotYMax = 0;
 }
 
-// Slot Slot holds the tokens of Postfix (each followed by ","), is active and of the given form.
+// Slot Slot holds the tokens of Postfix (each followed by ","), is active and of the given form, and has
+// no range yet: a range added later starts with the plain style.
 inline void DefineSlot(int slot, const std::string& postfix, const char* form = "y=fx") {
   std::string rest = postfix;
   int count = 0;
@@ -34,6 +39,7 @@ inline void DefineSlot(int slot, const std::string& postfix, const char* form = 
   SlotStatus[slot] = 'y';
   CurveForm[slot] = form;
   SlotRangeCount[slot] = 0;
+  for (FixedString<3>& style : RangeStyle[slot]) style = "";
   SlotColor[slot] = kSlotOwnColor;
 }
 
