@@ -8,8 +8,8 @@
 #include <memory>
 #include <string>
 
+#include "base/abandon.h"
 #include "engine/algebra/algebra.h"
-#include "engine/base/abandon.h"
 #include "engine/document/driver.h"
 #include "engine/document/render_state.h"
 #include "engine/paint/painter.h"

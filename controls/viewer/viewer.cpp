@@ -1,8 +1,8 @@
 // The viewer control: renders the document assigned to Data once and takes the size of the drawing.
+#include "base/text.h"
 #include "controls/frame/frame.h"
 #include "controls/frame/resources.h"
 #include "controls/viewer/viewer_interface.h"
-#include "engine/base/text.h"
 #include "engine/document/driver.h"
 #include "engine/document/render_state.h"
 #include "engine/typeset/records.h"

@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/base/abandon.h"
+#include "base/abandon.h"
 
 namespace orbalin {
 

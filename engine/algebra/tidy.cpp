@@ -1,7 +1,7 @@
+#include "base/abandon.h"
+#include "base/numbers.h"
+#include "base/text.h"
 #include "engine/algebra/kernel.h"
-#include "engine/base/abandon.h"
-#include "engine/base/numbers.h"
-#include "engine/base/text.h"
 
 namespace orbalin {
 

@@ -4,9 +4,9 @@
 #include <new>
 #include <stdexcept>
 
+#include "base/abandon.h"
+#include "base/text.h"
 #include "engine/algebra/algebra.h"
-#include "engine/base/abandon.h"
-#include "engine/base/text.h"
 #include "engine/document/completion.h"
 #include "engine/document/layout.h"
 #include "engine/document/parser.h"

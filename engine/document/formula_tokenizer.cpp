@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <utility>
 
-#include "engine/base/abandon.h"
-#include "engine/base/text.h"
+#include "base/abandon.h"
+#include "base/text.h"
 #include "engine/document/lexicon.h"
 
 namespace orbalin {

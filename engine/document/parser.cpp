@@ -5,9 +5,9 @@
 #include <utility>
 #include <vector>
 
-#include "engine/base/abandon.h"
-#include "engine/base/numbers.h"
-#include "engine/base/text.h"
+#include "base/abandon.h"
+#include "base/numbers.h"
+#include "base/text.h"
 #include "engine/document/formula_tokenizer.h"
 #include "engine/document/lexicon.h"
 #include "engine/document/render_state.h"

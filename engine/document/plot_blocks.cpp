@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
+#include "base/abandon.h"
+#include "base/numbers.h"
+#include "base/text.h"
 #include "engine/algebra/algebra.h"
-#include "engine/base/abandon.h"
-#include "engine/base/numbers.h"
-#include "engine/base/text.h"
 #include "engine/document/block_renderer.h"
 #include "engine/document/render_state.h"
 #include "engine/figures/figure_tables.h"

@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "engine/base/abandon.h"
-#include "engine/base/text.h"
+#include "base/abandon.h"
+#include "base/text.h"
 
 namespace orbalin {
 

@@ -1,7 +1,7 @@
 #include "engine/document/render_state.h"
 
-#include "engine/base/abandon.h"
-#include "engine/base/numbers.h"
+#include "base/abandon.h"
+#include "base/numbers.h"
 
 namespace orbalin {
 

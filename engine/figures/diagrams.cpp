@@ -4,7 +4,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/base/numbers.h"
+#include "base/numbers.h"
 #include "engine/document/render_state.h"
 #include "engine/figures/figure_tables.h"
 #include "engine/figures/overlay.h"

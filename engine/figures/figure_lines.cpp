@@ -3,9 +3,9 @@
 #include <functional>
 #include <vector>
 
-#include "engine/base/abandon.h"
-#include "engine/base/numbers.h"
-#include "engine/base/text.h"
+#include "base/abandon.h"
+#include "base/numbers.h"
+#include "base/text.h"
 #include "engine/document/render_state.h"
 #include "engine/figures/circles.h"
 #include "engine/figures/figure_tables.h"

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/base/text.h"
+#include "base/text.h"
 
 namespace orbalin {
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/base/numbers.h"
-#include "engine/base/text.h"
+#include "base/numbers.h"
+#include "base/text.h"
 #include "engine/document/render_state.h"
 #include "engine/figures/figure_tables.h"
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/base/abandon.h"
-#include "engine/base/numbers.h"
+#include "base/abandon.h"
+#include "base/numbers.h"
 #include "engine/document/render_state.h"
 #include "engine/figures/figure_tables.h"
 #include "engine/figures/plot_tables.h"

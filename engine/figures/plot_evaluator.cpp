@@ -4,8 +4,8 @@
 #include <cmath>
 #include <vector>
 
-#include "engine/base/abandon.h"
-#include "engine/base/numbers.h"
+#include "base/abandon.h"
+#include "base/numbers.h"
 
 namespace orbalin {
 namespace {

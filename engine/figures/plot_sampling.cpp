@@ -4,8 +4,8 @@
 #include <cmath>
 #include <limits>
 
-#include "engine/base/abandon.h"
-#include "engine/base/numbers.h"
+#include "base/abandon.h"
+#include "base/numbers.h"
 #include "engine/document/render_state.h"
 #include "engine/figures/figure_tables.h"
 #include "engine/figures/plot_evaluator.h"

@@ -5,7 +5,7 @@
 // at its first "FK:" line and defines the slots it names.
 #include <cstdint>
 
-#include "engine/base/text.h"
+#include "base/text.h"
 
 namespace orbalin {
 

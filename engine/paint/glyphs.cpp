@@ -4,7 +4,7 @@
 #include <initializer_list>
 #include <string>
 
-#include "engine/base/numbers.h"
+#include "base/numbers.h"
 #include "engine/document/render_state.h"
 #include "platform/graphics/fonts.h"
 

@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/base/abandon.h"
-#include "engine/base/numbers.h"
-#include "engine/base/text.h"
+#include "base/abandon.h"
+#include "base/numbers.h"
+#include "base/text.h"
 #include "engine/document/render_state.h"
 #include "engine/paint/glyphs.h"
 

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/base/text.h"
+#include "base/text.h"
 
 namespace orbalin {
 

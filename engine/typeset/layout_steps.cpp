@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/base/numbers.h"
+#include "base/numbers.h"
 
 namespace orbalin {
 namespace layout_steps {

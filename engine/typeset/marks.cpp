@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/base/numbers.h"
-#include "engine/base/text.h"
+#include "base/numbers.h"
+#include "base/text.h"
 #include "engine/document/render_state.h"
 #include "engine/typeset/cell_grid.h"
 #include "engine/typeset/typeset_core.h"

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/base/text.h"
+#include "base/text.h"
 #include "engine/document/render_state.h"
 #include "engine/typeset/cell_grid.h"
 #include "engine/typeset/typeset_core.h"

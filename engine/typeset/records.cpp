@@ -1,6 +1,6 @@
 #include "engine/typeset/records.h"
 
-#include "engine/base/abandon.h"
+#include "base/abandon.h"
 
 namespace orbalin {
 

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "engine/base/abandon.h"
-#include "engine/base/numbers.h"
+#include "base/abandon.h"
+#include "base/numbers.h"
 #include "engine/document/render_state.h"
 
 namespace orbalin {

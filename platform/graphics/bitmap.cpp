@@ -4,7 +4,7 @@
 #include <atomic>
 #include <mutex>
 
-#include "engine/base/abandon.h"
+#include "base/abandon.h"
 #include "platform/graphics/raster_canvas.h"
 
 namespace gfx {

@@ -18,9 +18,9 @@
 #include <utility>
 #include <vector>
 
-#include "engine/base/abandon.h"
-#include "engine/base/cp1251.h"
-#include "engine/base/numbers.h"
+#include "base/abandon.h"
+#include "base/cp1251.h"
+#include "base/numbers.h"
 #include "platform/graphics/bitmap.h"
 #include "platform/graphics/blend.h"
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "engine/base/numbers.h"
+#include "base/numbers.h"
 #include "platform/graphics/bitmap.h"
 #include "platform/graphics/fonts.h"
 #include "platform/graphics/raster.h"

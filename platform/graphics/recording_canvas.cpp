@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "engine/base/numbers.h"
+#include "base/numbers.h"
 #include "platform/graphics/bitmap.h"
 #include "platform/graphics/fonts.h"
 

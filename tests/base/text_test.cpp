@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "engine/base/abandon.h"
-#include "engine/base/numbers.h"
-#include "engine/base/text.h"
+#include "base/abandon.h"
+#include "base/numbers.h"
+#include "base/text.h"
 
 namespace orbalin {
 namespace {

@@ -3,7 +3,7 @@
 #include <limits>
 #include <string>
 
-#include "engine/base/text.h"
+#include "base/text.h"
 #include "engine/document/driver.h"
 #include "engine/document/render_state.h"
 #include "engine/typeset/records.h"

@@ -1,6 +1,6 @@
 #include "engine/figures/circles.h"
 
-#include "engine/base/abandon.h"
+#include "base/abandon.h"
 #include "engine/document/figure_blocks.h"
 #include "figure_fixture.h"
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/base/abandon.h"
+#include "base/abandon.h"
 #include "engine/document/block_renderer.h"
 #include "engine/document/layout.h"
 #include "engine/document/render_state.h"

@@ -4,8 +4,8 @@
 
 #include <sstream>
 
-#include "engine/base/abandon.h"
-#include "engine/base/numbers.h"
+#include "base/abandon.h"
+#include "base/numbers.h"
 #include "engine/document/render_state.h"
 #include "engine/typeset/records.h"
 #include "paint_log.h"

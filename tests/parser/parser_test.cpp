@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "engine/base/abandon.h"
+#include "base/abandon.h"
 #include "engine/document/parser.h"
 #include "engine/document/render_state.h"
 

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/base/cp1251.h"
+#include "base/cp1251.h"
 #include "engine/document/block_renderer.h"
 #include "engine/document/driver.h"
 #include "engine/document/render_state.h"

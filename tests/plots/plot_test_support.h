@@ -3,7 +3,7 @@
 // figure needs, and a recording canvas in place of the work strip's canvas.
 #include <string>
 
-#include "engine/base/text.h"
+#include "base/text.h"
 #include "engine/document/render_state.h"
 #include "engine/figures/figure_tables.h"
 #include "engine/figures/plot_evaluator.h"

@@ -6,7 +6,7 @@
 #include <random>
 #include <string>
 
-#include "engine/base/abandon.h"
+#include "base/abandon.h"
 #include "engine/document/plot_blocks.h"
 #include "tests/plots/plot_test_support.h"
 

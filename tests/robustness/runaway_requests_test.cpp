@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "base/abandon.h"
 #include "engine/algebra/algebra.h"
-#include "engine/base/abandon.h"
 #include "engine/document/driver.h"
 #include "fuzz/fuzz_checks.h"
 

@@ -1,7 +1,7 @@
 #include <random>
 #include <string>
 
-#include "engine/base/abandon.h"
+#include "base/abandon.h"
 #include "tests/typeset/typeset_fixture.h"
 
 namespace orbalin {

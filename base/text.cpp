@@ -1,6 +1,6 @@
-#include "engine/base/text.h"
+#include "base/text.h"
 
-#include "engine/base/abandon.h"
+#include "base/abandon.h"
 
 namespace orbalin {
 

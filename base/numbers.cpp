@@ -1,11 +1,11 @@
-#include "engine/base/numbers.h"
+#include "base/numbers.h"
 
 #include <cfenv>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
 
-#include "engine/base/abandon.h"
+#include "base/abandon.h"
 
 namespace orbalin {
 namespace {
