@@ -26,14 +26,15 @@ inline void StopOnProblem(const std::string& problem) {
   std::abort();
 }
 
-// RenderDocument keeps the reason of any exception; one of the standard library's own (an index
-// check, a length error) or a failure without a reason means a fault, not a limit of the engine.
-inline bool LooksLikeLibraryFailure(const std::string& reason) {
-  static const char* const kLibraryWords[] = {"basic_string", "vector", "_M_", "std::", "bad_",
-                                              "unknown failure", "out of memory", "stoi", "stod"};
-  for (const char* word : kLibraryWords)
-    if (reason.find(word) != std::string::npos) return true;
-  return false;
+// Empty when Work was abandoned cleanly: at a limit of the engine, with a reason. Memory that ran out
+// or a fault of the engine (a guard no input should reach, a failure of the standard library) is a
+// problem.
+inline std::string AbandonProblem(const std::string& work, AbandonKind kind, const std::string& reason) {
+  if (kind == AbandonKind::EngineLimit && !reason.empty()) return std::string();
+  const char* how = kind == AbandonKind::OutOfMemory     ? " abandoned for want of memory"
+                    : kind == AbandonKind::InternalFault ? " abandoned by a fault of the engine"
+                                                         : " abandoned without a reason";
+  return work + how + ": \"" + reason + "\"";
 }
 
 // Renders a document and checks how the render ended; the drawing is released afterwards. An editor
@@ -48,9 +49,8 @@ inline std::string CheckRender(std::string text, int32_t width, int32_t editorMi
   if (OffscreenBitmap != nullptr || !PlotSamples.empty()) {
     problem = "the work strip or the plot samples outlive the render";
   } else if (OutputBitmap == nullptr) {
-    if (LastAbandonReason.empty() || LooksLikeLibraryFailure(LastAbandonReason))
-      problem = "render failed without a reason of its own: \"" + LastAbandonReason + "\"";
-    else if (FormulaNodes.Allocated() || LayoutItems.Allocated())
+    problem = AbandonProblem("render", LastAbandonKind, LastAbandonReason);
+    if (problem.empty() && (FormulaNodes.Allocated() || LayoutItems.Allocated()))
       problem = "an abandoned render keeps its typesetting tables";
   } else if (!LastAbandonReason.empty()) {
     problem = "a drawing with an abandon reason: " + LastAbandonReason;
@@ -78,8 +78,8 @@ inline std::string CheckRenderInput(const std::string& input) {
 // The formula pass alone on a whole text: a processed text or an abandon of the engine's own.
 inline std::string CheckFormulaPassInput(const std::string& input) {
   std::string text = input;
-  if (ProcessDocumentFormulas(text) || !LooksLikeLibraryFailure(LastAbandonReason)) return std::string();
-  return "formula pass failed without a reason of its own: \"" + LastAbandonReason + "\"";
+  if (ProcessDocumentFormulas(text)) return std::string();
+  return AbandonProblem("formula pass", LastAbandonKind, LastAbandonReason);
 }
 
 // A formula run's postfix text typeset into row 1 and painted on the work strip, in the render state
@@ -105,7 +105,8 @@ inline std::string CheckTypesetInput(const std::string& input) {
                 std::to_string(OperandA);
     else
       PaintFormula(ItemCount, 10, 10);
-  } catch (const RenderAbandoned&) {
+  } catch (const RenderAbandoned& abandoned) {
+    problem = AbandonProblem("typesetting", abandoned.Kind(), abandoned.what());
   }
   return problem;
 }
@@ -120,7 +121,8 @@ inline std::string CheckAlgebraInput(const std::string& input) {
       Differentiate(formula);
     else
       Simplify(formula);
-  } catch (const RenderAbandoned&) {
+  } catch (const RenderAbandoned& abandoned) {
+    return AbandonProblem("algebra request", abandoned.Kind(), abandoned.what());
   }
   return std::string();
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "base/abandon.h"
+#include "base/abandon_reasons.h"
 #include "base/numbers.h"
 #include "engine/document/figure_blocks.h"
 #include "engine/document/layout.h"
@@ -36,8 +37,6 @@ struct TextPiece {
   std::string text;
   int64_t x = 0;
 };
-
-int32_t ToI32(int64_t value, const char* what) { return CheckedI32(value, what); }
 
 void ClearRunArrays() {
   const int count = std::min<int>(RunCount, kRunArrayCapacity);
@@ -83,14 +82,14 @@ bool TypesetNextRun(std::string& line, const std::string& original, gfx::Canvas&
     line = Copy(line, 1, p - 1) + CopyFrom(original, p);
     return false;
   }
-  Require(FormulaSlot < kFormulaRows, "more than four formula runs on a text line");
+  Require(FormulaSlot < kFormulaRows, reason::kTooManyRunsOnATextLine);
   const int k = ++FormulaSlot;
   RunX[k] = canvas.TextWidth(Copy(line, 1, p - 1));
-  RunStart[k] = CheckedU16(p, "formula run beyond position 65535");
-  RunEnd[k] = CheckedU16(static_cast<int64_t>(p) + q + 2, "formula run beyond position 65535");
+  RunStart[k] = CheckedU16(p, reason::kRunBeyond16Bits);
+  RunEnd[k] = CheckedU16(static_cast<int64_t>(p) + q + 2, reason::kRunBeyond16Bits);
   RunFormula = Copy(line, p + 2, q - 1);
   RunTextWidth[k] = canvas.TextWidth(RunFormula);
-  WidthBesideRun = ToI32(RunX[k] + EarlierRunsShift(k, boxes) + CharUnit, "drawing larger than 2147483647 pixels");
+  WidthBesideRun = CheckedI32(RunX[k] + EarlierRunsShift(k, boxes) + CharUnit, reason::kDrawingBeyond32Bits);
   TypesetFormula(RunFormula);
   WidthBesideRun = 0;
   RunItemCount[k] = ItemCount;
@@ -102,7 +101,7 @@ bool TypesetNextRun(std::string& line, const std::string& original, gfx::Canvas&
 
 void DrawText(gfx::Canvas& canvas, int64_t x, int64_t y, const std::string& text) {
   canvas.font.color = kTextColor;
-  canvas.TextOut(ToI32(x, "text placed beyond 2147483647 pixels"), ToI32(y, "text placed beyond 2147483647 pixels"), text);
+  canvas.TextOut(CheckedI32(x, reason::kTextBeyond32Bits), CheckedI32(y, reason::kTextBeyond32Bits), text);
   canvas.font.color = kAfterTextColor;
 }
 
@@ -158,7 +157,7 @@ int64_t DrawRunsAndPieces(uint16_t lineNumber, const std::string& line, gfx::Can
   int64_t right = 0;
   for (int k = 1; k <= RunCount; ++k) right = std::max<int64_t>(right, static_cast<int64_t>(RunX[k]) + boxes[k].Width);
   EnsureStripSize(right, lineBottom);
-  ContentWidth = ToI32(std::max<int64_t>(ContentWidth, right), "drawing larger than 2147483647 pixels");
+  ContentWidth = CheckedI32(std::max<int64_t>(ContentWidth, right), reason::kDrawingBeyond32Bits);
 
   for (int k = 1; k <= RunCount; ++k) {
     FormulaSlot = static_cast<uint16_t>(k);
@@ -181,8 +180,8 @@ int64_t DrawRunsAndPieces(uint16_t lineNumber, const std::string& line, gfx::Can
     TextPieces[piece.slot] = piece.text;
     DrawText(canvas, piece.x, MainLineTop, piece.text);
   }
-  ContentWidth = ToI32(std::max<int64_t>(ContentWidth, textRight), "drawing larger than 2147483647 pixels");
-  ContentHeight = ToI32(std::max<int64_t>(ContentHeight, textBottom), "drawing larger than 2147483647 pixels");
+  ContentWidth = CheckedI32(std::max<int64_t>(ContentWidth, textRight), reason::kDrawingBeyond32Bits);
+  ContentHeight = CheckedI32(std::max<int64_t>(ContentHeight, textBottom), reason::kDrawingBeyond32Bits);
   return descent;
 }
 
@@ -193,8 +192,8 @@ int64_t DrawPlainLine(const std::string& line, gfx::Canvas& canvas) {
                                            static_cast<int64_t>(MainLineTop) + 2 * LineUnit);
   EnsureStripSize(right, bottom);
   DrawText(canvas, 0, MainLineTop, line);
-  ContentWidth = ToI32(std::max<int64_t>(ContentWidth, right), "drawing larger than 2147483647 pixels");
-  ContentHeight = ToI32(std::max<int64_t>(ContentHeight, bottom), "drawing larger than 2147483647 pixels");
+  ContentWidth = CheckedI32(std::max<int64_t>(ContentWidth, right), reason::kDrawingBeyond32Bits);
+  ContentHeight = CheckedI32(std::max<int64_t>(ContentHeight, bottom), reason::kDrawingBeyond32Bits);
   return 0;
 }
 
@@ -206,11 +205,12 @@ int64_t PlaceRunsOnLine(const RunBox boxes[]) {
     mainLine = std::max<int64_t>(mainLine, boxes[k].LineTop);
     descent = std::max<int64_t>(descent, static_cast<int64_t>(boxes[k].Height) - boxes[k].LineTop);
   }
-  MainLineTop = ToI32(PenY + mainLine, "drawing larger than 2147483647 pixels");
+  MainLineTop = CheckedI32(PenY + mainLine, reason::kDrawingBeyond32Bits);
 
-  for (int k = 2; k <= RunCount; ++k) RunX[k] = ToI32(RunX[k] + EarlierRunsShift(k, boxes), "drawing larger than 2147483647 pixels");
+  for (int k = 2; k <= RunCount; ++k)
+    RunX[k] = CheckedI32(RunX[k] + EarlierRunsShift(k, boxes), reason::kDrawingBeyond32Bits);
   for (int k = 1; k <= RunCount; ++k)
-    RunTop[k] = ToI32(static_cast<int64_t>(MainLineTop) - boxes[k].LineTop, "drawing larger than 2147483647 pixels");
+    RunTop[k] = CheckedI32(static_cast<int64_t>(MainLineTop) - boxes[k].LineTop, reason::kDrawingBeyond32Bits);
   return descent;
 }
 
@@ -234,7 +234,7 @@ void EnsureStripSize(int64_t width, int64_t height) {
 }
 
 void RenderTextLine(uint16_t lineNumber) {
-  Require(lineNumber >= 1 && lineNumber <= kMaxDocLines, "document line out of range");
+  Require(lineNumber >= 1 && lineNumber <= kMaxDocLines, reason::kDocumentLineOutOfRange);
   std::string& line = DocLines[lineNumber];
   gfx::Canvas& canvas = OffscreenCanvas();
   UseTextFont(canvas);
@@ -250,7 +250,7 @@ void RenderTextLine(uint16_t lineNumber) {
 
   const int64_t descent = RunCount == 0 ? DrawPlainLine(line, canvas)
                                         : DrawRunsAndPieces(lineNumber, line, canvas, boxes);
-  PenY = ToI32(static_cast<int64_t>(MainLineTop) + descent + 2 * LineUnit, "drawing larger than 2147483647 pixels");
+  PenY = CheckedI32(static_cast<int64_t>(MainLineTop) + descent + 2 * LineUnit, reason::kDrawingBeyond32Bits);
   ContentHeight = std::max(ContentHeight, PenY);
 }
 
@@ -264,7 +264,7 @@ bool RenderBlock(int& l) {
   if (Contains(text, kFigureHeader) || Contains(text, kFigureHeaderCyrillic)) {
     uint16_t line = static_cast<uint16_t>(l);
     const bool drawAsText = ReadFigureBlock(line);
-    Require(line >= l, "figure block moved back in the document");
+    Require(line >= l, reason::kFigureBlockMovedBack);
     l = line;
     if (!drawAsText) return false;
     LineAtWork = l;

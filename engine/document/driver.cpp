@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "base/abandon.h"
+#include "base/abandon_reasons.h"
 #include "base/text.h"
 #include "engine/algebra/algebra.h"
 #include "engine/document/completion.h"
@@ -20,6 +21,7 @@ namespace orbalin {
 
 std::vector<PlotSampleSet> PlotSamples;
 std::string LastAbandonReason;
+AbandonKind LastAbandonKind = AbandonKind::EngineLimit;
 std::string FormulaSource;
 
 namespace {
@@ -91,7 +93,7 @@ std::unique_ptr<gfx::Bitmap> FilledBitmap(int width, int height) {
 }
 
 void CreateRenderBitmaps(int32_t width) {
-  if (width < 0) Abandon("drawing width " + std::to_string(width) + " is below 0");
+  if (width < 0) Abandon(reason::kNegativeDrawingWidth, {std::to_string(width)});
   OffscreenBitmap = FilledBitmap(kStripWidth, StripHeight);
   OffscreenBitmap->GetCanvas().brush.style = gfx::BrushStyle::Clear;
   OutputBitmap = FilledBitmap(width, 3 * StripHeight);
@@ -104,20 +106,40 @@ void ReleasePlotSamples() {
   PlotSamples.shrink_to_fit();
 }
 
-// The reason an abandoned render gives: the failure's, with the document line where it is known.
-std::string AbandonReason(const std::string& failure) {
-  const std::string reason = failure.empty() ? "unknown failure" : failure;
+// Keeps why the work was abandoned: the failure's text, with the document line where it is known.
+void KeepAbandonReason(AbandonKind kind, const std::string& failure) {
+  const std::string text = failure.empty() ? reason::kUnknownFailure.Text : failure;
   const int32_t line = LineAtWork;
   LineAtWork = 0;
-  return line > 0 ? "line " + std::to_string(line) + ": " + reason : reason;
+  LastAbandonKind = kind;
+  LastAbandonReason = line > 0 ? "line " + std::to_string(line) + ": " + text : text;
 }
 
-void ReleaseRender(const std::string& reason) {
+// Runs Work, the whole of a render or of a formula pass; false when it was abandoned, and then
+// LastAbandonReason and LastAbandonKind say why. A reason of the engine's own keeps its kind; anything
+// else that stops the work is a fault, or memory that ran out.
+template <typename Work>
+bool RanToTheEnd(Work work) {
+  try {
+    work();
+    return true;
+  } catch (const RenderAbandoned& abandoned) {
+    KeepAbandonReason(abandoned.Kind(), abandoned.what());
+  } catch (const std::bad_alloc&) {
+    KeepAbandonReason(reason::kOutOfMemory.Kind, reason::kOutOfMemory.Text);
+  } catch (const std::exception& failure) {
+    KeepAbandonReason(AbandonKind::InternalFault, failure.what());
+  } catch (...) {
+    KeepAbandonReason(reason::kUnknownFailure.Kind, reason::kUnknownFailure.Text);
+  }
+  return false;
+}
+
+void ReleaseAbandonedRender() {
   ReleaseTypesetTables();
   ReleasePlotSamples();
   OffscreenBitmap.reset();
   OutputBitmap.reset();
-  LastAbandonReason = AbandonReason(reason);
 }
 
 char SetLetterCode(char letter) {
@@ -133,7 +155,7 @@ bool HasDerivativeToken(const std::string& postfix) {
 }
 
 void RequireMarkPosition(int position) {
-  Require(position <= kMaxMarkPosition, "formula mark \"$$\" beyond character 65535 of the document");
+  Require(position <= kMaxMarkPosition, reason::kFormulaMarkBeyond16Bits);
 }
 
 }  // namespace
@@ -308,7 +330,7 @@ void RenderDocument(std::string& text, const int32_t& width, int32_t backgroundC
   DocumentNotEmpty = text.empty() ? 0 : 1;
   LastAbandonReason.clear();
   LineAtWork = 0;
-  try {
+  const bool drawn = RanToTheEnd([&] {
     ApplyPrefixForms(text);
     ApplyCleanUps(text);
     ResetRenderState(drawingWidth);
@@ -321,29 +343,18 @@ void RenderDocument(std::string& text, const int32_t& width, int32_t backgroundC
     OffscreenBitmap.reset();
     ReleasePlotSamples();
     text = document;
-  } catch (const std::bad_alloc&) {
-    ReleaseRender("out of memory");
-  } catch (const std::exception& failure) {
-    ReleaseRender(failure.what());
-  } catch (...) {
-    ReleaseRender("unknown failure");
-  }
+  });
+  if (!drawn) ReleaseAbandonedRender();
 }
 
 bool ProcessDocumentFormulas(std::string& text) {
   LastAbandonReason.clear();
   LineAtWork = 0;
-  try {
+  return RanToTheEnd([&] {
     ApplyPrefixForms(text);
     ApplyCleanUps(text);
     RunFormulaPass(text);
-    return true;
-  } catch (const std::bad_alloc&) {
-    LastAbandonReason = AbandonReason("out of memory");
-  } catch (const std::exception& failure) {
-    LastAbandonReason = AbandonReason(failure.what());
-  }
-  return false;
+  });
 }
 
 }  // namespace orbalin

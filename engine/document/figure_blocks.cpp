@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "base/abandon.h"
+#include "base/abandon_reasons.h"
 #include "base/numbers.h"
 #include "base/text.h"
 #include "engine/document/block_renderer.h"
@@ -36,7 +37,7 @@ const std::string& DocumentLine(int line) {
 
 std::string WithoutBlanks(const std::string& s) { return ReplaceEvery(s, " ", ""); }
 
-int32_t I32(int64_t value) { return CheckedI32(value, "figure placed beyond 2147483647 pixels"); }
+int32_t I32(int64_t value) { return CheckedI32(value, reason::kFigureBeyond32Bits); }
 
 void WidenContent(int64_t width, int64_t height) {
   ContentWidth = I32(std::max<int64_t>(ContentWidth, width));
@@ -73,7 +74,7 @@ void DrawBitmapFigure(const std::string& body, int b) {
   const std::string path = Copy(body, b + 2, kBitmapNameLength);
   gfx::Bitmap picture;
   std::string error;
-  if (!gfx::LoadBmp(path, picture, error)) Abandon("picture of a figure cannot be read: " + error);
+  if (!gfx::LoadBmp(path, picture, error)) Abandon(reason::kFigurePictureUnreadable, {error});
   gfx::Canvas& canvas = OffscreenCanvas();
   const int64_t captionTop = static_cast<int64_t>(PenY) + picture.Height() + LineUnit;
   const int64_t captionWidth = canvas.TextWidth(FigureCaption);
@@ -141,7 +142,7 @@ double ReadNumber(const std::string& text) {
 void ReadPoint() {
   char open = 0;
   const int o = FirstOfMarks(BlockText, "([", open);
-  Require(PointCount < kMaxFigurePoints, "more than 50 points in a figure");
+  Require(PointCount < kMaxFigurePoints, reason::kTooManyFigurePoints);
   FigurePoint& point = PointTable[++PointCount];
   point.Bracket = open;
   SetNameAndLabel(point, Cut(Copy(BlockText, 1, o - 1), 4));
@@ -242,7 +243,7 @@ void ReadSegments(const std::string& line) {
   while (CutItemEntry(entry, entries)) {
     double c[4];
     if (!LookUpNames(entry.names, 2, c)) continue;
-    Require(SegmentCount < kMaxFigureSegments, "more than 100 segments in a figure");
+    Require(SegmentCount < kMaxFigureSegments, reason::kTooManyFigureSegments);
     FigureSegment& s = SegmentTable[++SegmentCount];
     s.Style = entry.style;
     s.StartMark = entry.start;
@@ -259,7 +260,7 @@ void ReadAngles(const std::string& line) {
   while (CutItemEntry(entry, entries)) {
     double c[6];
     if (!LookUpNames(entry.names, 3, c)) continue;
-    Require(AngleCount < kMaxFigureAngles, "more than 50 angles in a figure");
+    Require(AngleCount < kMaxFigureAngles, reason::kTooManyFigureAngles);
     FigureAngle& a = AngleTable[++AngleCount];
     a.Style = entry.style;
     a.StartMark = entry.start;
@@ -273,7 +274,7 @@ void ReadTexts(const std::string& line) {
   BlockText = line;
   Delete(BlockText, 1, Pos("T:", BlockText) + 1);
   while (Contains(BlockText, "(")) {
-    Require(TextCount < kMaxFigureTexts, "more than 50 texts in a figure");
+    Require(TextCount < kMaxFigureTexts, reason::kTooManyFigureTexts);
     FigureText& text = TextTable[++TextCount];
     const int o = Pos("(", BlockText);
     text.Text = Copy(BlockText, 1, o - 1);

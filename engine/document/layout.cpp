@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "base/abandon.h"
+#include "base/abandon_reasons.h"
 #include "base/numbers.h"
 #include "base/text.h"
 #include "engine/document/render_state.h"
@@ -49,7 +50,7 @@ BreakItem* ChooseBreakItem(std::vector<BreakItem>& items, int64_t start, int64_t
 }
 
 void SetStripSize(gfx::Bitmap& bitmap, int64_t width, int64_t height) {
-  Require(width <= INT32_MAX && height <= INT32_MAX, "drawing larger than 2147483647 pixels");
+  Require(width <= INT32_MAX && height <= INT32_MAX, reason::kDrawingBeyond32Bits);
   gfx::RequireWithinPixelBudget(width, height);
   gfx::Canvas& canvas = bitmap.GetCanvas();
   const gfx::Color brushColor = canvas.brush.color;
@@ -67,7 +68,8 @@ void PrepareStrip(gfx::Canvas& canvas) {
   PenY = 0;
   canvas.brush.color = BackColor;
   canvas.brush.style = gfx::BrushStyle::Solid;
-  canvas.FillRect({0, 0, CheckedI32(static_cast<int64_t>(DocWidth) - 1, "drawing width out of range"), EditorMinHeight});
+  const int32_t right = CheckedI32(static_cast<int64_t>(DocWidth) - 1, reason::kDrawingWidthOutOfRange);
+  canvas.FillRect({0, 0, right, EditorMinHeight});
   canvas.brush.style = gfx::BrushStyle::Clear;
 }
 
@@ -87,7 +89,7 @@ void CopyPieces(const StripLayout& layout) {
     height = roomyHeight;
   }
   SetStripSize(*OutputBitmap, width, height);
-  const auto at = [](int64_t v) { return CheckedI32(v, "broken formula line placed beyond 2147483647 pixels"); };
+  const auto at = [](int64_t v) { return CheckedI32(v, reason::kBrokenLineBeyond32Bits); };
   for (const StripPiece& piece : layout.Pieces) {
     const gfx::Rect source{at(piece.Left), at(piece.Top), at(piece.Right), at(piece.Bottom)};
     const gfx::Rect dest{at(piece.DestX), at(piece.DestY), at(piece.DestX + piece.Right - piece.Left),
@@ -102,7 +104,7 @@ void SplitDocumentLines(const std::string& document) {
   std::string rest = document;
   int count = 0;
   while (!rest.empty()) {
-    Require(count < kMaxDocLines, "more than 100 document lines");
+    Require(count < kMaxDocLines, reason::kTooManyDocumentLines);
     const int cr = Pos("\r", rest);
     DocLines[++count] = cr == 0 ? rest : Copy(rest, 1, cr - 1);
     if (cr == 0 || cr == Length(rest)) break;
@@ -136,7 +138,7 @@ StripLayout PlanStripPieces(int64_t width, int64_t height, int64_t breakWidth, i
   } else {
     // Every round either stops or uses up one candidate, so there are at most items + 1 rounds.
     for (n = 1;; ++n) {
-      Require(n <= static_cast<int64_t>(items.size()) + 1, "line breaking did not end");
+      Require(n <= static_cast<int64_t>(items.size()) + 1, reason::kLineBreakingDoesNotEnd);
       if (w - start <= b - indent) {
         place(start, w, indent);
         right = std::max(right, indent + w - start);
@@ -186,7 +188,7 @@ namespace {
 // The items of a run at their x on the strip.
 std::vector<BreakItem> ItemsOnTheStrip(const BreakRun& run) {
   std::vector<BreakItem> items = run.Items;
-  for (BreakItem& item : items) item.X = CheckedI32(static_cast<int64_t>(item.X) + run.X, "formula placed beyond 2147483647 pixels");
+  for (BreakItem& item : items) item.X = CheckedI32(static_cast<int64_t>(item.X) + run.X, reason::kFormulaBeyond32Bits);
   return items;
 }
 
@@ -249,8 +251,8 @@ void LayoutDocument(const std::string& document) {
       StripBands.size() <= 1 ? PlanStripPieces(ContentWidth, ContentHeight, BreakWidth, CharUnit, noBreak, items)
                              : PlanBandPieces(ContentWidth, ContentHeight, BreakWidth, CharUnit, noBreak, StripBands);
 
-  ContentHeight = CheckedI32(layout.Height, "drawing taller than 2147483647 pixels");
-  ContentWidth = CheckedI32(layout.Width, "drawing wider than 2147483647 pixels");
+  ContentHeight = CheckedI32(layout.Height, reason::kDrawingTooTall);
+  ContentWidth = CheckedI32(layout.Width, reason::kDrawingTooWide);
   if (EditorMode == 1) {
     ContentHeight = std::max(ContentHeight, EditorMinHeight);
     ContentWidth = std::max(ContentWidth, DocWidth);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "base/abandon.h"
+#include "base/abandon_reasons.h"
 #include "base/numbers.h"
 #include "base/text.h"
 #include "engine/algebra/algebra.h"
@@ -80,7 +81,7 @@ void ReadTokens(int slot, std::string formula) {
   int count = 0;
   for (int comma = Pos(",", formula); comma > 0; comma = Pos(",", formula)) {
     ++count;
-    Require(count <= kPlotTokenCapacity, "plot formula of more than 1280 terms (numbers, names and signs)");
+    Require(count <= kPlotTokenCapacity, reason::kTooManyPlotTerms);
     PlotSlots[slot].Tokens[count] = Copy(formula, 1, comma - 1);
     Delete(formula, 1, comma);
   }
@@ -116,7 +117,7 @@ void ReadRanges(int slot, std::string text) {
   int count = 0;
   for (int open = Pos("[", text); open > 0; open = Pos("[", text)) {
     ++count;
-    Require(count <= kPlotRangeCapacity, "plot with more than 10 ranges");
+    Require(count <= kPlotRangeCapacity, reason::kTooManyPlotRanges);
     RangeStyle[slot][count] = Copy(text, 1, open - 1);
     plot.RangeOpen[count] = '[';
     Delete(text, 1, open);
@@ -137,11 +138,11 @@ void ReadPlotLine(std::string text) {
   ResetEvalTable();
   PlotPending = true;
   const int32_t slot = TwoDigitNumber(text, Pos("FK:", text) + 3);
-  Require(slot >= 1 && slot <= kPlotSlotCount, "plot number outside 1 to 10");
+  Require(slot >= 1 && slot <= kPlotSlotCount, reason::kPlotNumberOutOfRange);
   const int colorAt = Pos("cl_", text);
   if (colorAt > 0) {
     const int32_t entry = TwoDigitNumber(text, colorAt + 3);
-    Require(entry >= 1 && entry <= kPlotSlotCount, "plot colour number outside 1 to 10");
+    Require(entry >= 1 && entry <= kPlotSlotCount, reason::kPlotColourOutOfRange);
     SlotColor[slot] = PlotPalette[entry];
     text = Copy(text, 1, colorAt - 1);
   } else {
@@ -167,9 +168,9 @@ void DrawPlot() {
   const int32_t widthBefore = ContentWidth;
   DrawPlotAxes();  // at the left margin it sets the drawing's width to the plot's own
   DrawPlotCurves();
-  PenY = CheckedI32(bottom, "plot placed beyond 2147483647 pixels");
+  PenY = CheckedI32(bottom, reason::kPlotBeyond32Bits);
   if (FigureLeftFlag == 0) ContentWidth = std::max(ContentWidth, DocWidth);
-  ContentWidth = std::max({ContentWidth, widthBefore, CheckedI32(right, "plot placed beyond 2147483647 pixels")});
+  ContentWidth = std::max({ContentWidth, widthBefore, CheckedI32(right, reason::kPlotBeyond32Bits)});
   ContentHeight = std::max(ContentHeight, PenY);
 }
 

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "base/abandon.h"
+#include "base/abandon_reasons.h"
 #include "base/text.h"
 
 namespace orbalin {
@@ -43,7 +44,7 @@ std::string ResolveMarkers(std::string t, bool toOpeners) {
 }  // namespace
 
 void RequireFormulaLength(int length) {
-  Require(length <= kMaxFormulaLength, "formula longer than 65535 characters");
+  Require(length <= kMaxFormulaLength, reason::kFormulaTooLong);
 }
 
 std::string StripBlanks(const std::string& source) {

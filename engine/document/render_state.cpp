@@ -1,6 +1,7 @@
 #include "engine/document/render_state.h"
 
 #include "base/abandon.h"
+#include "base/abandon_reasons.h"
 #include "base/numbers.h"
 
 namespace orbalin {
@@ -41,7 +42,7 @@ gfx::Canvas* canvasOverride = nullptr;
 
 gfx::Canvas& OffscreenCanvas() {
   if (canvasOverride != nullptr) return *canvasOverride;
-  Require(OffscreenBitmap != nullptr, "no work strip to draw on");
+  Require(OffscreenBitmap != nullptr, reason::kNoWorkStrip);
   return OffscreenBitmap->GetCanvas();
 }
 

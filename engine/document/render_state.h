@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "base/abandon.h"
 #include "platform/graphics/bitmap.h"
 #include "platform/graphics/canvas.h"
 
@@ -63,8 +64,10 @@ struct PlotSampleSet {
 };
 extern std::vector<PlotSampleSet> PlotSamples;
 
-// The reason of the last abandoned render; empty after a successful one.
+// The reason of the last abandoned render, empty after a successful one, and its kind (of meaning only
+// when there is a reason).
 extern std::string LastAbandonReason;
+extern AbandonKind LastAbandonKind;
 // The document line that the formula pass or the block walk is working on, 0 outside them; an
 // abandoned render names it in its reason.
 extern int32_t LineAtWork;

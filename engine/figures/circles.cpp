@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "base/abandon.h"
+#include "base/abandon_reasons.h"
 #include "base/numbers.h"
 #include "engine/document/render_state.h"
 #include "engine/figures/figure_tables.h"
@@ -40,14 +41,14 @@ void DrawCircle3P(int32_t originX, int32_t originY, double ax, double ay, double
   const Frame f = PrepareFrame(originX, originY);
   const double x1 = f.x + ax, y1 = f.y + ay, x2 = f.x + bx, y2 = f.y + by, x3 = f.x + cx, y3 = f.y + cy;
   const double d = (x2 - x1) * (y3 - y1) - (x3 - x1) * (y2 - y1);
-  Require(d != 0, "circle through three points on one line");
+  Require(d != 0, reason::kCircleThroughPointsOnALine);
   const double s2 = (x2 - x1) * (x2 + x1) + (y2 - y1) * (y2 + y1);
   const double s3 = (x3 - x1) * (x3 + x1) + (y3 - y1) * (y3 + y1);
   const double mx = (s2 * (y3 - y1) - s3 * (y2 - y1)) / (2 * d);
   const double my = (s3 * (x2 - x1) - s2 * (x3 - x1)) / (2 * d);
   const double rho = std::hypot(x1 - mx, y1 - my);
   Require(std::max(std::fabs(mx), std::fabs(my)) + rho < kMaxCircleReach,
-          "circle through three points almost on one line is larger than 2147483647 pixels");
+          reason::kCircleTooLarge);
   EllipseAbout(mx, my, rho, rho);
 }
 

@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/abandon_reasons.h"
 #include "base/numbers.h"
 #include "engine/document/render_state.h"
 #include "engine/figures/figure_tables.h"
@@ -142,8 +143,8 @@ class DiagramPainter {
   }
 
  private:
-  int X(int x) const { return CheckedI32(static_cast<int64_t>(x0_) + x, "diagram placed beyond 2147483647 pixels"); }
-  int Y(int y) const { return CheckedI32(static_cast<int64_t>(y0_) + y, "diagram placed beyond 2147483647 pixels"); }
+  int X(int x) const { return CheckedI32(static_cast<int64_t>(x0_) + x, reason::kDiagramBeyond32Bits); }
+  int Y(int y) const { return CheckedI32(static_cast<int64_t>(y0_) + y, reason::kDiagramBeyond32Bits); }
 
   void Do(const Step& s) {
     switch (s.op) {
@@ -181,7 +182,7 @@ class DiagramPainter {
 };
 
 int32_t DiagramLeft(const Diagram& diagram) {
-  return CheckedI32((static_cast<int64_t>(DocWidth) - diagram.width) / 2, "diagram placed beyond 2147483647 pixels");
+  return CheckedI32((static_cast<int64_t>(DocWidth) - diagram.width) / 2, reason::kDiagramBeyond32Bits);
 }
 
 void DrawDiagram(const Diagram& diagram, int32_t& width, int32_t& height) {

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "base/abandon.h"
+#include "base/abandon_reasons.h"
 #include "base/numbers.h"
 #include "base/text.h"
 #include "engine/document/render_state.h"
@@ -39,7 +40,7 @@ int ReadVertices() {
     VertexName = CutArgument(ArgText, comma != 0 ? "," : "]");
     double x, y;
     if (!FindFigurePoint(VertexName, x, y)) continue;
-    Require(n < kMaxPolylineVertices, "more than 25 vertices in a polyline");
+    Require(n < kMaxPolylineVertices, reason::kTooManyPolylineVertices);
     VertexList[2 * n] = x;
     VertexList[2 * n + 1] = y;
     ++n;
@@ -47,8 +48,12 @@ int ReadVertices() {
   return n;
 }
 
-int32_t VertexX(int i) { return CheckedI32(static_cast<int64_t>(FigureOriginX) + Trunc(VertexList[2 * i]), "polyline placed beyond 2147483647 pixels"); }
-int32_t VertexY(int i) { return CheckedI32(static_cast<int64_t>(FigureOriginY) + Trunc(VertexList[2 * i + 1]), "polyline placed beyond 2147483647 pixels"); }
+int32_t VertexX(int i) {
+  return CheckedI32(static_cast<int64_t>(FigureOriginX) + Trunc(VertexList[2 * i]), reason::kPolylineBeyond32Bits);
+}
+int32_t VertexY(int i) {
+  return CheckedI32(static_cast<int64_t>(FigureOriginY) + Trunc(VertexList[2 * i + 1]), reason::kPolylineBeyond32Bits);
+}
 
 void SetPolylinePen(gfx::Canvas& canvas, const std::string& style) {
   canvas.pen.style = gfx::PenStyle::Solid;
@@ -79,8 +84,8 @@ void DrawPolyline(const FigureSegment& record, int n) {
     canvas.pen.width = 1;
     for (int i = 0; i < n; ++i) {
       const int64_t x = VertexX(i), y = VertexY(i);
-      canvas.Ellipse(CheckedI32(x - 3, "polyline placed beyond 2147483647 pixels"), CheckedI32(y - 3, "polyline placed beyond 2147483647 pixels"),
-                     CheckedI32(x + 4, "polyline placed beyond 2147483647 pixels"), CheckedI32(y + 4, "polyline placed beyond 2147483647 pixels"));
+      const auto at = [](int64_t v) { return CheckedI32(v, reason::kPolylineBeyond32Bits); };
+      canvas.Ellipse(at(x - 3), at(y - 3), at(x + 4), at(y + 4));
     }
     canvas.brush.color = BackColor;
     canvas.brush.style = gfx::BrushStyle::Clear;
@@ -171,7 +176,7 @@ void ReadPolylineLine(const std::string& line) {
     const std::string style = Copy(BlockText, 1, o - 1);
     const int e = FirstOfMarks(CopyFrom(BlockText, o + 1), ")]>", close);
     if (e == 0) break;  // no closing mark: this polyline is not drawn
-    Require(PolylineCount < kMaxPolylines, "more than 100 polylines in a figure");
+    Require(PolylineCount < kMaxPolylines, reason::kTooManyPolylines);
     FigureSegment& record = PolylineTable[++PolylineCount];
     record.Style = style;
     record.StartMark = open;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "base/abandon.h"
+#include "base/abandon_reasons.h"
 #include "base/numbers.h"
 #include "engine/document/render_state.h"
 
@@ -41,15 +42,15 @@ int32_t FigureFrameX(int32_t originX) {
     offset = Trunc(std::max<long double>(static_cast<long double>(DocWidth) - boxWidth, 0) / 5 - FigureMinX);
   else
     offset = 2 * static_cast<int64_t>(CharUnit) - FigureMinX;
-  return CheckedI32(originX + offset, "figure placed beyond 2147483647 pixels");
+  return CheckedI32(originX + offset, reason::kFigureBeyond32Bits);
 }
 
 int32_t FigureFrameY(int32_t originY) {
-  return CheckedI32(static_cast<int64_t>(originY) + FigureMinY, "figure placed beyond 2147483647 pixels");
+  return CheckedI32(static_cast<int64_t>(originY) + FigureMinY, reason::kFigureBeyond32Bits);
 }
 
 void CountFigureLineEntry(int& count) {
-  Require(++count <= kMaxFigureLineEntries, "too many entries on one figure line");
+  Require(++count <= kMaxFigureLineEntries, reason::kTooManyFigureLineEntries);
 }
 
 int FirstOfMarks(const std::string& text, const char* marks, char& which) {

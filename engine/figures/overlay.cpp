@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "base/abandon_reasons.h"
 #include "base/numbers.h"
 #include "base/text.h"
 #include "engine/document/render_state.h"
@@ -28,7 +29,7 @@ constexpr GreekEntry kGreekSmall[] = {
 constexpr int kAngleRadius = 20;
 
 int32_t Place(int32_t frame, int32_t offset) {
-  return CheckedI32(static_cast<int64_t>(frame) + offset, "figure drawn beyond 2147483647 pixels");
+  return CheckedI32(static_cast<int64_t>(frame) + offset, reason::kFigureDrawnBeyond32Bits);
 }
 
 void SetPen(gfx::Canvas& canvas, gfx::Color color, int width, gfx::PenStyle style) {
@@ -176,7 +177,7 @@ void GreekLetter(std::string& letter) {
 int32_t GeometryCaptionX(int32_t originX) { return std::max<int32_t>(FigureFrameX(originX), 0); }
 
 int32_t GeometryCaptionY(int32_t originY) {
-  return CheckedI32(static_cast<int64_t>(originY) + FigureHeight + 2 * LineUnit, "figure caption placed beyond 2147483647 pixels");
+  return CheckedI32(static_cast<int64_t>(originY) + FigureHeight + 2 * LineUnit, reason::kCaptionBeyond32Bits);
 }
 
 void DrawArrowHead(gfx::Canvas& canvas, double tipX, double tipY, double otherX, double otherY,

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "base/abandon.h"
+#include "base/abandon_reasons.h"
 #include "base/numbers.h"
 #include "engine/document/render_state.h"
 #include "engine/figures/figure_tables.h"
@@ -19,7 +20,7 @@ constexpr int kArrowHalfWidth = 3;
 constexpr int kTickLength = 3;
 constexpr int kAxisLetterGap = 10;  // from the x axis's right end to its letter
 
-int32_t Pixel(long long value) { return CheckedI32(value, "plot drawn beyond 2147483647 pixels"); }
+int32_t Pixel(long long value) { return CheckedI32(value, reason::kPlotDrawnBeyond32Bits); }
 long long Scaled(double units) { return Round(static_cast<long double>(units) * FigureScale); }
 
 int StripBitmapWidth() { return OffscreenBitmap ? OffscreenBitmap->Width() : 0; }
@@ -54,7 +55,7 @@ void DrawRange(gfx::Canvas& canvas, int slot, int range, int bottomRow) {
   const PlotSampleSet& samples = PlotSamples[slot];
   const int first = RangeSampleBase[slot][range] + 1;
   const int last = RangeSampleEnd[slot][range];
-  Require(last <= kPlotSamplePoints, "plot sample index out of range");
+  Require(last <= kPlotSamplePoints, reason::kPlotSampleIndexOutOfRange);
   const bool dotted = canvas.pen.style == gfx::PenStyle::Dot;
   bool started = false;
   for (int i = first; i <= last; ++i) {
@@ -144,11 +145,11 @@ void DrawPlotAxes() {
 
 void DrawPlotCurves() {
   gfx::Canvas& canvas = OffscreenCanvas();
-  Require(PlotSamples.size() == kPlotSampleSlots + 1, "plot samples are not there");
+  Require(PlotSamples.size() == kPlotSampleSlots + 1, reason::kNoPlotSamples);
   const int bottomRow = Pixel(static_cast<long long>(PenY) + FigureHeight - 3LL * LineUnit);
   for (int s = 1; s <= kPlotSlotCount; ++s) {
     if (SlotStatus[s] != 'y') continue;
-    Require(SlotRangeCount[s] <= kPlotRangeCapacity, "plot with more than 10 ranges");
+    Require(SlotRangeCount[s] <= kPlotRangeCapacity, reason::kTooManyPlotRanges);
     canvas.pen.color = SlotPenColor(s);
     for (int r = 1; r <= SlotRangeCount[s]; ++r) {
       SetRangePen(canvas, RangeStyle[s][r]);

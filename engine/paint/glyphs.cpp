@@ -4,6 +4,7 @@
 #include <initializer_list>
 #include <string>
 
+#include "base/abandon_reasons.h"
 #include "base/numbers.h"
 #include "engine/document/render_state.h"
 #include "platform/graphics/fonts.h"
@@ -52,9 +53,9 @@ int64_t FontCellHeight() {
 void DrawPlaceholderSign(int32_t x, int32_t y) {
   gfx::Canvas& canvas = OffscreenCanvas();
   const int64_t cell = FontCellHeight();
-  const int32_t width = CheckedI32(cell * 5 / 9, "placeholder sign too large");
-  const int32_t top = y + CheckedI32(cell / 6, "placeholder sign too large");
-  const int32_t bottom = y + CheckedI32(cell * 3 / 4, "placeholder sign too large");
+  const int32_t width = CheckedI32(cell * 5 / 9, reason::kPlaceholderTooLarge);
+  const int32_t top = y + CheckedI32(cell / 6, reason::kPlaceholderTooLarge);
+  const int32_t bottom = y + CheckedI32(cell * 3 / 4, reason::kPlaceholderTooLarge);
   const int32_t left = x + 1;
   const int32_t right = x + width - 2;
   const gfx::Pen saved = canvas.pen;
@@ -261,8 +262,8 @@ void DrawBigLeftParen(int32_t x, int32_t y, int32_t h, int32_t w) {
   }
   const long double hh = static_cast<long double>(h) * h;
   Arc(left, top + T(h / 2.0L - d / 2.0L - hh / (8 * d)), left + T(hh / (4 * d) + d),
-      top + T(h / 2.0L + d / 2.0L + hh / (8 * d)), CheckedI32(left + d, "bracket too wide"), top,
-      CheckedI32(left + d, "bracket too wide"), top + h);
+      top + T(h / 2.0L + d / 2.0L + hh / (8 * d)), CheckedI32(left + d, reason::kBracketTooWide), top,
+      CheckedI32(left + d, reason::kBracketTooWide), top + h);
 }
 
 void DrawBigRightParen(int32_t x, int32_t y, int32_t h, int32_t w) {
@@ -274,7 +275,7 @@ void DrawBigRightParen(int32_t x, int32_t y, int32_t h, int32_t w) {
   }
   const long double hh = static_cast<long double>(h) * h;
   Arc(right - T(hh / (4 * d)), top + T(h / 2.0L - d / 2.0L - hh / (8 * d)),
-      CheckedI32(right + d, "bracket too wide"), top + T(h / 2.0L + d / 2.0L + hh / (8 * d)), right,
+      CheckedI32(right + d, reason::kBracketTooWide), top + T(h / 2.0L + d / 2.0L + hh / (8 * d)), right,
       top + h, right, top);
 }
 

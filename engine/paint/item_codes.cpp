@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "base/abandon.h"
+#include "base/abandon_reasons.h"
 #include "base/numbers.h"
 #include "base/text.h"
 #include "engine/document/render_state.h"
@@ -31,7 +32,7 @@ ItemFrame FrameOf(const LayoutItem& item, int32_t x, int32_t y) {
   const int64_t left = int64_t{x} + item.X;
   const int64_t top = int64_t{y} + item.Y;
   Require(left > -kMaxOrigin && left < kMaxOrigin && top > -kMaxOrigin && top < kMaxOrigin,
-          "formula drawn beyond the drawable range");
+          reason::kFormulaDrawnOutOfRange);
   return {static_cast<int32_t>(left), static_cast<int32_t>(top), item.Height, item.Width, LineUnit,
           CharUnit};
 }
@@ -426,10 +427,10 @@ void PaintItem(LayoutItem& item, int32_t x, int32_t y) {
       if (Length(rest) <= 2) return;
       Delete(rest, 1, 2);
       item.Text = rest;
-      x = CheckedI32(int64_t{x} + f.charUnit, "formula drawn beyond the drawable range");
+      x = CheckedI32(int64_t{x} + f.charUnit, reason::kFormulaDrawnOutOfRange);
     } else if (row->action == Action::DifferentialPrefix) {
       Courier(f, "d");
-      item.X = CheckedI32(int64_t{item.X} + f.charUnit, "formula drawn beyond the drawable range");
+      item.X = CheckedI32(int64_t{item.X} + f.charUnit, reason::kFormulaDrawnOutOfRange);
       Delete(rest, 1, 1);
       item.Text = rest;
     } else {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "base/abandon.h"
+#include "base/abandon_reasons.h"
 #include "base/numbers.h"
 #include "base/text.h"
 #include "engine/document/render_state.h"
@@ -15,14 +16,12 @@ uint16_t GridColumns = 0;
 
 namespace {
 
-const char kTooLarge[] = "formula part wider or taller than 65535 pixels, or of negative size";
-
 // The value of the decimal digits the text begins with; 0 when it begins with none.
 int LeadingCount(const std::string& text) {
   int value = 0;
   for (int i = 1; CharAt(text, i) >= '0' && CharAt(text, i) <= '9'; ++i) {
     value = value * 10 + (CharAt(text, i) - '0');
-    Require(value <= kGridCapacity, "matrix or table with more than 100 rows or columns");
+    Require(value <= kGridCapacity, reason::kGridTooLarge);
   }
   return value;
 }
@@ -184,8 +183,8 @@ bool NameBefore(const std::string& token, const std::string& bracket, std::strin
 
 void BlankPendingItem(int k) { PendingItem(k).Owner = 0; }
 
-int32_t ItemPosition(long long value) { return CheckedI32(value, kTooLarge); }
+int32_t ItemPosition(long long value) { return CheckedI32(value, reason::kFormulaPartTooLarge); }
 
-uint16_t BoxSize(long long value) { return CheckedU16(value, kTooLarge); }
+uint16_t BoxSize(long long value) { return CheckedU16(value, reason::kFormulaPartTooLarge); }
 
 }  // namespace orbalin

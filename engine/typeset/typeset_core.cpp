@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "base/abandon.h"
+#include "base/abandon_reasons.h"
 #include "base/numbers.h"
 #include "engine/document/render_state.h"
 
@@ -21,8 +22,6 @@ FixedString<11> OperatorSymbol;
 uint16_t TypesetWork1 = 0, TypesetWork2 = 0, TypesetWork3 = 0, TypesetWork4 = 0, TypesetWork5 = 0;
 
 namespace {
-
-const char kTooManyItems[] = "formula of more than 1255 parts to lay out";
 
 bool resultNodeChosen = false;
 
@@ -128,8 +127,8 @@ void ReOwn(uint16_t node) {
 
 namespace {
 void Move(LayoutItem& item, int32_t dx, int32_t dy) {
-  item.X = CheckedI32(static_cast<long long>(item.X) + dx, "formula part placed beyond 2147483647 pixels");
-  item.Y = CheckedI32(static_cast<long long>(item.Y) + dy, "formula part placed beyond 2147483647 pixels");
+  item.X = CheckedI32(static_cast<long long>(item.X) + dx, reason::kFormulaPartBeyond32Bits);
+  item.Y = CheckedI32(static_cast<long long>(item.Y) + dy, reason::kFormulaPartBeyond32Bits);
 }
 }  // namespace
 
@@ -155,7 +154,7 @@ void LeaveOperatorItemUndrawn() {
 
 LayoutItem& PendingItem(int k) {
   const int index = ItemCount + k;
-  Require(k >= 1 && index <= kRunCapacity, kTooManyItems);
+  Require(k >= 1 && index <= kRunCapacity, reason::kTooManyFormulaParts);
   LayoutItem& item = Item(index);
   item = LayoutItem();
   item.Breakable = "y";
@@ -165,18 +164,17 @@ LayoutItem& PendingItem(int k) {
 
 LayoutItem& PendingItemAt(int k, const std::string& text, long long x, long long y, long long width,
                           long long height) {
-  static const char kTooLarge[] = "formula part wider or taller than 65535 pixels, or of negative size";
   LayoutItem& item = PendingItem(k);
   item.Text = text;
-  item.X = CheckedI32(x, kTooLarge);
-  item.Y = CheckedI32(y, kTooLarge);
-  item.Width = CheckedU16(width, kTooLarge);
-  item.Height = CheckedU16(height, kTooLarge);
+  item.X = CheckedI32(x, reason::kFormulaPartTooLarge);
+  item.Y = CheckedI32(y, reason::kFormulaPartTooLarge);
+  item.Width = CheckedU16(width, reason::kFormulaPartTooLarge);
+  item.Height = CheckedU16(height, reason::kFormulaPartTooLarge);
   return item;
 }
 
 void CountNewItems(int n) {
-  Require(n >= 0 && ItemCount + n <= kRunCapacity, kTooManyItems);
+  Require(n >= 0 && ItemCount + n <= kRunCapacity, reason::kTooManyFormulaParts);
   ItemCount = static_cast<uint16_t>(ItemCount + n);
 }
 
@@ -202,8 +200,6 @@ bool TagIsOneOf(const std::string& text, const std::vector<std::string>& list) {
 }
 
 namespace {
-
-const char kTooWide[] = "formula part wider or taller than 65535 pixels, or of negative size";
 
 // Writes "(" at Left and ")" after the operand's width as pending items K+1 and K+2, the operand's
 // box starting Drop below the top of the new box.
@@ -252,23 +248,23 @@ void JoinSideBySide(const Operand& a, const Operand& b, const SideBySide& how) {
   if (how.Sign == SignItem::NewItem) {
     LayoutItem& sign = PendingItem(++pending);
     sign.Text = operatorItem.Text.str();
-    sign.X = CheckedI32(signX, kTooWide);
+    sign.X = CheckedI32(signX, reason::kFormulaPartTooLarge);
     sign.Y = mainLine + how.SignDrop;
     sign.Height = LineUnit;
-    sign.Width = CheckedU16(how.SignWidth * cu, kTooWide);
+    sign.Width = CheckedU16(how.SignWidth * cu, reason::kFormulaPartTooLarge);
   }
   if (how.Sign == SignItem::OperatorItem) {
     operatorItem.Owner = OperandA;
-    operatorItem.X = CheckedI32(signX, kTooWide);
+    operatorItem.X = CheckedI32(signX, reason::kFormulaPartTooLarge);
     operatorItem.Y = mainLine;
     operatorItem.Height = LineUnit;
-    operatorItem.Width = CheckedU16(how.SignWidth * cu, kTooWide);
+    operatorItem.Width = CheckedU16(how.SignWidth * cu, reason::kFormulaPartTooLarge);
   } else {
     LeaveOperatorItemUndrawn();
   }
 
   PlaceOperand(a, static_cast<int32_t>(aX), dropA);
-  PlaceOperand(b, CheckedI32(bX, kTooWide), dropB);
+  PlaceOperand(b, CheckedI32(bX, reason::kFormulaPartTooLarge), dropB);
   Consume(TokenIndex);
   Consume(b.Node);
 
@@ -276,8 +272,9 @@ void JoinSideBySide(const Operand& a, const Operand& b, const SideBySide& how) {
       how.KeepIntegralMetrics && TagIsOneOf(boxA.OperatorTag, {"Int0", "Int1", "Int2"});
   FormulaNode& result = Node(OperandA);
   result.Kind = 'm';
-  result.Height = CheckedU16(std::max(boxA.Height - boxA.LineTop, boxB.Height - boxB.LineTop) + mainLine, kTooWide);
-  result.Width = CheckedU16(x, kTooWide);
+  result.Height = CheckedU16(std::max(boxA.Height - boxA.LineTop, boxB.Height - boxB.LineTop) + mainLine,
+                             reason::kFormulaPartTooLarge);
+  result.Width = CheckedU16(x, reason::kFormulaPartTooLarge);
   result.LineTop = static_cast<uint16_t>(mainLine);
   result.MetricTag = keepMetrics ? boxA.MetricTag.str() : std::string();
   result.OperatorTag = how.ResultTag;

@@ -1,6 +1,7 @@
 #include <vector>
 
 #include "base/abandon.h"
+#include "base/abandon_reasons.h"
 #include "base/numbers.h"
 #include "base/text.h"
 #include "engine/document/render_state.h"
@@ -44,12 +45,10 @@ const std::vector<ClassRule>& ClassRules() {
   return rules;
 }
 
-const char kTooManyNodes[] = "formula of more than 1255 parts to lay out";
-
 void StartNode(const std::string& token) {
-  Require(TokenIndex < kRunCapacity, kTooManyNodes);
+  Require(TokenIndex < kRunCapacity, reason::kTooManyFormulaParts);
   TokenIndex = static_cast<uint16_t>(TokenIndex + 1);
-  const uint16_t width = CheckedU16(static_cast<long long>(Length(token)) * CharUnit, "formula token too long");
+  const uint16_t width = CheckedU16(static_cast<long long>(Length(token)) * CharUnit, reason::kFormulaTokenTooLong);
 
   FormulaNode& node = Node(TokenIndex);
   node = FormulaNode();
@@ -109,7 +108,7 @@ void ReduceFormula() {
       rounds = 0;
       continue;
     }
-    Require(++rounds <= kMaxRedispatch, "a formula construct does not reduce");
+    Require(++rounds <= kMaxRedispatch, reason::kConstructDoesNotReduce);
     row->Run();
   }
 }

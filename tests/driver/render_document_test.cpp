@@ -154,6 +154,7 @@ TEST(RenderDocument, AnAbandonNamesTheDocumentLine) {
     EXPECT_EQ(LastAbandonReason.rfind(c.line, 0), 0u) << LastAbandonReason;
     EXPECT_EQ(StartsWith(LastAbandonReason, "line "), !c.line.empty()) << LastAbandonReason;
     EXPECT_NE(LastAbandonReason.find(c.reason), std::string::npos) << LastAbandonReason;
+    EXPECT_EQ(LastAbandonKind, AbandonKind::EngineLimit) << LastAbandonReason;
   }
   std::string formulas = "one\r$$a$$\r$$b$$ $$" + std::string(70000, 'x') + "$$";
   EXPECT_FALSE(ProcessDocumentFormulas(formulas));

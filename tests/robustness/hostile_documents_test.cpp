@@ -87,8 +87,9 @@ TEST(HostileDocuments, EndWithADrawingOrACleanAbandonAndKeepTheirLimits) {
       if (width != 600 && !document.everyWidth) continue;
       SCOPED_TRACE(std::string(document.name) + " at width " + std::to_string(width));
       ASSERT_EQ(CheckRender(document.text, width), "");
-      // A clean render leaves no reason; an abandoned one leaves its own.
+      // A clean render leaves no reason; an abandoned one leaves its own, at a limit of the engine.
       const Outcome outcome = LastAbandonReason.empty() ? Outcome::Drawing : Outcome::Abandon;
+      if (outcome == Outcome::Abandon) EXPECT_EQ(LastAbandonKind, AbandonKind::EngineLimit) << LastAbandonReason;
       if (width == 600 && document.expected != Outcome::Either) {
         EXPECT_STREQ(Describe(outcome), Describe(document.expected)) << LastAbandonReason;
       }
