@@ -4,7 +4,8 @@
 #include <string>
 
 #include "engine/document/driver.h"
-#include "engine/document/render_state.h"
+#include "engine/state/document_state.h"
+#include "engine/state/paint_state.h"
 #include "engine/typeset/records.h"
 
 namespace {
@@ -14,11 +15,11 @@ void RenderOnce(const std::string& document, benchmark::State& state) {
   for (auto _ : state) {
     std::string text = document;
     orbalin::RenderDocument(text, width, 0xFFFFFF, 0x000000);
-    if (orbalin::OutputBitmap == nullptr) {
-      state.SkipWithError(("render abandoned: " + orbalin::LastAbandonReason).c_str());
+    if (orbalin::Painting.OutputBitmap == nullptr) {
+      state.SkipWithError(("render abandoned: " + orbalin::Document.LastAbandonReason).c_str());
       break;
     }
-    orbalin::OutputBitmap.reset();
+    orbalin::Painting.OutputBitmap.reset();
     orbalin::ReleaseTypesetTables();
   }
 }

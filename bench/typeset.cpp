@@ -3,17 +3,18 @@
 #include <memory>
 #include <string>
 
-#include "engine/document/render_state.h"
+#include "engine/state/document_state.h"
+#include "engine/state/paint_state.h"
 #include "engine/typeset/records.h"
 
 namespace {
 
 void SetUpRun() {
-  orbalin::LineUnit = 10;
-  orbalin::CharUnit = 10;
-  orbalin::OffscreenBitmap = std::make_unique<gfx::Bitmap>(2000, 400);
-  orbalin::OffscreenCanvas().font.name = "Courier New";
-  orbalin::OffscreenCanvas().font.height = 18;
+  orbalin::Document.LineUnit = 10;
+  orbalin::Document.CharUnit = 10;
+  orbalin::Painting.OffscreenBitmap = std::make_unique<gfx::Bitmap>(2000, 400);
+  orbalin::Painting.Canvas().font.name = "Courier New";
+  orbalin::Painting.Canvas().font.height = 18;
   orbalin::CreateTypesetTables();
   orbalin::FormulaSlot = 1;
 }
@@ -33,7 +34,7 @@ void BM_TypesetLongSum(benchmark::State& state) {
     benchmark::DoNotOptimize(orbalin::ItemCount);
   }
   orbalin::ReleaseTypesetTables();
-  orbalin::OffscreenBitmap.reset();
+  orbalin::Painting.OffscreenBitmap.reset();
 }
 BENCHMARK(BM_TypesetLongSum)->Arg(10)->Arg(100)->Arg(628);
 

@@ -11,7 +11,7 @@
 #include "base/text.h"
 #include "engine/document/formula_tokenizer.h"
 #include "engine/document/lexicon.h"
-#include "engine/document/render_state.h"
+#include "engine/state/document_state.h"
 
 namespace orbalin {
 
@@ -341,7 +341,7 @@ class TokenLoop {
 
   // Writes PostfixFormula; false when the parse stopped on a stray closer.
   bool Run() {
-    PostfixFormula.clear();
+    Document.PostfixFormula.clear();
     IncomingPriority = 0;
     StackPriority = 0;
     // Every step reads a token or pops an entry, and every entry came from a token of the text.
@@ -390,9 +390,10 @@ class TokenLoop {
   }
 
   void Emit(const std::string& piece) {
-    const std::size_t before = PostfixFormula.size();
-    PostfixFormula += piece;
-    if (!strayCloser_) strayCloser_ = PostfixFormula.find(",)", before > 0 ? before - 1 : 0) != std::string::npos;
+    const std::size_t before = Document.PostfixFormula.size();
+    Document.PostfixFormula += piece;
+    if (!strayCloser_)
+      strayCloser_ = Document.PostfixFormula.find(",)", before > 0 ? before - 1 : 0) != std::string::npos;
   }
 
   WorkingText working_;
@@ -457,11 +458,11 @@ void ParseFormula(const std::string& formulaSource) {
 
   TokenLoop loop(std::move(text));
   const bool finished = loop.Run();
-  if (finished && !Contains(PostfixFormula, "(,") && !Contains(PostfixFormula, ",)")) {
-    PostfixFormula = ConvertShapeMarkers(PostfixFormula);
-    PostfixFormula = ReplaceEvery(PostfixFormula, "\\,", "\\(),");
+  if (finished && !Contains(Document.PostfixFormula, "(,") && !Contains(Document.PostfixFormula, ",)")) {
+    Document.PostfixFormula = ConvertShapeMarkers(Document.PostfixFormula);
+    Document.PostfixFormula = ReplaceEvery(Document.PostfixFormula, "\\,", "\\(),");
   }
-  RestoreTypedMarkerChars(PostfixFormula, standIn);
+  RestoreTypedMarkerChars(Document.PostfixFormula, standIn);
 }
 
 }  // namespace orbalin

@@ -6,8 +6,8 @@
 #include "base/abandon.h"
 #include "base/abandon_reasons.h"
 #include "base/numbers.h"
-#include "engine/document/render_state.h"
 #include "engine/figures/figure_tables.h"
+#include "engine/state/paint_state.h"
 
 namespace orbalin {
 
@@ -24,15 +24,15 @@ struct Frame {
 };
 
 Frame PrepareFrame(int32_t originX, int32_t originY) {
-  gfx::Canvas& canvas = OffscreenCanvas();
-  canvas.brush.color = BackColor;
+  gfx::Canvas& canvas = Painting.Canvas();
+  canvas.brush.color = Painting.BackColor;
   canvas.brush.style = gfx::BrushStyle::Clear;
   return {static_cast<double>(FigureFrameX(originX)), static_cast<double>(FigureFrameY(originY))};
 }
 
 // The ellipse about (Cx, Cy) with half axes Rx and Ry, its box corners rounded.
 void EllipseAbout(double cx, double cy, double rx, double ry) {
-  OffscreenCanvas().Ellipse(Round(cx - rx), Round(cy - ry), Round(cx + rx), Round(cy + ry));
+  Painting.Canvas().Ellipse(Round(cx - rx), Round(cy - ry), Round(cx + rx), Round(cy + ry));
 }
 
 }  // namespace
@@ -57,7 +57,7 @@ void DrawArcCR2P(int32_t originX, int32_t originY, double cx, double cy, double 
   const Frame f = PrepareFrame(originX, originY);
   const double rho = r * FigureScale;
   const double mx = f.x + cx, my = f.y + cy;
-  OffscreenCanvas().Arc(Trunc(mx - rho), Trunc(my - rho), Trunc(mx + rho), Trunc(my + rho), Trunc(f.x + ax),
+  Painting.Canvas().Arc(Trunc(mx - rho), Trunc(my - rho), Trunc(mx + rho), Trunc(my + rho), Trunc(f.x + ax),
                         Trunc(f.y + ay), Trunc(f.x + bx), Trunc(f.y + by));
 }
 
@@ -87,7 +87,7 @@ void DrawEllipseCAE(int32_t originX, int32_t originY, double cx, double cy, doub
 
 void DrawEllipseCABPhi(int32_t originX, int32_t originY, double cx, double cy, double a, double b, double phi) {
   const Frame f = PrepareFrame(originX, originY);
-  gfx::Canvas& canvas = OffscreenCanvas();
+  gfx::Canvas& canvas = Painting.Canvas();
   const double mx = f.x + cx, my = f.y + cy;
   const double alpha = a * FigureScale, beta = b * FigureScale;
   const double cosPhi = std::cos(phi), sinPhi = std::sin(phi);

@@ -7,10 +7,11 @@
 #include "base/abandon_reasons.h"
 #include "base/numbers.h"
 #include "base/text.h"
-#include "engine/document/render_state.h"
 #include "engine/figures/circles.h"
 #include "engine/figures/figure_tables.h"
 #include "engine/figures/overlay.h"
+#include "engine/state/document_state.h"
+#include "engine/state/paint_state.h"
 
 namespace orbalin {
 
@@ -68,11 +69,11 @@ void SetPolylinePen(gfx::Canvas& canvas, const std::string& style) {
 }
 
 void DrawPolyline(const FigureSegment& record, int n) {
-  gfx::Canvas& canvas = OffscreenCanvas();
+  gfx::Canvas& canvas = Painting.Canvas();
   FigureOriginX = FigureFrameX(0);
-  FigureOriginY = FigureFrameY(PenY);
+  FigureOriginY = FigureFrameY(Document.PenY);
   if (n > 0) canvas.MoveTo(VertexX(0), VertexY(0));
-  canvas.brush.color = BackColor;
+  canvas.brush.color = Painting.BackColor;
   canvas.brush.style = gfx::BrushStyle::Clear;
   SetPolylinePen(canvas, record.Style);
   for (int i = 1; i < n; ++i) canvas.LineTo(VertexX(i), VertexY(i));
@@ -87,7 +88,7 @@ void DrawPolyline(const FigureSegment& record, int n) {
       const auto at = [](int64_t v) { return CheckedI32(v, reason::kPolylineBeyond32Bits); };
       canvas.Ellipse(at(x - 3), at(y - 3), at(x + 4), at(y + 4));
     }
-    canvas.brush.color = BackColor;
+    canvas.brush.color = Painting.BackColor;
     canvas.brush.style = gfx::BrushStyle::Clear;
   }
 
@@ -113,13 +114,13 @@ struct CircleCommand {
 const std::vector<CircleCommand>& CircleCommands() {
   using A = const std::vector<double>&;
   static const std::vector<CircleCommand> commands = {
-      {"circle_3p", "ppp", [](A v) { DrawCircle3P(0, PenY, v[0], v[1], v[2], v[3], v[4], v[5]); }},
-      {"arc_cr2p", "pnpp", [](A v) { DrawArcCR2P(0, PenY, v[0], v[1], v[2], v[3], v[4], v[5], v[6]); }},
-      {"circle_cp", "pp", [](A v) { DrawCircleCP(0, PenY, v[0], v[1], v[2], v[3]); }},
-      {"circle_cr", "pn", [](A v) { DrawCircleCR(0, PenY, v[0], v[1], v[2]); }},
-      {"ellipse_cabphi", "pnnn", [](A v) { DrawEllipseCABPhi(0, PenY, v[0], v[1], v[2], v[3], v[4]); }},
-      {"ellipse_cab", "pnn", [](A v) { DrawEllipseCAB(0, PenY, v[0], v[1], v[2], v[3]); }},
-      {"ellipse_cae", "pnn", [](A v) { DrawEllipseCAE(0, PenY, v[0], v[1], v[2], v[3]); }},
+      {"circle_3p", "ppp", [](A v) { DrawCircle3P(0, Document.PenY, v[0], v[1], v[2], v[3], v[4], v[5]); }},
+      {"arc_cr2p", "pnpp", [](A v) { DrawArcCR2P(0, Document.PenY, v[0], v[1], v[2], v[3], v[4], v[5], v[6]); }},
+      {"circle_cp", "pp", [](A v) { DrawCircleCP(0, Document.PenY, v[0], v[1], v[2], v[3]); }},
+      {"circle_cr", "pn", [](A v) { DrawCircleCR(0, Document.PenY, v[0], v[1], v[2]); }},
+      {"ellipse_cabphi", "pnnn", [](A v) { DrawEllipseCABPhi(0, Document.PenY, v[0], v[1], v[2], v[3], v[4]); }},
+      {"ellipse_cab", "pnn", [](A v) { DrawEllipseCAB(0, Document.PenY, v[0], v[1], v[2], v[3]); }},
+      {"ellipse_cae", "pnn", [](A v) { DrawEllipseCAE(0, Document.PenY, v[0], v[1], v[2], v[3]); }},
   };
   return commands;
 }

@@ -7,10 +7,10 @@
 #include "base/abandon.h"
 #include "base/abandon_reasons.h"
 #include "base/numbers.h"
-#include "engine/document/render_state.h"
 #include "engine/figures/figure_tables.h"
 #include "engine/figures/plot_evaluator.h"
 #include "engine/figures/plot_tables.h"
+#include "engine/state/document_state.h"
 
 namespace orbalin {
 namespace {
@@ -92,7 +92,7 @@ void SamplePlots() {
     for (int r = 1; r <= SlotRangeCount[s]; ++r) SampleRange(s, formula, r, *axis, value);
   }
   FigureHeight = CheckedI32(static_cast<long long>(Round(static_cast<long double>(PlotYMax - PlotYMin) * FigureScale)) +
-                                4LL * LineUnit,
+                                4LL * Document.LineUnit,
                             reason::kPlotTooTall);
 }
 

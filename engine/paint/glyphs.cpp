@@ -6,7 +6,7 @@
 
 #include "base/abandon_reasons.h"
 #include "base/numbers.h"
-#include "engine/document/render_state.h"
+#include "engine/state/paint_state.h"
 #include "platform/graphics/fonts.h"
 
 namespace orbalin {
@@ -20,7 +20,7 @@ struct Point {
 
 // A move to the first point and lines through the others.
 void Run(std::initializer_list<Point> points) {
-  gfx::Canvas& canvas = OffscreenCanvas();
+  gfx::Canvas& canvas = Painting.Canvas();
   bool first = true;
   for (const Point& p : points) {
     if (first) {
@@ -34,7 +34,7 @@ void Run(std::initializer_list<Point> points) {
 
 void Arc(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t x3, int32_t y3, int32_t x4,
          int32_t y4) {
-  OffscreenCanvas().Arc(x1, y1, x2, y2, x3, y3, x4, y4);
+  Painting.Canvas().Arc(x1, y1, x2, y2, x3, y3, x4, y4);
 }
 
 // T(num / den) and R(num / den) of the drawings: the real quotient truncated toward zero or rounded
@@ -44,14 +44,14 @@ int32_t R(long double num, long double den = 1) { return Round(num / den); }
 
 // The cell height of the current font in pixels (a negative height is minus the em size).
 int64_t FontCellHeight() {
-  const int64_t height = OffscreenCanvas().font.height;
+  const int64_t height = Painting.Canvas().font.height;
   return height < 0 ? -height : height;
 }
 
 // The placeholder sign: an outlined box over the letter band of one character cell, drawn with a
 // 1-pixel pen in the font colour; the pen is left as it was.
 void DrawPlaceholderSign(int32_t x, int32_t y) {
-  gfx::Canvas& canvas = OffscreenCanvas();
+  gfx::Canvas& canvas = Painting.Canvas();
   const int64_t cell = FontCellHeight();
   const int32_t width = CheckedI32(cell * 5 / 9, reason::kPlaceholderTooLarge);
   const int32_t top = y + CheckedI32(cell / 6, reason::kPlaceholderTooLarge);
@@ -81,7 +81,7 @@ struct Offset {
 
 template <std::size_t N>
 void DrawOffsetRuns(int32_t x, int32_t y, const Offset (&offsets)[N]) {
-  gfx::Canvas& canvas = OffscreenCanvas();
+  gfx::Canvas& canvas = Painting.Canvas();
   bool runStart = true;
   for (const Offset& o : offsets) {
     if (o.dx == 0 && o.dy == 0) {
@@ -168,7 +168,7 @@ int32_t FitToHeight(gfx::Font& font, const std::string& text, int32_t height) {
 }
 
 void WriteSymbolChar(int32_t x, int32_t y, unsigned char code, int32_t room) {
-  gfx::Canvas& canvas = OffscreenCanvas();
+  gfx::Canvas& canvas = Painting.Canvas();
   canvas.font.name = "Symbol";
   if (code == 0x7F) {
     DrawPlaceholderSign(x, y);
@@ -247,7 +247,7 @@ void DrawCross(int32_t x, int32_t y, int32_t h, int32_t w) {
 void DrawDivisionSign(int32_t x, int32_t y, int32_t h, int32_t w) {
   const int32_t m = y + 5 + R(h, 2);
   Run({{x + 2, m}, {x + w, m}});
-  OffscreenCanvas().TextOut(x + 2, y, ":");
+  Painting.Canvas().TextOut(x + 2, y, ":");
 }
 
 // The tall parentheses are arcs of the circle through the top end, the extreme point of the bulge

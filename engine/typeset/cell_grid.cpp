@@ -6,13 +6,10 @@
 #include "base/abandon_reasons.h"
 #include "base/numbers.h"
 #include "base/text.h"
-#include "engine/document/render_state.h"
+#include "engine/state/document_state.h"
 #include "engine/typeset/typeset_core.h"
 
 namespace orbalin {
-
-uint16_t GridRows = 0;
-uint16_t GridColumns = 0;
 
 namespace {
 
@@ -29,7 +26,7 @@ int LeadingCount(const std::string& text) {
 FormulaNode EmptyCellBox() {
   FormulaNode box;
   box.Kind = 'm';
-  box.Height = LineUnit;
+  box.Height = Document.LineUnit;
   return box;
 }
 
@@ -55,8 +52,6 @@ void ReadGridShape(const std::string& token, const std::string& opener, const st
   const int e = Pos(closer, token);
   rows = LeadingCount(Copy(token, p + 1, q - p + 1));
   columns = LeadingCount(Copy(token, q + 1, e - q - 1));
-  GridRows = static_cast<uint16_t>(rows);
-  GridColumns = static_cast<uint16_t>(columns);
 }
 
 CellGrid GatherCells(int rows, int columns) {
@@ -120,7 +115,7 @@ void MeasureGrid(CellGrid& grid, long long firstRowTop, long long extraRowGap) {
   for (int c = grid.First; c <= grid.Columns; ++c) {
     long long widest = 0;
     for (int r = 1; r <= grid.Rows; ++r) widest = std::max<long long>(widest, grid.Cell(r, c).Box.Width);
-    grid.ColumnWidths[c] = widest + CharUnit;
+    grid.ColumnWidths[c] = widest + Document.CharUnit;
   }
   for (int r = 1; r <= grid.Rows; ++r) {
     long long lineTop = 0;
@@ -138,7 +133,7 @@ void MeasureGrid(CellGrid& grid, long long firstRowTop, long long extraRowGap) {
   }
   grid.RowTops[1] = firstRowTop;
   for (int r = 2; r <= grid.Rows; ++r) {
-    grid.RowTops[r] = grid.RowTops[r - 1] + grid.RowHeights[r - 1] + LineUnit / 2 + extraRowGap;
+    grid.RowTops[r] = grid.RowTops[r - 1] + grid.RowHeights[r - 1] + Document.LineUnit / 2 + extraRowGap;
   }
 }
 

@@ -5,21 +5,16 @@
 #include "base/abandon.h"
 #include "base/abandon_reasons.h"
 #include "base/numbers.h"
-#include "engine/document/render_state.h"
+#include "engine/state/document_state.h"
+#include "engine/state/paint_state.h"
 
 namespace orbalin {
 
 std::string WorkText;
 std::string TokenText;
 uint16_t TokenIndex = 0;
-uint16_t ScanIndex = 0;
-uint16_t SearchPos = 0;
-uint16_t OperandB = 0;
-uint16_t OperandC = 0;
-std::string FoundA, FoundB, FoundC;
 uint16_t MeasuredWidth = 0;
-FixedString<11> OperatorSymbol;
-uint16_t TypesetWork1 = 0, TypesetWork2 = 0, TypesetWork3 = 0, TypesetWork4 = 0, TypesetWork5 = 0;
+uint16_t TypesetWork1 = 0, TypesetWork2 = 0, TypesetWork3 = 0, TypesetWork4 = 0;
 
 namespace {
 
@@ -28,7 +23,7 @@ bool resultNodeChosen = false;
 FormulaNode EmptyBox() {
   FormulaNode box;
   box.Kind = 'm';
-  box.Height = LineUnit;
+  box.Height = Document.LineUnit;
   return box;
 }
 
@@ -50,7 +45,6 @@ Operand Describe(uint16_t node) {
 std::vector<Operand> SearchOperands(int count) {
   std::vector<uint16_t> nearestFirst;
   for (int index = TokenIndex - 1; index >= 1 && static_cast<int>(nearestFirst.size()) < count; --index) {
-    ScanIndex = static_cast<uint16_t>(index);
     if (Node(index).Kind == 'm') nearestFirst.push_back(static_cast<uint16_t>(index));
   }
   std::vector<Operand> operands(static_cast<std::size_t>(count));
@@ -77,8 +71,6 @@ std::vector<Operand> SearchOperands(int count) {
   return operands;
 }
 
-const char* YesNo(uint16_t node) { return node != 0 ? "yes" : "no"; }
-
 }  // namespace
 
 FormulaNode& Node(int index) { return FormulaNodes.At(FormulaSlot, index); }
@@ -89,27 +81,15 @@ Operand DescribeOperand(uint16_t node) { return Describe(node); }
 bool ResultNodeChosen() { return resultNodeChosen; }
 void ForgetResultNode() { resultNodeChosen = false; }
 
-Operand OneOperandSearch() {
-  std::vector<Operand> found = SearchOperands(1);
-  FoundA = YesNo(found[0].Node);
-  return found[0];
-}
+Operand OneOperandSearch() { return SearchOperands(1)[0]; }
 
 std::array<Operand, 2> TwoOperandSearch() {
   std::vector<Operand> found = SearchOperands(2);
-  OperandB = found[1].Node;
-  FoundA = YesNo(found[0].Node);
-  FoundB = YesNo(found[1].Node);
   return {found[0], found[1]};
 }
 
 std::array<Operand, 3> ThreeOperandSearch() {
   std::vector<Operand> found = SearchOperands(3);
-  OperandB = found[1].Node;
-  OperandC = found[2].Node;
-  FoundA = YesNo(found[0].Node);
-  FoundB = YesNo(found[1].Node);
-  FoundC = YesNo(found[2].Node);
   return {found[0], found[1], found[2]};
 }
 
@@ -189,8 +169,8 @@ uint16_t ApplicationNameItem(const Operand& operand, const std::string& name) {
 BracketSpan BracketBeside(const std::string& text, const FormulaNode& operand, long long top) {
   static const std::vector<std::string> kWrittenAsCharacters = {"(",     ")",     "[",     "]",    "{",
                                                                 "}",     "l_flo", "r_flo", "l_cei", "r_cei"};
-  if (operand.Height <= 2 * LineUnit && TagIsOneOf(text, kWrittenAsCharacters)) {
-    return {top + operand.LineTop, LineUnit};
+  if (operand.Height <= 2 * Document.LineUnit && TagIsOneOf(text, kWrittenAsCharacters)) {
+    return {top + operand.LineTop, Document.LineUnit};
   }
   return {top, operand.Height};
 }
@@ -205,9 +185,9 @@ namespace {
 // box starting Drop below the top of the new box.
 void WriteParentheses(int& k, long long left, const FormulaNode& box, int drop) {
   const BracketSpan span = BracketBeside("(", box, drop);
-  const long long lefts[2] = {left, left + CharUnit + box.Width};
+  const long long lefts[2] = {left, left + Document.CharUnit + box.Width};
   const char* texts[2] = {"(", ")"};
-  for (int i = 0; i < 2; ++i) PendingItemAt(++k, texts[i], lefts[i], span.Y, CharUnit, span.Height);
+  for (int i = 0; i < 2; ++i) PendingItemAt(++k, texts[i], lefts[i], span.Y, Document.CharUnit, span.Height);
 }
 
 }  // namespace
@@ -218,7 +198,7 @@ void JoinSideBySide(const Operand& a, const Operand& b, const SideBySide& how) {
   const int mainLine = std::max(boxA.LineTop, boxB.LineTop);
   const int dropA = std::max(0, boxB.LineTop - boxA.LineTop);
   const int dropB = std::max(0, boxA.LineTop - boxB.LineTop);
-  const long long cu = CharUnit;
+  const long long cu = Document.CharUnit;
 
   int pending = 0;
   long long x = 0;
@@ -250,14 +230,14 @@ void JoinSideBySide(const Operand& a, const Operand& b, const SideBySide& how) {
     sign.Text = operatorItem.Text.str();
     sign.X = CheckedI32(signX, reason::kFormulaPartTooLarge);
     sign.Y = mainLine + how.SignDrop;
-    sign.Height = LineUnit;
+    sign.Height = Document.LineUnit;
     sign.Width = CheckedU16(how.SignWidth * cu, reason::kFormulaPartTooLarge);
   }
   if (how.Sign == SignItem::OperatorItem) {
     operatorItem.Owner = OperandA;
     operatorItem.X = CheckedI32(signX, reason::kFormulaPartTooLarge);
     operatorItem.Y = mainLine;
-    operatorItem.Height = LineUnit;
+    operatorItem.Height = Document.LineUnit;
     operatorItem.Width = CheckedU16(how.SignWidth * cu, reason::kFormulaPartTooLarge);
   } else {
     LeaveOperatorItemUndrawn();
@@ -297,7 +277,7 @@ int ReadMetricField(const std::string& tag, int field) {
 }
 
 int MeasureText(const std::string& text) {
-  gfx::Canvas& canvas = OffscreenCanvas();
+  gfx::Canvas& canvas = Painting.Canvas();
   const gfx::Font font = canvas.font;
   UseTextFont(canvas);
   const int width = canvas.TextWidth(text);

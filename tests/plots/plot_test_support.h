@@ -4,10 +4,11 @@
 #include <string>
 
 #include "base/text.h"
-#include "engine/document/render_state.h"
 #include "engine/figures/figure_tables.h"
 #include "engine/figures/plot_evaluator.h"
 #include "engine/figures/plot_tables.h"
+#include "engine/state/document_state.h"
+#include "engine/state/paint_state.h"
 #include "platform/graphics/bitmap.h"
 #include "platform/graphics/recording_canvas.h"
 
@@ -72,25 +73,25 @@ class PlotStateFixture {
   PlotStateFixture() {
     FigureScale = kScale96;
     PlotStep = 1.0001 * 2.54 / 96;
-    LineUnit = 10;
-    CharUnit = 10;
-    DocWidth = 800;
-    PenY = 0;
-    ContentWidth = 20;
-    ContentHeight = 20;
+    Document.LineUnit = 10;
+    Document.CharUnit = 10;
+    Document.DocWidth = 800;
+    Document.PenY = 0;
+    Document.ContentWidth = 20;
+    Document.ContentHeight = 20;
     FigureLeftFlag = 0;
     FigureCaption = " ";
     FigureHeight = 0;
     const int32_t palette[11] = {0, 0xFF0000, 0xFF, 0x8000, 0xFF00FF, 0x1FFFFFE, 0x80FF, 0xFF8000, 0x1007FFF, 0xFFFF, 0x17FFF};
     for (int i = 0; i < 11; ++i) PlotPalette[i] = palette[i];
     PlotSamples.assign(kPlotSampleSlots + 1, PlotSampleSet{});
-    OffscreenBitmap = std::make_unique<gfx::Bitmap>(2000, 400);
-    SetOffscreenCanvasOverride(&canvas_);
+    Painting.OffscreenBitmap = std::make_unique<gfx::Bitmap>(2000, 400);
+    Painting.CanvasOverride = &canvas_;
     StartEmptyPlot();
   }
   ~PlotStateFixture() {
-    SetOffscreenCanvasOverride(nullptr);
-    OffscreenBitmap.reset();
+    Painting.CanvasOverride = nullptr;
+    Painting.OffscreenBitmap.reset();
     PlotSamples.clear();
   }
   gfx::RecordingCanvas& Canvas() { return canvas_; }
