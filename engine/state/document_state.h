@@ -48,7 +48,8 @@ struct DocumentState {
   // render names it in its reason. W: driver, block renderer. R: driver.
   int32_t LineAtWork = 0;
 
-  // --- The formula runs of the text line being drawn, entries 1..RunCount (block renderer) ---------
+  // --- The formula runs of the text line being drawn, entries 1..RunCount ---------------------------
+  // W and R: the block renderer.
   uint16_t RunCount = 0;
   uint16_t RunItemCount[kRunArrayCapacity + 1] = {};
   int32_t RunX[kRunArrayCapacity + 1] = {};    // left edge of run k's box on the strip
@@ -56,7 +57,8 @@ struct DocumentState {
   int32_t MainLineTop = 0;                     // top of the line's main band
   // What the text line of the run being typeset takes of the drawing width besides the run's box: the
   // text and runs before it and the gap after it. A right-margin equation number ends that far inside
-  // the drawing's right edge. 0 for a formula typeset alone. R: the typesetter's equation numbers.
+  // the drawing's right edge. 0 for a formula typeset alone. W: block renderer, around each run. R: the
+  // typesetter's equation numbers.
   int32_t WidthBesideRun = 0;
 
   // --- How the last render or formula pass ended (driver) -------------------------------------------

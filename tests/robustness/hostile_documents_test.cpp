@@ -89,8 +89,9 @@ TEST(HostileDocuments, EndWithADrawingOrACleanAbandonAndKeepTheirLimits) {
       ASSERT_EQ(CheckRender(document.text, width), "");
       // A clean render leaves no reason; an abandoned one leaves its own, at a limit of the engine.
       const Outcome outcome = Document.LastAbandonReason.empty() ? Outcome::Drawing : Outcome::Abandon;
-      if (outcome == Outcome::Abandon)
+      if (outcome == Outcome::Abandon) {
         EXPECT_EQ(Document.LastAbandonKind, AbandonKind::EngineLimit) << Document.LastAbandonReason;
+      }
       if (width == 600 && document.expected != Outcome::Either) {
         EXPECT_STREQ(Describe(outcome), Describe(document.expected)) << Document.LastAbandonReason;
       }

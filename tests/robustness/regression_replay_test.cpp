@@ -61,8 +61,9 @@ TEST(FuzzRegressions, EveryKeptInputEndsWithAResultOrACleanAbandon) {
       SCOPED_TRACE(file.string());
       EXPECT_EQ(target.check(ReadBytes(file)), "");
       // A document is drawn, or abandoned at a limit of the engine: never by a fault or for memory.
-      if (target.document && !Document.LastAbandonReason.empty())
+      if (target.document && !Document.LastAbandonReason.empty()) {
         EXPECT_EQ(Document.LastAbandonKind, AbandonKind::EngineLimit) << Document.LastAbandonReason;
+      }
       ++replayed;
     }
   }
