@@ -3,8 +3,8 @@
 
 #include <string>
 
+#include "base/abandon.h"
 #include "engine/algebra/algebra.h"
-#include "engine/base/abandon.h"
 
 namespace {
 

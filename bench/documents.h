@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/base/cp1251.h"
+#include "base/cp1251.h"
 
 namespace bench {
 

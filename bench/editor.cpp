@@ -13,7 +13,8 @@
 #include "bench/documents.h"
 #include "controls/editor/editor_interface.h"
 #include "engine/document/driver.h"
-#include "engine/document/render_state.h"
+#include "engine/state/document_state.h"
+#include "engine/state/paint_state.h"
 #include "engine/typeset/records.h"
 #include "platform/com/bstr.h"
 #include "tools/host/control_host.h"
@@ -29,16 +30,16 @@ constexpr char16_t kBackspace = 8;
 
 // The engine's calls, in one place: the bytes of the drawing the editor makes of Document.
 int64_t VisibleBytesAsTheEditorDraws(const std::string& document) {
-  orbalin::EditorMode = 1;
-  orbalin::EditorMinHeight = kEditorMinHeight;
+  orbalin::Document.EditorMode = 1;
+  orbalin::Document.EditorMinHeight = kEditorMinHeight;
   std::string text = document;
   orbalin::RenderDocument(text, kEditorWidth, 0xFFFFFF, 0xFF0000);
-  orbalin::EditorMode = 0;
-  orbalin::EditorMinHeight = 0;
-  if (orbalin::OutputBitmap == nullptr) return 0;
-  orbalin::OutputBitmap.reset();
+  orbalin::Document.EditorMode = 0;
+  orbalin::Document.EditorMinHeight = 0;
+  if (orbalin::Painting.OutputBitmap == nullptr) return 0;
+  orbalin::Painting.OutputBitmap.reset();
   orbalin::ReleaseTypesetTables();
-  return bench::VisibleBytes(orbalin::ContentWidth, orbalin::ContentHeight);
+  return bench::VisibleBytes(orbalin::Document.ContentWidth, orbalin::Document.ContentHeight);
 }
 
 // A registry of the benchmark's own, so that the user's is left alone.

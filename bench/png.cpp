@@ -13,7 +13,8 @@
 #include "bench/baseline.h"
 #include "bench/documents.h"
 #include "engine/document/driver.h"
-#include "engine/document/render_state.h"
+#include "engine/state/document_state.h"
+#include "engine/state/paint_state.h"
 #include "engine/typeset/records.h"
 #include "platform/graphics/png_writer.h"
 
@@ -27,7 +28,7 @@ struct Picture {
 // The engine's entry: the drawing of Document at Width, kept after the render is released.
 Picture Render(std::string document, int32_t width) {
   orbalin::RenderDocument(document, width, 0xFFFFFF, 0x000000);
-  Picture picture{std::move(orbalin::OutputBitmap), orbalin::ContentWidth, orbalin::ContentHeight};
+  Picture picture{std::move(orbalin::Painting.OutputBitmap), orbalin::Document.ContentWidth, orbalin::Document.ContentHeight};
   orbalin::ReleaseTypesetTables();
   return picture;
 }
@@ -43,7 +44,7 @@ const char* const kPictureNames[] = {"welcome", "100_lines"};
 // Writes into a buffer held open for the whole benchmark, so that only the encoder is timed.
 void WriteInMemory(benchmark::State& state, const Picture& picture, const gfx::PngCompression& compression) {
   if (picture.bitmap == nullptr) {
-    state.SkipWithError(("render abandoned: " + orbalin::LastAbandonReason).c_str());
+    state.SkipWithError(("render abandoned: " + orbalin::Document.LastAbandonReason).c_str());
     return;
   }
   std::vector<char> buffer(static_cast<size_t>(bench::VisibleBytes(picture.width, picture.height)) + 65536);

@@ -11,7 +11,8 @@
 #include "bench/baseline.h"
 #include "bench/documents.h"
 #include "engine/document/driver.h"
-#include "engine/document/render_state.h"
+#include "engine/state/document_state.h"
+#include "engine/state/paint_state.h"
 #include "engine/typeset/records.h"
 #include "platform/graphics/bitmap.h"
 
@@ -63,9 +64,9 @@ struct Drawing {
 bool Render(const std::string& document, Drawing& drawing) {
   std::string text = document;
   orbalin::RenderDocument(text, kWidth, 0xFFFFFF, 0x000000);
-  if (orbalin::OutputBitmap == nullptr) return false;
-  drawing = {orbalin::ContentWidth, orbalin::ContentHeight};
-  orbalin::OutputBitmap.reset();
+  if (orbalin::Painting.OutputBitmap == nullptr) return false;
+  drawing = {orbalin::Document.ContentWidth, orbalin::Document.ContentHeight};
+  orbalin::Painting.OutputBitmap.reset();
   orbalin::ReleaseTypesetTables();
   return true;
 }
@@ -76,7 +77,7 @@ bool RunFormulaPass(const std::string& document) {
   return orbalin::ProcessDocumentFormulas(text);
 }
 
-std::string Abandoned() { return "render abandoned: " + orbalin::LastAbandonReason; }
+std::string Abandoned() { return "render abandoned: " + orbalin::Document.LastAbandonReason; }
 
 // Renders Document once to learn the size of its drawing, then at every iteration beside the memset
 // of the drawing's bytes, with the heap's peak during the timed renders and the allocations of one.

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "engine/base/text.h"
+#include "base/text.h"
 
 namespace {
 

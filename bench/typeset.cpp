@@ -8,7 +8,8 @@
 #include "bench/baseline.h"
 #include "bench/documents.h"
 #include "engine/document/driver.h"
-#include "engine/document/render_state.h"
+#include "engine/state/document_state.h"
+#include "engine/state/paint_state.h"
 #include "engine/typeset/records.h"
 
 namespace {
@@ -18,11 +19,11 @@ constexpr int32_t kWidth = 800;
 // The engine's calls, in one place: the state a run is typeset in, the typesetting itself, the
 // release, and the size of the drawing a render of the sum makes (0 x 0 when it was abandoned).
 void SetUpRun() {
-  orbalin::LineUnit = 10;
-  orbalin::CharUnit = 10;
-  orbalin::OffscreenBitmap = std::make_unique<gfx::Bitmap>(2000, 400);
-  orbalin::OffscreenCanvas().font.name = "Courier New";
-  orbalin::OffscreenCanvas().font.height = 18;
+  orbalin::Document.LineUnit = 10;
+  orbalin::Document.CharUnit = 10;
+  orbalin::Painting.OffscreenBitmap = std::make_unique<gfx::Bitmap>(2000, 400);
+  orbalin::Painting.Canvas().font.name = "Courier New";
+  orbalin::Painting.Canvas().font.height = 18;
   orbalin::CreateTypesetTables();
   orbalin::FormulaSlot = 1;
 }
@@ -34,16 +35,16 @@ void Typeset(const std::string& postfix) {
 
 void ReleaseRun() {
   orbalin::ReleaseTypesetTables();
-  orbalin::OffscreenBitmap.reset();
+  orbalin::Painting.OffscreenBitmap.reset();
 }
 
 int64_t VisibleBytesOfRender(const std::string& document) {
   std::string text = document;
   orbalin::RenderDocument(text, kWidth, 0xFFFFFF, 0x000000);
-  if (orbalin::OutputBitmap == nullptr) return 0;
-  orbalin::OutputBitmap.reset();
+  if (orbalin::Painting.OutputBitmap == nullptr) return 0;
+  orbalin::Painting.OutputBitmap.reset();
   orbalin::ReleaseTypesetTables();
-  return bench::VisibleBytes(orbalin::ContentWidth, orbalin::ContentHeight);
+  return bench::VisibleBytes(orbalin::Document.ContentWidth, orbalin::Document.ContentHeight);
 }
 
 void BM_TypesetLongSum(benchmark::State& state) {

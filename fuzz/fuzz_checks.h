@@ -8,11 +8,13 @@
 #include <memory>
 #include <string>
 
+#include "base/abandon.h"
 #include "engine/algebra/algebra.h"
-#include "engine/base/abandon.h"
 #include "engine/document/driver.h"
-#include "engine/document/render_state.h"
+#include "engine/figures/plot_tables.h"
 #include "engine/paint/painter.h"
+#include "engine/state/document_state.h"
+#include "engine/state/paint_state.h"
 #include "engine/typeset/records.h"
 #include "platform/graphics/bitmap.h"
 #include "platform/graphics/bmp_reader.h"
@@ -26,42 +28,43 @@ inline void StopOnProblem(const std::string& problem) {
   std::abort();
 }
 
-// RenderDocument keeps the reason of any exception; one of the standard library's own (an index
-// check, a length error) or a failure without a reason means a fault, not a limit of the engine.
-inline bool LooksLikeLibraryFailure(const std::string& reason) {
-  static const char* const kLibraryWords[] = {"basic_string", "vector", "_M_", "std::", "bad_",
-                                              "unknown failure", "out of memory", "stoi", "stod"};
-  for (const char* word : kLibraryWords)
-    if (reason.find(word) != std::string::npos) return true;
-  return false;
+// Empty when Work was abandoned cleanly: at a limit of the engine, with a reason. Memory that ran out
+// or a fault of the engine (a guard no input should reach, a failure of the standard library) is a
+// problem.
+inline std::string AbandonProblem(const std::string& work, AbandonKind kind, const std::string& reason) {
+  if (kind == AbandonKind::EngineLimit && !reason.empty()) return std::string();
+  const char* how = kind == AbandonKind::OutOfMemory     ? " abandoned for want of memory"
+                    : kind == AbandonKind::InternalFault ? " abandoned by a fault of the engine"
+                                                         : " abandoned without a reason";
+  return work + how + ": \"" + reason + "\"";
 }
 
 // Renders a document and checks how the render ended; the drawing is released afterwards. An editor
 // minimum height of 0 or more renders as the editor does, with that height.
 inline std::string CheckRender(std::string text, int32_t width, int32_t editorMinHeight = -1) {
-  EditorMode = editorMinHeight >= 0 ? 1 : 0;
-  EditorMinHeight = editorMinHeight >= 0 ? editorMinHeight : 0;
+  Document.EditorMode = editorMinHeight >= 0 ? 1 : 0;
+  Document.EditorMinHeight = editorMinHeight >= 0 ? editorMinHeight : 0;
   RenderDocument(text, width, 0xFFFFFF, 0x000000);
-  EditorMode = 0;
-  EditorMinHeight = 0;
+  Document.EditorMode = 0;
+  Document.EditorMinHeight = 0;
   std::string problem;
-  if (OffscreenBitmap != nullptr || !PlotSamples.empty()) {
+  if (Painting.OffscreenBitmap != nullptr || !PlotSamples.empty()) {
     problem = "the work strip or the plot samples outlive the render";
-  } else if (OutputBitmap == nullptr) {
-    if (LastAbandonReason.empty() || LooksLikeLibraryFailure(LastAbandonReason))
-      problem = "render failed without a reason of its own: \"" + LastAbandonReason + "\"";
-    else if (FormulaNodes.Allocated() || LayoutItems.Allocated())
+  } else if (Painting.OutputBitmap == nullptr) {
+    problem = AbandonProblem("render", Document.LastAbandonKind, Document.LastAbandonReason);
+    if (problem.empty() && (FormulaNodes.Allocated() || LayoutItems.Allocated()))
       problem = "an abandoned render keeps its typesetting tables";
-  } else if (!LastAbandonReason.empty()) {
-    problem = "a drawing with an abandon reason: " + LastAbandonReason;
-  } else if (ContentWidth < 0 || ContentHeight < 0 || ContentWidth > OutputBitmap->Width() ||
-             ContentHeight > OutputBitmap->Height()) {
+  } else if (!Document.LastAbandonReason.empty()) {
+    problem = "a drawing with an abandon reason: " + Document.LastAbandonReason;
+  } else if (Document.ContentWidth < 0 || Document.ContentHeight < 0 ||
+             Document.ContentWidth > Painting.OutputBitmap->Width() ||
+             Document.ContentHeight > Painting.OutputBitmap->Height()) {
     // The host copies ContentWidth x ContentHeight from the drawing's top left.
-    problem = "content extent " + std::to_string(ContentWidth) + "x" + std::to_string(ContentHeight) +
-              " outside the drawing " + std::to_string(OutputBitmap->Width()) + "x" +
-              std::to_string(OutputBitmap->Height());
+    problem = "content extent " + std::to_string(Document.ContentWidth) + "x" + std::to_string(Document.ContentHeight) +
+              " outside the drawing " + std::to_string(Painting.OutputBitmap->Width()) + "x" +
+              std::to_string(Painting.OutputBitmap->Height());
   }
-  OutputBitmap.reset();
+  Painting.OutputBitmap.reset();
   ReleaseTypesetTables();
   return problem;
 }
@@ -78,23 +81,24 @@ inline std::string CheckRenderInput(const std::string& input) {
 // The formula pass alone on a whole text: a processed text or an abandon of the engine's own.
 inline std::string CheckFormulaPassInput(const std::string& input) {
   std::string text = input;
-  if (ProcessDocumentFormulas(text) || !LooksLikeLibraryFailure(LastAbandonReason)) return std::string();
-  return "formula pass failed without a reason of its own: \"" + LastAbandonReason + "\"";
+  if (ProcessDocumentFormulas(text)) return std::string();
+  return AbandonProblem("formula pass", Document.LastAbandonKind, Document.LastAbandonReason);
 }
 
 // A formula run's postfix text typeset into row 1 and painted on the work strip, in the render state
 // of a text line. The strip and the tables are kept from one input to the next, as a render keeps them
 // from one text line to the next: creating them is most of the cost.
 inline std::string CheckTypesetInput(const std::string& input) {
-  LineUnit = 10;
-  CharUnit = 10;
-  BackColor = 0xFFFFFF;
-  ForeColor = 0;
-  if (OffscreenBitmap == nullptr || OffscreenBitmap->Width() != 2000 || OffscreenBitmap->Height() != 400)
-    OffscreenBitmap = std::make_unique<gfx::Bitmap>(2000, 400);
-  SetOffscreenCanvasOverride(nullptr);
-  OffscreenCanvas().font.name = "Courier New";
-  OffscreenCanvas().font.height = 18;
+  Document.LineUnit = 10;
+  Document.CharUnit = 10;
+  Painting.BackColor = 0xFFFFFF;
+  Painting.ForeColor = 0;
+  if (Painting.OffscreenBitmap == nullptr || Painting.OffscreenBitmap->Width() != 2000 ||
+      Painting.OffscreenBitmap->Height() != 400)
+    Painting.OffscreenBitmap = std::make_unique<gfx::Bitmap>(2000, 400);
+  Painting.CanvasOverride = nullptr;
+  Painting.Canvas().font.name = "Courier New";
+  Painting.Canvas().font.height = 18;
   if (!FormulaNodes.Allocated() || !LayoutItems.Allocated()) CreateTypesetTables();
   FormulaSlot = 1;
   std::string problem;
@@ -105,7 +109,8 @@ inline std::string CheckTypesetInput(const std::string& input) {
                 std::to_string(OperandA);
     else
       PaintFormula(ItemCount, 10, 10);
-  } catch (const RenderAbandoned&) {
+  } catch (const RenderAbandoned& abandoned) {
+    problem = AbandonProblem("typesetting", abandoned.Kind(), abandoned.what());
   }
   return problem;
 }
@@ -120,7 +125,8 @@ inline std::string CheckAlgebraInput(const std::string& input) {
       Differentiate(formula);
     else
       Simplify(formula);
-  } catch (const RenderAbandoned&) {
+  } catch (const RenderAbandoned& abandoned) {
+    return AbandonProblem("algebra request", abandoned.Kind(), abandoned.what());
   }
   return std::string();
 }

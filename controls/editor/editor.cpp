@@ -2,7 +2,9 @@
 #include "controls/editor/editor_interface.h"
 #include "controls/frame/frame.h"
 #include "engine/document/driver.h"
-#include "engine/document/render_state.h"
+#include "engine/figures/plot_tables.h"
+#include "engine/state/document_state.h"
+#include "engine/state/paint_state.h"
 #include "engine/typeset/records.h"
 
 namespace orbalin::editor {
@@ -65,15 +67,15 @@ class TEDITORX : public ActiveForm {
   void ActiveFormCreate() { visible = true; }
 
   static void ReleaseRenderStorage() {
-    OutputBitmap.reset();
+    Painting.OutputBitmap.reset();
     PlotSamples.clear();
     PlotSamples.shrink_to_fit();
     ReleaseTypesetTables();
   }
 
   void Edit1Change() {
-    EditorMinHeight = EditorTextHeight;
-    EditorMode = 1;
+    Document.EditorMinHeight = EditorTextHeight;
+    Document.EditorMode = 1;
     try {
       gfx::Bitmap& picture = image1.Picture();
       gfx::Canvas& canvas = picture.GetCanvas();
@@ -81,7 +83,7 @@ class TEDITORX : public ActiveForm {
       canvas.FillRect(gfx::Rect{0, 0, image1.width, image1.height});
       std::string document = edit1.Text();
       RenderDocument(document, EditorTextWidth, 0xFFFFFF, 0xFF0000);
-      if (OutputBitmap) canvas.Draw(0, 0, *OutputBitmap);
+      if (Painting.OutputBitmap) canvas.Draw(0, 0, *Painting.OutputBitmap);
     } catch (...) {
       // a failure of the control's own steps is not reported; the picture stays as it is
     }

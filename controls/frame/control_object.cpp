@@ -1,5 +1,5 @@
+#include "base/cp1251.h"
 #include "controls/frame/frame.h"
-#include "engine/base/cp1251.h"
 #include "platform/forms/system.h"
 
 namespace orbalin::frame {

@@ -1,10 +1,11 @@
 // The viewer control: renders the document assigned to Data once and takes the size of the drawing.
+#include "base/text.h"
 #include "controls/frame/frame.h"
 #include "controls/frame/resources.h"
 #include "controls/viewer/viewer_interface.h"
-#include "engine/base/text.h"
 #include "engine/document/driver.h"
-#include "engine/document/render_state.h"
+#include "engine/state/document_state.h"
+#include "engine/state/paint_state.h"
 #include "engine/typeset/records.h"
 
 namespace orbalin::viewer {
@@ -48,8 +49,8 @@ class TKesh_02X : public ActiveForm {
     std::string document = DeleteUntilGone(DeleteUntilGone(text, "\\r\\n"), "\\n");
     RenderDocument(document, ViewerTextWidth, ViewerBackColor, ViewerFontColor);
     try {
-      width = ContentWidth;
-      height = DocumentNotEmpty == 0 ? 0 : ContentHeight;
+      width = Document.ContentWidth;
+      height = Document.DocumentNotEmpty == 0 ? 0 : Document.ContentHeight;
       image1.width = width;
       image1.height = height;
       image1.FitPicture();
@@ -57,7 +58,7 @@ class TKesh_02X : public ActiveForm {
       gfx::Canvas& canvas = image1.Picture().GetCanvas();
       canvas.brush = gfx::Brush{static_cast<gfx::Color>(ToPlatformColor(ViewerBackColor)), gfx::BrushStyle::Solid};
       canvas.FillRect(gfx::Rect{0, 0, image1.width, image1.height});
-      if (OutputBitmap) canvas.Draw(0, 0, *OutputBitmap);
+      if (Painting.OutputBitmap) canvas.Draw(0, 0, *Painting.OutputBitmap);
     } catch (...) {
       ReleaseRenderStorage();
       throw;
@@ -67,7 +68,7 @@ class TKesh_02X : public ActiveForm {
 
  private:
   static void ReleaseRenderStorage() {
-    OutputBitmap.reset();
+    Painting.OutputBitmap.reset();
     ReleaseTypesetTables();
   }
 

@@ -3,10 +3,10 @@
 // "dd(1;2),"), which the expansion works out afterwards.
 #include <climits>
 
+#include "base/abandon.h"
+#include "base/numbers.h"
+#include "base/text.h"
 #include "engine/algebra/kernel.h"
-#include "engine/base/abandon.h"
-#include "engine/base/numbers.h"
-#include "engine/base/text.h"
 
 namespace orbalin {
 

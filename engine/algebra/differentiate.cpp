@@ -1,8 +1,9 @@
+#include "base/abandon.h"
+#include "base/abandon_reasons.h"
+#include "base/numbers.h"
+#include "base/text.h"
 #include "engine/algebra/algebra.h"
 #include "engine/algebra/kernel.h"
-#include "engine/base/abandon.h"
-#include "engine/base/numbers.h"
-#include "engine/base/text.h"
 
 namespace orbalin {
 
@@ -106,7 +107,7 @@ std::string WalkTokens(const std::string& w, Visit visit) {
 std::string Derive(const std::string& e, const std::string& x, WorkBudget& budget, int depth);
 
 std::string Expand(const std::string& w, WorkBudget& budget, int depth) {
-  Require(depth < kMaxNesting, "derivative nested too deeply");
+  Require(depth < kMaxNesting, reason::kDerivativeTooDeep);
   const int tokenLength = Length(PendingDerivative);
   std::string out;
   int from = 1;

@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/base/abandon.h"
+#include "base/abandon.h"
 
 namespace orbalin {
 
@@ -30,7 +30,7 @@ extern std::array<std::string, MaxChainOperands + 1> OperandSlots;  // slots 1..
 // document renders. Anywhere else it abandons the render like any other limit.
 class RequestOverBudget : public RenderAbandoned {
  public:
-  explicit RequestOverBudget(const char* reason) : RenderAbandoned(reason) {}
+  explicit RequestOverBudget(const AbandonReason& reason) : RenderAbandoned(reason) {}
 };
 
 // A working text of a request that grows past MaxAlgebraText characters spends the request's budget.

@@ -1,10 +1,11 @@
 #include <vector>
 
+#include "base/abandon.h"
+#include "base/abandon_reasons.h"
+#include "base/numbers.h"
+#include "base/text.h"
 #include "engine/algebra/algebra.h"
 #include "engine/algebra/kernel.h"
-#include "engine/base/abandon.h"
-#include "engine/base/numbers.h"
-#include "engine/base/text.h"
 
 namespace orbalin {
 
@@ -80,7 +81,7 @@ void NormaliseUnaryMinus(std::string& w) {
   for (int round = 0;; ++round) {
     const int p = FindTokens(w, "-.,", from);
     if (p == 0) return;
-    Require(round < 1000000, "normalisation does not end");
+    Require(round < 1000000, reason::kNormalisationDoesNotEnd);
     const int at = p > 1 ? TokenStart(w, p - 1) : p;
     int32_t n = 0;
     if (at < p && ReadsAsInteger(Copy(w, at, p - at), n) && n != INT32_MIN) {
@@ -173,7 +174,7 @@ void SimplifyExpression(std::string& w) {
   WorkBudget budget(kSimplifyBudget);
   Normalise(w);
   for (int cycle = 0;; ++cycle) {
-    if (cycle >= kMaxCycles) throw RequestOverBudget("simplification does not settle");
+    if (cycle >= kMaxCycles) throw RequestOverBudget(reason::kSimplificationDoesNotSettle);
     bool changed = RunPass(w, "*.,", kProductTemplates, budget);
     changed = RunPass(w, "/,", kQuotientTemplates, budget) || changed;
     changed = RunPass(w, "+,", kSumTemplates, budget) || changed;

@@ -1,7 +1,8 @@
+#include "base/abandon.h"
+#include "base/abandon_reasons.h"
+#include "base/numbers.h"
+#include "base/text.h"
 #include "engine/algebra/kernel.h"
-#include "engine/base/abandon.h"
-#include "engine/base/numbers.h"
-#include "engine/base/text.h"
 
 namespace orbalin {
 
@@ -88,7 +89,7 @@ void ReplaceAll(const std::string& old, const std::string& replacement, std::str
 }
 
 void ReplaceRepeatedly(std::string& s, const std::string& old, const std::string& replacement) {
-  Require(!Contains(replacement, old), "replacement recreates the text it replaces");
+  Require(!Contains(replacement, old), reason::kReplacementRecreatesItself);
   ReplaceUntilGone(s, old, replacement);
   RequireAlgebraLength(s);
 }
@@ -97,16 +98,16 @@ void ReduceFraction(int32_t& num, int32_t& den) {
   int64_t d = num > den ? num : den;
   int64_t e = num > den ? den : num;
   for (int round = 0;; ++round) {
-    Require(e != 0, "fraction with a zero divisor");
-    Require(round < 100, "fraction does not reduce");
+    Require(e != 0, reason::kZeroDivisor);
+    Require(round < 100, reason::kFractionDoesNotReduce);
     const int64_t r = d % e;
     if (r == 0) break;
     d = e;
     e = r;
   }
   const int64_t n = num / e, m = den / e;
-  num = CheckedI32(n, "fraction with a numerator or denominator beyond 2147483647");
-  den = CheckedI32(m, "fraction with a numerator or denominator beyond 2147483647");
+  num = CheckedI32(n, reason::kFractionBeyond32Bits);
+  den = CheckedI32(m, reason::kFractionBeyond32Bits);
 }
 
 }  // namespace orbalin

@@ -1,7 +1,8 @@
+#include "base/abandon.h"
+#include "base/abandon_reasons.h"
+#include "base/numbers.h"
+#include "base/text.h"
 #include "engine/algebra/kernel.h"
-#include "engine/base/abandon.h"
-#include "engine/base/numbers.h"
-#include "engine/base/text.h"
 
 namespace orbalin {
 
@@ -35,8 +36,8 @@ bool FractionText(long long num, long long den, std::string& text) {
     text = "1,";
     return true;
   }
-  int32_t n = CheckedI32(num, "fraction with a numerator or denominator beyond 2147483647");
-  int32_t d = CheckedI32(den, "fraction with a numerator or denominator beyond 2147483647");
+  int32_t n = CheckedI32(num, reason::kFractionBeyond32Bits);
+  int32_t d = CheckedI32(den, reason::kFractionBeyond32Bits);
   ReduceFraction(n, d);
   text = d == 1 ? IntToText(n) + "," : IntToText(n) + "," + IntToText(d) + ",/,";
   return true;
@@ -56,7 +57,7 @@ void RegroupNegatedTerms(std::string& s, WorkBudget& budget) {
       ++k;
       after += 2;
     }
-    Require(k + 1 <= MaxChainOperands, "sum with too many terms");
+    Require(k + 1 <= MaxChainOperands, reason::kTooManySumTerms);
     OperandCount = static_cast<uint16_t>(k + 1);
     SpliceSuffix = CopyFrom(s, after);
     SplitChainOperands(Copy(s, 1, p + 1));
@@ -86,7 +87,7 @@ void RegroupNegatedTerms(std::string& s, WorkBudget& budget) {
 }  // namespace
 
 void SplitChainOperands(const std::string& s) {
-  Require(OperandCount <= MaxChainOperands, "sum with too many terms");
+  Require(OperandCount <= MaxChainOperands, reason::kTooManySumTerms);
   for (int slot = 1; slot <= OperandCount; ++slot) OperandSlots[slot].clear();
   int end = Length(s) - Length(LastToken(s));
   int start = end + 1;
@@ -118,7 +119,7 @@ void TidyResult(std::string& s) {
     if (!split.Complete) return;
     int32_t a = 0, b = 0;
     if (ReadsAsInteger(split.First, a) && ReadsAsInteger(split.Second, b)) {
-      const std::string sum = IntToText(CheckedI32(static_cast<long long>(a) + b, "whole-number sum beyond 2147483647")) + ",";
+      const std::string sum = IntToText(CheckedI32(static_cast<long long>(a) + b, reason::kSumBeyond32Bits)) + ",";
       Delete(s, split.PosFirst, plus + 2 - split.PosFirst);
       Insert(sum, s, split.PosFirst);
       continue;
@@ -129,7 +130,9 @@ void TidyResult(std::string& s) {
     const long long num = static_cast<long long>(x.num) * y.den + static_cast<long long>(y.num) * x.den;
     const long long den = static_cast<long long>(x.den) * y.den;
     std::string folded;
-    if (!FractionText(CheckedI32(num, "fraction with a numerator or denominator beyond 2147483647"), CheckedI32(den, "fraction with a numerator or denominator beyond 2147483647"), folded)) return;
+    if (!FractionText(CheckedI32(num, reason::kFractionBeyond32Bits), CheckedI32(den, reason::kFractionBeyond32Bits),
+                      folded))
+      return;
     Delete(s, split.PosFirst, plus + 2 - split.PosFirst);
     Insert(folded, s, split.PosFirst);
     return;

@@ -3,10 +3,11 @@
 #include <unordered_map>
 #include <vector>
 
+#include "base/abandon.h"
+#include "base/abandon_reasons.h"
+#include "base/numbers.h"
+#include "base/text.h"
 #include "engine/algebra/kernel.h"
-#include "engine/base/abandon.h"
-#include "engine/base/numbers.h"
-#include "engine/base/text.h"
 
 namespace orbalin {
 
@@ -157,16 +158,16 @@ uint16_t OperandCount = 0;
 std::array<std::string, MaxChainOperands + 1> OperandSlots;
 
 void RequireAlgebraLength(const std::string& s) {
-  if (Length(s) > MaxAlgebraText) throw RequestOverBudget("derivative or simplification longer than 65535 characters");
+  if (Length(s) > MaxAlgebraText) throw RequestOverBudget(reason::kAlgebraTextTooLong);
 }
 
 void RequireFormulaLength(const std::string& s) {
-  Require(Length(s) <= MaxAlgebraText, "formula longer than 65535 characters for a derivative or simplification");
+  Require(Length(s) <= MaxAlgebraText, reason::kAlgebraFormulaTooLong);
 }
 
 void WorkBudget::Spend(long long amount) {
   left_ -= std::max(amount, 1LL);
-  if (left_ < 0) throw RequestOverBudget("derivative or simplification takes too long");
+  if (left_ < 0) throw RequestOverBudget(reason::kAlgebraTakesTooLong);
 }
 
 int TokenArity(std::string_view token) {
@@ -222,7 +223,7 @@ void ReplaceTokensUntilGone(std::string& s, const std::string& pattern, const st
   for (int round = 0;; ++round) {
     const int p = FindTokens(s, pattern, from);
     if (p == 0) return;
-    Require(round < 1000000, "text replacement does not end");
+    Require(round < 1000000, reason::kReplacementDoesNotEnd);
     Delete(s, p, Length(pattern));
     Insert(replacement, s, p);
     RequireAlgebraLength(s);
@@ -299,7 +300,7 @@ std::string TemplateValues::Fill(const std::string& tmpl) const {
   int from = 1;
   for (int open = PosFrom("{", tmpl, from); open > 0; open = PosFrom("{", tmpl, from)) {
     const int close = PosFrom("}", tmpl, open);
-    Require(close > 0, "unclosed template part");
+    Require(close > 0, reason::kUnclosedTemplatePart);
     out += Copy(tmpl, from, open - from);
     const std::string name = Copy(tmpl, open + 1, close - open - 1);
     bool found = false;
@@ -310,7 +311,7 @@ std::string TemplateValues::Fill(const std::string& tmpl) const {
         break;
       }
     }
-    Require(found, "unknown template part");
+    Require(found, reason::kUnknownTemplatePart);
     from = close + 1;
   }
   out += CopyFrom(tmpl, from);

@@ -2,11 +2,14 @@
 
 #include <algorithm>
 
-#include "engine/base/abandon.h"
-#include "engine/base/numbers.h"
+#include "base/abandon.h"
+#include "base/abandon_reasons.h"
+#include "base/numbers.h"
 #include "engine/document/figure_blocks.h"
 #include "engine/document/layout.h"
 #include "engine/paint/painter.h"
+#include "engine/state/document_state.h"
+#include "engine/state/paint_state.h"
 #include "platform/graphics/bitmap.h"
 
 namespace orbalin {
@@ -14,7 +17,6 @@ namespace orbalin {
 uint16_t RunStart[kRunArrayCapacity + 1] = {};
 uint16_t RunEnd[kRunArrayCapacity + 1] = {};
 int32_t RunTextWidth[kRunArrayCapacity + 1] = {};
-FixedString<255> TextPieces[kRunArrayCapacity + 2];
 std::string RunFormula;
 BreakRun LineBreakRun;
 std::vector<StripBand> StripBands;
@@ -23,7 +25,6 @@ std::vector<RunRecord> RunRecords;
 
 namespace {
 
-constexpr int kStripStartWidth = 2000;
 constexpr int kRunGapPerEarlierRun = 20;  // what the shift takes off for each earlier run
 constexpr gfx::Color kTextColor = 0;       // plain text is black
 constexpr gfx::Color kAfterTextColor = 255;
@@ -32,20 +33,16 @@ const char kFigureHeaderCyrillic[] = "$\xD0\xE8\xF1";
 
 // A plain-text piece of a line and where it is drawn.
 struct TextPiece {
-  int slot = 0;  // index into TextPieces
   std::string text;
   int64_t x = 0;
 };
 
-int32_t ToI32(int64_t value, const char* what) { return CheckedI32(value, what); }
-
 void ClearRunArrays() {
-  const int count = std::min<int>(RunCount, kRunArrayCapacity);
+  const int count = std::min<int>(Document.RunCount, kRunArrayCapacity);
   for (int k = 1; k <= count; ++k) {
-    TextPieces[k] = "";
     RunTextWidth[k] = 0;
-    RunX[k] = 0;
-    RunTop[k] = 0;
+    Document.RunX[k] = 0;
+    Document.RunTop[k] = 0;
     RunStart[k] = 0;
     RunEnd[k] = 0;
   }
@@ -83,17 +80,18 @@ bool TypesetNextRun(std::string& line, const std::string& original, gfx::Canvas&
     line = Copy(line, 1, p - 1) + CopyFrom(original, p);
     return false;
   }
-  Require(FormulaSlot < kFormulaRows, "more than four formula runs on a text line");
+  Require(FormulaSlot < kFormulaRows, reason::kTooManyRunsOnATextLine);
   const int k = ++FormulaSlot;
-  RunX[k] = canvas.TextWidth(Copy(line, 1, p - 1));
-  RunStart[k] = CheckedU16(p, "formula run beyond position 65535");
-  RunEnd[k] = CheckedU16(static_cast<int64_t>(p) + q + 2, "formula run beyond position 65535");
+  Document.RunX[k] = canvas.TextWidth(Copy(line, 1, p - 1));
+  RunStart[k] = CheckedU16(p, reason::kRunBeyond16Bits);
+  RunEnd[k] = CheckedU16(static_cast<int64_t>(p) + q + 2, reason::kRunBeyond16Bits);
   RunFormula = Copy(line, p + 2, q - 1);
   RunTextWidth[k] = canvas.TextWidth(RunFormula);
-  WidthBesideRun = ToI32(RunX[k] + EarlierRunsShift(k, boxes) + CharUnit, "drawing larger than 2147483647 pixels");
+  Document.WidthBesideRun =
+      CheckedI32(Document.RunX[k] + EarlierRunsShift(k, boxes) + Document.CharUnit, reason::kDrawingBeyond32Bits);
   TypesetFormula(RunFormula);
-  WidthBesideRun = 0;
-  RunItemCount[k] = ItemCount;
+  Document.WidthBesideRun = 0;
+  Document.RunItemCount[k] = ItemCount;
   boxes[k] = TypesetBox(k);
   Delete(line, p, q + 3);
   Insert("__" + RunFormula + "__", line, p);
@@ -102,30 +100,31 @@ bool TypesetNextRun(std::string& line, const std::string& original, gfx::Canvas&
 
 void DrawText(gfx::Canvas& canvas, int64_t x, int64_t y, const std::string& text) {
   canvas.font.color = kTextColor;
-  canvas.TextOut(ToI32(x, "text placed beyond 2147483647 pixels"), ToI32(y, "text placed beyond 2147483647 pixels"), text);
+  canvas.TextOut(CheckedI32(x, reason::kTextBeyond32Bits), CheckedI32(y, reason::kTextBeyond32Bits), text);
   canvas.font.color = kAfterTextColor;
 }
 
 // The line's plain-text pieces: before the first run, between runs that do not touch, after the last.
 std::vector<TextPiece> CollectTextPieces(const std::string& line, const RunBox boxes[]) {
   std::vector<TextPiece> pieces;
-  pieces.push_back({1, Cut(Copy(line, 1, RunStart[1] - 1), 255), 0});
-  for (int k = 2; k <= RunCount; ++k) {
+  pieces.push_back({Cut(Copy(line, 1, RunStart[1] - 1), 255), 0});
+  for (int k = 2; k <= Document.RunCount; ++k) {
     if (RunEnd[k - 1] + 1 < RunStart[k]) {
-      pieces.push_back({k, Cut(Copy(line, RunEnd[k - 1] + 1, RunStart[k] - RunEnd[k - 1] - 1), 255),
-                        static_cast<int64_t>(CharUnit) + RunX[k - 1] + boxes[k - 1].Width});
+      pieces.push_back({Cut(Copy(line, RunEnd[k - 1] + 1, RunStart[k] - RunEnd[k - 1] - 1), 255),
+                        static_cast<int64_t>(Document.CharUnit) + Document.RunX[k - 1] + boxes[k - 1].Width});
     }
   }
-  pieces.push_back({RunCount + 1, Copy(line, RunEnd[RunCount] + 1, 255),
-                    static_cast<int64_t>(CharUnit) + RunX[RunCount] + boxes[RunCount].Width});
+  pieces.push_back(
+      {Copy(line, RunEnd[Document.RunCount] + 1, 255),
+       static_cast<int64_t>(Document.CharUnit) + Document.RunX[Document.RunCount] + boxes[Document.RunCount].Width});
   return pieces;
 }
 
 void SaveBreakRun() {
   LineBreakRun.Present = true;
-  LineBreakRun.X = RunX[1];
+  LineBreakRun.X = Document.RunX[1];
   LineBreakRun.Items.clear();
-  for (int i = 1; i <= RunItemCount[1]; ++i) {
+  for (int i = 1; i <= Document.RunItemCount[1]; ++i) {
     const LayoutItem& item = LayoutItems.At(1, i);
     LineBreakRun.Items.push_back(
         {item.Text, item.X, item.Reduced, item.Breakable != "n", item.Owner == OperandA});
@@ -133,17 +132,17 @@ void SaveBreakRun() {
 }
 
 void RecordRuns(uint16_t line, const RunBox boxes[]) {
-  for (int k = 1; k <= RunCount; ++k) {
+  for (int k = 1; k <= Document.RunCount; ++k) {
     RunRecord record;
     record.Line = line;
     record.Run = static_cast<uint16_t>(k);
     record.Width = static_cast<uint16_t>(boxes[k].Width);
     record.Height = static_cast<uint16_t>(boxes[k].Height);
     record.LineTop = static_cast<uint16_t>(boxes[k].LineTop);
-    record.X = RunX[k];
-    record.Top = RunTop[k];
+    record.X = Document.RunX[k];
+    record.Top = Document.RunTop[k];
     record.Owner = OperandA;
-    for (int i = 1; i <= RunItemCount[k]; ++i) record.Items.push_back(LayoutItems.At(k, i));
+    for (int i = 1; i <= Document.RunItemCount[k]; ++i) record.Items.push_back(LayoutItems.At(k, i));
     RunRecords.push_back(record);
   }
 }
@@ -153,16 +152,17 @@ int64_t DrawRunsAndPieces(uint16_t lineNumber, const std::string& line, gfx::Can
                           RunBox boxes[]) {
   // A line of formulas reaches at least one line below its main line, as its text does, even where
   // its only formula is empty.
-  const int64_t descent = std::max<int64_t>(PlaceRunsOnLine(boxes), LineUnit);
-  const int64_t lineBottom = static_cast<int64_t>(MainLineTop) + descent + 2 * LineUnit;
+  const int64_t descent = std::max<int64_t>(PlaceRunsOnLine(boxes), Document.LineUnit);
+  const int64_t lineBottom = static_cast<int64_t>(Document.MainLineTop) + descent + 2 * Document.LineUnit;
   int64_t right = 0;
-  for (int k = 1; k <= RunCount; ++k) right = std::max<int64_t>(right, static_cast<int64_t>(RunX[k]) + boxes[k].Width);
+  for (int k = 1; k <= Document.RunCount; ++k)
+    right = std::max<int64_t>(right, static_cast<int64_t>(Document.RunX[k]) + boxes[k].Width);
   EnsureStripSize(right, lineBottom);
-  ContentWidth = ToI32(std::max<int64_t>(ContentWidth, right), "drawing larger than 2147483647 pixels");
+  Document.ContentWidth = CheckedI32(std::max<int64_t>(Document.ContentWidth, right), reason::kDrawingBeyond32Bits);
 
-  for (int k = 1; k <= RunCount; ++k) {
+  for (int k = 1; k <= Document.RunCount; ++k) {
     FormulaSlot = static_cast<uint16_t>(k);
-    PaintFormula(RunItemCount[k], RunX[k], RunTop[k]);
+    PaintFormula(Document.RunItemCount[k], Document.RunX[k], Document.RunTop[k]);
   }
   SaveBreakRun();
   if (KeepRunRecords) RecordRuns(lineNumber, boxes);
@@ -174,27 +174,28 @@ int64_t DrawRunsAndPieces(uint16_t lineNumber, const std::string& line, gfx::Can
   for (const TextPiece& piece : pieces) {
     textRight = std::max<int64_t>(textRight, piece.x + canvas.TextWidth(piece.text));
     if (!piece.text.empty())
-      textBottom = std::max<int64_t>(textBottom, MainLineTop + static_cast<int64_t>(canvas.TextHeight(piece.text)));
+      textBottom =
+          std::max<int64_t>(textBottom, Document.MainLineTop + static_cast<int64_t>(canvas.TextHeight(piece.text)));
   }
   EnsureStripSize(textRight, textBottom);
   for (const TextPiece& piece : pieces) {
-    TextPieces[piece.slot] = piece.text;
-    DrawText(canvas, piece.x, MainLineTop, piece.text);
+    DrawText(canvas, piece.x, Document.MainLineTop, piece.text);
   }
-  ContentWidth = ToI32(std::max<int64_t>(ContentWidth, textRight), "drawing larger than 2147483647 pixels");
-  ContentHeight = ToI32(std::max<int64_t>(ContentHeight, textBottom), "drawing larger than 2147483647 pixels");
+  Document.ContentWidth = CheckedI32(std::max<int64_t>(Document.ContentWidth, textRight), reason::kDrawingBeyond32Bits);
+  Document.ContentHeight =
+      CheckedI32(std::max<int64_t>(Document.ContentHeight, textBottom), reason::kDrawingBeyond32Bits);
   return descent;
 }
 
 int64_t DrawPlainLine(const std::string& line, gfx::Canvas& canvas) {
-  MainLineTop = PenY;
+  Document.MainLineTop = Document.PenY;
   const int64_t right = canvas.TextWidth(line);
-  const int64_t bottom = std::max<int64_t>(static_cast<int64_t>(MainLineTop) + canvas.TextHeight(line),
-                                           static_cast<int64_t>(MainLineTop) + 2 * LineUnit);
+  const int64_t bottom = std::max<int64_t>(static_cast<int64_t>(Document.MainLineTop) + canvas.TextHeight(line),
+                                           static_cast<int64_t>(Document.MainLineTop) + 2 * Document.LineUnit);
   EnsureStripSize(right, bottom);
-  DrawText(canvas, 0, MainLineTop, line);
-  ContentWidth = ToI32(std::max<int64_t>(ContentWidth, right), "drawing larger than 2147483647 pixels");
-  ContentHeight = ToI32(std::max<int64_t>(ContentHeight, bottom), "drawing larger than 2147483647 pixels");
+  DrawText(canvas, 0, Document.MainLineTop, line);
+  Document.ContentWidth = CheckedI32(std::max<int64_t>(Document.ContentWidth, right), reason::kDrawingBeyond32Bits);
+  Document.ContentHeight = CheckedI32(std::max<int64_t>(Document.ContentHeight, bottom), reason::kDrawingBeyond32Bits);
   return 0;
 }
 
@@ -202,21 +203,23 @@ int64_t DrawPlainLine(const std::string& line, gfx::Canvas& canvas) {
 
 int64_t PlaceRunsOnLine(const RunBox boxes[]) {
   int64_t mainLine = 0, descent = 0;
-  for (int k = 1; k <= RunCount; ++k) {
+  for (int k = 1; k <= Document.RunCount; ++k) {
     mainLine = std::max<int64_t>(mainLine, boxes[k].LineTop);
     descent = std::max<int64_t>(descent, static_cast<int64_t>(boxes[k].Height) - boxes[k].LineTop);
   }
-  MainLineTop = ToI32(PenY + mainLine, "drawing larger than 2147483647 pixels");
+  Document.MainLineTop = CheckedI32(Document.PenY + mainLine, reason::kDrawingBeyond32Bits);
 
-  for (int k = 2; k <= RunCount; ++k) RunX[k] = ToI32(RunX[k] + EarlierRunsShift(k, boxes), "drawing larger than 2147483647 pixels");
-  for (int k = 1; k <= RunCount; ++k)
-    RunTop[k] = ToI32(static_cast<int64_t>(MainLineTop) - boxes[k].LineTop, "drawing larger than 2147483647 pixels");
+  for (int k = 2; k <= Document.RunCount; ++k)
+    Document.RunX[k] = CheckedI32(Document.RunX[k] + EarlierRunsShift(k, boxes), reason::kDrawingBeyond32Bits);
+  for (int k = 1; k <= Document.RunCount; ++k)
+    Document.RunTop[k] =
+        CheckedI32(static_cast<int64_t>(Document.MainLineTop) - boxes[k].LineTop, reason::kDrawingBeyond32Bits);
   return descent;
 }
 
 void EnsureStripSize(int64_t width, int64_t height) {
-  if (OffscreenBitmap == nullptr) return;
-  gfx::Bitmap& strip = *OffscreenBitmap;
+  if (Painting.OffscreenBitmap == nullptr) return;
+  gfx::Bitmap& strip = *Painting.OffscreenBitmap;
   if (width <= strip.Width() && height <= strip.Height()) return;
   int64_t newWidth = std::max<int64_t>(width, strip.Width());
   int64_t newHeight = std::max<int64_t>(height, strip.Height());
@@ -228,15 +231,15 @@ void EnsureStripSize(int64_t width, int64_t height) {
   gfx::RequireWithinPixelBudget(newWidth, newHeight);
   gfx::Canvas& canvas = strip.GetCanvas();
   const gfx::Color brushColor = canvas.brush.color;
-  canvas.brush.color = BackColor;
+  canvas.brush.color = Painting.BackColor;
   strip.SetSize(static_cast<int>(newWidth), static_cast<int>(newHeight));
   canvas.brush.color = brushColor;
 }
 
 void RenderTextLine(uint16_t lineNumber) {
-  Require(lineNumber >= 1 && lineNumber <= kMaxDocLines, "document line out of range");
-  std::string& line = DocLines[lineNumber];
-  gfx::Canvas& canvas = OffscreenCanvas();
+  Require(lineNumber >= 1 && lineNumber <= kMaxDocLines, reason::kDocumentLineOutOfRange);
+  std::string& line = Document.DocLines[lineNumber];
+  gfx::Canvas& canvas = Painting.Canvas();
   UseTextFont(canvas);
   ClearRunArrays();
   const std::string original = line;
@@ -246,12 +249,13 @@ void RenderTextLine(uint16_t lineNumber) {
   FormulaSlot = 0;
   while (TypesetNextRun(line, original, canvas, boxes)) {
   }
-  RunCount = FormulaSlot;
+  Document.RunCount = FormulaSlot;
 
-  const int64_t descent = RunCount == 0 ? DrawPlainLine(line, canvas)
-                                        : DrawRunsAndPieces(lineNumber, line, canvas, boxes);
-  PenY = ToI32(static_cast<int64_t>(MainLineTop) + descent + 2 * LineUnit, "drawing larger than 2147483647 pixels");
-  ContentHeight = std::max(ContentHeight, PenY);
+  const int64_t descent =
+      Document.RunCount == 0 ? DrawPlainLine(line, canvas) : DrawRunsAndPieces(lineNumber, line, canvas, boxes);
+  Document.PenY = CheckedI32(static_cast<int64_t>(Document.MainLineTop) + descent + 2 * Document.LineUnit,
+                             reason::kDrawingBeyond32Bits);
+  Document.ContentHeight = std::max(Document.ContentHeight, Document.PenY);
 }
 
 namespace {
@@ -259,45 +263,45 @@ namespace {
 // Draws the block that starts at document line L (a figure block or a text line) and leaves L on
 // its last line. True for a text line that held formula runs.
 bool RenderBlock(int& l) {
-  LineAtWork = l;
-  const std::string& text = DocLines[l];
+  Document.LineAtWork = l;
+  const std::string& text = Document.DocLines[l];
   if (Contains(text, kFigureHeader) || Contains(text, kFigureHeaderCyrillic)) {
     uint16_t line = static_cast<uint16_t>(l);
     const bool drawAsText = ReadFigureBlock(line);
-    Require(line >= l, "figure block moved back in the document");
+    Require(line >= l, reason::kFigureBlockMovedBack);
     l = line;
     if (!drawAsText) return false;
-    LineAtWork = l;
+    Document.LineAtWork = l;
   }
   RenderTextLine(static_cast<uint16_t>(l));
-  return RunCount > 0;
+  return Document.RunCount > 0;
 }
 
 }  // namespace
 
 void RenderDocumentBlocks(uint16_t firstLine, uint16_t lastLine) {
   StartFigureWalk();
-  RunCount = kFormulaRows;
-  gfx::Canvas& canvas = OffscreenCanvas();
-  canvas.brush.color = BackColor;
+  Document.RunCount = kFormulaRows;
+  gfx::Canvas& canvas = Painting.Canvas();
+  canvas.brush.color = Painting.BackColor;
   canvas.brush.style = gfx::BrushStyle::Solid;
-  canvas.FillRect({0, 0, kStripStartWidth, StripHeight});
+  canvas.FillRect({0, 0, kWorkStripWidth, kWorkStripHeight});
   canvas.brush.style = gfx::BrushStyle::Clear;
 
   StripBands.clear();
-  const int last = std::min<int>(lastLine, DocLineCount);
+  const int last = std::min<int>(lastLine, Document.DocLineCount);
   for (int l = firstLine; l <= last; ++l) {
     StripBand band;
-    band.Top = PenY;
+    band.Top = Document.PenY;
     // The blocks only ever widen the drawing: from 0, they widen it to their own width.
-    const int32_t widthBefore = ContentWidth;
-    ContentWidth = 0;
+    const int32_t widthBefore = Document.ContentWidth;
+    Document.ContentWidth = 0;
     if (RenderBlock(l)) band.Run = LineBreakRun;
-    band.Width = ContentWidth;
-    ContentWidth = std::max(widthBefore, ContentWidth);
+    band.Width = Document.ContentWidth;
+    Document.ContentWidth = std::max(widthBefore, Document.ContentWidth);
     StripBands.push_back(std::move(band));
   }
-  LineAtWork = 0;
+  Document.LineAtWork = 0;
 }
 
 }  // namespace orbalin

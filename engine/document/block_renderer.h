@@ -5,17 +5,16 @@
 #include <string>
 #include <vector>
 
-#include "engine/base/text.h"
-#include "engine/document/render_state.h"
+#include "base/text.h"
+#include "engine/state/document_state.h"
 #include "engine/typeset/records.h"
 
 namespace orbalin {
 
-// Further run arrays of the current text line (entries 1..10; TextPieces needs RunCount + 1).
+// Further run arrays of the current text line (entries 1..10).
 extern uint16_t RunStart[kRunArrayCapacity + 1];      // position of the first "$" of the opening mark
 extern uint16_t RunEnd[kRunArrayCapacity + 1];        // position of the last character of the run's marks
 extern int32_t RunTextWidth[kRunArrayCapacity + 1];   // measured width of the run's postfix text
-extern FixedString<255> TextPieces[kRunArrayCapacity + 2];
 extern std::string RunFormula;  // the text of the run being typeset
 
 // One display item of the run the layout may break the drawing at.

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "engine/base/text.h"
+#include "base/text.h"
 #include "engine/document/preparation.h"
 
 namespace orbalin {

@@ -4,28 +4,28 @@
 #include <new>
 #include <stdexcept>
 
+#include "base/abandon.h"
+#include "base/abandon_reasons.h"
+#include "base/text.h"
 #include "engine/algebra/algebra.h"
-#include "engine/base/abandon.h"
-#include "engine/base/text.h"
 #include "engine/document/completion.h"
 #include "engine/document/layout.h"
 #include "engine/document/parser.h"
 #include "engine/document/preparation.h"
-#include "engine/document/render_state.h"
+#include "engine/figures/figure_tables.h"
+#include "engine/figures/plot_tables.h"
+#include "engine/state/document_state.h"
+#include "engine/state/paint_state.h"
 #include "engine/typeset/records.h"
 #include "engine/typeset/typeset_core.h"
 #include "platform/graphics/bitmap.h"
 
 namespace orbalin {
 
-std::vector<PlotSampleSet> PlotSamples;
-std::string LastAbandonReason;
 std::string FormulaSource;
 
 namespace {
 
-constexpr int kStripWidth = 2000;
-constexpr uint16_t kStripHeight = 400;
 constexpr uint16_t kStartUnit = 10;
 // Two entries carry a bit above the 24 colour bits; they are kept exactly so.
 constexpr int32_t kPlotPalette[11] = {0,       0xFF0000,  0xFF,     0x8000, 0xFF00FF, 0x1FFFFFE,
@@ -68,33 +68,32 @@ void ReplaceRepeatedly(std::string& s, const std::string& old, const std::string
 }
 
 void ResetRenderState(int32_t width) {
-  DocWidth = width;
-  BreakWidth = width;
-  ContentWidth = 20;
-  ContentHeight = 20;
+  Document.DocWidth = width;
+  Document.BreakWidth = width;
+  Document.ContentWidth = 20;
+  Document.ContentHeight = 20;
   FigureScale = gfx::kScreenPixelsPerInch / 2.54;
-  UnitsPerPixel = 2.54 / gfx::kScreenPixelsPerInch;
-  PlotStep = 1.0001 * UnitsPerPixel;
-  LineUnit = kStartUnit;
-  CharUnit = kStartUnit;
-  StripHeight = kStripHeight;
+  const double unitsPerPixel = 2.54 / gfx::kScreenPixelsPerInch;  // centimetres
+  PlotStep = 1.0001 * unitsPerPixel;
+  Document.LineUnit = kStartUnit;
+  Document.CharUnit = kStartUnit;
   for (int i = 0; i < 11; ++i) PlotPalette[i] = kPlotPalette[i];
 }
 
 std::unique_ptr<gfx::Bitmap> FilledBitmap(int width, int height) {
   auto bitmap = std::make_unique<gfx::Bitmap>(width, height);
   gfx::Canvas& canvas = bitmap->GetCanvas();
-  canvas.brush.color = BackColor;
+  canvas.brush.color = Painting.BackColor;
   canvas.brush.style = gfx::BrushStyle::Solid;
   canvas.FillRect(gfx::Rect{0, 0, width, height});
   return bitmap;
 }
 
 void CreateRenderBitmaps(int32_t width) {
-  if (width < 0) Abandon("drawing width " + std::to_string(width) + " is below 0");
-  OffscreenBitmap = FilledBitmap(kStripWidth, StripHeight);
-  OffscreenBitmap->GetCanvas().brush.style = gfx::BrushStyle::Clear;
-  OutputBitmap = FilledBitmap(width, 3 * StripHeight);
+  if (width < 0) Abandon(reason::kNegativeDrawingWidth, {std::to_string(width)});
+  Painting.OffscreenBitmap = FilledBitmap(kWorkStripWidth, kWorkStripHeight);
+  Painting.OffscreenBitmap->GetCanvas().brush.style = gfx::BrushStyle::Clear;
+  Painting.OutputBitmap = FilledBitmap(width, 3 * kWorkStripHeight);
 }
 
 void CreatePlotSamples() { PlotSamples.assign(kPlotSampleSlots + 1, PlotSampleSet{}); }
@@ -104,20 +103,40 @@ void ReleasePlotSamples() {
   PlotSamples.shrink_to_fit();
 }
 
-// The reason an abandoned render gives: the failure's, with the document line where it is known.
-std::string AbandonReason(const std::string& failure) {
-  const std::string reason = failure.empty() ? "unknown failure" : failure;
-  const int32_t line = LineAtWork;
-  LineAtWork = 0;
-  return line > 0 ? "line " + std::to_string(line) + ": " + reason : reason;
+// Keeps why the work was abandoned: the failure's text, with the document line where it is known.
+void KeepAbandonReason(AbandonKind kind, const std::string& failure) {
+  const std::string text = failure.empty() ? reason::kUnknownFailure.Text : failure;
+  const int32_t line = Document.LineAtWork;
+  Document.LineAtWork = 0;
+  Document.LastAbandonKind = kind;
+  Document.LastAbandonReason = line > 0 ? "line " + std::to_string(line) + ": " + text : text;
 }
 
-void ReleaseRender(const std::string& reason) {
+// Runs Work, the whole of a render or of a formula pass; false when it was abandoned, and then
+// LastAbandonReason and LastAbandonKind say why. A reason of the engine's own keeps its kind; anything
+// else that stops the work is a fault, or memory that ran out.
+template <typename Work>
+bool RanToTheEnd(Work work) {
+  try {
+    work();
+    return true;
+  } catch (const RenderAbandoned& abandoned) {
+    KeepAbandonReason(abandoned.Kind(), abandoned.what());
+  } catch (const std::bad_alloc&) {
+    KeepAbandonReason(reason::kOutOfMemory.Kind, reason::kOutOfMemory.Text);
+  } catch (const std::exception& failure) {
+    KeepAbandonReason(AbandonKind::InternalFault, failure.what());
+  } catch (...) {
+    KeepAbandonReason(reason::kUnknownFailure.Kind, reason::kUnknownFailure.Text);
+  }
+  return false;
+}
+
+void ReleaseAbandonedRender() {
   ReleaseTypesetTables();
   ReleasePlotSamples();
-  OffscreenBitmap.reset();
-  OutputBitmap.reset();
-  LastAbandonReason = AbandonReason(reason);
+  Painting.OffscreenBitmap.reset();
+  Painting.OutputBitmap.reset();
 }
 
 char SetLetterCode(char letter) {
@@ -133,7 +152,7 @@ bool HasDerivativeToken(const std::string& postfix) {
 }
 
 void RequireMarkPosition(int position) {
-  Require(position <= kMaxMarkPosition, "formula mark \"$$\" beyond character 65535 of the document");
+  Require(position <= kMaxMarkPosition, reason::kFormulaMarkBeyond16Bits);
 }
 
 }  // namespace
@@ -256,28 +275,28 @@ std::string ProcessFormula(const std::string& formula) {
   std::string f = StripFormulaBlanks(formula);
   MarkPartialProducts(f);
   FormulaSource = CompleteFormula(f);
-  TypesetWork2 = TypesetWork3 = TypesetWork4 = TypesetWork5 = 0;
+  TypesetWork2 = TypesetWork3 = TypesetWork4 = 0;
   FormulaSource = OpenClosedBrackets(CloseOpenBrackets(FormulaSource));
   FormulaSource = CompleteFormula(FormulaSource);
   ExpandDerivativeShorthands(FormulaSource);
   ReplaceSetLetters(FormulaSource);
   ParseFormula(FormulaSource);
-  ReplaceRepeatedly(PostfixFormula, "\\(),", "\\,");
-  AnswerDerivativeRequests(PostfixFormula);
-  if (Contains(PostfixFormula, "s?,")) Simplify(PostfixFormula);
-  return PostfixFormula;
+  ReplaceRepeatedly(Document.PostfixFormula, "\\(),", "\\,");
+  AnswerDerivativeRequests(Document.PostfixFormula);
+  if (Contains(Document.PostfixFormula, "s?,")) Simplify(Document.PostfixFormula);
+  return Document.PostfixFormula;
 }
 
 void RunFormulaPass(std::string& document) {
   // A processed formula is enclosed in "$%" marks, so each search finds the next unprocessed one.
   // The opening mark moves forward in every round and may not pass position 65535, so the pass ends.
   // The line of each formula is counted on from the one before.
-  LineAtWork = 1;
+  Document.LineAtWork = 1;
   for (int from = 1, counted = 1;;) {
     const int p = PosFrom("$$", document, from);
     if (p == 0) break;
     const auto start = document.begin();
-    LineAtWork += static_cast<int32_t>(std::count(start + (counted - 1), start + (p - 1), '\r'));
+    Document.LineAtWork += static_cast<int32_t>(std::count(start + (counted - 1), start + (p - 1), '\r'));
     counted = p;
     RequireMarkPosition(p + 1);
     SetCharAt(document, p + 1, '%');
@@ -297,18 +316,18 @@ void RunFormulaPass(std::string& document) {
     Insert(postfix, document, p + 2);
     from = p + 2;
   }
-  LineAtWork = 0;
+  Document.LineAtWork = 0;
   document = ReplaceEvery(document, "$%", "$$");
 }
 
 void RenderDocument(std::string& text, const int32_t& width, int32_t backgroundColor, int32_t textColor) {
   const int32_t drawingWidth = width;
-  BackColor = static_cast<gfx::Color>(ToPlatformColor(backgroundColor));
-  ForeColor = static_cast<gfx::Color>(ToPlatformColor(textColor));
-  DocumentNotEmpty = text.empty() ? 0 : 1;
-  LastAbandonReason.clear();
-  LineAtWork = 0;
-  try {
+  Painting.BackColor = static_cast<gfx::Color>(ToPlatformColor(backgroundColor));
+  Painting.ForeColor = static_cast<gfx::Color>(ToPlatformColor(textColor));
+  Document.DocumentNotEmpty = text.empty() ? 0 : 1;
+  Document.LastAbandonReason.clear();
+  Document.LineAtWork = 0;
+  const bool drawn = RanToTheEnd([&] {
     ApplyPrefixForms(text);
     ApplyCleanUps(text);
     ResetRenderState(drawingWidth);
@@ -318,32 +337,21 @@ void RenderDocument(std::string& text, const int32_t& width, int32_t backgroundC
     CreateTypesetTables();
     CreatePlotSamples();
     LayoutDocument(document);
-    OffscreenBitmap.reset();
+    Painting.OffscreenBitmap.reset();
     ReleasePlotSamples();
     text = document;
-  } catch (const std::bad_alloc&) {
-    ReleaseRender("out of memory");
-  } catch (const std::exception& failure) {
-    ReleaseRender(failure.what());
-  } catch (...) {
-    ReleaseRender("unknown failure");
-  }
+  });
+  if (!drawn) ReleaseAbandonedRender();
 }
 
 bool ProcessDocumentFormulas(std::string& text) {
-  LastAbandonReason.clear();
-  LineAtWork = 0;
-  try {
+  Document.LastAbandonReason.clear();
+  Document.LineAtWork = 0;
+  return RanToTheEnd([&] {
     ApplyPrefixForms(text);
     ApplyCleanUps(text);
     RunFormulaPass(text);
-    return true;
-  } catch (const std::bad_alloc&) {
-    LastAbandonReason = AbandonReason("out of memory");
-  } catch (const std::exception& failure) {
-    LastAbandonReason = AbandonReason(failure.what());
-  }
-  return false;
+  });
 }
 
 }  // namespace orbalin

@@ -8,7 +8,8 @@ namespace orbalin {
 
 // Renders Text (windows-1251) Width pixels wide with the colours given as 0xRRGGBB. On success
 // OutputBitmap holds the drawing and Text the processed document; on failure OutputBitmap is null,
-// Text holds the text after its prefix forms and clean-ups, and LastAbandonReason says why.
+// Text holds the text after its prefix forms and clean-ups, and LastAbandonReason and LastAbandonKind
+// say why.
 void RenderDocument(std::string& text, const int32_t& width, int32_t backgroundColor, int32_t textColor);
 
 // A colour given as 0xRRGGBB in the platform's order (red in the low byte).
@@ -44,7 +45,7 @@ void ReplaceSetLetters(std::string& formula);
 void AnswerDerivativeRequests(std::string& postfix);
 
 // The formula pass alone on a whole text (prefix forms, clean-ups, formulas), with the failure
-// handling of a render. False when it was abandoned (LastAbandonReason says why).
+// handling of a render. False when it was abandoned (LastAbandonReason and LastAbandonKind say why).
 bool ProcessDocumentFormulas(std::string& text);
 
 // The formula being prepared, the input of the parser.

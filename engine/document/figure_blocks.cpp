@@ -2,16 +2,18 @@
 
 #include <algorithm>
 
-#include "engine/base/abandon.h"
-#include "engine/base/numbers.h"
-#include "engine/base/text.h"
+#include "base/abandon.h"
+#include "base/abandon_reasons.h"
+#include "base/numbers.h"
+#include "base/text.h"
 #include "engine/document/block_renderer.h"
 #include "engine/document/plot_blocks.h"
-#include "engine/document/render_state.h"
 #include "engine/figures/diagrams.h"
 #include "engine/figures/figure_lines.h"
 #include "engine/figures/figure_tables.h"
 #include "engine/figures/overlay.h"
+#include "engine/state/document_state.h"
+#include "engine/state/paint_state.h"
 #include "platform/graphics/bmp_reader.h"
 
 namespace orbalin {
@@ -31,16 +33,16 @@ constexpr int32_t kPointBoxStart = 2000;   // and when a figure's points are rea
 // Line Line of the document, or nothing past its end.
 const std::string& DocumentLine(int line) {
   static const std::string kNone;
-  return line >= 1 && line <= DocLineCount ? DocLines[line] : kNone;
+  return line >= 1 && line <= Document.DocLineCount ? Document.DocLines[line] : kNone;
 }
 
 std::string WithoutBlanks(const std::string& s) { return ReplaceEvery(s, " ", ""); }
 
-int32_t I32(int64_t value) { return CheckedI32(value, "figure placed beyond 2147483647 pixels"); }
+int32_t I32(int64_t value) { return CheckedI32(value, reason::kFigureBeyond32Bits); }
 
 void WidenContent(int64_t width, int64_t height) {
-  ContentWidth = I32(std::max<int64_t>(ContentWidth, width));
-  ContentHeight = I32(std::max<int64_t>(ContentHeight, height));
+  Document.ContentWidth = I32(std::max<int64_t>(Document.ContentWidth, width));
+  Document.ContentHeight = I32(std::max<int64_t>(Document.ContentHeight, height));
 }
 
 void ReadHeader(const std::string& header) {
@@ -58,33 +60,34 @@ void ReadHeader(const std::string& header) {
 }
 
 void DrawCaptionAlone() {
-  gfx::Canvas& canvas = OffscreenCanvas();
+  gfx::Canvas& canvas = Painting.Canvas();
   const int64_t width = canvas.TextWidth(FigureCaption);
-  const int64_t bottom = static_cast<int64_t>(PenY) + std::max<int>(canvas.TextHeight(FigureCaption), 2 * LineUnit);
+  const int64_t bottom =
+      static_cast<int64_t>(Document.PenY) + std::max<int>(canvas.TextHeight(FigureCaption), 2 * Document.LineUnit);
   EnsureStripSize(width, bottom);
-  canvas.font.color = ForeColor;
-  canvas.TextOut(0, PenY, FigureCaption);
+  canvas.font.color = Painting.ForeColor;
+  canvas.TextOut(0, Document.PenY, FigureCaption);
   canvas.font.color = kFigureBlack;
-  PenY = I32(static_cast<int64_t>(PenY) + 2 * LineUnit);
-  WidenContent(width, std::max<int64_t>(bottom, PenY));
+  Document.PenY = I32(static_cast<int64_t>(Document.PenY) + 2 * Document.LineUnit);
+  WidenContent(width, std::max<int64_t>(bottom, Document.PenY));
 }
 
 void DrawBitmapFigure(const std::string& body, int b) {
   const std::string path = Copy(body, b + 2, kBitmapNameLength);
   gfx::Bitmap picture;
   std::string error;
-  if (!gfx::LoadBmp(path, picture, error)) Abandon("picture of a figure cannot be read: " + error);
-  gfx::Canvas& canvas = OffscreenCanvas();
-  const int64_t captionTop = static_cast<int64_t>(PenY) + picture.Height() + LineUnit;
+  if (!gfx::LoadBmp(path, picture, error)) Abandon(reason::kFigurePictureUnreadable, {error});
+  gfx::Canvas& canvas = Painting.Canvas();
+  const int64_t captionTop = static_cast<int64_t>(Document.PenY) + picture.Height() + Document.LineUnit;
   const int64_t captionWidth = canvas.TextWidth(FigureCaption);
-  const int64_t bottom = captionTop + 3 * LineUnit;
-  const int64_t width = std::max<int64_t>(FigureLeftFlag == 0 ? DocWidth : picture.Width(), captionWidth);
+  const int64_t bottom = captionTop + 3 * Document.LineUnit;
+  const int64_t width = std::max<int64_t>(FigureLeftFlag == 0 ? Document.DocWidth : picture.Width(), captionWidth);
   EnsureStripSize(std::max<int64_t>(width, picture.Width()), bottom);
-  canvas.Draw(0, PenY, picture);
+  canvas.Draw(0, Document.PenY, picture);
   canvas.font.color = kFigureBlack;
   canvas.TextOut(0, I32(captionTop), FigureCaption);
-  PenY = I32(bottom);
-  WidenContent(width, PenY);
+  Document.PenY = I32(bottom);
+  WidenContent(width, Document.PenY);
 }
 
 void DrawDiagramFigure(const std::string& body, int m) {
@@ -93,19 +96,19 @@ void DrawDiagramFigure(const std::string& body, int m) {
   FigureMinX = I32(static_cast<int64_t>(FigureMaxX) - FigureMinX);
   // Diagrams are centred on the drawing width whatever the header asks, so they claim that width, and
   // more when their caption reaches further.
-  const int64_t width = std::max<int64_t>(DocWidth, DiagramCaptionRight(DiagramKind));
-  EnsureStripSize(std::max<int64_t>(width, kWidestDiagramReach), static_cast<int64_t>(PenY) + kTallestDiagram);
+  const int64_t width = std::max<int64_t>(Document.DocWidth, DiagramCaptionRight(DiagramKind));
+  EnsureStripSize(std::max<int64_t>(width, kWidestDiagramReach), static_cast<int64_t>(Document.PenY) + kTallestDiagram);
   DrawBuiltinDiagram(DiagramKind, FigureMinX, FigureHeight);
-  PenY = I32(static_cast<int64_t>(PenY) + FigureHeight);
-  WidenContent(width, PenY);
+  Document.PenY = I32(static_cast<int64_t>(Document.PenY) + FigureHeight);
+  WidenContent(width, Document.PenY);
 }
 
 // Label offset of a point by the modifier written between its name and its bracket.
 void SetLabelOffset(FigurePoint& point, const std::string& modifier) {
-  const double centred = Trunc(-static_cast<long double>(CharUnit) / 2);
-  const double left = -3 - Trunc(3.0L * CharUnit / 2);
-  const double middle = -Trunc(static_cast<long double>(LineUnit) / 2);
-  const double above = -3 - Trunc(3.0L * LineUnit / 2);
+  const double centred = Trunc(-static_cast<long double>(Document.CharUnit) / 2);
+  const double left = -3 - Trunc(3.0L * Document.CharUnit / 2);
+  const double middle = -Trunc(static_cast<long double>(Document.LineUnit) / 2);
+  const double above = -3 - Trunc(3.0L * Document.LineUnit / 2);
   struct Place {
     const char* modifier;
     double dx, dy;
@@ -141,7 +144,7 @@ double ReadNumber(const std::string& text) {
 void ReadPoint() {
   char open = 0;
   const int o = FirstOfMarks(BlockText, "([", open);
-  Require(PointCount < kMaxFigurePoints, "more than 50 points in a figure");
+  Require(PointCount < kMaxFigurePoints, reason::kTooManyFigurePoints);
   FigurePoint& point = PointTable[++PointCount];
   point.Bracket = open;
   SetNameAndLabel(point, Cut(Copy(BlockText, 1, o - 1), 4));
@@ -183,13 +186,12 @@ void ReadPoints(uint16_t& line) {
   while (FirstOfMarks(BlockText, "([", open) != 0) ReadPoint();
   // A figure without points has an empty box at the frame's origin.
   if (PointCount == 0) FigureMinX = FigureMaxX = FigureMinY = FigureMaxY = 0;
-  FigureHeight = I32(static_cast<int64_t>(FigureMaxY) - FigureMinY + 3 * LineUnit);
+  FigureHeight = I32(static_cast<int64_t>(FigureMaxY) - FigureMinY + 3 * Document.LineUnit);
   for (int i = 1; i <= PointCount; ++i) PointTable[i].Y = FigureHeight - PointTable[i].Y;
   SegmentCount = 0;
   AngleCount = 0;
   PolylineCount = 0;
   TextCount = 0;
-  RectCount = 0;
 }
 
 // The names of one segment or angle entry, separated by ",": each looked up in PointTable. False when
@@ -242,14 +244,13 @@ void ReadSegments(const std::string& line) {
   while (CutItemEntry(entry, entries)) {
     double c[4];
     if (!LookUpNames(entry.names, 2, c)) continue;
-    Require(SegmentCount < kMaxFigureSegments, "more than 100 segments in a figure");
+    Require(SegmentCount < kMaxFigureSegments, reason::kTooManyFigureSegments);
     FigureSegment& s = SegmentTable[++SegmentCount];
     s.Style = entry.style;
     s.StartMark = entry.start;
     s.EndMark = entry.end;
     s.X1 = c[0], s.Y1 = c[1], s.X2 = c[2], s.Y2 = c[3];
   }
-  SegmentCountMark = SegmentCount;
 }
 
 void ReadAngles(const std::string& line) {
@@ -259,7 +260,7 @@ void ReadAngles(const std::string& line) {
   while (CutItemEntry(entry, entries)) {
     double c[6];
     if (!LookUpNames(entry.names, 3, c)) continue;
-    Require(AngleCount < kMaxFigureAngles, "more than 50 angles in a figure");
+    Require(AngleCount < kMaxFigureAngles, reason::kTooManyFigureAngles);
     FigureAngle& a = AngleTable[++AngleCount];
     a.Style = entry.style;
     a.StartMark = entry.start;
@@ -273,7 +274,7 @@ void ReadTexts(const std::string& line) {
   BlockText = line;
   Delete(BlockText, 1, Pos("T:", BlockText) + 1);
   while (Contains(BlockText, "(")) {
-    Require(TextCount < kMaxFigureTexts, "more than 50 texts in a figure");
+    Require(TextCount < kMaxFigureTexts, reason::kTooManyFigureTexts);
     FigureText& text = TextTable[++TextCount];
     const int o = Pos("(", BlockText);
     text.Text = Copy(BlockText, 1, o - 1);
@@ -295,29 +296,29 @@ bool HasCaption() { return FigureCaption != " "; }
 // Where the block after a geometry figure starts: three line units below the figure, or a text line's
 // room below the top of its caption when the caption reaches further.
 int64_t GeometryFigureBottom() {
-  const int64_t bottom = static_cast<int64_t>(PenY) + FigureHeight + 3 * LineUnit;
+  const int64_t bottom = static_cast<int64_t>(Document.PenY) + FigureHeight + 3 * Document.LineUnit;
   if (!HasCaption()) return bottom;
-  const int64_t captionRoom = std::max<int64_t>(2 * LineUnit, OffscreenCanvas().TextHeight(FigureCaption));
-  return std::max<int64_t>(bottom, GeometryCaptionY(PenY) + captionRoom);
+  const int64_t captionRoom = std::max<int64_t>(2 * Document.LineUnit, Painting.Canvas().TextHeight(FigureCaption));
+  return std::max<int64_t>(bottom, GeometryCaptionY(Document.PenY) + captionRoom);
 }
 
 int64_t GeometryCaptionRight() {
-  return HasCaption() ? GeometryCaptionX(0) + static_cast<int64_t>(OffscreenCanvas().TextWidth(FigureCaption)) : 0;
+  return HasCaption() ? GeometryCaptionX(0) + static_cast<int64_t>(Painting.Canvas().TextWidth(FigureCaption)) : 0;
 }
 
 // The extent a geometry figure claims: its height below PenY with the caption, and its width.
 void ClaimGeometryExtent(int64_t& width, int64_t& height) {
-  height = std::max<int64_t>(ContentHeight, GeometryFigureBottom()) + 2 * LineUnit;
+  height = std::max<int64_t>(Document.ContentHeight, GeometryFigureBottom()) + 2 * Document.LineUnit;
   // The drawing's width, or more when the box reaches further, with room for a label right of it.
-  const int64_t boxRight = static_cast<int64_t>(FigureFrameX(0)) + FigureMaxX + 2 * CharUnit;
-  width = FigureLeftFlag == 1 ? static_cast<int64_t>(FigureMaxX) - FigureMinX + 4 * CharUnit
-                              : std::max<int64_t>(DocWidth, boxRight);
-  width = std::max<int64_t>({width, ContentWidth, GeometryCaptionRight()});
+  const int64_t boxRight = static_cast<int64_t>(FigureFrameX(0)) + FigureMaxX + 2 * Document.CharUnit;
+  width = FigureLeftFlag == 1 ? static_cast<int64_t>(FigureMaxX) - FigureMinX + 4 * Document.CharUnit
+                              : std::max<int64_t>(Document.DocWidth, boxRight);
+  width = std::max<int64_t>({width, Document.ContentWidth, GeometryCaptionRight()});
 }
 
 // The lines of a geometry figure after its points, each known by its key, up to the first line without one.
 void ReadGeometryItems(uint16_t& line) {
-  while (line < DocLineCount) {
+  while (line < Document.DocLineCount) {
     const std::string& next = DocumentLine(line + 1);
     if (Contains(next, "L:") && !Contains(next, "PL:"))
       ReadSegments(next);
@@ -342,10 +343,10 @@ void DrawGeometryFigure(uint16_t& line) {
   EnsureStripSize(width, height);
   ReadGeometryItems(line);
   for (int i = 1; i <= TextCount; ++i) TextTable[i].Y = FigureHeight - TextTable[i].Y;
-  PaintFigureOverlay(0, PenY);
-  PenY = I32(GeometryFigureBottom());  // measured with the font the caption was drawn in
-  ContentWidth = I32(std::max(width, GeometryCaptionRight()));
-  ContentHeight = I32(std::max<int64_t>(ContentHeight, PenY) + 2 * LineUnit);
+  PaintFigureOverlay(0, Document.PenY);
+  Document.PenY = I32(GeometryFigureBottom());  // measured with the font the caption was drawn in
+  Document.ContentWidth = I32(std::max(width, GeometryCaptionRight()));
+  Document.ContentHeight = I32(std::max<int64_t>(Document.ContentHeight, Document.PenY) + 2 * Document.LineUnit);
 }
 
 }  // namespace
@@ -353,7 +354,7 @@ void DrawGeometryFigure(uint16_t& line) {
 void StartFigureWalk() { StartPlotWalk(); }
 
 bool ReadFigureBlock(uint16_t& line) {
-  UseTextFont(OffscreenCanvas());
+  UseTextFont(Painting.Canvas());
   ReadHeader(DocumentLine(line));
   StartPlotFigure();
   const std::string& body = DocumentLine(line + 1);

@@ -3,8 +3,9 @@
 #include <algorithm>
 #include <utility>
 
-#include "engine/base/abandon.h"
-#include "engine/base/text.h"
+#include "base/abandon.h"
+#include "base/abandon_reasons.h"
+#include "base/text.h"
 #include "engine/document/lexicon.h"
 
 namespace orbalin {
@@ -220,7 +221,7 @@ void WorkingText::DeleteChar(int at) {
 FormulaToken ReadFormulaToken(WorkingText& workingText, int from) {
   const std::string& text = workingText.Text();
   Require(from >= 1 && from <= Length(text) && CharAt(text, from) != kFormulaEndMark,
-          "formula token read past the end of the formula");
+          reason::kTokenReadPastEnd);
   FormulaToken token = ReadUnclassified(workingText, from);
   token.isOperator = IsOperatorToken(token, workingText.Text(), from);
   return token;

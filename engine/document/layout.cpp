@@ -3,17 +3,18 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "engine/base/abandon.h"
-#include "engine/base/numbers.h"
-#include "engine/base/text.h"
-#include "engine/document/render_state.h"
+#include "base/abandon.h"
+#include "base/abandon_reasons.h"
+#include "base/numbers.h"
+#include "base/text.h"
+#include "engine/state/document_state.h"
+#include "engine/state/paint_state.h"
 #include "platform/graphics/bitmap.h"
 
 namespace orbalin {
 
 namespace {
 
-constexpr int kStripStartWidth = 2000;
 constexpr int64_t kDefaultIndent = 50;  // x of continuation pieces when no "=" gives a better one
 constexpr gfx::Color kStripPenColor = 0xFF0000;
 const char* const kBreakOperators[] = {"+", "-", "*.", "=", "&", "|", "&S", "|S", "+Mod", "*Mod"};
@@ -49,50 +50,51 @@ BreakItem* ChooseBreakItem(std::vector<BreakItem>& items, int64_t start, int64_t
 }
 
 void SetStripSize(gfx::Bitmap& bitmap, int64_t width, int64_t height) {
-  Require(width <= INT32_MAX && height <= INT32_MAX, "drawing larger than 2147483647 pixels");
+  Require(width <= INT32_MAX && height <= INT32_MAX, reason::kDrawingBeyond32Bits);
   gfx::RequireWithinPixelBudget(width, height);
   gfx::Canvas& canvas = bitmap.GetCanvas();
   const gfx::Color brushColor = canvas.brush.color;
-  canvas.brush.color = BackColor;
+  canvas.brush.color = Painting.BackColor;
   bitmap.SetSize(static_cast<int>(std::max<int64_t>(width, 0)), static_cast<int>(std::max<int64_t>(height, 0)));
   canvas.brush.color = brushColor;
 }
 
 void PrepareStrip(gfx::Canvas& canvas) {
-  if (OffscreenBitmap != nullptr) SetStripSize(*OffscreenBitmap, kStripStartWidth, StripHeight);
+  if (Painting.OffscreenBitmap != nullptr) SetStripSize(*Painting.OffscreenBitmap, kWorkStripWidth, kWorkStripHeight);
   canvas.pen.color = kStripPenColor;
   canvas.pen.width = 1;
   canvas.pen.style = gfx::PenStyle::Solid;
-  for (int i = 1; i <= kMaxDocLines; ++i) DocLines[i] = " ";
-  PenY = 0;
-  canvas.brush.color = BackColor;
+  for (int i = 1; i <= kMaxDocLines; ++i) Document.DocLines[i] = " ";
+  Document.PenY = 0;
+  canvas.brush.color = Painting.BackColor;
   canvas.brush.style = gfx::BrushStyle::Solid;
-  canvas.FillRect({0, 0, CheckedI32(static_cast<int64_t>(DocWidth) - 1, "drawing width out of range"), EditorMinHeight});
+  const int32_t right = CheckedI32(static_cast<int64_t>(Document.DocWidth) - 1, reason::kDrawingWidthOutOfRange);
+  canvas.FillRect({0, 0, right, Document.EditorMinHeight});
   canvas.brush.style = gfx::BrushStyle::Clear;
 }
 
 // Copies the planned pieces into OutputBitmap, which grows to hold them and the drawing's extent.
 void CopyPieces(const StripLayout& layout) {
-  if (OffscreenBitmap == nullptr || OutputBitmap == nullptr) return;
-  int64_t width = ContentWidth, height = ContentHeight;
+  if (Painting.OffscreenBitmap == nullptr || Painting.OutputBitmap == nullptr) return;
+  int64_t width = Document.ContentWidth, height = Document.ContentHeight;
   for (const StripPiece& piece : layout.Pieces) {
     width = std::max(width, piece.DestX + piece.Right - piece.Left);
     height = std::max(height, piece.DestY + piece.Bottom - piece.Top);
   }
   // Keep the starting size where the budget allows: the caller only reads the drawing's extent.
-  const int64_t roomyWidth = std::max<int64_t>(width, OutputBitmap->Width());
-  const int64_t roomyHeight = std::max<int64_t>(height, OutputBitmap->Height());
+  const int64_t roomyWidth = std::max<int64_t>(width, Painting.OutputBitmap->Width());
+  const int64_t roomyHeight = std::max<int64_t>(height, Painting.OutputBitmap->Height());
   if (roomyWidth * roomyHeight <= gfx::kMaxBitmapPixels) {
     width = roomyWidth;
     height = roomyHeight;
   }
-  SetStripSize(*OutputBitmap, width, height);
-  const auto at = [](int64_t v) { return CheckedI32(v, "broken formula line placed beyond 2147483647 pixels"); };
+  SetStripSize(*Painting.OutputBitmap, width, height);
+  const auto at = [](int64_t v) { return CheckedI32(v, reason::kBrokenLineBeyond32Bits); };
   for (const StripPiece& piece : layout.Pieces) {
     const gfx::Rect source{at(piece.Left), at(piece.Top), at(piece.Right), at(piece.Bottom)};
     const gfx::Rect dest{at(piece.DestX), at(piece.DestY), at(piece.DestX + piece.Right - piece.Left),
                          at(piece.DestY + piece.Bottom - piece.Top)};
-    OutputBitmap->GetCanvas().CopyRect(dest, *OffscreenBitmap, source);
+    Painting.OutputBitmap->GetCanvas().CopyRect(dest, *Painting.OffscreenBitmap, source);
   }
 }
 
@@ -102,13 +104,13 @@ void SplitDocumentLines(const std::string& document) {
   std::string rest = document;
   int count = 0;
   while (!rest.empty()) {
-    Require(count < kMaxDocLines, "more than 100 document lines");
+    Require(count < kMaxDocLines, reason::kTooManyDocumentLines);
     const int cr = Pos("\r", rest);
-    DocLines[++count] = cr == 0 ? rest : Copy(rest, 1, cr - 1);
+    Document.DocLines[++count] = cr == 0 ? rest : Copy(rest, 1, cr - 1);
     if (cr == 0 || cr == Length(rest)) break;
     Delete(rest, 1, CharAt(rest, cr + 1) == '\n' ? cr + 1 : cr);
   }
-  DocLineCount = static_cast<uint16_t>(count);
+  Document.DocLineCount = static_cast<uint16_t>(count);
 }
 
 StripLayout PlanStripPieces(int64_t width, int64_t height, int64_t breakWidth, int64_t charUnit,
@@ -136,7 +138,7 @@ StripLayout PlanStripPieces(int64_t width, int64_t height, int64_t breakWidth, i
   } else {
     // Every round either stops or uses up one candidate, so there are at most items + 1 rounds.
     for (n = 1;; ++n) {
-      Require(n <= static_cast<int64_t>(items.size()) + 1, "line breaking did not end");
+      Require(n <= static_cast<int64_t>(items.size()) + 1, reason::kLineBreakingDoesNotEnd);
       if (w - start <= b - indent) {
         place(start, w, indent);
         right = std::max(right, indent + w - start);
@@ -186,7 +188,7 @@ namespace {
 // The items of a run at their x on the strip.
 std::vector<BreakItem> ItemsOnTheStrip(const BreakRun& run) {
   std::vector<BreakItem> items = run.Items;
-  for (BreakItem& item : items) item.X = CheckedI32(static_cast<int64_t>(item.X) + run.X, "formula placed beyond 2147483647 pixels");
+  for (BreakItem& item : items) item.X = CheckedI32(static_cast<int64_t>(item.X) + run.X, reason::kFormulaBeyond32Bits);
   return items;
 }
 
@@ -227,33 +229,38 @@ StripLayout PlanBandPieces(int64_t width, int64_t height, int64_t breakWidth, in
 }
 
 void LayoutDocument(const std::string& document) {
-  gfx::Canvas& canvas = OffscreenCanvas();
+  gfx::Canvas& canvas = Painting.Canvas();
   PrepareStrip(canvas);
   LineBreakRun = BreakRun();
   RunRecords.clear();
   SplitDocumentLines(document);
-  const bool lastLineHoldsFormula = DocLineCount > 0 && HoldsClosedRun(DocLines[DocLineCount]);
+  const bool lastLineHoldsFormula =
+      Document.DocLineCount > 0 && HoldsClosedRun(Document.DocLines[Document.DocLineCount]);
   UseTextFont(canvas);
 
-  PenY = 0;
-  RenderDocumentBlocks(1, DocLineCount);
+  Document.PenY = 0;
+  RenderDocumentBlocks(1, Document.DocLineCount);
 
-  if (lastLineHoldsFormula) ContentHeight = std::max<int32_t>(ContentHeight - LineUnit, LineUnit);
-  if (OffscreenBitmap != nullptr) SetStripSize(*OffscreenBitmap, ContentWidth, ContentHeight);
+  if (lastLineHoldsFormula)
+    Document.ContentHeight = std::max<int32_t>(Document.ContentHeight - Document.LineUnit, Document.LineUnit);
+  if (Painting.OffscreenBitmap != nullptr)
+    SetStripSize(*Painting.OffscreenBitmap, Document.ContentWidth, Document.ContentHeight);
 
-  const bool noBreak = Contains(PostfixFormula, "\\Nfr");
+  const bool noBreak = Contains(Document.PostfixFormula, "\\Nfr");
   std::vector<BreakItem> items = ItemsOnTheStrip(LineBreakRun);
   // A document of one block (what the editor renders) is broken as one formula line, over the whole
   // strip; in a longer one each over-wide formula line is broken within its own band.
-  const StripLayout layout =
-      StripBands.size() <= 1 ? PlanStripPieces(ContentWidth, ContentHeight, BreakWidth, CharUnit, noBreak, items)
-                             : PlanBandPieces(ContentWidth, ContentHeight, BreakWidth, CharUnit, noBreak, StripBands);
+  const StripLayout layout = StripBands.size() <= 1
+                                 ? PlanStripPieces(Document.ContentWidth, Document.ContentHeight, Document.BreakWidth,
+                                                   Document.CharUnit, noBreak, items)
+                                 : PlanBandPieces(Document.ContentWidth, Document.ContentHeight, Document.BreakWidth,
+                                                  Document.CharUnit, noBreak, StripBands);
 
-  ContentHeight = CheckedI32(layout.Height, "drawing taller than 2147483647 pixels");
-  ContentWidth = CheckedI32(layout.Width, "drawing wider than 2147483647 pixels");
-  if (EditorMode == 1) {
-    ContentHeight = std::max(ContentHeight, EditorMinHeight);
-    ContentWidth = std::max(ContentWidth, DocWidth);
+  Document.ContentHeight = CheckedI32(layout.Height, reason::kDrawingTooTall);
+  Document.ContentWidth = CheckedI32(layout.Width, reason::kDrawingTooWide);
+  if (Document.EditorMode == 1) {
+    Document.ContentHeight = std::max(Document.ContentHeight, Document.EditorMinHeight);
+    Document.ContentWidth = std::max(Document.ContentWidth, Document.DocWidth);
   }
   CopyPieces(layout);
 }

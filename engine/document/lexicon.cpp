@@ -2,7 +2,7 @@
 
 #include <initializer_list>
 
-#include "engine/base/text.h"
+#include "base/text.h"
 
 namespace orbalin {
 

@@ -5,12 +5,13 @@
 #include <utility>
 #include <vector>
 
-#include "engine/base/abandon.h"
-#include "engine/base/numbers.h"
-#include "engine/base/text.h"
+#include "base/abandon.h"
+#include "base/abandon_reasons.h"
+#include "base/numbers.h"
+#include "base/text.h"
 #include "engine/document/formula_tokenizer.h"
 #include "engine/document/lexicon.h"
-#include "engine/document/render_state.h"
+#include "engine/state/document_state.h"
 
 namespace orbalin {
 
@@ -23,7 +24,7 @@ constexpr char kCommandSeparator = '?';
 constexpr char kMarkerChar = '@';
 
 void CheckPositions(const std::string& workingText) {
-  Require(Length(workingText) <= kMaxWorkingLength, "formula longer than 65535 characters once prepared for parsing");
+  Require(Length(workingText) <= kMaxWorkingLength, reason::kPreparedFormulaTooLong);
 }
 
 bool IsOpener(char c) { return c == '(' || c == '[' || c == '{'; }
@@ -59,7 +60,7 @@ char HideTypedMarkerChars(std::string& text) {
     text = ReplaceEvery(text, std::string(1, kMarkerChar), std::string(1, standIn));
     return standIn;
   }
-  Abandon("formula holds \"@\" and every character that could stand in for it");
+  Abandon(reason::kNoStandInForMarker);
 }
 
 void RestoreTypedMarkerChars(std::string& text, char standIn) {
@@ -226,7 +227,7 @@ std::string MarkBracketedLists(const std::string& text) {
   // Every separator lengthens the text by at least one character.
   const long separators = static_cast<long>(std::count(text.begin(), text.end(), ',')) +
                           static_cast<long>(std::count(text.begin(), text.end(), ';'));
-  Require(Length(text) + separators <= kMaxWorkingLength, "formula longer than 65535 characters once prepared for parsing");
+  Require(Length(text) + separators <= kMaxWorkingLength, reason::kPreparedFormulaTooLong);
   std::string marked;
   marked.reserve(text.size() + static_cast<std::size_t>(separators) + 16);
   std::vector<OpenBracket> open;
@@ -242,7 +243,7 @@ std::string MarkBracketedLists(const std::string& text) {
       WriteListMarker(open.back(), marked);
       open.pop_back();
     } else if (IsSeparator(c)) {
-      Require(!open.empty(), "list separator without an opener");
+      Require(!open.empty(), reason::kListSeparatorWithoutOpener);
       OpenBracket& list = open.back();
       const char mark = CharAt(text, at + 1);
       if (mark == '_' || mark == '^') {
@@ -340,14 +341,14 @@ class TokenLoop {
 
   // Writes PostfixFormula; false when the parse stopped on a stray closer.
   bool Run() {
-    PostfixFormula.clear();
+    Document.PostfixFormula.clear();
     IncomingPriority = 0;
     StackPriority = 0;
     // Every step reads a token or pops an entry, and every entry came from a token of the text.
     const std::string& text = working_.Text();
     const long stepLimit = 32L * (Length(text) + 16);
     for (long steps = 0;; ++steps) {
-      Require(steps < stepLimit, "formula parse does not end");
+      Require(steps < stepLimit, reason::kParseDoesNotEnd);
       if (stack_.StopsParse(strayCloser_)) return false;
       if (at_ > Length(text) || CharAt(text, at_) == kFormulaEndMark) {
         Emit(stack_.Text());
@@ -389,9 +390,10 @@ class TokenLoop {
   }
 
   void Emit(const std::string& piece) {
-    const std::size_t before = PostfixFormula.size();
-    PostfixFormula += piece;
-    if (!strayCloser_) strayCloser_ = PostfixFormula.find(",)", before > 0 ? before - 1 : 0) != std::string::npos;
+    const std::size_t before = Document.PostfixFormula.size();
+    Document.PostfixFormula += piece;
+    if (!strayCloser_)
+      strayCloser_ = Document.PostfixFormula.find(",)", before > 0 ? before - 1 : 0) != std::string::npos;
   }
 
   WorkingText working_;
@@ -456,11 +458,11 @@ void ParseFormula(const std::string& formulaSource) {
 
   TokenLoop loop(std::move(text));
   const bool finished = loop.Run();
-  if (finished && !Contains(PostfixFormula, "(,") && !Contains(PostfixFormula, ",)")) {
-    PostfixFormula = ConvertShapeMarkers(PostfixFormula);
-    PostfixFormula = ReplaceEvery(PostfixFormula, "\\,", "\\(),");
+  if (finished && !Contains(Document.PostfixFormula, "(,") && !Contains(Document.PostfixFormula, ",)")) {
+    Document.PostfixFormula = ConvertShapeMarkers(Document.PostfixFormula);
+    Document.PostfixFormula = ReplaceEvery(Document.PostfixFormula, "\\,", "\\(),");
   }
-  RestoreTypedMarkerChars(PostfixFormula, standIn);
+  RestoreTypedMarkerChars(Document.PostfixFormula, standIn);
 }
 
 }  // namespace orbalin

@@ -2,17 +2,18 @@
 
 #include <algorithm>
 
+#include "base/abandon.h"
+#include "base/abandon_reasons.h"
+#include "base/numbers.h"
+#include "base/text.h"
 #include "engine/algebra/algebra.h"
-#include "engine/base/abandon.h"
-#include "engine/base/numbers.h"
-#include "engine/base/text.h"
 #include "engine/document/block_renderer.h"
-#include "engine/document/render_state.h"
 #include "engine/figures/figure_tables.h"
 #include "engine/figures/plot_axes.h"
 #include "engine/figures/plot_evaluator.h"
 #include "engine/figures/plot_sampling.h"
 #include "engine/figures/plot_tables.h"
+#include "engine/state/document_state.h"
 
 namespace orbalin {
 namespace {
@@ -24,7 +25,8 @@ const char* const kPlotDerivativeTokens[] = {",dd(1;2)", ",df(1;2)", ",dp(1;2)",
                                              ",\xE4\xE5(1;3)"};
 
 bool IsContinuationLine(uint16_t line) {
-  return line <= DocLineCount && Contains(DocLines[line], "&&") && !Contains(DocLines[line], "FK:");
+  return line <= Document.DocLineCount && Contains(Document.DocLines[line], "&&") &&
+         !Contains(Document.DocLines[line], "FK:");
 }
 
 // A continuation line's text as it is appended: without blanks and without its "&&" mark.
@@ -70,7 +72,7 @@ void DropDerivativeRequest(std::string& formula) {
   if (at == 0) return;
   Delete(formula, at, 7);
   for (const char* token : kPlotDerivativeTokens)
-    if (Contains(PostfixFormula, token)) {
+    if (Contains(Document.PostfixFormula, token)) {
       Differentiate(formula);
       return;
     }
@@ -80,7 +82,7 @@ void ReadTokens(int slot, std::string formula) {
   int count = 0;
   for (int comma = Pos(",", formula); comma > 0; comma = Pos(",", formula)) {
     ++count;
-    Require(count <= kPlotTokenCapacity, "plot formula of more than 1280 terms (numbers, names and signs)");
+    Require(count <= kPlotTokenCapacity, reason::kTooManyPlotTerms);
     PlotSlots[slot].Tokens[count] = Copy(formula, 1, comma - 1);
     Delete(formula, 1, comma);
   }
@@ -116,7 +118,7 @@ void ReadRanges(int slot, std::string text) {
   int count = 0;
   for (int open = Pos("[", text); open > 0; open = Pos("[", text)) {
     ++count;
-    Require(count <= kPlotRangeCapacity, "plot with more than 10 ranges");
+    Require(count <= kPlotRangeCapacity, reason::kTooManyPlotRanges);
     RangeStyle[slot][count] = Copy(text, 1, open - 1);
     plot.RangeOpen[count] = '[';
     Delete(text, 1, open);
@@ -137,11 +139,11 @@ void ReadPlotLine(std::string text) {
   ResetEvalTable();
   PlotPending = true;
   const int32_t slot = TwoDigitNumber(text, Pos("FK:", text) + 3);
-  Require(slot >= 1 && slot <= kPlotSlotCount, "plot number outside 1 to 10");
+  Require(slot >= 1 && slot <= kPlotSlotCount, reason::kPlotNumberOutOfRange);
   const int colorAt = Pos("cl_", text);
   if (colorAt > 0) {
     const int32_t entry = TwoDigitNumber(text, colorAt + 3);
-    Require(entry >= 1 && entry <= kPlotSlotCount, "plot colour number outside 1 to 10");
+    Require(entry >= 1 && entry <= kPlotSlotCount, reason::kPlotColourOutOfRange);
     SlotColor[slot] = PlotPalette[entry];
     text = Copy(text, 1, colorAt - 1);
   } else {
@@ -162,15 +164,15 @@ void DrawPlot() {
   SamplePlots();
   // Once sampled, the plot's size is known: the strip grows to hold it, as for every other block.
   const int64_t right = PlotRightEdge();
-  const int64_t bottom = static_cast<int64_t>(PenY) + FigureHeight + 3LL * LineUnit;
+  const int64_t bottom = static_cast<int64_t>(Document.PenY) + FigureHeight + 3LL * Document.LineUnit;
   EnsureStripSize(right, bottom);
-  const int32_t widthBefore = ContentWidth;
+  const int32_t widthBefore = Document.ContentWidth;
   DrawPlotAxes();  // at the left margin it sets the drawing's width to the plot's own
   DrawPlotCurves();
-  PenY = CheckedI32(bottom, "plot placed beyond 2147483647 pixels");
-  if (FigureLeftFlag == 0) ContentWidth = std::max(ContentWidth, DocWidth);
-  ContentWidth = std::max({ContentWidth, widthBefore, CheckedI32(right, "plot placed beyond 2147483647 pixels")});
-  ContentHeight = std::max(ContentHeight, PenY);
+  Document.PenY = CheckedI32(bottom, reason::kPlotBeyond32Bits);
+  if (FigureLeftFlag == 0) Document.ContentWidth = std::max(Document.ContentWidth, Document.DocWidth);
+  Document.ContentWidth = std::max({Document.ContentWidth, widthBefore, CheckedI32(right, reason::kPlotBeyond32Bits)});
+  Document.ContentHeight = std::max(Document.ContentHeight, Document.PenY);
 }
 
 }  // namespace
@@ -181,8 +183,8 @@ void StartPlotFigure() { firstPlotLineSeen = false; }
 
 bool ReadPlotLines(uint16_t& line) {
   bool read = false;
-  while (line < DocLineCount) {
-    BlockText = ReplaceEvery(DocLines[line + 1], " ", "");
+  while (line < Document.DocLineCount) {
+    BlockText = ReplaceEvery(Document.DocLines[line + 1], " ", "");
     if (!Contains(BlockText, "FK:")) break;
     if (!firstPlotLineSeen) {
       firstPlotLineSeen = true;
@@ -191,7 +193,7 @@ bool ReadPlotLines(uint16_t& line) {
     read = true;
     ++line;
     while (IsContinuationLine(line + 1)) {
-      BlockText += ContinuationText(DocLines[line + 1]);
+      BlockText += ContinuationText(Document.DocLines[line + 1]);
       ++line;
     }
     ReadPlotLine(BlockText);

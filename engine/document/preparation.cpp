@@ -2,8 +2,9 @@
 
 #include <vector>
 
-#include "engine/base/abandon.h"
-#include "engine/base/text.h"
+#include "base/abandon.h"
+#include "base/abandon_reasons.h"
+#include "base/text.h"
 
 namespace orbalin {
 
@@ -43,7 +44,7 @@ std::string ResolveMarkers(std::string t, bool toOpeners) {
 }  // namespace
 
 void RequireFormulaLength(int length) {
-  Require(length <= kMaxFormulaLength, "formula longer than 65535 characters");
+  Require(length <= kMaxFormulaLength, reason::kFormulaTooLong);
 }
 
 std::string StripBlanks(const std::string& source) {

@@ -3,10 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/base/abandon.h"
-#include "engine/base/numbers.h"
-#include "engine/document/render_state.h"
+#include "base/abandon.h"
+#include "base/abandon_reasons.h"
+#include "base/numbers.h"
 #include "engine/figures/figure_tables.h"
+#include "engine/state/paint_state.h"
 
 namespace orbalin {
 
@@ -23,15 +24,15 @@ struct Frame {
 };
 
 Frame PrepareFrame(int32_t originX, int32_t originY) {
-  gfx::Canvas& canvas = OffscreenCanvas();
-  canvas.brush.color = BackColor;
+  gfx::Canvas& canvas = Painting.Canvas();
+  canvas.brush.color = Painting.BackColor;
   canvas.brush.style = gfx::BrushStyle::Clear;
   return {static_cast<double>(FigureFrameX(originX)), static_cast<double>(FigureFrameY(originY))};
 }
 
 // The ellipse about (Cx, Cy) with half axes Rx and Ry, its box corners rounded.
 void EllipseAbout(double cx, double cy, double rx, double ry) {
-  OffscreenCanvas().Ellipse(Round(cx - rx), Round(cy - ry), Round(cx + rx), Round(cy + ry));
+  Painting.Canvas().Ellipse(Round(cx - rx), Round(cy - ry), Round(cx + rx), Round(cy + ry));
 }
 
 }  // namespace
@@ -40,14 +41,14 @@ void DrawCircle3P(int32_t originX, int32_t originY, double ax, double ay, double
   const Frame f = PrepareFrame(originX, originY);
   const double x1 = f.x + ax, y1 = f.y + ay, x2 = f.x + bx, y2 = f.y + by, x3 = f.x + cx, y3 = f.y + cy;
   const double d = (x2 - x1) * (y3 - y1) - (x3 - x1) * (y2 - y1);
-  Require(d != 0, "circle through three points on one line");
+  Require(d != 0, reason::kCircleThroughPointsOnALine);
   const double s2 = (x2 - x1) * (x2 + x1) + (y2 - y1) * (y2 + y1);
   const double s3 = (x3 - x1) * (x3 + x1) + (y3 - y1) * (y3 + y1);
   const double mx = (s2 * (y3 - y1) - s3 * (y2 - y1)) / (2 * d);
   const double my = (s3 * (x2 - x1) - s2 * (x3 - x1)) / (2 * d);
   const double rho = std::hypot(x1 - mx, y1 - my);
   Require(std::max(std::fabs(mx), std::fabs(my)) + rho < kMaxCircleReach,
-          "circle through three points almost on one line is larger than 2147483647 pixels");
+          reason::kCircleTooLarge);
   EllipseAbout(mx, my, rho, rho);
 }
 
@@ -56,7 +57,7 @@ void DrawArcCR2P(int32_t originX, int32_t originY, double cx, double cy, double 
   const Frame f = PrepareFrame(originX, originY);
   const double rho = r * FigureScale;
   const double mx = f.x + cx, my = f.y + cy;
-  OffscreenCanvas().Arc(Trunc(mx - rho), Trunc(my - rho), Trunc(mx + rho), Trunc(my + rho), Trunc(f.x + ax),
+  Painting.Canvas().Arc(Trunc(mx - rho), Trunc(my - rho), Trunc(mx + rho), Trunc(my + rho), Trunc(f.x + ax),
                         Trunc(f.y + ay), Trunc(f.x + bx), Trunc(f.y + by));
 }
 
@@ -86,7 +87,7 @@ void DrawEllipseCAE(int32_t originX, int32_t originY, double cx, double cy, doub
 
 void DrawEllipseCABPhi(int32_t originX, int32_t originY, double cx, double cy, double a, double b, double phi) {
   const Frame f = PrepareFrame(originX, originY);
-  gfx::Canvas& canvas = OffscreenCanvas();
+  gfx::Canvas& canvas = Painting.Canvas();
   const double mx = f.x + cx, my = f.y + cy;
   const double alpha = a * FigureScale, beta = b * FigureScale;
   const double cosPhi = std::cos(phi), sinPhi = std::sin(phi);

@@ -4,10 +4,12 @@
 #include <utility>
 #include <vector>
 
-#include "engine/base/numbers.h"
-#include "engine/document/render_state.h"
+#include "base/abandon_reasons.h"
+#include "base/numbers.h"
 #include "engine/figures/figure_tables.h"
 #include "engine/figures/overlay.h"
+#include "engine/state/document_state.h"
+#include "engine/state/paint_state.h"
 
 namespace orbalin {
 
@@ -135,15 +137,15 @@ constexpr double kSineStep = 0.031415926535;  // a hundredth of pi, to ten decim
 
 class DiagramPainter {
  public:
-  DiagramPainter(int32_t x0, int32_t y0) : canvas_(OffscreenCanvas()), x0_(x0), y0_(y0) {}
+  DiagramPainter(int32_t x0, int32_t y0) : canvas_(Painting.Canvas()), x0_(x0), y0_(y0) {}
 
   void Run(const std::vector<Step>& steps) {
     for (const Step& step : steps) Do(step);
   }
 
  private:
-  int X(int x) const { return CheckedI32(static_cast<int64_t>(x0_) + x, "diagram placed beyond 2147483647 pixels"); }
-  int Y(int y) const { return CheckedI32(static_cast<int64_t>(y0_) + y, "diagram placed beyond 2147483647 pixels"); }
+  int X(int x) const { return CheckedI32(static_cast<int64_t>(x0_) + x, reason::kDiagramBeyond32Bits); }
+  int Y(int y) const { return CheckedI32(static_cast<int64_t>(y0_) + y, reason::kDiagramBeyond32Bits); }
 
   void Do(const Step& s) {
     switch (s.op) {
@@ -181,13 +183,13 @@ class DiagramPainter {
 };
 
 int32_t DiagramLeft(const Diagram& diagram) {
-  return CheckedI32((static_cast<int64_t>(DocWidth) - diagram.width) / 2, "diagram placed beyond 2147483647 pixels");
+  return CheckedI32((static_cast<int64_t>(Document.DocWidth) - diagram.width) / 2, reason::kDiagramBeyond32Bits);
 }
 
 void DrawDiagram(const Diagram& diagram, int32_t& width, int32_t& height) {
   width = diagram.width;
   height = diagram.height;
-  DiagramPainter(DiagramLeft(diagram), PenY).Run(diagram.steps);
+  DiagramPainter(DiagramLeft(diagram), Document.PenY).Run(diagram.steps);
 }
 
 const Diagram* DiagramOfKind(int32_t kind) {
@@ -211,7 +213,7 @@ int64_t DiagramCaptionRight(int32_t kind) {
   if (diagram == nullptr) return 0;
   for (const Step& step : diagram->steps)
     if (step.op == Op::Caption)
-      return static_cast<int64_t>(DiagramLeft(*diagram)) + step.x + OffscreenCanvas().TextWidth(FigureCaption);
+      return static_cast<int64_t>(DiagramLeft(*diagram)) + step.x + Painting.Canvas().TextWidth(FigureCaption);
   return 0;
 }
 

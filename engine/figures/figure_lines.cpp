@@ -3,13 +3,15 @@
 #include <functional>
 #include <vector>
 
-#include "engine/base/abandon.h"
-#include "engine/base/numbers.h"
-#include "engine/base/text.h"
-#include "engine/document/render_state.h"
+#include "base/abandon.h"
+#include "base/abandon_reasons.h"
+#include "base/numbers.h"
+#include "base/text.h"
 #include "engine/figures/circles.h"
 #include "engine/figures/figure_tables.h"
 #include "engine/figures/overlay.h"
+#include "engine/state/document_state.h"
+#include "engine/state/paint_state.h"
 
 namespace orbalin {
 
@@ -39,7 +41,7 @@ int ReadVertices() {
     VertexName = CutArgument(ArgText, comma != 0 ? "," : "]");
     double x, y;
     if (!FindFigurePoint(VertexName, x, y)) continue;
-    Require(n < kMaxPolylineVertices, "more than 25 vertices in a polyline");
+    Require(n < kMaxPolylineVertices, reason::kTooManyPolylineVertices);
     VertexList[2 * n] = x;
     VertexList[2 * n + 1] = y;
     ++n;
@@ -47,8 +49,12 @@ int ReadVertices() {
   return n;
 }
 
-int32_t VertexX(int i) { return CheckedI32(static_cast<int64_t>(FigureOriginX) + Trunc(VertexList[2 * i]), "polyline placed beyond 2147483647 pixels"); }
-int32_t VertexY(int i) { return CheckedI32(static_cast<int64_t>(FigureOriginY) + Trunc(VertexList[2 * i + 1]), "polyline placed beyond 2147483647 pixels"); }
+int32_t VertexX(int i) {
+  return CheckedI32(static_cast<int64_t>(FigureOriginX) + Trunc(VertexList[2 * i]), reason::kPolylineBeyond32Bits);
+}
+int32_t VertexY(int i) {
+  return CheckedI32(static_cast<int64_t>(FigureOriginY) + Trunc(VertexList[2 * i + 1]), reason::kPolylineBeyond32Bits);
+}
 
 void SetPolylinePen(gfx::Canvas& canvas, const std::string& style) {
   canvas.pen.style = gfx::PenStyle::Solid;
@@ -63,11 +69,11 @@ void SetPolylinePen(gfx::Canvas& canvas, const std::string& style) {
 }
 
 void DrawPolyline(const FigureSegment& record, int n) {
-  gfx::Canvas& canvas = OffscreenCanvas();
+  gfx::Canvas& canvas = Painting.Canvas();
   FigureOriginX = FigureFrameX(0);
-  FigureOriginY = FigureFrameY(PenY);
+  FigureOriginY = FigureFrameY(Document.PenY);
   if (n > 0) canvas.MoveTo(VertexX(0), VertexY(0));
-  canvas.brush.color = BackColor;
+  canvas.brush.color = Painting.BackColor;
   canvas.brush.style = gfx::BrushStyle::Clear;
   SetPolylinePen(canvas, record.Style);
   for (int i = 1; i < n; ++i) canvas.LineTo(VertexX(i), VertexY(i));
@@ -79,10 +85,10 @@ void DrawPolyline(const FigureSegment& record, int n) {
     canvas.pen.width = 1;
     for (int i = 0; i < n; ++i) {
       const int64_t x = VertexX(i), y = VertexY(i);
-      canvas.Ellipse(CheckedI32(x - 3, "polyline placed beyond 2147483647 pixels"), CheckedI32(y - 3, "polyline placed beyond 2147483647 pixels"),
-                     CheckedI32(x + 4, "polyline placed beyond 2147483647 pixels"), CheckedI32(y + 4, "polyline placed beyond 2147483647 pixels"));
+      const auto at = [](int64_t v) { return CheckedI32(v, reason::kPolylineBeyond32Bits); };
+      canvas.Ellipse(at(x - 3), at(y - 3), at(x + 4), at(y + 4));
     }
-    canvas.brush.color = BackColor;
+    canvas.brush.color = Painting.BackColor;
     canvas.brush.style = gfx::BrushStyle::Clear;
   }
 
@@ -108,13 +114,13 @@ struct CircleCommand {
 const std::vector<CircleCommand>& CircleCommands() {
   using A = const std::vector<double>&;
   static const std::vector<CircleCommand> commands = {
-      {"circle_3p", "ppp", [](A v) { DrawCircle3P(0, PenY, v[0], v[1], v[2], v[3], v[4], v[5]); }},
-      {"arc_cr2p", "pnpp", [](A v) { DrawArcCR2P(0, PenY, v[0], v[1], v[2], v[3], v[4], v[5], v[6]); }},
-      {"circle_cp", "pp", [](A v) { DrawCircleCP(0, PenY, v[0], v[1], v[2], v[3]); }},
-      {"circle_cr", "pn", [](A v) { DrawCircleCR(0, PenY, v[0], v[1], v[2]); }},
-      {"ellipse_cabphi", "pnnn", [](A v) { DrawEllipseCABPhi(0, PenY, v[0], v[1], v[2], v[3], v[4]); }},
-      {"ellipse_cab", "pnn", [](A v) { DrawEllipseCAB(0, PenY, v[0], v[1], v[2], v[3]); }},
-      {"ellipse_cae", "pnn", [](A v) { DrawEllipseCAE(0, PenY, v[0], v[1], v[2], v[3]); }},
+      {"circle_3p", "ppp", [](A v) { DrawCircle3P(0, Document.PenY, v[0], v[1], v[2], v[3], v[4], v[5]); }},
+      {"arc_cr2p", "pnpp", [](A v) { DrawArcCR2P(0, Document.PenY, v[0], v[1], v[2], v[3], v[4], v[5], v[6]); }},
+      {"circle_cp", "pp", [](A v) { DrawCircleCP(0, Document.PenY, v[0], v[1], v[2], v[3]); }},
+      {"circle_cr", "pn", [](A v) { DrawCircleCR(0, Document.PenY, v[0], v[1], v[2]); }},
+      {"ellipse_cabphi", "pnnn", [](A v) { DrawEllipseCABPhi(0, Document.PenY, v[0], v[1], v[2], v[3], v[4]); }},
+      {"ellipse_cab", "pnn", [](A v) { DrawEllipseCAB(0, Document.PenY, v[0], v[1], v[2], v[3]); }},
+      {"ellipse_cae", "pnn", [](A v) { DrawEllipseCAE(0, Document.PenY, v[0], v[1], v[2], v[3]); }},
   };
   return commands;
 }
@@ -171,7 +177,7 @@ void ReadPolylineLine(const std::string& line) {
     const std::string style = Copy(BlockText, 1, o - 1);
     const int e = FirstOfMarks(CopyFrom(BlockText, o + 1), ")]>", close);
     if (e == 0) break;  // no closing mark: this polyline is not drawn
-    Require(PolylineCount < kMaxPolylines, "more than 100 polylines in a figure");
+    Require(PolylineCount < kMaxPolylines, reason::kTooManyPolylines);
     FigureSegment& record = PolylineTable[++PolylineCount];
     record.Style = style;
     record.StartMark = open;

@@ -2,12 +2,14 @@
 
 #include <algorithm>
 
-#include "engine/base/abandon.h"
-#include "engine/base/numbers.h"
-#include "engine/document/render_state.h"
+#include "base/abandon.h"
+#include "base/abandon_reasons.h"
+#include "base/numbers.h"
+#include "engine/state/document_state.h"
 
 namespace orbalin {
 
+double FigureScale = 0;
 int16_t FigureLeftFlag = 0;
 std::string FigureCaption = " ";
 int32_t FigureMinX = 0, FigureMaxX = 0, FigureMinY = 0, FigureMaxY = 0;
@@ -20,12 +22,10 @@ FigurePoint PointTable[kMaxFigurePoints + 1];
 uint16_t PointCount = 0;
 FigureSegment SegmentTable[kMaxFigureSegments + 1];
 uint16_t SegmentCount = 0;
-uint16_t SegmentCountMark = 0;
 FigureAngle AngleTable[kMaxFigureAngles + 1];
 uint16_t AngleCount = 0;
 FigureText TextTable[kMaxFigureTexts + 1];
 uint16_t TextCount = 0;
-uint16_t RectCount = 0;
 
 FigureSegment PolylineTable[kMaxPolylines + 1];
 uint16_t PolylineCount = 0;
@@ -38,18 +38,18 @@ int32_t FigureFrameX(int32_t originX) {
   int64_t offset;
   // A fifth of the width the box leaves free; a box wider than the drawing starts at its left edge.
   if (FigureLeftFlag == 0)
-    offset = Trunc(std::max<long double>(static_cast<long double>(DocWidth) - boxWidth, 0) / 5 - FigureMinX);
+    offset = Trunc(std::max<long double>(static_cast<long double>(Document.DocWidth) - boxWidth, 0) / 5 - FigureMinX);
   else
-    offset = 2 * static_cast<int64_t>(CharUnit) - FigureMinX;
-  return CheckedI32(originX + offset, "figure placed beyond 2147483647 pixels");
+    offset = 2 * static_cast<int64_t>(Document.CharUnit) - FigureMinX;
+  return CheckedI32(originX + offset, reason::kFigureBeyond32Bits);
 }
 
 int32_t FigureFrameY(int32_t originY) {
-  return CheckedI32(static_cast<int64_t>(originY) + FigureMinY, "figure placed beyond 2147483647 pixels");
+  return CheckedI32(static_cast<int64_t>(originY) + FigureMinY, reason::kFigureBeyond32Bits);
 }
 
 void CountFigureLineEntry(int& count) {
-  Require(++count <= kMaxFigureLineEntries, "too many entries on one figure line");
+  Require(++count <= kMaxFigureLineEntries, reason::kTooManyFigureLineEntries);
 }
 
 int FirstOfMarks(const std::string& text, const char* marks, char& which) {

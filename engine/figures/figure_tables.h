@@ -5,9 +5,12 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/base/text.h"
+#include "base/text.h"
 
 namespace orbalin {
+
+// Pixels per centimetre of figures and plots, set by the driver at the start of every render.
+extern double FigureScale;
 
 // Per-figure values, set at every figure header.
 extern int16_t FigureLeftFlag;   // 1: the figure stands at the left margin; 0: at a fifth of the free width
@@ -64,12 +67,10 @@ extern FigurePoint PointTable[kMaxFigurePoints + 1];
 extern uint16_t PointCount;
 extern FigureSegment SegmentTable[kMaxFigureSegments + 1];
 extern uint16_t SegmentCount;
-extern uint16_t SegmentCountMark;
 extern FigureAngle AngleTable[kMaxFigureAngles + 1];
 extern uint16_t AngleCount;
 extern FigureText TextTable[kMaxFigureTexts + 1];
 extern uint16_t TextCount;
-extern uint16_t RectCount;
 
 // The polyline being read (only Style and the marks are used) and the count of polylines attempted.
 extern FigureSegment PolylineTable[kMaxPolylines + 1];

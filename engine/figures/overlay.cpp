@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/base/numbers.h"
-#include "engine/base/text.h"
-#include "engine/document/render_state.h"
+#include "base/abandon_reasons.h"
+#include "base/numbers.h"
+#include "base/text.h"
 #include "engine/figures/figure_tables.h"
+#include "engine/state/document_state.h"
+#include "engine/state/paint_state.h"
 
 namespace orbalin {
 
@@ -28,7 +30,7 @@ constexpr GreekEntry kGreekSmall[] = {
 constexpr int kAngleRadius = 20;
 
 int32_t Place(int32_t frame, int32_t offset) {
-  return CheckedI32(static_cast<int64_t>(frame) + offset, "figure drawn beyond 2147483647 pixels");
+  return CheckedI32(static_cast<int64_t>(frame) + offset, reason::kFigureDrawnBeyond32Bits);
 }
 
 void SetPen(gfx::Canvas& canvas, gfx::Color color, int width, gfx::PenStyle style) {
@@ -48,9 +50,9 @@ void DrawPointLabel(gfx::Canvas& canvas, const FigurePoint& point, int32_t x0, i
     } else if (second != '_') {
       // A letter with an index: the index drawn smaller, one unit right and one line lower.
       canvas.TextOut(lx, ly, Copy(name, 1, 1));
-      canvas.font.height = Trunc(3.0L * LineUnit / 2);
-      canvas.TextOut(Place(lx, CharUnit), Place(ly, LineUnit), Copy(name, 2, 1));
-      canvas.font.height = 2 * LineUnit;
+      canvas.font.height = Trunc(3.0L * Document.LineUnit / 2);
+      canvas.TextOut(Place(lx, Document.CharUnit), Place(ly, Document.LineUnit), Copy(name, 2, 1));
+      canvas.font.height = 2 * Document.LineUnit;
     }
   } else if (name.size() == 1) {
     std::string letter = name;
@@ -150,7 +152,7 @@ void DrawAngles(gfx::Canvas& canvas, int32_t x0, int32_t y0) {
 
 void DrawTexts(gfx::Canvas& canvas, int32_t x0, int32_t y0) {
   for (int i = 1; i <= TextCount; ++i) {
-    canvas.brush.color = BackColor;
+    canvas.brush.color = Painting.BackColor;
     canvas.brush.style = gfx::BrushStyle::Clear;
     canvas.TextOut(Place(x0, Round(TextTable[i].X)), Place(y0, Round(TextTable[i].Y)), TextTable[i].Text);
   }
@@ -166,7 +168,7 @@ void GreekLetter(std::string& letter) {
     const char capital = static_cast<char>(static_cast<unsigned char>(entry.key) - 0x20);
     if (letter[0] == entry.key || letter[0] == capital) {
       const bool small = letter[0] == entry.key;
-      OffscreenCanvas().font.name = "Symbol";
+      Painting.Canvas().font.name = "Symbol";
       letter = std::string(1, small ? entry.latin : static_cast<char>(entry.latin - 'a' + 'A'));
       return;
     }
@@ -176,7 +178,7 @@ void GreekLetter(std::string& letter) {
 int32_t GeometryCaptionX(int32_t originX) { return std::max<int32_t>(FigureFrameX(originX), 0); }
 
 int32_t GeometryCaptionY(int32_t originY) {
-  return CheckedI32(static_cast<int64_t>(originY) + FigureHeight + 2 * LineUnit, "figure caption placed beyond 2147483647 pixels");
+  return CheckedI32(static_cast<int64_t>(originY) + FigureHeight + 2 * Document.LineUnit, reason::kCaptionBeyond32Bits);
 }
 
 void DrawArrowHead(gfx::Canvas& canvas, double tipX, double tipY, double otherX, double otherY,
@@ -199,11 +201,11 @@ void DrawArrowHead(gfx::Canvas& canvas, double tipX, double tipY, double otherX,
 }
 
 void PaintFigureOverlay(int32_t originX, int32_t originY) {
-  gfx::Canvas& canvas = OffscreenCanvas();
+  gfx::Canvas& canvas = Painting.Canvas();
   const int32_t x0 = FigureFrameX(originX);
   const int32_t y0 = FigureFrameY(originY);
   SetPen(canvas, kFigureBlue, 1, gfx::PenStyle::Solid);
-  canvas.brush.color = BackColor;
+  canvas.brush.color = Painting.BackColor;
   canvas.brush.style = gfx::BrushStyle::Clear;
   canvas.font.color = kFigureRed;
 

@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/base/abandon.h"
-#include "engine/base/numbers.h"
-#include "engine/document/render_state.h"
+#include "base/abandon.h"
+#include "base/abandon_reasons.h"
+#include "base/numbers.h"
 #include "engine/figures/figure_tables.h"
 #include "engine/figures/plot_tables.h"
+#include "engine/state/document_state.h"
+#include "engine/state/paint_state.h"
 
 namespace orbalin {
 namespace {
@@ -19,11 +21,11 @@ constexpr int kArrowHalfWidth = 3;
 constexpr int kTickLength = 3;
 constexpr int kAxisLetterGap = 10;  // from the x axis's right end to its letter
 
-int32_t Pixel(long long value) { return CheckedI32(value, "plot drawn beyond 2147483647 pixels"); }
+int32_t Pixel(long long value) { return CheckedI32(value, reason::kPlotDrawnBeyond32Bits); }
 long long Scaled(double units) { return Round(static_cast<long double>(units) * FigureScale); }
 
-int StripBitmapWidth() { return OffscreenBitmap ? OffscreenBitmap->Width() : 0; }
-int StripBitmapHeight() { return OffscreenBitmap ? OffscreenBitmap->Height() : 0; }
+int StripBitmapWidth() { return Painting.OffscreenBitmap ? Painting.OffscreenBitmap->Width() : 0; }
+int StripBitmapHeight() { return Painting.OffscreenBitmap ? Painting.OffscreenBitmap->Height() : 0; }
 
 void Line(gfx::Canvas& canvas, int x1, int y1, int x2, int y2) {
   canvas.MoveTo(x1, y1);
@@ -54,7 +56,7 @@ void DrawRange(gfx::Canvas& canvas, int slot, int range, int bottomRow) {
   const PlotSampleSet& samples = PlotSamples[slot];
   const int first = RangeSampleBase[slot][range] + 1;
   const int last = RangeSampleEnd[slot][range];
-  Require(last <= kPlotSamplePoints, "plot sample index out of range");
+  Require(last <= kPlotSamplePoints, reason::kPlotSampleIndexOutOfRange);
   const bool dotted = canvas.pen.style == gfx::PenStyle::Dot;
   bool started = false;
   for (int i = first; i <= last; ++i) {
@@ -81,12 +83,12 @@ void DrawRange(gfx::Canvas& canvas, int slot, int range, int bottomRow) {
 
 int32_t PlotLeftEdge() {
   // A fifth of the width the plot leaves free; a plot wider than the drawing starts at its left edge.
-  const long double freeWidth = DocWidth - static_cast<long double>(PlotXMax - PlotXMin) * FigureScale;
-  return FigureLeftFlag == 1 ? 2 * CharUnit : Pixel(Round(std::max<long double>(freeWidth, 0) / 5));
+  const long double freeWidth = Document.DocWidth - static_cast<long double>(PlotXMax - PlotXMin) * FigureScale;
+  return FigureLeftFlag == 1 ? 2 * Document.CharUnit : Pixel(Round(std::max<long double>(freeWidth, 0) / 5));
 }
 
 int64_t PlotRightEdge() {
-  gfx::Canvas& canvas = OffscreenCanvas();
+  gfx::Canvas& canvas = Painting.Canvas();
   const int64_t left = PlotLeftEdge();
   const int64_t letterEnd = left + Scaled(PlotXMax - PlotXMin) + kAxisLetterGap + canvas.TextWidth("x");
   const int64_t captionEnd = FigureCaption != " " ? left + canvas.TextWidth(FigureCaption) : left;
@@ -94,27 +96,30 @@ int64_t PlotRightEdge() {
 }
 
 void DrawPlotAxes() {
-  gfx::Canvas& canvas = OffscreenCanvas();
+  gfx::Canvas& canvas = Painting.Canvas();
   const int left = PlotLeftEdge();
   PlotLeft = left;
   const int width = Pixel(Scaled(PlotXMax - PlotXMin));
   const int ox = Pixel(Scaled(-PlotXMin) + left);
-  const int oy = Pixel(Round(static_cast<long double>(PlotYMax) * FigureScale + (LineUnit + static_cast<long double>(PenY))));
-  const int top = Pixel(static_cast<long long>(PenY) + LineUnit);
+  const int oy = Pixel(Round(static_cast<long double>(PlotYMax) * FigureScale +
+                             (Document.LineUnit + static_cast<long double>(Document.PenY))));
+  const int top = Pixel(static_cast<long long>(Document.PenY) + Document.LineUnit);
   const int bottom = Pixel(static_cast<long long>(top) + Scaled(PlotYMax - PlotYMin));
   const int right = Pixel(static_cast<long long>(left) + width);
   const int tip = Pixel(static_cast<long long>(right) + kArrowLength);
   if (FigureLeftFlag == 1)
-    ContentWidth = Pixel(static_cast<long long>(Trunc(static_cast<long double>(PlotXMax - PlotXMin) * FigureScale)) +
-                         6LL * CharUnit);
+    Document.ContentWidth =
+        Pixel(static_cast<long long>(Trunc(static_cast<long double>(PlotXMax - PlotXMin) * FigureScale)) +
+              6LL * Document.CharUnit);
 
   canvas.font.color = kLetterColor;
   canvas.TextOut(Pixel(static_cast<long long>(right) + kAxisLetterGap), oy - 1, "x");
-  canvas.TextOut(Pixel(ox + 6LL), Pixel(PenY - 2LL), "y");
+  canvas.TextOut(Pixel(ox + 6LL), Pixel(Document.PenY - 2LL), "y");
   canvas.TextOut(Pixel(ox + 2LL), oy - 1, "0");
   canvas.font.color = 0;
   if (FigureCaption != " ")
-    canvas.TextOut(left, Pixel(static_cast<long long>(PenY) + FigureHeight - LineUnit), FigureCaption);
+    canvas.TextOut(left, Pixel(static_cast<long long>(Document.PenY) + FigureHeight - Document.LineUnit),
+                   FigureCaption);
 
   canvas.pen.color = kAxisColor;
   canvas.pen.width = 1;
@@ -143,12 +148,12 @@ void DrawPlotAxes() {
 }
 
 void DrawPlotCurves() {
-  gfx::Canvas& canvas = OffscreenCanvas();
-  Require(PlotSamples.size() == kPlotSampleSlots + 1, "plot samples are not there");
-  const int bottomRow = Pixel(static_cast<long long>(PenY) + FigureHeight - 3LL * LineUnit);
+  gfx::Canvas& canvas = Painting.Canvas();
+  Require(PlotSamples.size() == kPlotSampleSlots + 1, reason::kNoPlotSamples);
+  const int bottomRow = Pixel(static_cast<long long>(Document.PenY) + FigureHeight - 3LL * Document.LineUnit);
   for (int s = 1; s <= kPlotSlotCount; ++s) {
     if (SlotStatus[s] != 'y') continue;
-    Require(SlotRangeCount[s] <= kPlotRangeCapacity, "plot with more than 10 ranges");
+    Require(SlotRangeCount[s] <= kPlotRangeCapacity, reason::kTooManyPlotRanges);
     canvas.pen.color = SlotPenColor(s);
     for (int r = 1; r <= SlotRangeCount[s]; ++r) {
       SetRangePen(canvas, RangeStyle[s][r]);

@@ -4,8 +4,9 @@
 #include <cmath>
 #include <vector>
 
-#include "engine/base/abandon.h"
-#include "engine/base/numbers.h"
+#include "base/abandon.h"
+#include "base/abandon_reasons.h"
+#include "base/numbers.h"
 
 namespace orbalin {
 namespace {
@@ -129,7 +130,7 @@ char ClassifyPlotToken(const std::string& token) {
 void ClassifyPlotTokens() {
   for (int s = 1; s <= kPlotSlotCount; ++s) {
     if (SlotStatus[s] != 'y') continue;
-    Require(SlotTokenCount[s] <= kPlotTokenCapacity, "plot formula of more than 1280 terms (numbers, names and signs)");
+    Require(SlotTokenCount[s] <= kPlotTokenCapacity, reason::kTooManyPlotTerms);
     for (int i = 1; i <= SlotTokenCount[s]; ++i) PlotSlots[s].Kinds[i] = ClassifyPlotToken(PlotSlots[s].Tokens[i]);
   }
 }
@@ -169,7 +170,7 @@ double PlotPower(double a, double b) {
 }
 
 PlotProgram CompilePlotFormula(const EvalRecord& table, int count) {
-  Require(count >= 0 && count <= kPlotTokenCapacity, "plot formula of more than 1280 terms (numbers, names and signs)");
+  Require(count >= 0 && count <= kPlotTokenCapacity, reason::kTooManyPlotTerms);
   PlotProgram program;
   program.reserve(count);
   for (int i = 1; i <= count; ++i) {
@@ -236,7 +237,7 @@ bool RunPlotProgram(const PlotProgram& program, double& result, double x, double
 }
 
 void EvalPostfix(uint16_t slot, const EvalRecord& table, double& result, double x, double y) {
-  Require(slot >= 1 && slot <= kPlotSlotCount, "plot slot out of range");
+  Require(slot >= 1 && slot <= kPlotSlotCount, reason::kPlotSlotOutOfRange);
   RunPlotProgram(CompilePlotFormula(table, SlotTokenCount[slot]), result, x, y);
 }
 

@@ -4,12 +4,13 @@
 #include <cmath>
 #include <limits>
 
-#include "engine/base/abandon.h"
-#include "engine/base/numbers.h"
-#include "engine/document/render_state.h"
+#include "base/abandon.h"
+#include "base/abandon_reasons.h"
+#include "base/numbers.h"
 #include "engine/figures/figure_tables.h"
 #include "engine/figures/plot_evaluator.h"
 #include "engine/figures/plot_tables.h"
+#include "engine/state/document_state.h"
 
 namespace orbalin {
 namespace {
@@ -42,7 +43,7 @@ void TakeSample(int slot, const PlotProgram& formula, const SampleAxis& axis, in
   const bool defined = RunPlotProgram(formula, value, axis.steppedIsX ? t : 0, axis.steppedIsX ? 0 : t);
   const double sampled = defined || !std::isfinite(value) ? value : std::numeric_limits<double>::quiet_NaN();
   ++index;
-  Require(index <= kPlotSamplePoints, "plot needs more than 800 samples");
+  Require(index <= kPlotSamplePoints, reason::kTooManyPlotSamples);
   PlotSampleSet& samples = PlotSamples[slot];
   samples.X[index] = axis.steppedIsX ? t : sampled;
   samples.Y[index] = axis.steppedIsX ? sampled : t;
@@ -60,7 +61,7 @@ void SampleRange(int slot, const PlotProgram& formula, int range, const SampleAx
   }
   const double hi = plot.RangeHi[range];
   int index = std::max(Round(static_cast<long double>(plot.RangeLo[range] - axis.steppedMin) * FigureScale), 0);
-  Require(index <= kMaxBaseIndex, "plot range starts too far from the plot's edge");
+  Require(index <= kMaxBaseIndex, reason::kPlotRangeTooFarOut);
   RangeSampleBase[slot][range] = static_cast<uint16_t>(index);
   // Every sample adds 1 to the index, which is capped at 800, so the steps end.
   while (t <= hi) {
@@ -74,14 +75,14 @@ void SampleRange(int slot, const PlotProgram& formula, int range, const SampleAx
 }  // namespace
 
 void SamplePlots() {
-  Require(PlotSamples.size() == kPlotSampleSlots + 1, "plot samples are not there");
+  Require(PlotSamples.size() == kPlotSampleSlots + 1, reason::kNoPlotSamples);
   const SampleAxis alongX{true, PlotXMin, PlotYMin, PlotYMax};
   const SampleAxis alongY{false, PlotYMin, PlotXMin, PlotXMax};
   double value = 0;  // carried from sample to sample, as the evaluator may leave it unwritten
   for (int s = 1; s <= kPlotSlotCount; ++s) {
     if (SlotStatus[s] != 'y') continue;
-    Require(SlotTokenCount[s] <= kPlotTokenCapacity, "plot formula of more than 1280 terms (numbers, names and signs)");
-    Require(SlotRangeCount[s] <= kPlotRangeCapacity, "plot with more than 10 ranges");
+    Require(SlotTokenCount[s] <= kPlotTokenCapacity, reason::kTooManyPlotTerms);
+    Require(SlotRangeCount[s] <= kPlotRangeCapacity, reason::kTooManyPlotRanges);
     CopySlotToEvalTable(s);
     ClearSpans(s);
     const SampleAxis* axis = CurveForm[s] == "y=fx" ? &alongX : CurveForm[s] == "x=fy" ? &alongY : nullptr;
@@ -91,8 +92,8 @@ void SamplePlots() {
     for (int r = 1; r <= SlotRangeCount[s]; ++r) SampleRange(s, formula, r, *axis, value);
   }
   FigureHeight = CheckedI32(static_cast<long long>(Round(static_cast<long double>(PlotYMax - PlotYMin) * FigureScale)) +
-                                4LL * LineUnit,
-                            "plot taller than 2147483647 pixels");
+                                4LL * Document.LineUnit,
+                            reason::kPlotTooTall);
 }
 
 }  // namespace orbalin

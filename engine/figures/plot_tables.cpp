@@ -15,6 +15,9 @@ bool PlotPending = false;
 uint16_t RangeSampleBase[kPlotSlotCount + 1][kPlotRangeCapacity + 1] = {};
 uint16_t RangeSampleEnd[kPlotSlotCount + 1][kPlotRangeCapacity + 1] = {};
 int32_t PlotLeft = 0;
+double PlotStep = 0;
+int32_t PlotPalette[kPlotSlotCount + 1] = {};
+std::vector<PlotSampleSet> PlotSamples;
 
 void ResetEvalTable() {
   for (int i = 1; i <= kPlotTokenCapacity; ++i) {

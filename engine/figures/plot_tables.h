@@ -3,9 +3,11 @@
 // range, the evaluator's token table and the spans of samples that the sampling pass leaves for the
 // curve painter. Everything lives for the life of the library; a plot figure marks every slot unused
 // at its first "FK:" line and defines the slots it names.
+#include <array>
 #include <cstdint>
+#include <vector>
 
-#include "engine/base/text.h"
+#include "base/text.h"
 
 namespace orbalin {
 
@@ -58,6 +60,22 @@ extern uint16_t RangeSampleEnd[kPlotSlotCount + 1][kPlotRangeCapacity + 1];
 
 // Column of PlotXMin on the strip, set by DrawPlotAxes for the curves that follow.
 extern int32_t PlotLeft;
+
+// Set by the driver at the start of every render: the step of the sampling in figure units (a little
+// over one pixel) and the colours of the plot slots, entries 1..10.
+extern double PlotStep;
+extern int32_t PlotPalette[kPlotSlotCount + 1];
+
+// Sampled points of every plot slot: elements 0..10, points X[1..800] and Y[1..800]. RenderDocument
+// creates it zero-filled after the formula pass and releases it when the render ends or fails; it is
+// empty outside a render.
+constexpr int kPlotSampleSlots = 10;
+constexpr int kPlotSamplePoints = 800;
+struct PlotSampleSet {
+  std::array<double, kPlotSamplePoints + 1> X{};
+  std::array<double, kPlotSamplePoints + 1> Y{};
+};
+extern std::vector<PlotSampleSet> PlotSamples;
 
 // Empties the evaluator's table: every token " ", every class consumed.
 void ResetEvalTable();

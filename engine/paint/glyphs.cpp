@@ -4,8 +4,9 @@
 #include <initializer_list>
 #include <string>
 
-#include "engine/base/numbers.h"
-#include "engine/document/render_state.h"
+#include "base/abandon_reasons.h"
+#include "base/numbers.h"
+#include "engine/state/paint_state.h"
 #include "platform/graphics/fonts.h"
 
 namespace orbalin {
@@ -19,7 +20,7 @@ struct Point {
 
 // A move to the first point and lines through the others.
 void Run(std::initializer_list<Point> points) {
-  gfx::Canvas& canvas = OffscreenCanvas();
+  gfx::Canvas& canvas = Painting.Canvas();
   bool first = true;
   for (const Point& p : points) {
     if (first) {
@@ -33,7 +34,7 @@ void Run(std::initializer_list<Point> points) {
 
 void Arc(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t x3, int32_t y3, int32_t x4,
          int32_t y4) {
-  OffscreenCanvas().Arc(x1, y1, x2, y2, x3, y3, x4, y4);
+  Painting.Canvas().Arc(x1, y1, x2, y2, x3, y3, x4, y4);
 }
 
 // T(num / den) and R(num / den) of the drawings: the real quotient truncated toward zero or rounded
@@ -43,18 +44,18 @@ int32_t R(long double num, long double den = 1) { return Round(num / den); }
 
 // The cell height of the current font in pixels (a negative height is minus the em size).
 int64_t FontCellHeight() {
-  const int64_t height = OffscreenCanvas().font.height;
+  const int64_t height = Painting.Canvas().font.height;
   return height < 0 ? -height : height;
 }
 
 // The placeholder sign: an outlined box over the letter band of one character cell, drawn with a
 // 1-pixel pen in the font colour; the pen is left as it was.
 void DrawPlaceholderSign(int32_t x, int32_t y) {
-  gfx::Canvas& canvas = OffscreenCanvas();
+  gfx::Canvas& canvas = Painting.Canvas();
   const int64_t cell = FontCellHeight();
-  const int32_t width = CheckedI32(cell * 5 / 9, "placeholder sign too large");
-  const int32_t top = y + CheckedI32(cell / 6, "placeholder sign too large");
-  const int32_t bottom = y + CheckedI32(cell * 3 / 4, "placeholder sign too large");
+  const int32_t width = CheckedI32(cell * 5 / 9, reason::kPlaceholderTooLarge);
+  const int32_t top = y + CheckedI32(cell / 6, reason::kPlaceholderTooLarge);
+  const int32_t bottom = y + CheckedI32(cell * 3 / 4, reason::kPlaceholderTooLarge);
   const int32_t left = x + 1;
   const int32_t right = x + width - 2;
   const gfx::Pen saved = canvas.pen;
@@ -80,7 +81,7 @@ struct Offset {
 
 template <std::size_t N>
 void DrawOffsetRuns(int32_t x, int32_t y, const Offset (&offsets)[N]) {
-  gfx::Canvas& canvas = OffscreenCanvas();
+  gfx::Canvas& canvas = Painting.Canvas();
   bool runStart = true;
   for (const Offset& o : offsets) {
     if (o.dx == 0 && o.dy == 0) {
@@ -167,7 +168,7 @@ int32_t FitToHeight(gfx::Font& font, const std::string& text, int32_t height) {
 }
 
 void WriteSymbolChar(int32_t x, int32_t y, unsigned char code, int32_t room) {
-  gfx::Canvas& canvas = OffscreenCanvas();
+  gfx::Canvas& canvas = Painting.Canvas();
   canvas.font.name = "Symbol";
   if (code == 0x7F) {
     DrawPlaceholderSign(x, y);
@@ -246,7 +247,7 @@ void DrawCross(int32_t x, int32_t y, int32_t h, int32_t w) {
 void DrawDivisionSign(int32_t x, int32_t y, int32_t h, int32_t w) {
   const int32_t m = y + 5 + R(h, 2);
   Run({{x + 2, m}, {x + w, m}});
-  OffscreenCanvas().TextOut(x + 2, y, ":");
+  Painting.Canvas().TextOut(x + 2, y, ":");
 }
 
 // The tall parentheses are arcs of the circle through the top end, the extreme point of the bulge
@@ -261,8 +262,8 @@ void DrawBigLeftParen(int32_t x, int32_t y, int32_t h, int32_t w) {
   }
   const long double hh = static_cast<long double>(h) * h;
   Arc(left, top + T(h / 2.0L - d / 2.0L - hh / (8 * d)), left + T(hh / (4 * d) + d),
-      top + T(h / 2.0L + d / 2.0L + hh / (8 * d)), CheckedI32(left + d, "bracket too wide"), top,
-      CheckedI32(left + d, "bracket too wide"), top + h);
+      top + T(h / 2.0L + d / 2.0L + hh / (8 * d)), CheckedI32(left + d, reason::kBracketTooWide), top,
+      CheckedI32(left + d, reason::kBracketTooWide), top + h);
 }
 
 void DrawBigRightParen(int32_t x, int32_t y, int32_t h, int32_t w) {
@@ -274,7 +275,7 @@ void DrawBigRightParen(int32_t x, int32_t y, int32_t h, int32_t w) {
   }
   const long double hh = static_cast<long double>(h) * h;
   Arc(right - T(hh / (4 * d)), top + T(h / 2.0L - d / 2.0L - hh / (8 * d)),
-      CheckedI32(right + d, "bracket too wide"), top + T(h / 2.0L + d / 2.0L + hh / (8 * d)), right,
+      CheckedI32(right + d, reason::kBracketTooWide), top + T(h / 2.0L + d / 2.0L + hh / (8 * d)), right,
       top + h, right, top);
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // Hand-drawn signs of the formula painter: delimiters as tall as their contents, the radical, arrows,
 // big logical and set operators, negated relations, operator marks, the placeholder box and seven
-// Gothic capitals. Each draws on OffscreenCanvas() with the pen and font it finds there (only the
+// Gothic capitals. Each draws on Painting.Canvas() with the pen and font it finds there (only the
 // two crossed-out set signs switch the face, and back to "Courier New") and leaves the current
 // position at its last point.
 //

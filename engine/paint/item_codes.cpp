@@ -3,11 +3,13 @@
 #include <string>
 #include <vector>
 
-#include "engine/base/abandon.h"
-#include "engine/base/numbers.h"
-#include "engine/base/text.h"
-#include "engine/document/render_state.h"
+#include "base/abandon.h"
+#include "base/abandon_reasons.h"
+#include "base/numbers.h"
+#include "base/text.h"
 #include "engine/paint/glyphs.h"
+#include "engine/state/document_state.h"
+#include "engine/state/paint_state.h"
 
 namespace orbalin {
 
@@ -27,16 +29,15 @@ struct ItemFrame {
   int32_t charUnit;
 };
 
-ItemFrame FrameOf(const LayoutItem& item, int32_t x, int32_t y) {
+ItemFrame FrameOf(const LayoutItem& item, int32_t x, int32_t y, ItemUnits units) {
   const int64_t left = int64_t{x} + item.X;
   const int64_t top = int64_t{y} + item.Y;
   Require(left > -kMaxOrigin && left < kMaxOrigin && top > -kMaxOrigin && top < kMaxOrigin,
-          "formula drawn beyond the drawable range");
-  return {static_cast<int32_t>(left), static_cast<int32_t>(top), item.Height, item.Width, LineUnit,
-          CharUnit};
+          reason::kFormulaDrawnOutOfRange);
+  return {static_cast<int32_t>(left), static_cast<int32_t>(top), item.Height, item.Width, units.Line, units.Char};
 }
 
-gfx::Canvas& Canvas() { return OffscreenCanvas(); }
+gfx::Canvas& Canvas() { return Painting.Canvas(); }
 
 void Courier(const ItemFrame& f, const char* text, int dx = 0, int dy = 0) {
   Canvas().TextOut(f.x + dx, f.y + dy, text);
@@ -52,7 +53,7 @@ void Symbol(const ItemFrame& f, unsigned char code, int dx = 0, int dy = 0) {
 // below its em) and condensed where it is wider than the item. Its ink begins three tenths of the
 // height and a pixel below the item's top, as text ink begins below its line box: the limits set over
 // the sign reach down that far with the ink of their text, and those under it leave the room. The
-// size is left at LineUnit points.
+// size is left at the item's line unit in points.
 void BigOperatorSign(const ItemFrame& f, unsigned char code) {
   static const long double kInkDrop = 0.3;
   gfx::Canvas& canvas = Canvas();
@@ -72,8 +73,8 @@ void PlaceholderSign(const ItemFrame& f, int dx) {
   gfx::Canvas& canvas = Canvas();
   canvas.font.color = kPlaceholderGreen;
   Symbol(f, 0x7F, dx);
-  canvas.font.color = ForeColor;
-  canvas.pen.color = ForeColor;
+  canvas.font.color = Painting.ForeColor;
+  canvas.pen.color = Painting.ForeColor;
 }
 
 using DrawFn = void (*)(const ItemFrame&);
@@ -307,7 +308,7 @@ std::vector<ItemCode> BuildItemCodes() {
              Courier(f, "d");
              canvas.font.color = kPlaceholderGreen;
              Symbol(f, 0x7F, f.charUnit, 0);
-             canvas.font.color = ForeColor;
+             canvas.font.color = Painting.ForeColor;
            }),
       Call({"#"}, [](const ItemFrame& f) { PlaceholderSign(f, 0); }),
       Call({"._"}, [](const ItemFrame&) {}),
@@ -410,10 +411,10 @@ void Draw(const ItemCode& row, const LayoutItem& item, const ItemFrame& f) {
 
 }  // namespace
 
-void PaintItem(LayoutItem& item, int32_t x, int32_t y) {
+void PaintItem(LayoutItem& item, int32_t x, int32_t y, ItemUnits units) {
   // Every pass round this loop removes at least one character of the item's Text, so it ends.
   for (;;) {
-    const ItemFrame f = FrameOf(item, x, y);
+    const ItemFrame f = FrameOf(item, x, y, units);
     const ItemCode* row = FindItemCode(item, f);
     if (row == nullptr) {
       Canvas().font.name = "Courier New";
@@ -426,10 +427,10 @@ void PaintItem(LayoutItem& item, int32_t x, int32_t y) {
       if (Length(rest) <= 2) return;
       Delete(rest, 1, 2);
       item.Text = rest;
-      x = CheckedI32(int64_t{x} + f.charUnit, "formula drawn beyond the drawable range");
+      x = CheckedI32(int64_t{x} + f.charUnit, reason::kFormulaDrawnOutOfRange);
     } else if (row->action == Action::DifferentialPrefix) {
       Courier(f, "d");
-      item.X = CheckedI32(int64_t{item.X} + f.charUnit, "formula drawn beyond the drawable range");
+      item.X = CheckedI32(int64_t{item.X} + f.charUnit, reason::kFormulaDrawnOutOfRange);
       Delete(rest, 1, 1);
       item.Text = rest;
     } else {

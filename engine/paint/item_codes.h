@@ -13,10 +13,18 @@ constexpr gfx::Color kPlaceholderGreen = 0x008000;  // "\Nfr" items and placehol
 constexpr gfx::Color kReducedPenBlue = 0xFF0000;    // the pen of reduced items
 constexpr gfx::Color kDifferentialRed = 0x0000FF;   // the "d" of an unfinished differential
 
-// Draws Item by the code table at (X + item X, Y + item Y) with the canvas font and colours as the
-// painter set them for it. A text that begins with a differential prefix ("d", "Dp" or the Cyrillic
-// "De") is drawn as its prefix followed by the rest of the text, one character unit further right;
-// the item's Text loses the prefix, and for "d" its X moves by CharUnit (both stored back).
-void PaintItem(LayoutItem& item, int32_t x, int32_t y);
+// The line and character units an item is drawn in: the render's, or nine tenths of them for an item
+// drawn reduced.
+struct ItemUnits {
+  uint16_t Line;
+  uint16_t Char;
+};
+
+// Draws Item by the code table at (X + item X, Y + item Y) in Units, with the canvas font and colours
+// as the painter set them for it. A text that begins with a differential prefix ("d", "Dp" or the
+// Cyrillic "De") is drawn as its prefix followed by the rest of the text, one character unit further
+// right; the item's Text loses the prefix, and for "d" its X moves by the character unit (both stored
+// back).
+void PaintItem(LayoutItem& item, int32_t x, int32_t y, ItemUnits units);
 
 }  // namespace orbalin

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/base/text.h"
+#include "base/text.h"
 #include "engine/typeset/typeset_core.h"
 
 namespace orbalin {

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/base/numbers.h"
-#include "engine/base/text.h"
-#include "engine/document/render_state.h"
+#include "base/numbers.h"
+#include "base/text.h"
+#include "engine/state/document_state.h"
 #include "engine/typeset/layout_steps.h"
 #include "engine/typeset/typeset_core.h"
 
@@ -55,16 +55,16 @@ void FinishBigOperator(long long width, long long height, long long lineTop, con
 }  // namespace
 
 uint16_t BigOperatorSize(uint16_t height) {
-  if (height <= 2 * LineUnit) return LineUnit;
-  if (height <= 4 * LineUnit) return static_cast<uint16_t>(Trunc(k16 * LineUnit));
-  return static_cast<uint16_t>(2 * LineUnit);
+  if (height <= 2 * Document.LineUnit) return Document.LineUnit;
+  if (height <= 4 * Document.LineUnit) return static_cast<uint16_t>(Trunc(k16 * Document.LineUnit));
+  return static_cast<uint16_t>(2 * Document.LineUnit);
 }
 
 void TypesetBigOperator() {
   const std::string code = SymbolCode();
   const Operand body = OneOperandSearch();
   const FormulaNode& a = body.Box;
-  const long long lu = LineUnit;
+  const long long lu = Document.LineUnit;
   const int s = SymbolSize(a);
   const int w = SymbolWidth(code, s, false);
 
@@ -89,7 +89,7 @@ void TypesetBigOperatorOneLimit() {
   const auto operands = TwoOperandSearch();
   const FormulaNode& a = operands[0].Box;
   const FormulaNode& b = operands[1].Box;
-  const long long lu = LineUnit;
+  const long long lu = Document.LineUnit;
   const int s = SymbolSize(a);
   const int w = SymbolWidth(code, s, true);
 
@@ -126,7 +126,7 @@ void TypesetBigOperatorTwoLimits() {
   const FormulaNode& a = operands[0].Box;
   const FormulaNode& b = operands[1].Box;  // lower limit
   const FormulaNode& c = operands[2].Box;  // upper limit
-  const long long lu = LineUnit;
+  const long long lu = Document.LineUnit;
   const long long large = Trunc(k16 * lu);
   const int s = SymbolSize(a);
   const int w = SymbolWidth(code, s, true);
@@ -181,8 +181,8 @@ void TypesetLogarithmWithBase() {
   const auto operands = TwoOperandSearch();
   const FormulaNode& a = operands[0].Box;  // argument
   const FormulaNode& b = operands[1].Box;  // base
-  const long long lu = LineUnit;
-  const long long cu = CharUnit;
+  const long long lu = Document.LineUnit;
+  const long long cu = Document.CharUnit;
   const long long wordWidth = MeasureText("log") + 2;
   MeasuredWidth = Size(wordWidth);
 
@@ -219,10 +219,10 @@ void TypesetExtremum() {
   const auto operands = TwoOperandSearch();
   const FormulaNode& a = operands[0].Box;  // expression
   const FormulaNode& b = operands[1].Box;  // condition under the word
-  const long long lu = LineUnit;
+  const long long lu = Document.LineUnit;
 
   SetOperatorItem(word, 0, a.LineTop, lu, MeasureText("min"));
-  PlaceOperand(operands[0], Position(std::max<long long>(3LL * CharUnit + 1, b.Width) + 1), 0);
+  PlaceOperand(operands[0], Position(std::max<long long>(3LL * Document.CharUnit + 1, b.Width) + 1), 0);
   PlaceOperand(operands[1], 0, Position(a.LineTop + lu + 4));
   Consume(TokenIndex);
   Consume(operands[1].Node);
@@ -246,8 +246,8 @@ void TypesetLimitForm(const LimitForm& form) {
   const auto operands = TwoOperandSearch();
   const FormulaNode& a = operands[0].Box;  // condition under the word
   const FormulaNode& b = operands[1].Box;  // expression
-  const long long lu = LineUnit;
-  const long long cu = CharUnit;
+  const long long lu = Document.LineUnit;
+  const long long cu = Document.CharUnit;
   const bool parens = TagIsOneOf(b.OperatorTag, form.ParenthesisedTags);
   const long long reference = MeasureText("mmm");
   const long long wordWidth = std::max<long long>(reference, a.Width);

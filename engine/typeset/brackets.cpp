@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/base/numbers.h"
-#include "engine/base/text.h"
-#include "engine/document/render_state.h"
+#include "base/numbers.h"
+#include "base/text.h"
+#include "engine/state/document_state.h"
 #include "engine/typeset/cell_grid.h"
 #include "engine/typeset/typeset_core.h"
 
@@ -38,12 +38,13 @@ Operand Delimit(const std::string& left, const std::string& right, long long lef
   const FormulaNode& box = a.Box;
   const BracketSpan leftSpan = BracketBeside(left, box, 0);
   const BracketSpan rightSpan = BracketBeside(right, box, 0);
-  PendingItemAt(1, left, leftX, leftOnLineTop ? box.LineTop : leftSpan.Y, CharUnit, leftSpan.Height);
-  PendingItemAt(2, right, static_cast<long long>(box.Width) + CharUnit, rightSpan.Y, CharUnit, rightSpan.Height);
-  PlaceOperand(a, CharUnit, 0);
+  PendingItemAt(1, left, leftX, leftOnLineTop ? box.LineTop : leftSpan.Y, Document.CharUnit, leftSpan.Height);
+  PendingItemAt(2, right, static_cast<long long>(box.Width) + Document.CharUnit, rightSpan.Y, Document.CharUnit,
+                rightSpan.Height);
+  PlaceOperand(a, Document.CharUnit, 0);
   LeaveOperatorItemUndrawn();
   Consume(TokenIndex);
-  Node(OperandA).Width = BoxSize(static_cast<long long>(box.Width) + 2 * CharUnit);
+  Node(OperandA).Width = BoxSize(static_cast<long long>(box.Width) + 2 * Document.CharUnit);
   CountNewItems(2);
   return a;
 }
@@ -54,8 +55,8 @@ void TagWithNameBeforeParentheses(const std::string& token) {
   if (at >= 1) Node(OperandA).OperatorTag = Copy(token, 1, at - 1);
 }
 
-int32_t ThirdOfLine() { return LineUnit / 3; }
-int32_t TwoThirdsOfLine() { return 2 * LineUnit / 3; }
+int32_t ThirdOfLine() { return Document.LineUnit / 3; }
+int32_t TwoThirdsOfLine() { return 2 * Document.LineUnit / 3; }
 
 }  // namespace
 
@@ -96,10 +97,10 @@ void TypesetIndexedNorm() {
   const auto operands = TwoOperandSearch();
   const FormulaNode a = operands[0].Box;
   const FormulaNode b = operands[1].Box;
-  const long long cu = CharUnit;
+  const long long cu = Document.CharUnit;
   PendingItemAt(1, "||", 0, 0, cu, a.Height);
   PendingItemAt(2, "||", a.Width + cu, 0, cu, a.Height);
-  PlaceOperand(operands[0], CharUnit, 0);
+  PlaceOperand(operands[0], Document.CharUnit, 0);
   // The index stands reduced at the lower right, behind the bars.
   PlaceOperand(operands[1], ItemPosition(2 * cu + a.Width), a.Height - ThirdOfLine());
   for (uint16_t k : operands[1].Items) Item(k).Reduced = 1;
@@ -132,25 +133,25 @@ void TypesetFunctionApplication() {
   std::string name;
   const bool named = NameBefore(token, "()", name);
   const long long g = named ? MeasureText(name) : 0;
-  const long long cu = CharUnit;
+  const long long cu = Document.CharUnit;
 
   if (scripted) {
     BlankPendingItem(1);
     BlankPendingItem(2);
   } else {
-    const long long y = box.Height <= 2 * LineUnit ? box.LineTop : 0;
+    const long long y = box.Height <= 2 * Document.LineUnit ? box.LineTop : 0;
     PendingItemAt(1, "(", g, y, cu, box.Height);
     PendingItemAt(2, ")", g + cu + box.Width, y, cu, box.Height);
   }
   if (named) {
     long long y = box.LineTop;
     if (lowered) y = 0;
-    if (raised) y = Trunc(static_cast<long double>(box.Height) - LineUnit / 3.0L) + 1;
-    PendingItemAt(3, name, 0, y, g, LineUnit).StyleTag = "f()";
+    if (raised) y = Trunc(static_cast<long double>(box.Height) - Document.LineUnit / 3.0L) + 1;
+    PendingItemAt(3, name, 0, y, g, Document.LineUnit).StyleTag = "f()";
   }
 
   // An application that fits the drawing width is never broken inside.
-  const bool keepTogether = box.Width + 2 * cu + Length(token) * cu <= DocWidth;
+  const bool keepTogether = box.Width + 2 * cu + Length(token) * cu <= Document.DocWidth;
   const long long dx = scripted ? g : g + cu;
   const long long dy = lowered ? TwoThirdsOfLine() + 1 : 0;
   for (uint16_t k : a.Items) {
@@ -180,14 +181,14 @@ void TypesetBrackets() {
   std::string name;
   const bool named = NameBefore(token, "{}", name) || NameBefore(token, "[]", name);
   const long long g = named ? MeasureText(name) : 0;
-  const long long cu = CharUnit;
+  const long long cu = Document.CharUnit;
 
   const Operand a = OneOperandSearch();
   const FormulaNode box = a.Box;
   const BracketSpan span = BracketBeside("[", box, 0);
   PendingItemAt(1, braces ? "{" : "[", g, span.Y, cu, span.Height);
   PendingItemAt(2, braces ? "}" : "]", g + cu + box.Width, span.Y, cu, span.Height);
-  if (named) PendingItemAt(3, name, 0, box.LineTop, g, LineUnit);
+  if (named) PendingItemAt(3, name, 0, box.LineTop, g, Document.LineUnit);
   PlaceOperand(a, ItemPosition(g + cu), 0);
   LeaveOperatorItemUndrawn();
   Consume(TokenIndex);
@@ -210,7 +211,7 @@ void TypesetInterval() {
   MeasureGrid(grid, 0, 0);
   PlaceCells(grid);
   const long long height = grid.Height();
-  const long long cu = CharUnit;
+  const long long cu = Document.CharUnit;
   const BracketSpan span = BracketBeside("[", GridBox(grid), 0);
   PendingItemAt(1, Contains(token, "[") ? "[" : "(", 0, span.Y, cu, span.Height);
   const LayoutItem& right =
@@ -218,7 +219,7 @@ void TypesetInterval() {
   if (single) {
     BlankPendingItem(3);
   } else {
-    PendingItemAt(3, ",", grid.ColumnLefts[1] + grid.ColumnWidths[1], grid.RowLineTops[1], cu, LineUnit);
+    PendingItemAt(3, ",", grid.ColumnLefts[1] + grid.ColumnWidths[1], grid.RowLineTops[1], cu, Document.LineUnit);
   }
   LeaveOperatorItemUndrawn();
   Consume(TokenIndex);

@@ -2,27 +2,23 @@
 
 #include <algorithm>
 
-#include "engine/base/abandon.h"
-#include "engine/base/numbers.h"
-#include "engine/base/text.h"
-#include "engine/document/render_state.h"
+#include "base/abandon.h"
+#include "base/abandon_reasons.h"
+#include "base/numbers.h"
+#include "base/text.h"
+#include "engine/state/document_state.h"
 #include "engine/typeset/typeset_core.h"
 
 namespace orbalin {
 
-uint16_t GridRows = 0;
-uint16_t GridColumns = 0;
-
 namespace {
-
-const char kTooLarge[] = "formula part wider or taller than 65535 pixels, or of negative size";
 
 // The value of the decimal digits the text begins with; 0 when it begins with none.
 int LeadingCount(const std::string& text) {
   int value = 0;
   for (int i = 1; CharAt(text, i) >= '0' && CharAt(text, i) <= '9'; ++i) {
     value = value * 10 + (CharAt(text, i) - '0');
-    Require(value <= kGridCapacity, "matrix or table with more than 100 rows or columns");
+    Require(value <= kGridCapacity, reason::kGridTooLarge);
   }
   return value;
 }
@@ -30,7 +26,7 @@ int LeadingCount(const std::string& text) {
 FormulaNode EmptyCellBox() {
   FormulaNode box;
   box.Kind = 'm';
-  box.Height = LineUnit;
+  box.Height = Document.LineUnit;
   return box;
 }
 
@@ -56,8 +52,6 @@ void ReadGridShape(const std::string& token, const std::string& opener, const st
   const int e = Pos(closer, token);
   rows = LeadingCount(Copy(token, p + 1, q - p + 1));
   columns = LeadingCount(Copy(token, q + 1, e - q - 1));
-  GridRows = static_cast<uint16_t>(rows);
-  GridColumns = static_cast<uint16_t>(columns);
 }
 
 CellGrid GatherCells(int rows, int columns) {
@@ -121,7 +115,7 @@ void MeasureGrid(CellGrid& grid, long long firstRowTop, long long extraRowGap) {
   for (int c = grid.First; c <= grid.Columns; ++c) {
     long long widest = 0;
     for (int r = 1; r <= grid.Rows; ++r) widest = std::max<long long>(widest, grid.Cell(r, c).Box.Width);
-    grid.ColumnWidths[c] = widest + CharUnit;
+    grid.ColumnWidths[c] = widest + Document.CharUnit;
   }
   for (int r = 1; r <= grid.Rows; ++r) {
     long long lineTop = 0;
@@ -139,7 +133,7 @@ void MeasureGrid(CellGrid& grid, long long firstRowTop, long long extraRowGap) {
   }
   grid.RowTops[1] = firstRowTop;
   for (int r = 2; r <= grid.Rows; ++r) {
-    grid.RowTops[r] = grid.RowTops[r - 1] + grid.RowHeights[r - 1] + LineUnit / 2 + extraRowGap;
+    grid.RowTops[r] = grid.RowTops[r - 1] + grid.RowHeights[r - 1] + Document.LineUnit / 2 + extraRowGap;
   }
 }
 
@@ -184,8 +178,8 @@ bool NameBefore(const std::string& token, const std::string& bracket, std::strin
 
 void BlankPendingItem(int k) { PendingItem(k).Owner = 0; }
 
-int32_t ItemPosition(long long value) { return CheckedI32(value, kTooLarge); }
+int32_t ItemPosition(long long value) { return CheckedI32(value, reason::kFormulaPartTooLarge); }
 
-uint16_t BoxSize(long long value) { return CheckedU16(value, kTooLarge); }
+uint16_t BoxSize(long long value) { return CheckedU16(value, reason::kFormulaPartTooLarge); }
 
 }  // namespace orbalin

@@ -13,10 +13,6 @@ namespace orbalin {
 
 constexpr int kGridCapacity = 100;  // rows and columns of a grid
 
-// The row and column counts of the last shaped token read (scratch, read by nobody else).
-extern uint16_t GridRows;
-extern uint16_t GridColumns;
-
 // One cell: its node (0 when too few operands preceded the token), its box as it was gathered (an
 // empty box one line high for a missing node) and the items it owned, the token's own item excepted.
 struct GridCell {

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <vector>
 
-#include "engine/base/numbers.h"
-#include "engine/base/text.h"
-#include "engine/document/render_state.h"
+#include "base/numbers.h"
+#include "base/text.h"
+#include "engine/state/document_state.h"
 #include "engine/typeset/cell_grid.h"
 #include "engine/typeset/layout_steps.h"
 #include "engine/typeset/typeset_core.h"
@@ -13,7 +13,6 @@
 namespace orbalin {
 
 int32_t DerivativeOrder = 0;
-uint16_t PositionScratch = 0;
 FixedString<15> PrimedFunctionName;
 int32_t ValCode = 0;
 int32_t DerivativeCopyCount = 0;
@@ -30,7 +29,7 @@ namespace {
 const char kSubscriptTag[] = "dd(1;2)";
 const char kPartialSign[] = "\xB6";
 
-long long ThirdOfLine() { return Trunc(LineUnit / 3.0L); }
+long long ThirdOfLine() { return Trunc(Document.LineUnit / 3.0L); }
 
 // The result box with the metric tag it already holds.
 void SetBox(long long width, long long height, long long lineTop, const std::string& operatorTag) {
@@ -55,13 +54,13 @@ void TypesetSubscriptDerivative() {
   const auto operands = TwoOperandSearch();
   const FormulaNode& a = operands[0].Box;
   const FormulaNode& b = operands[1].Box;
-  const long long cu = CharUnit;
+  const long long cu = Document.CharUnit;
   const bool chained = a.OperatorTag == kSubscriptTag;
   const bool parens = operands[0].Items.size() >= 2 && !chained && a.OperatorTag != "()";
   const long long p = parens ? 1 : 0;
 
   if (parens) {
-    const long long y = a.Height <= 2 * LineUnit ? a.LineTop : 0;
+    const long long y = a.Height <= 2 * Document.LineUnit ? a.LineTop : 0;
     NewItem(1, "(", 0, y, cu, a.Height);
     NewItem(2, ")", a.Width + cu, y, cu, a.Height);
     for (uint16_t k : operands[0].Items) MoveItem(k, cu, 0);
@@ -71,7 +70,7 @@ void TypesetSubscriptDerivative() {
   if (chained) {
     ReadInteger(a.MetricTag, offset);
   } else {
-    offset = Trunc(a.Height - LineUnit / 3.0L);
+    offset = Trunc(a.Height - Document.LineUnit / 3.0L);
   }
   PlaceReduced(operands[1], a.Width + 2 * p * cu, offset);
   LeaveOperatorItemUndrawn();
@@ -87,7 +86,7 @@ void TypesetOrderMarks() {
   const auto operands = TwoOperandSearch();
   const FormulaNode& a = operands[0].Box;
   const FormulaNode& b = operands[1].Box;
-  const long long cu = CharUnit;
+  const long long cu = Document.CharUnit;
   const long long third = ThirdOfLine();
 
   PrimedFunctionName = "";
@@ -131,7 +130,6 @@ void TypesetOrderMarks() {
       MoveItem(k, MeasuredWidth + cu - 2, raised ? raisedY : 0);
     }
   }
-  PositionScratch = Size(std::max(0LL, w));
 
   // The function's own name item stays; everything after it (an inner call of the same name too) moves.
   const uint16_t nameItem = named ? ApplicationNameItem(operands[0], PrimedFunctionName.str()) : 0;
@@ -167,8 +165,8 @@ void TypesetQuotient(QuotientSign kind) {
   const auto operands = TwoOperandSearch();
   const FormulaNode& a = operands[0].Box;  // numerator
   const FormulaNode& b = operands[1].Box;  // variable
-  const long long cu = CharUnit;
-  const long long lu = LineUnit;
+  const long long cu = Document.CharUnit;
+  const long long lu = Document.LineUnit;
   const bool compound = IsCompound(a);
   const long long c = compound ? 1 : 0;
   const bool partial = kind == QuotientSign::Partial;
@@ -183,8 +181,7 @@ void TypesetQuotient(QuotientSign kind) {
   long long dy = 0;
   const bool numeratorLower = a.LineTop >= b.LineTop;
   if (powerVariable) {
-    e = ReadMetricField(b.MetricTag, 1);
-    TypesetWork5 = Size(e);
+    e = Size(ReadMetricField(b.MetricTag, 1));
     if (!numeratorLower) {
       top = b.LineTop;
       barY = b.LineTop + a.Height - a.LineTop;
@@ -256,8 +253,8 @@ void TypesetPartialOrderQuotient() {
   const FormulaNode& a = operands[0].Box;  // expression
   const FormulaNode& b = operands[1].Box;  // variable
   const FormulaNode& o = operands[2].Box;  // order, set small on the upper sign
-  const long long cu = CharUnit;
-  const long long lu = LineUnit;
+  const long long cu = Document.CharUnit;
+  const long long lu = Document.LineUnit;
   const bool compound = IsCompound(a);
   const long long c = compound ? 1 : 0;
 

@@ -3,13 +3,12 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/base/text.h"
+#include "base/text.h"
 
 namespace orbalin {
 
 // Working values of the order-mark handler, kept for the life of the render like the other work words.
 extern int32_t DerivativeOrder;             // the order read from the order operand
-extern uint16_t PositionScratch;            // the width of the order mark
 extern FixedString<15> PrimedFunctionName;  // the function name the marks follow, "" when there is none
 extern int32_t ValCode;                     // nonzero when an item of the order did not read as an integer
 extern int32_t DerivativeCopyCount;         // exponent items of a power variable copied by the upper sign

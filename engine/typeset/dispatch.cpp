@@ -1,6 +1,6 @@
 #include "engine/typeset/dispatch.h"
 
-#include "engine/base/text.h"
+#include "base/text.h"
 #include "engine/typeset/arithmetic.h"
 #include "engine/typeset/big_operators.h"
 #include "engine/typeset/derivatives.h"

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/base/numbers.h"
-#include "engine/base/text.h"
-#include "engine/document/render_state.h"
+#include "base/numbers.h"
+#include "base/text.h"
+#include "engine/state/document_state.h"
 #include "engine/typeset/cell_grid.h"
 #include "engine/typeset/layout_steps.h"
 #include "engine/typeset/typeset_core.h"
@@ -38,7 +38,7 @@ void MarkExponent(const Operand& exponent, long long dx, long long dy) {
 
 // A narrow base is not broken across lines.
 void KeepTogetherWhenNarrow(uint16_t k, const FormulaNode& base) {
-  if (2LL * base.Width + 2LL * CharUnit <= DocWidth) Item(k).Breakable = "n";
+  if (2LL * base.Width + 2LL * Document.CharUnit <= Document.DocWidth) Item(k).Breakable = "n";
 }
 
 enum class PowerBase { Bracketed, Function, Logarithm, Plain };
@@ -67,8 +67,8 @@ struct PowerParts {
 void RaiseOverBracketedBase(const PowerParts& p, long long rise) {
   const FormulaNode& a = p.A;
   const FormulaNode& b = p.B;
-  const long long cu = CharUnit;
-  const long long parenY = a.Height > 2 * LineUnit ? b.Height - rise : a.LineTop + b.Height - rise;
+  const long long cu = Document.CharUnit;
+  const long long parenY = a.Height > 2 * Document.LineUnit ? b.Height - rise : a.LineTop + b.Height - rise;
   NewItem(1, "(", 0, parenY, cu, a.Height);
   NewItem(2, ")", a.Width + cu, parenY, cu, a.Height);
   for (uint16_t k : p.Base.Items) {
@@ -87,15 +87,15 @@ void RaiseOverFunction(const PowerParts& p, const std::string& namePart) {
   const FormulaNode& b = p.B;
   const std::string& tag = a.OperatorTag;
   const uint16_t nameItem = ApplicationNameItem(p.Base, namePart);
-  const long long t = Trunc(LineUnit / 3.0L);
-  if (a.LineTop > b.Height + LineUnit - t) {
+  const long long t = Trunc(Document.LineUnit / 3.0L);
+  if (a.LineTop > b.Height + Document.LineUnit - t) {
     // The function's name keeps its place; the exponent goes right after it.
     for (uint16_t k : p.Base.Items) {
       if (Item(k).Text == tag || k == nameItem) continue;
       MoveItem(k, b.Width, 0);
       KeepTogetherWhenNarrow(k, a);
     }
-    MarkExponent(p.Exponent, MeasuredWidth, t + a.LineTop - LineUnit);
+    MarkExponent(p.Exponent, MeasuredWidth, t + a.LineTop - Document.LineUnit);
     SetResult(a.Width + b.Width, a.Height, a.LineTop, "^", "");
     return;
   }
@@ -119,8 +119,8 @@ void RaiseOverLogarithm(const PowerParts& p) {
   const int wordItem = ReadMetricField(a.MetricTag, 3);
   MeasuredWidth = layout_steps::Size(MeasureText("log") + 2);
   const long long argumentLeft = MeasuredWidth + baseWidth;
-  const long long t = Trunc(LineUnit / 3.0L);
-  const long long u = Trunc(LineUnit * k18 * k09 / 3);
+  const long long t = Trunc(Document.LineUnit / 3.0L);
+  const long long u = Trunc(Document.LineUnit * k18 * k09 / 3);
   const long long e = std::max<long long>(b.Width - baseWidth, 0);
   const bool raised = a.LineTop > b.Height - u;
 
@@ -155,7 +155,7 @@ void TypesetFraction() {
   const FormulaNode& a = operands[0].Box;
   const FormulaNode& b = operands[1].Box;
   const long long widest = std::max(a.Width, b.Width);
-  if (widest > BreakWidth && OperandA != TokenIndex) {
+  if (widest > Document.BreakWidth && OperandA != TokenIndex) {
     // Too wide to stand built up: the token is dispatched again as an inline division.
     Item(TokenIndex).Text = "/.";
     return;
@@ -163,7 +163,7 @@ void TypesetFraction() {
   for (const Operand& operand : operands) {
     for (uint16_t k : operand.Items) Item(k).Breakable = "n";
   }
-  const long long lu = LineUnit;
+  const long long lu = Document.LineUnit;
   TakeOperatorItem("/", 0, a.Height + 1, lu, widest - 1);
   if (a.Width < b.Width) {
     PlaceOperand(operands[0], Position((b.Width - a.Width) / 2), 0);
@@ -184,7 +184,7 @@ void TypesetPower() {
   const int bracket = Pos("()", a.OperatorTag);
   const std::string namePart = bracket > 0 ? Copy(a.OperatorTag, 1, bracket - 1) : a.OperatorTag.str();
   MeasuredWidth = layout_steps::Size(MeasureText(namePart) + 1);
-  const long long rise = a.Height > 2 * LineUnit ? LineUnit : Trunc(LineUnit / 3.0L);
+  const long long rise = a.Height > 2 * Document.LineUnit ? Document.LineUnit : Trunc(Document.LineUnit / 3.0L);
 
   switch (ClassifyBase(a.OperatorTag)) {
     case PowerBase::Bracketed:
@@ -211,7 +211,7 @@ void TypesetSquareRoot() {
   const std::string sign = Copy(Item(TokenIndex).Text, 1, 4);
   const Operand radicand = OneOperandSearch();
   const FormulaNode& a = radicand.Box;
-  const long long lu = LineUnit;
+  const long long lu = Document.LineUnit;
   if (radicand.Node != 0) KeepTogetherWhenNarrow(radicand.Node, a);
   const long long s = Trunc((a.Height + lu) * 0.5L);
   TakeOperatorItem(sign, 0, 0, a.Height + lu, s + a.Width);
@@ -226,10 +226,10 @@ void TypesetRoot() {
   const auto operands = TwoOperandSearch();
   const FormulaNode& a = operands[0].Box;  // radicand
   const FormulaNode& b = operands[1].Box;  // degree
-  const long long lu = LineUnit;
+  const long long lu = Document.LineUnit;
   const long long h = a.Height + lu;
   const long long s = Trunc(h / 2.0L);
-  const long long c = Trunc(CharUnit / 2.0L);
+  const long long c = Trunc(Document.CharUnit / 2.0L);
   const long long t = Trunc(h / 3.0L);
 
   if (b.Height < Trunc(lu + h / 3.0L)) {

@@ -2,20 +2,17 @@
 
 #include <algorithm>
 
-#include "engine/base/numbers.h"
+#include "base/abandon_reasons.h"
+#include "base/numbers.h"
 
 namespace orbalin {
 namespace layout_steps {
 
-namespace {
-const char kTooLarge[] = "formula part wider or taller than 65535 pixels, or of negative size";
-}  // namespace
-
-uint16_t Size(long long value) { return CheckedU16(value, kTooLarge); }
+uint16_t Size(long long value) { return CheckedU16(value, reason::kFormulaPartTooLarge); }
 
 uint16_t SizeAtLeastZero(long long value) { return Size(std::max(0LL, value)); }
 
-int32_t Position(long long value) { return CheckedI32(value, kTooLarge); }
+int32_t Position(long long value) { return CheckedI32(value, reason::kFormulaPartTooLarge); }
 
 void TakeOperatorItem(const std::string& text, long long x, long long y, long long height, long long width) {
   LayoutItem& op = Item(TokenIndex);

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <string>
 
-#include "engine/base/numbers.h"
-#include "engine/base/text.h"
-#include "engine/document/render_state.h"
+#include "base/numbers.h"
+#include "base/text.h"
+#include "engine/state/document_state.h"
 #include "engine/typeset/cell_grid.h"
 #include "engine/typeset/relations.h"
 #include "engine/typeset/typeset_core.h"
@@ -32,7 +32,7 @@ uint16_t SystemBrace(const Operand& operand, const std::string& brace) {
 
 // Rows of a system move right to make room for the brace; a right-margin number stays where it is.
 void MoveRowRight(uint16_t k) {
-  if (Item(k).StyleTag.str() != kRightMarginStyle) MoveItem(k, CharUnit, 0);
+  if (Item(k).StyleTag.str() != kRightMarginStyle) MoveItem(k, Document.CharUnit, 0);
 }
 
 }  // namespace
@@ -43,9 +43,9 @@ void TypesetListJoin() {
   join.Code = "`";
   if (text == "&h" || text == "&hi") join.Code = ",";
   if (text == "&h.") join.Code = ";";
-  join.Width = CharUnit;
-  join.ShiftB = CharUnit;
-  join.Extra = CharUnit;
+  join.Width = Document.CharUnit;
+  join.ShiftB = Document.CharUnit;
+  join.Extra = Document.CharUnit;
   join.ClearMetric = true;
   JoinInline(join);
 }
@@ -55,7 +55,7 @@ void TypesetStackedBreak() {
   const auto operands = TwoOperandSearch();
   const FormulaNode a = operands[0].Box;
   const FormulaNode b = operands[1].Box;
-  const long long gap = Trunc(LineUnit * 0.8L);
+  const long long gap = Trunc(Document.LineUnit * 0.8L);
 
   const long long dxA = b.Width > a.Width ? CentringOffset(b.Width, a.Width) : 0;
   const long long dxB = b.Width < a.Width ? CentringOffset(a.Width, b.Width) : 0;
@@ -80,10 +80,10 @@ void TypesetLeftEquationNumber() {
   const FormulaNode b = operands[1].Box;
   const long long numberX = 50;
   const long long formulaX = 100;
-  const long long cu = CharUnit;
+  const long long cu = Document.CharUnit;
 
-  PendingItemAt(1, "(", std::max(numberX - cu, 0LL), b.LineTop, cu, LineUnit);
-  PendingItemAt(2, ")", a.Width + numberX, b.LineTop, cu, LineUnit);
+  PendingItemAt(1, "(", std::max(numberX - cu, 0LL), b.LineTop, cu, Document.LineUnit);
+  PendingItemAt(2, ")", a.Width + numberX, b.LineTop, cu, Document.LineUnit);
   MoveItems(operands[0].Items, numberX, b.LineTop);
   PlaceOperand(operands[1], formulaX, 0);
   LeaveOperatorItemUndrawn();
@@ -103,14 +103,14 @@ void TypesetRightEquationNumber() {
   const auto operands = TwoOperandSearch();
   const FormulaNode a = operands[0].Box;
   const FormulaNode b = operands[1].Box;
-  const long long cu = CharUnit;
+  const long long cu = Document.CharUnit;
   // The number ends 20 pixels inside the room the run has on its line (the drawing width less what the
   // line takes besides the run), so that the numbers of all lines end in one column.
-  const long long room = static_cast<long long>(DocWidth) - WidthBesideRun;
+  const long long room = static_cast<long long>(Document.DocWidth) - Document.WidthBesideRun;
   const long long left = std::max<long long>(room - 20 - 2 * cu - b.Width, a.Width + cu);
 
-  PendingItemAt(1, "(", left, a.LineTop, cu, LineUnit).StyleTag = kRightMarginStyle;
-  PendingItemAt(2, ")", left + cu + b.Width, a.LineTop, cu, LineUnit).StyleTag = kRightMarginStyle;
+  PendingItemAt(1, "(", left, a.LineTop, cu, Document.LineUnit).StyleTag = kRightMarginStyle;
+  PendingItemAt(2, ")", left + cu + b.Width, a.LineTop, cu, Document.LineUnit).StyleTag = kRightMarginStyle;
   for (uint16_t k : operands[1].Items) Item(k).StyleTag = kRightMarginStyle;
   PlaceOperand(operands[1], ItemPosition(left + cu), a.LineTop);
   LeaveOperatorItemUndrawn();
@@ -132,8 +132,8 @@ void TypesetSystem() {
   const FormulaNode b = operands[1].Box;
   const bool systemA = a.OperatorTag.str() == brace;
   const bool systemB = b.OperatorTag.str() == brace;
-  const long long cu = CharUnit;
-  const long long rowsDown = static_cast<long long>(a.Height) + LineUnit;
+  const long long cu = Document.CharUnit;
+  const long long rowsDown = static_cast<long long>(a.Height) + Document.LineUnit;
 
   // A system joined with a further row or system grows: its old brace is no longer drawn, and rows
   // already set right of a brace stay where they are.
@@ -162,7 +162,7 @@ void TypesetSystem() {
   FormulaNode& result = Node(OperandA);
   result.Kind = 'm';
   result.LineTop = static_cast<uint16_t>(Trunc((static_cast<long long>(a.Height) + b.Height) / 2.0L));
-  result.Height = BoxSize(Round(1.5L * LineUnit) + a.Height + b.Height);
+  result.Height = BoxSize(Round(1.5L * Document.LineUnit) + a.Height + b.Height);
   result.Width = BoxSize(std::max(a.Width, b.Width) + ((systemA && systemB) ? 0 : cu));
   result.OperatorTag = brace;
   CountNewItems(1);

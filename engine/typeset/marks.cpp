@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/base/numbers.h"
-#include "engine/base/text.h"
-#include "engine/document/render_state.h"
+#include "base/numbers.h"
+#include "base/text.h"
+#include "engine/state/document_state.h"
 #include "engine/typeset/cell_grid.h"
 #include "engine/typeset/typeset_core.h"
 
@@ -37,16 +37,16 @@ void FinishWithOperatorItemUndrawn() {
 // "(" before and ")" after the operand's content as new items K+1 and K+2.
 void Parenthesise(int& k, long long openX, long long closeX, const FormulaNode& box) {
   const BracketSpan span = BracketBeside("(", box, 0);
-  PendingItemAt(++k, "(", openX, span.Y, CharUnit, span.Height);
-  PendingItemAt(++k, ")", closeX, span.Y, CharUnit, span.Height);
+  PendingItemAt(++k, "(", openX, span.Y, Document.CharUnit, span.Height);
+  PendingItemAt(++k, ")", closeX, span.Y, Document.CharUnit, span.Height);
 }
 
 // A sign that stands before the operand on its main line, one unit wide.
 void PutSignBefore(const Operand& a, const std::string& text) {
-  PendingItemAt(1, text, 0, a.Box.LineTop, CharUnit, LineUnit);
-  MoveItems(a.Items, CharUnit, 0);
+  PendingItemAt(1, text, 0, a.Box.LineTop, Document.CharUnit, Document.LineUnit);
+  MoveItems(a.Items, Document.CharUnit, 0);
   FormulaNode& result = Node(OperandA);
-  result.Width = BoxSize(static_cast<long long>(a.Box.Width) + CharUnit);
+  result.Width = BoxSize(static_cast<long long>(a.Box.Width) + Document.CharUnit);
   result.OperatorTag = OperatorText();
   FinishWithOperatorItemUndrawn();
   CountNewItems(1);
@@ -56,9 +56,9 @@ void PutSignBefore(const Operand& a, const std::string& text) {
 
 void TypesetAccent() {
   const Operand a = OneOperandSearch();
-  const long long lu = LineUnit;
+  const long long lu = Document.LineUnit;
   const long long lift = OperatorText() == "\\v" ? 2 : 0;
-  DrawOperatorItem(0, a.Box.LineTop + lift, CharUnit, lu);
+  DrawOperatorItem(0, a.Box.LineTop + lift, Document.CharUnit, lu);
   MoveItems(a.Items, 0, lu);
   FormulaNode& result = Node(OperandA);
   result.LineTop = BoxSize(a.Box.LineTop + lu);
@@ -68,15 +68,15 @@ void TypesetAccent() {
 
 void TypesetUnderline() {
   const Operand a = OneOperandSearch();
-  DrawOperatorItem(0, LineUnit, CharUnit, LineUnit);
-  Node(OperandA).Height = BoxSize(static_cast<long long>(a.Box.Height) + LineUnit);
+  DrawOperatorItem(0, Document.LineUnit, Document.CharUnit, Document.LineUnit);
+  Node(OperandA).Height = BoxSize(static_cast<long long>(a.Box.Height) + Document.LineUnit);
   FinishWithOperatorItemDrawn();
 }
 
 void TypesetPrime() {
   const std::string text = OperatorText();
   const Operand a = OneOperandSearch();
-  const long long cu = CharUnit;
+  const long long cu = Document.CharUnit;
   long long width = cu;
   if (text == "\\''") width = Trunc(0.6L * cu);
   if (text == "\\'") width = Trunc(0.4L * cu);
@@ -92,7 +92,7 @@ void TypesetPrime() {
       if (k != nameItem) MoveItems({k}, width, 0);
     }
   }
-  DrawOperatorItem(x, 0, width, LineUnit);
+  DrawOperatorItem(x, 0, width, Document.LineUnit);
   Node(OperandA).Width = BoxSize(a.Box.Width + width);
   FinishWithOperatorItemDrawn();
 }
@@ -101,7 +101,7 @@ void TypesetFontMark() {
   const std::string text = OperatorText();
   const Operand a = OneOperandSearch();
   if (!a.Items.empty()) Item(a.Items.back()).FontTag = text;
-  Node(OperandA).Width = CharUnit;
+  Node(OperandA).Width = Document.CharUnit;
   FinishWithOperatorItemUndrawn();
 }
 
@@ -118,10 +118,10 @@ void TypesetSpacing() {
   const Operand a = OneOperandSearch();
   for (const Spacing& spacing : kSpacings) {
     if (text != spacing.Text) continue;
-    if (spacing.SpaceOnTheLeft) MoveItems(a.Items, CharUnit, 0);
+    if (spacing.SpaceOnTheLeft) MoveItems(a.Items, Document.CharUnit, 0);
     // A negative space wider than its operand cannot be set: the width would fall below zero. The
     // empty box that stands for a missing operand stays empty.
-    long long width = static_cast<long long>(a.Box.Width) + spacing.Units * CharUnit;
+    long long width = static_cast<long long>(a.Box.Width) + spacing.Units * Document.CharUnit;
     if (a.Node == 0) width = std::max(width, 0LL);
     Node(OperandA).Width = BoxSize(width);
   }
@@ -131,10 +131,10 @@ void TypesetSpacing() {
 void TypesetNegation() {
   const Operand a = OneOperandSearch();
   const FormulaNode& box = a.Box;
-  const long long lu = LineUnit;
+  const long long lu = Document.LineUnit;
   // Over an operand under 3 pixels wide (an empty box left by text that is not well formed) the bar
   // is empty rather than narrower than nothing.
-  const long long barWidth = std::max(0LL, box.Width == CharUnit ? box.Width - 1LL : box.Width - 3LL);
+  const long long barWidth = std::max(0LL, box.Width == Document.CharUnit ? box.Width - 1LL : box.Width - 3LL);
   PendingItemAt(1, "-", 0, -2, barWidth, lu);
   MoveItems(a.Items, 0, lu - 4);
   FormulaNode& result = Node(OperandA);
@@ -148,7 +148,7 @@ void TypesetNegation() {
 void TypesetTildeMark() {
   const Operand a = OneOperandSearch();
   const FormulaNode& box = a.Box;
-  const long long t = Trunc(LineUnit / 4.0L);
+  const long long t = Trunc(Document.LineUnit / 4.0L);
   PendingItemAt(1, "~S", 0, 0, box.Width, t);
   MoveItems(a.Items, 0, t + 2);
   FormulaNode& result = Node(OperandA);
@@ -167,10 +167,10 @@ void TypesetUnarySign() {
     PutSignBefore(a, text);
     return;
   }
-  const long long cu = CharUnit;
+  const long long cu = Document.CharUnit;
   int k = 0;
   Parenthesise(k, cu, box.Width + 2 * cu, box);
-  PendingItemAt(++k, text, 0, box.LineTop, cu, LineUnit);
+  PendingItemAt(++k, text, 0, box.LineTop, cu, Document.LineUnit);
   MoveItems(a.Items, 2 * cu, 0);
   FormulaNode& result = Node(OperandA);
   result.Width = BoxSize(box.Width + 3 * cu);
@@ -188,7 +188,7 @@ void TypesetFactorial() {
   const std::string mark = Copy(OperatorText(), 1, Pos("()", OperatorText()) - 1);
   const Operand a = OneOperandSearch();
   const FormulaNode& box = a.Box;
-  const long long cu = CharUnit;
+  const long long cu = Document.CharUnit;
   const bool parens = TagIsOneOf(box.OperatorTag.str(), {"+", "-", "*", "*.", "/", "/.", ":"});
   int k = 0;
   long long width = box.Width + cu;
@@ -199,7 +199,7 @@ void TypesetFactorial() {
   }
   if (mark == "!!") width += cu;
   Item(TokenIndex).Text = mark;
-  DrawOperatorItem(box.Width + (parens ? 2 * cu : 0), box.LineTop, cu, LineUnit);
+  DrawOperatorItem(box.Width + (parens ? 2 * cu : 0), box.LineTop, cu, Document.LineUnit);
   FormulaNode& result = Node(OperandA);
   result.Width = BoxSize(width);
   result.OperatorTag = mark;
@@ -212,12 +212,12 @@ void TypesetQuantifier() {
   const std::string sign = text == "cE!()" ? "cE!" : Copy(text, 1, 2);
   const Operand a = OneOperandSearch();
   const FormulaNode& box = a.Box;
-  const long long width = CharUnit + 2 + (sign == "cE!" ? CharUnit : 0);
+  const long long width = Document.CharUnit + 2 + (sign == "cE!" ? Document.CharUnit : 0);
   Item(TokenIndex).Text = sign;
   DrawOperatorItem(0, 0, width, box.Height);
   MoveItems(a.Items, width, 0);
   FormulaNode& result = Node(OperandA);
-  result.Height = BoxSize(box.Height + Round(LineUnit / 2.0L));
+  result.Height = BoxSize(box.Height + Round(Document.LineUnit / 2.0L));
   result.Width = BoxSize(box.Width + width);
   result.OperatorTag = sign;
   FinishWithOperatorItemDrawn();

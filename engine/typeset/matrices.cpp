@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/base/text.h"
-#include "engine/document/render_state.h"
+#include "base/text.h"
+#include "engine/state/document_state.h"
 #include "engine/typeset/cell_grid.h"
 #include "engine/typeset/typeset_core.h"
 
@@ -94,7 +94,7 @@ ShapedGrid LayOutShape(const std::string& token, const std::string& opener, cons
   return shaped;
 }
 
-long long CentredLineTop(long long height) { return std::max<long long>(0, (height - LineUnit) / 2); }
+long long CentredLineTop(long long height) { return std::max<long long>(0, (height - Document.LineUnit) / 2); }
 
 }  // namespace
 
@@ -105,8 +105,8 @@ void TypesetMatrix() {
   const bool named = opener >= 2 && !determinant;
   const std::string name = named ? Copy(token, 1, opener - 1) : std::string();
   const long long g = named ? MeasureText(name) + 2 : 0;
-  const long long cu = CharUnit;
-  const long long third = LineUnit / 3;
+  const long long cu = Document.CharUnit;
+  const long long third = Document.LineUnit / 3;
 
   ShapedGrid shaped = LayOutShape(token, "(", ")", true, 0, 0);
   CellGrid& grid = shaped.Grid;
@@ -127,8 +127,8 @@ void TypesetMatrix() {
     BlankPendingItem(2);
   }
   if (named) {
-    const long long y = rows >= 2 ? (static_cast<long long>(Slot(1).Height) - LineUnit) / 2 : lineTop1;
-    PendingItemAt(3, name, 0, y, g, LineUnit);
+    const long long y = rows >= 2 ? (static_cast<long long>(Slot(1).Height) - Document.LineUnit) / 2 : lineTop1;
+    PendingItemAt(3, name, 0, y, g, Document.LineUnit);
     if (arguments) {
       MovePastName(grid, columns, g);
     }
@@ -143,7 +143,7 @@ void TypesetMatrix() {
       const int k = 3 + c - indexCount;
       long long x = grid.ColumnLefts[c] + grid.ColumnWidths[c] + 2;
       if (opener >= 2) x += cu / 2 + g;
-      PendingItemAt(k, ",", x, lineTop1 + 2, cu, LineUnit).Reduced = 1;
+      PendingItemAt(k, ",", x, lineTop1 + 2, cu, Document.LineUnit).Reduced = 1;
       separators.push_back(k);
     }
   }
@@ -195,7 +195,7 @@ void TypesetMatrix() {
   if (arguments) {
     resultHeight = height;
     if (supLine > baseLineTop) resultHeight += supLine - baseLineTop;
-    const long long subDepth = subRun.Height + 2 * LineUnit / 3;
+    const long long subDepth = subRun.Height + 2 * Document.LineUnit / 3;
     if (height - baseLineTop < subDepth) resultHeight += subDepth - (height - baseLineTop);
     result.Width = BoxSize(Slot(2).X + cu + 3);
   } else {
@@ -211,7 +211,7 @@ void TypesetMatrix() {
 
 void TypesetTable() {
   const std::string token = Item(TokenIndex).Text.str();
-  const long long cu = CharUnit;
+  const long long cu = Document.CharUnit;
   // Rows stand 6 pixels further apart than in a matrix, below a rule of their own. Marked leading
   // cells of a one-row table stay outside the grid where they are; a table of nothing but marked
   // cells is ruled like any other.
@@ -242,7 +242,7 @@ void TypesetTable() {
   FormulaNode& result = Node(OperandA);
   const long long lineTop = rows >= 2 ? CentredLineTop(height) : grid.RowLineTops[1];
   long long resultHeight = ruleHeight;
-  const long long twoThirds = 2 * LineUnit / 3;
+  const long long twoThirds = 2 * Document.LineUnit / 3;
   if (height - lineTop < twoThirds) resultHeight += twoThirds - (height - lineTop);
   result.Height = BoxSize(resultHeight);
   result.LineTop = BoxSize(lineTop);
@@ -260,8 +260,8 @@ void TypesetList() {
   std::string name;
   const bool named = NameBefore(token, "{", name) || NameBefore(token, "[", name);
   const long long g = named ? MeasureText(name) + 2 : 0;
-  const long long cu = CharUnit;
-  const long long third = LineUnit / 3;
+  const long long cu = Document.CharUnit;
+  const long long third = Document.LineUnit / 3;
 
   // Leading marked cells of a one-row list are set after the name as a superscript and a subscript
   // run, the list after both; a list of nothing but marked cells is set as a plain list.
@@ -278,7 +278,7 @@ void TypesetList() {
   PendingItemAt(1, braces ? "{" : "[", 0, span.Y, cu, span.Height);
   PendingItemAt(2, braces ? "}" : "]", grid.Right(), span.Y, cu, span.Height);
   if (named) {
-    PendingItemAt(3, name, 0, rows >= 2 ? (height - LineUnit) / 2 : lineTop1, g, LineUnit);
+    PendingItemAt(3, name, 0, rows >= 2 ? (height - Document.LineUnit) / 2 : lineTop1, g, Document.LineUnit);
     MovePastName(grid, columns, g);
   } else {
     BlankPendingItem(3);
@@ -289,7 +289,7 @@ void TypesetList() {
       const int k = 3 + c - indexCount;
       long long x = grid.ColumnLefts[c] + grid.ColumnWidths[c];
       if (named) x += cu / 2 + g;
-      PendingItemAt(k, ",", x, lineTop1, cu, LineUnit);
+      PendingItemAt(k, ",", x, lineTop1, cu, Document.LineUnit);
       separators.push_back(k);
     }
   }
@@ -309,7 +309,7 @@ void TypesetList() {
     ShiftColumns(grid, grid.First, columns, widest, drop);
     if (named) MoveSlot(3, 0, drop);
     // The subscripts hang below the name's line as a lowered function argument does.
-    const long long subTop = lineTop1 + drop + 2 * LineUnit / 3;
+    const long long subTop = lineTop1 + drop + 2 * Document.LineUnit / 3;
     ShiftColumns(grid, 1, sub, 0, subTop);
     if (sub > 0) subBottom = subTop + subRun.Height;
   }

@@ -1,6 +1,7 @@
 #include "engine/typeset/records.h"
 
-#include "engine/base/abandon.h"
+#include "base/abandon.h"
+#include "base/abandon_reasons.h"
 
 namespace orbalin {
 
@@ -13,9 +14,9 @@ uint16_t ItemCount = 0;
 
 template <typename Record>
 Record& RecordTable<Record>::At(int row, int column) {
-  Require(!rows_.empty(), "typeset tables not created");
-  Require(row >= 1 && row <= kFormulaRows, "more than four formula runs on a line");
-  Require(column >= 1 && column <= kRunCapacity, "formula of more than 1255 parts to lay out");
+  Require(!rows_.empty(), reason::kNoTypesetTables);
+  Require(row >= 1 && row <= kFormulaRows, reason::kTooManyRunsOnALine);
+  Require(column >= 1 && column <= kRunCapacity, reason::kTooManyFormulaParts);
   return rows_[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)];
 }
 

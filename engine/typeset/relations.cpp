@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/base/numbers.h"
-#include "engine/base/text.h"
-#include "engine/document/render_state.h"
+#include "base/numbers.h"
+#include "base/text.h"
+#include "engine/state/document_state.h"
 #include "engine/typeset/cell_grid.h"
 #include "engine/typeset/typeset_core.h"
 
@@ -20,7 +20,7 @@ const std::string& OperatorText() { return Item(TokenIndex).Text.str(); }
 struct Span {
   long double Units;
   long long Pixels;
-  long long Value() const { return Trunc(Units * CharUnit) + Pixels; }
+  long long Value() const { return Trunc(Units * Document.CharUnit) + Pixels; }
 };
 
 // One row per group of operators that sit alike: the operator item at A.Width + Gap, Width wide;
@@ -60,7 +60,7 @@ const std::vector<InlineMember>& InlineMembers() {
 
 // A longer text that begins with "|-" or "-|" (not made by the parser) sits by the turnstiles' rule.
 InlineOperator LongTurnstile(const std::string& text) {
-  const long long cu = CharUnit;
+  const long long cu = Document.CharUnit;
   const bool wide = StartsWith(text, "-|-");
   InlineOperator join;
   join.Code = text;
@@ -100,7 +100,7 @@ void JoinInline(const InlineOperator& join) {
   op.Text = join.Code;
   op.X = ItemPosition(a.Width + join.Gap);
   op.Y = mainLine;
-  op.Height = LineUnit;
+  op.Height = Document.LineUnit;
   op.Width = BoxSize(join.Width);
 
   PlaceOperand(operands[0], 0, mainLine - a.LineTop);
@@ -122,7 +122,7 @@ void TypesetInlineOperator() { JoinInline(InlineOperatorOf(OperatorText())); }
 void TypesetOtherwise() {
   const Operand a = OneOperandSearch();
   const FormulaNode box = a.Box;
-  const long long clause = 20LL * CharUnit;
+  const long long clause = 20LL * Document.CharUnit;
   LayoutItem& op = Item(TokenIndex);
   op.Owner = OperandA;
   op.X = ItemPosition(box.Width + 2LL);
@@ -143,7 +143,7 @@ void TypesetCongruence() {
   const FormulaNode c = operands[2].Box;
   const int mainLine = std::max({a.LineTop, b.LineTop, c.LineTop});
   const long long word = MeasureText("mod");
-  const long long cu = CharUnit;
+  const long long cu = Document.CharUnit;
   const long long modX = a.Width + 4 * cu + b.Width;
 
   LayoutItem& op = Item(TokenIndex);
@@ -151,8 +151,8 @@ void TypesetCongruence() {
   op.Text = "==";
   op.X = ItemPosition(a.Width + cu);
   op.Y = mainLine;
-  op.Height = LineUnit;
-  op.Width = CharUnit;
+  op.Height = Document.LineUnit;
+  op.Width = Document.CharUnit;
 
   const struct {
     const char* Text;
@@ -160,7 +160,7 @@ void TypesetCongruence() {
     long long Width;
   } added[] = {{"mod", modX, word}, {"(", modX + word, cu}, {")", modX + word + cu + c.Width, cu}};
   int k = 0;
-  for (const auto& entry : added) PendingItemAt(++k, entry.Text, entry.X, mainLine, entry.Width, LineUnit);
+  for (const auto& entry : added) PendingItemAt(++k, entry.Text, entry.X, mainLine, entry.Width, Document.LineUnit);
 
   PlaceOperand(operands[0], 0, mainLine - a.LineTop);
   PlaceOperand(operands[1], ItemPosition(a.Width + 3 * cu), mainLine - b.LineTop);

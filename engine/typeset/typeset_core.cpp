@@ -2,34 +2,28 @@
 
 #include <algorithm>
 
-#include "engine/base/abandon.h"
-#include "engine/base/numbers.h"
-#include "engine/document/render_state.h"
+#include "base/abandon.h"
+#include "base/abandon_reasons.h"
+#include "base/numbers.h"
+#include "engine/state/document_state.h"
+#include "engine/state/paint_state.h"
 
 namespace orbalin {
 
 std::string WorkText;
 std::string TokenText;
 uint16_t TokenIndex = 0;
-uint16_t ScanIndex = 0;
-uint16_t SearchPos = 0;
-uint16_t OperandB = 0;
-uint16_t OperandC = 0;
-std::string FoundA, FoundB, FoundC;
 uint16_t MeasuredWidth = 0;
-FixedString<11> OperatorSymbol;
-uint16_t TypesetWork1 = 0, TypesetWork2 = 0, TypesetWork3 = 0, TypesetWork4 = 0, TypesetWork5 = 0;
+uint16_t TypesetWork1 = 0, TypesetWork2 = 0, TypesetWork3 = 0, TypesetWork4 = 0;
 
 namespace {
-
-const char kTooManyItems[] = "formula of more than 1255 parts to lay out";
 
 bool resultNodeChosen = false;
 
 FormulaNode EmptyBox() {
   FormulaNode box;
   box.Kind = 'm';
-  box.Height = LineUnit;
+  box.Height = Document.LineUnit;
   return box;
 }
 
@@ -51,7 +45,6 @@ Operand Describe(uint16_t node) {
 std::vector<Operand> SearchOperands(int count) {
   std::vector<uint16_t> nearestFirst;
   for (int index = TokenIndex - 1; index >= 1 && static_cast<int>(nearestFirst.size()) < count; --index) {
-    ScanIndex = static_cast<uint16_t>(index);
     if (Node(index).Kind == 'm') nearestFirst.push_back(static_cast<uint16_t>(index));
   }
   std::vector<Operand> operands(static_cast<std::size_t>(count));
@@ -78,8 +71,6 @@ std::vector<Operand> SearchOperands(int count) {
   return operands;
 }
 
-const char* YesNo(uint16_t node) { return node != 0 ? "yes" : "no"; }
-
 }  // namespace
 
 FormulaNode& Node(int index) { return FormulaNodes.At(FormulaSlot, index); }
@@ -90,27 +81,15 @@ Operand DescribeOperand(uint16_t node) { return Describe(node); }
 bool ResultNodeChosen() { return resultNodeChosen; }
 void ForgetResultNode() { resultNodeChosen = false; }
 
-Operand OneOperandSearch() {
-  std::vector<Operand> found = SearchOperands(1);
-  FoundA = YesNo(found[0].Node);
-  return found[0];
-}
+Operand OneOperandSearch() { return SearchOperands(1)[0]; }
 
 std::array<Operand, 2> TwoOperandSearch() {
   std::vector<Operand> found = SearchOperands(2);
-  OperandB = found[1].Node;
-  FoundA = YesNo(found[0].Node);
-  FoundB = YesNo(found[1].Node);
   return {found[0], found[1]};
 }
 
 std::array<Operand, 3> ThreeOperandSearch() {
   std::vector<Operand> found = SearchOperands(3);
-  OperandB = found[1].Node;
-  OperandC = found[2].Node;
-  FoundA = YesNo(found[0].Node);
-  FoundB = YesNo(found[1].Node);
-  FoundC = YesNo(found[2].Node);
   return {found[0], found[1], found[2]};
 }
 
@@ -128,8 +107,8 @@ void ReOwn(uint16_t node) {
 
 namespace {
 void Move(LayoutItem& item, int32_t dx, int32_t dy) {
-  item.X = CheckedI32(static_cast<long long>(item.X) + dx, "formula part placed beyond 2147483647 pixels");
-  item.Y = CheckedI32(static_cast<long long>(item.Y) + dy, "formula part placed beyond 2147483647 pixels");
+  item.X = CheckedI32(static_cast<long long>(item.X) + dx, reason::kFormulaPartBeyond32Bits);
+  item.Y = CheckedI32(static_cast<long long>(item.Y) + dy, reason::kFormulaPartBeyond32Bits);
 }
 }  // namespace
 
@@ -155,7 +134,7 @@ void LeaveOperatorItemUndrawn() {
 
 LayoutItem& PendingItem(int k) {
   const int index = ItemCount + k;
-  Require(k >= 1 && index <= kRunCapacity, kTooManyItems);
+  Require(k >= 1 && index <= kRunCapacity, reason::kTooManyFormulaParts);
   LayoutItem& item = Item(index);
   item = LayoutItem();
   item.Breakable = "y";
@@ -165,18 +144,17 @@ LayoutItem& PendingItem(int k) {
 
 LayoutItem& PendingItemAt(int k, const std::string& text, long long x, long long y, long long width,
                           long long height) {
-  static const char kTooLarge[] = "formula part wider or taller than 65535 pixels, or of negative size";
   LayoutItem& item = PendingItem(k);
   item.Text = text;
-  item.X = CheckedI32(x, kTooLarge);
-  item.Y = CheckedI32(y, kTooLarge);
-  item.Width = CheckedU16(width, kTooLarge);
-  item.Height = CheckedU16(height, kTooLarge);
+  item.X = CheckedI32(x, reason::kFormulaPartTooLarge);
+  item.Y = CheckedI32(y, reason::kFormulaPartTooLarge);
+  item.Width = CheckedU16(width, reason::kFormulaPartTooLarge);
+  item.Height = CheckedU16(height, reason::kFormulaPartTooLarge);
   return item;
 }
 
 void CountNewItems(int n) {
-  Require(n >= 0 && ItemCount + n <= kRunCapacity, kTooManyItems);
+  Require(n >= 0 && ItemCount + n <= kRunCapacity, reason::kTooManyFormulaParts);
   ItemCount = static_cast<uint16_t>(ItemCount + n);
 }
 
@@ -191,8 +169,8 @@ uint16_t ApplicationNameItem(const Operand& operand, const std::string& name) {
 BracketSpan BracketBeside(const std::string& text, const FormulaNode& operand, long long top) {
   static const std::vector<std::string> kWrittenAsCharacters = {"(",     ")",     "[",     "]",    "{",
                                                                 "}",     "l_flo", "r_flo", "l_cei", "r_cei"};
-  if (operand.Height <= 2 * LineUnit && TagIsOneOf(text, kWrittenAsCharacters)) {
-    return {top + operand.LineTop, LineUnit};
+  if (operand.Height <= 2 * Document.LineUnit && TagIsOneOf(text, kWrittenAsCharacters)) {
+    return {top + operand.LineTop, Document.LineUnit};
   }
   return {top, operand.Height};
 }
@@ -203,15 +181,13 @@ bool TagIsOneOf(const std::string& text, const std::vector<std::string>& list) {
 
 namespace {
 
-const char kTooWide[] = "formula part wider or taller than 65535 pixels, or of negative size";
-
 // Writes "(" at Left and ")" after the operand's width as pending items K+1 and K+2, the operand's
 // box starting Drop below the top of the new box.
 void WriteParentheses(int& k, long long left, const FormulaNode& box, int drop) {
   const BracketSpan span = BracketBeside("(", box, drop);
-  const long long lefts[2] = {left, left + CharUnit + box.Width};
+  const long long lefts[2] = {left, left + Document.CharUnit + box.Width};
   const char* texts[2] = {"(", ")"};
-  for (int i = 0; i < 2; ++i) PendingItemAt(++k, texts[i], lefts[i], span.Y, CharUnit, span.Height);
+  for (int i = 0; i < 2; ++i) PendingItemAt(++k, texts[i], lefts[i], span.Y, Document.CharUnit, span.Height);
 }
 
 }  // namespace
@@ -222,7 +198,7 @@ void JoinSideBySide(const Operand& a, const Operand& b, const SideBySide& how) {
   const int mainLine = std::max(boxA.LineTop, boxB.LineTop);
   const int dropA = std::max(0, boxB.LineTop - boxA.LineTop);
   const int dropB = std::max(0, boxA.LineTop - boxB.LineTop);
-  const long long cu = CharUnit;
+  const long long cu = Document.CharUnit;
 
   int pending = 0;
   long long x = 0;
@@ -252,23 +228,23 @@ void JoinSideBySide(const Operand& a, const Operand& b, const SideBySide& how) {
   if (how.Sign == SignItem::NewItem) {
     LayoutItem& sign = PendingItem(++pending);
     sign.Text = operatorItem.Text.str();
-    sign.X = CheckedI32(signX, kTooWide);
+    sign.X = CheckedI32(signX, reason::kFormulaPartTooLarge);
     sign.Y = mainLine + how.SignDrop;
-    sign.Height = LineUnit;
-    sign.Width = CheckedU16(how.SignWidth * cu, kTooWide);
+    sign.Height = Document.LineUnit;
+    sign.Width = CheckedU16(how.SignWidth * cu, reason::kFormulaPartTooLarge);
   }
   if (how.Sign == SignItem::OperatorItem) {
     operatorItem.Owner = OperandA;
-    operatorItem.X = CheckedI32(signX, kTooWide);
+    operatorItem.X = CheckedI32(signX, reason::kFormulaPartTooLarge);
     operatorItem.Y = mainLine;
-    operatorItem.Height = LineUnit;
-    operatorItem.Width = CheckedU16(how.SignWidth * cu, kTooWide);
+    operatorItem.Height = Document.LineUnit;
+    operatorItem.Width = CheckedU16(how.SignWidth * cu, reason::kFormulaPartTooLarge);
   } else {
     LeaveOperatorItemUndrawn();
   }
 
   PlaceOperand(a, static_cast<int32_t>(aX), dropA);
-  PlaceOperand(b, CheckedI32(bX, kTooWide), dropB);
+  PlaceOperand(b, CheckedI32(bX, reason::kFormulaPartTooLarge), dropB);
   Consume(TokenIndex);
   Consume(b.Node);
 
@@ -276,8 +252,9 @@ void JoinSideBySide(const Operand& a, const Operand& b, const SideBySide& how) {
       how.KeepIntegralMetrics && TagIsOneOf(boxA.OperatorTag, {"Int0", "Int1", "Int2"});
   FormulaNode& result = Node(OperandA);
   result.Kind = 'm';
-  result.Height = CheckedU16(std::max(boxA.Height - boxA.LineTop, boxB.Height - boxB.LineTop) + mainLine, kTooWide);
-  result.Width = CheckedU16(x, kTooWide);
+  result.Height = CheckedU16(std::max(boxA.Height - boxA.LineTop, boxB.Height - boxB.LineTop) + mainLine,
+                             reason::kFormulaPartTooLarge);
+  result.Width = CheckedU16(x, reason::kFormulaPartTooLarge);
   result.LineTop = static_cast<uint16_t>(mainLine);
   result.MetricTag = keepMetrics ? boxA.MetricTag.str() : std::string();
   result.OperatorTag = how.ResultTag;
@@ -300,7 +277,7 @@ int ReadMetricField(const std::string& tag, int field) {
 }
 
 int MeasureText(const std::string& text) {
-  gfx::Canvas& canvas = OffscreenCanvas();
+  gfx::Canvas& canvas = Painting.Canvas();
   const gfx::Font font = canvas.font;
   UseTextFont(canvas);
   const int width = canvas.TextWidth(text);

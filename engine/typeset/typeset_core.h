@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/base/text.h"
+#include "base/text.h"
 #include "engine/typeset/records.h"
 
 namespace orbalin {
@@ -16,14 +16,8 @@ namespace orbalin {
 extern std::string WorkText;   // the input without blanks, consumed token by token
 extern std::string TokenText;  // the current token while tokenizing
 extern uint16_t TokenIndex;    // while tokenizing the token; during the scan the node being dispatched
-extern uint16_t ScanIndex;
-extern uint16_t SearchPos;
-extern uint16_t OperandB;  // later operands of the last search; 0 when that operand was missing
-extern uint16_t OperandC;
-extern std::string FoundA, FoundB, FoundC;  // "yes" or "no"
 extern uint16_t MeasuredWidth;
-extern FixedString<11> OperatorSymbol;
-extern uint16_t TypesetWork1, TypesetWork2, TypesetWork3, TypesetWork4, TypesetWork5;
+extern uint16_t TypesetWork1, TypesetWork2, TypesetWork3, TypesetWork4;
 
 // Node I and item I of row FormulaSlot; an index outside 1..1255 abandons the render.
 FormulaNode& Node(int index);

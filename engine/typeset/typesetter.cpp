@@ -1,9 +1,10 @@
 #include <vector>
 
-#include "engine/base/abandon.h"
-#include "engine/base/numbers.h"
-#include "engine/base/text.h"
-#include "engine/document/render_state.h"
+#include "base/abandon.h"
+#include "base/abandon_reasons.h"
+#include "base/numbers.h"
+#include "base/text.h"
+#include "engine/state/document_state.h"
 #include "engine/typeset/arithmetic.h"
 #include "engine/typeset/dispatch.h"
 #include "engine/typeset/records.h"
@@ -44,23 +45,22 @@ const std::vector<ClassRule>& ClassRules() {
   return rules;
 }
 
-const char kTooManyNodes[] = "formula of more than 1255 parts to lay out";
-
 void StartNode(const std::string& token) {
-  Require(TokenIndex < kRunCapacity, kTooManyNodes);
+  Require(TokenIndex < kRunCapacity, reason::kTooManyFormulaParts);
   TokenIndex = static_cast<uint16_t>(TokenIndex + 1);
-  const uint16_t width = CheckedU16(static_cast<long long>(Length(token)) * CharUnit, "formula token too long");
+  const uint16_t width =
+      CheckedU16(static_cast<long long>(Length(token)) * Document.CharUnit, reason::kFormulaTokenTooLong);
 
   FormulaNode& node = Node(TokenIndex);
   node = FormulaNode();
   node.Kind = ClassifyToken(token);
-  node.Height = LineUnit;
+  node.Height = Document.LineUnit;
   node.Width = width;
 
   LayoutItem& item = Item(TokenIndex);
   item = LayoutItem();
   item.Text = token;
-  item.Height = LineUnit;
+  item.Height = Document.LineUnit;
   item.Width = width;
   item.Owner = TokenIndex;
   item.Breakable = "y";
@@ -74,7 +74,7 @@ bool ApplySingleTokenRule() {
   item.Owner = 1;
   item.X = 0;
   item.Y = 0;
-  item.Height = LineUnit;
+  item.Height = Document.LineUnit;
   item.Width = Node(1).Width;
   ItemCount = 1;
   Node(1).Kind = '*';
@@ -109,7 +109,7 @@ void ReduceFormula() {
       rounds = 0;
       continue;
     }
-    Require(++rounds <= kMaxRedispatch, "a formula construct does not reduce");
+    Require(++rounds <= kMaxRedispatch, reason::kConstructDoesNotReduce);
     row->Run();
   }
 }

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <new>
 
-#include "engine/base/cp1251.h"
+#include "base/cp1251.h"
 
 namespace orbalin::com {
 

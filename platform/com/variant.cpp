@@ -3,7 +3,7 @@
 #include <cmath>
 #include <limits>
 
-#include "engine/base/numbers.h"
+#include "base/numbers.h"
 #include "platform/com/interfaces.h"
 
 namespace orbalin::com {

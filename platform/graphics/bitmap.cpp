@@ -4,7 +4,8 @@
 #include <atomic>
 #include <mutex>
 
-#include "engine/base/abandon.h"
+#include "base/abandon.h"
+#include "base/abandon_reasons.h"
 #include "platform/graphics/raster_canvas.h"
 
 namespace gfx {
@@ -83,9 +84,9 @@ void ReleasePixelPool() {
 void RequireWithinPixelBudget(int64_t width, int64_t height) {
   if (width <= 0 || height <= 0) return;
   if (width <= kMaxBitmapPixels && height <= kMaxBitmapPixels && width * height <= kMaxBitmapPixels) return;
-  orbalin::Abandon("drawing of " + std::to_string(width) + " x " + std::to_string(height) +
-                   " pixels is larger than the limit of " + std::to_string(kMaxBitmapPixels) + " pixels (" +
-                   std::to_string(kMaxBitmapPixels / (1024 * 1024)) + " megapixels)");
+  orbalin::Abandon(orbalin::reason::kBitmapOverPixelBudget,
+                   {std::to_string(width), std::to_string(height), std::to_string(kMaxBitmapPixels),
+                    std::to_string(kMaxBitmapPixels / (1024 * 1024))});
 }
 
 Bitmap::Bitmap() : canvas_(new RasterCanvas(*this)) {}

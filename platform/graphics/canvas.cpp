@@ -1,6 +1,6 @@
 #include "platform/graphics/canvas.h"
 
-#include "engine/base/numbers.h"
+#include "base/numbers.h"
 
 namespace gfx {
 

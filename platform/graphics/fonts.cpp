@@ -18,9 +18,10 @@
 #include <utility>
 #include <vector>
 
-#include "engine/base/abandon.h"
-#include "engine/base/cp1251.h"
-#include "engine/base/numbers.h"
+#include "base/abandon.h"
+#include "base/abandon_reasons.h"
+#include "base/cp1251.h"
+#include "base/numbers.h"
 #include "platform/graphics/bitmap.h"
 #include "platform/graphics/blend.h"
 
@@ -92,7 +93,7 @@ class FontCache {
     }
     std::unique_ptr<Face> face = OpenFace(name);
     if (!face) face = OpenFace("Courier New");
-    if (!face) orbalin::Abandon("no font can be loaded");
+    if (!face) orbalin::Abandon(orbalin::reason::kNoFont);
     face->symbolText = IsSymbolFontName(name);
     Face& result = *face;
     faces_.emplace(key, std::move(face));
@@ -202,10 +203,10 @@ FontMetrics Measure(const Face& face, int height) {
   if (height > 0) {
     m.ppem = orbalin::Round(static_cast<long double>(height) * em / (face.winAscent + face.winDescent));
   } else {
-    orbalin::Require(height >= -kMaxFontPixels, "font larger than 16384 pixels");
+    orbalin::Require(height >= -kMaxFontPixels, orbalin::reason::kFontTooLarge);
     m.ppem = -height;
   }
-  orbalin::Require(m.ppem <= kMaxFontPixels, "font larger than 16384 pixels");
+  orbalin::Require(m.ppem <= kMaxFontPixels, orbalin::reason::kFontTooLarge);
   m.ascent = orbalin::Round(face.winAscent * static_cast<long double>(m.ppem) / em);
   m.descent = height > 0 ? height - m.ascent
                          : orbalin::Round(face.winDescent * static_cast<long double>(m.ppem) / em);
@@ -214,7 +215,7 @@ FontMetrics Measure(const Face& face, int height) {
 
 // The em width in pixels a font asks for; 0 keeps the face's proportions.
 int WidthPpem(const Font& font) {
-  orbalin::Require(font.width >= 0 && font.width <= kMaxFontPixels, "font size out of range");
+  orbalin::Require(font.width >= 0 && font.width <= kMaxFontPixels, orbalin::reason::kFontSizeOutOfRange);
   return font.width;
 }
 
@@ -345,7 +346,7 @@ int TextAdvance(const Font& font, const std::string& text) {
   SizedFace& sized = cache.SizeOf(face, Measure(face, font.height).ppem, WidthPpem(font));
   int64_t width = 0;
   for (unsigned char byte : text) width += GlyphOf(sized, byte, cache.glyphBytes).advance;
-  return orbalin::CheckedI32(width, "text wider than 2147483647 pixels");
+  return orbalin::CheckedI32(width, orbalin::reason::kTextTooWide);
 }
 
 Rect TextInk(const Font& font, const std::string& text) {
@@ -369,7 +370,7 @@ Rect TextInk(const Font& font, const std::string& text) {
     }
     pen += glyph.advance;
   }
-  const char* const what = "text ink";
+  const orbalin::AbandonReason& what = orbalin::reason::kTextInkOutOfRange;
   return {orbalin::CheckedI32(left, what), orbalin::CheckedI32(top, what), orbalin::CheckedI32(right, what),
           orbalin::CheckedI32(bottom, what)};
 }
@@ -391,7 +392,7 @@ int DrawText(const Font& font, int x, int y, const std::string& text, Bitmap& ta
       BlitCoverage(glyph, pen, baseline, color, target);
     pen += glyph.advance;
   }
-  return orbalin::CheckedI32(pen - x, "text wider than 2147483647 pixels");
+  return orbalin::CheckedI32(pen - x, orbalin::reason::kTextTooWide);
 }
 
 void ReleaseFontCache() {

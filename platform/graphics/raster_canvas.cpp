@@ -3,7 +3,8 @@
 #include <algorithm>
 #include <vector>
 
-#include "engine/base/numbers.h"
+#include "base/abandon_reasons.h"
+#include "base/numbers.h"
 #include "platform/graphics/bitmap.h"
 #include "platform/graphics/fonts.h"
 #include "platform/graphics/raster.h"
@@ -55,7 +56,7 @@ void RasterCanvas::FillRect(const Rect& r) {
 
 void RasterCanvas::TextOut(int x, int y, const std::string& text) {
   const int width = TextAdvance(font, text);
-  const int nextX = orbalin::CheckedI32(static_cast<long long>(x) + width, "text placed beyond 2147483647 pixels");
+  const int nextX = orbalin::CheckedI32(static_cast<long long>(x) + width, orbalin::reason::kTextBeyond32Bits);
   if (brush.style == BrushStyle::Solid)
     FillClipped(x, y, nextX, static_cast<long long>(y) + MetricsOf(font).CellHeight(), brush.color);
   DrawText(font, x, y, text, target_);

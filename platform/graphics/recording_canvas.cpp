@@ -2,7 +2,8 @@
 
 #include <cstdio>
 
-#include "engine/base/numbers.h"
+#include "base/abandon_reasons.h"
+#include "base/numbers.h"
 #include "platform/graphics/bitmap.h"
 #include "platform/graphics/fonts.h"
 
@@ -103,7 +104,7 @@ void RecordingCanvas::TextOut(int x, int y, const std::string& text) {
       BrushText(brush));
   const int width = TextAdvance(font, text);
   if (Canvas* c = Mirror()) c->TextOut(x, y, text);
-  Canvas::MoveTo(orbalin::CheckedI32(static_cast<long long>(x) + width, "text placed beyond 2147483647 pixels"), y);
+  Canvas::MoveTo(orbalin::CheckedI32(static_cast<long long>(x) + width, orbalin::reason::kTextBeyond32Bits), y);
 }
 
 int RecordingCanvas::TextWidth(const std::string& text) {

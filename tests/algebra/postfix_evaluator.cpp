@@ -3,8 +3,8 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "base/numbers.h"
 #include "engine/algebra/kernel.h"
-#include "engine/base/numbers.h"
 
 namespace orbalin {
 namespace testing_support {

@@ -6,8 +6,8 @@
 #include <random>
 #include <vector>
 
+#include "base/abandon.h"
 #include "engine/algebra/algebra.h"
-#include "engine/base/abandon.h"
 #include "postfix_evaluator.h"
 
 namespace orbalin {

@@ -3,9 +3,9 @@
 
 #include <random>
 
+#include "base/abandon.h"
 #include "engine/algebra/algebra.h"
 #include "engine/algebra/kernel.h"
-#include "engine/base/abandon.h"
 
 namespace orbalin {
 namespace {

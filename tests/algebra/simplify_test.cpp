@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "base/abandon.h"
 #include "engine/algebra/algebra.h"
 #include "engine/algebra/kernel.h"
-#include "engine/base/abandon.h"
 #include "tests/algebra/rewrite_case.h"
 
 namespace orbalin {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "base/abandon.h"
 #include "engine/algebra/kernel.h"
-#include "engine/base/abandon.h"
 
 namespace orbalin {
 namespace {

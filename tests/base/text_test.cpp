@@ -1,8 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "engine/base/abandon.h"
-#include "engine/base/numbers.h"
-#include "engine/base/text.h"
+#include "base/abandon.h"
+#include "base/abandon_reasons.h"
+#include "base/numbers.h"
+#include "base/text.h"
 
 namespace orbalin {
 namespace {
@@ -114,7 +115,7 @@ TEST(Numbers, RoundingIsHalfToEvenAndChecked) {
   EXPECT_THROW(Trunc(1.0L / 0.0L), RenderAbandoned);
   EXPECT_THROW(Round(std::numeric_limits<long double>::quiet_NaN()), RenderAbandoned);
   EXPECT_THROW(Round(3e9L), RenderAbandoned);
-  EXPECT_THROW(CheckedU16(65536, "too far"), RenderAbandoned);
+  EXPECT_THROW(CheckedU16(65536, reason::kFormulaPartTooLarge), RenderAbandoned);
 }
 
 }  // namespace

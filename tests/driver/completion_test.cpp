@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "engine/base/abandon.h"
+#include "base/abandon.h"
 #include "engine/document/completion.h"
 
 namespace orbalin {

@@ -3,9 +3,11 @@
 #include <limits>
 #include <string>
 
-#include "engine/base/text.h"
+#include "base/text.h"
 #include "engine/document/driver.h"
-#include "engine/document/render_state.h"
+#include "engine/figures/plot_tables.h"
+#include "engine/state/document_state.h"
+#include "engine/state/paint_state.h"
 #include "engine/typeset/records.h"
 #include "platform/graphics/bitmap.h"
 
@@ -28,12 +30,12 @@ void ExpectAbandoned(const std::string& text) {
   std::string document = text;
   const int32_t width = 300;
   RenderDocument(document, width, 0xFFFFFF, 0);
-  EXPECT_EQ(OutputBitmap, nullptr) << text.substr(0, 40);
-  EXPECT_EQ(OffscreenBitmap, nullptr);
+  EXPECT_EQ(Painting.OutputBitmap, nullptr) << text.substr(0, 40);
+  EXPECT_EQ(Painting.OffscreenBitmap, nullptr);
   EXPECT_FALSE(FormulaNodes.Allocated());
   EXPECT_FALSE(LayoutItems.Allocated());
   EXPECT_TRUE(PlotSamples.empty());
-  EXPECT_FALSE(LastAbandonReason.empty());
+  EXPECT_FALSE(Document.LastAbandonReason.empty());
 }
 
 TEST(FormulaPass, ReplacesEachFormulaBetweenMarksAndLeavesTheRestAlone) {
@@ -66,7 +68,7 @@ TEST(FormulaPass, PositionsBeyondSixteenBitsAbandon) {
   for (const std::string& text : {longFormula, lateMark}) {
     std::string document = text;
     EXPECT_FALSE(ProcessDocumentFormulas(document));
-    EXPECT_NE(LastAbandonReason.find("65535"), std::string::npos) << LastAbandonReason;
+    EXPECT_NE(Document.LastAbandonReason.find("65535"), std::string::npos) << Document.LastAbandonReason;
     ExpectAbandoned(text);
   }
   std::string longText = std::string(70000, 'x');  // no mark beyond the limit: nothing to abandon
@@ -86,7 +88,7 @@ TEST(FormulaPass, HostileFormulasEndWithAResultOrACleanAbandon) {
     if (ProcessDocumentFormulas(text))
       EXPECT_EQ(CountOf(text, "$$"), 2) << formula.substr(0, 40) << " -> " << text.substr(0, 80);
     else
-      EXPECT_FALSE(LastAbandonReason.empty());
+      EXPECT_FALSE(Document.LastAbandonReason.empty());
   }
 }
 
@@ -94,24 +96,24 @@ TEST(RenderDocument, SuccessHandsOverTheDrawingAndTheProcessedText) {
   std::string text = "$$x$$";
   const int32_t width = 400;
   RenderDocument(text, width, 0x123456, 0x0000FF);
-  ASSERT_TRUE(LastAbandonReason.empty()) << LastAbandonReason;
-  ASSERT_NE(OutputBitmap, nullptr);
-  EXPECT_EQ(OffscreenBitmap, nullptr);
+  ASSERT_TRUE(Document.LastAbandonReason.empty()) << Document.LastAbandonReason;
+  ASSERT_NE(Painting.OutputBitmap, nullptr);
+  EXPECT_EQ(Painting.OffscreenBitmap, nullptr);
   EXPECT_TRUE(PlotSamples.empty());
   EXPECT_TRUE(FormulaNodes.Allocated() && LayoutItems.Allocated());
   EXPECT_EQ(text, " $$" + ProcessFormula("x") + "$$");
-  EXPECT_EQ(BackColor, 0x563412u);
-  EXPECT_EQ(ForeColor, 0xFF0000u);
-  EXPECT_EQ(DocumentNotEmpty, 1);
-  EXPECT_EQ(DocWidth, 400);
-  EXPECT_EQ(BreakWidth, 400);
-  EXPECT_EQ(LineUnit, 10);
+  EXPECT_EQ(Painting.BackColor, 0x563412u);
+  EXPECT_EQ(Painting.ForeColor, 0xFF0000u);
+  EXPECT_EQ(Document.DocumentNotEmpty, 1);
+  EXPECT_EQ(Document.DocWidth, 400);
+  EXPECT_EQ(Document.BreakWidth, 400);
+  EXPECT_EQ(Document.LineUnit, 10);
   EXPECT_EQ(PlotPalette[5], 0x1FFFFFE);
 
   std::string empty;
   RenderDocument(empty, width, 0xFFFFFF, 0);
-  EXPECT_EQ(DocumentNotEmpty, 0);
-  EXPECT_NE(OutputBitmap, nullptr);
+  EXPECT_EQ(Document.DocumentNotEmpty, 0);
+  EXPECT_NE(Painting.OutputBitmap, nullptr);
   ReleaseTypesetTables();
 }
 
@@ -119,7 +121,7 @@ TEST(RenderDocument, FailureHandsOverNothingAndKeepsThePreparedText) {
   std::string first = "plain";
   const int32_t width = 300;
   RenderDocument(first, width, 0xFFFFFF, 0);
-  ASSERT_NE(OutputBitmap, nullptr);
+  ASSERT_NE(Painting.OutputBitmap, nullptr);
 
   std::string text = "<ff>" + std::string(70000, 'x') + "<br />";
   ExpectAbandoned(text);
@@ -132,7 +134,7 @@ TEST(RenderDocument, FailureHandsOverNothingAndKeepsThePreparedText) {
   std::string huge = "x";
   const int32_t hugeWidth = 1000000;  // a drawing beyond the bitmap budget
   RenderDocument(huge, hugeWidth, 0xFFFFFF, 0);
-  EXPECT_EQ(OutputBitmap, nullptr);
+  EXPECT_EQ(Painting.OutputBitmap, nullptr);
 }
 
 // An abandoned render names the document line it was working on: the formula pass the line of the
@@ -151,13 +153,14 @@ TEST(RenderDocument, AnAbandonNamesTheDocumentLine) {
   };
   for (const auto& c : cases) {
     ExpectAbandoned(c.document);
-    EXPECT_EQ(LastAbandonReason.rfind(c.line, 0), 0u) << LastAbandonReason;
-    EXPECT_EQ(StartsWith(LastAbandonReason, "line "), !c.line.empty()) << LastAbandonReason;
-    EXPECT_NE(LastAbandonReason.find(c.reason), std::string::npos) << LastAbandonReason;
+    EXPECT_EQ(Document.LastAbandonReason.rfind(c.line, 0), 0u) << Document.LastAbandonReason;
+    EXPECT_EQ(StartsWith(Document.LastAbandonReason, "line "), !c.line.empty()) << Document.LastAbandonReason;
+    EXPECT_NE(Document.LastAbandonReason.find(c.reason), std::string::npos) << Document.LastAbandonReason;
+    EXPECT_EQ(Document.LastAbandonKind, AbandonKind::EngineLimit) << Document.LastAbandonReason;
   }
   std::string formulas = "one\r$$a$$\r$$b$$ $$" + std::string(70000, 'x') + "$$";
   EXPECT_FALSE(ProcessDocumentFormulas(formulas));
-  EXPECT_EQ(LastAbandonReason.rfind("line 3: ", 0), 0u) << LastAbandonReason;
+  EXPECT_EQ(Document.LastAbandonReason.rfind("line 3: ", 0), 0u) << Document.LastAbandonReason;
 }
 
 // A host may hand any 32-bit width; one below 0 abandons the render, so no extent is ever negative.
@@ -166,8 +169,8 @@ TEST(RenderDocument, AWidthBelowZeroAbandons) {
     for (const std::string& document : {std::string("x"), std::string("$$-+-^b^c$$]$$"), std::string()}) {
       std::string text = document;
       RenderDocument(text, width, 0xFFFFFF, 0);
-      EXPECT_EQ(OutputBitmap, nullptr) << width << " " << document << ": " << ContentWidth;
-      EXPECT_EQ(LastAbandonReason, "drawing width " + std::to_string(width) + " is below 0");
+      EXPECT_EQ(Painting.OutputBitmap, nullptr) << width << " " << document << ": " << Document.ContentWidth;
+      EXPECT_EQ(Document.LastAbandonReason, "drawing width " + std::to_string(width) + " is below 0");
     }
   }
 }
@@ -188,7 +191,7 @@ TEST(FormulaPass, FormulasBecomeTheirPostfixForm) {
   };
   for (const auto& c : cases) {
     std::string text = c.source;
-    ASSERT_TRUE(ProcessDocumentFormulas(text)) << LastAbandonReason;
+    ASSERT_TRUE(ProcessDocumentFormulas(text)) << Document.LastAbandonReason;
     EXPECT_EQ(text, c.expected) << c.source;
   }
 }
@@ -213,7 +216,7 @@ TEST(FormulaPass, RandomFormulaSoupsEndWithMarksIntact) {
     if (Contains(formula, "$$") || StartsWith(formula, "$") || EndsWith(formula, "$")) continue;
     std::string text = "$$" + formula + "$$ tail";
     if (!ProcessDocumentFormulas(text)) {
-      EXPECT_FALSE(LastAbandonReason.empty()) << formula;
+      EXPECT_FALSE(Document.LastAbandonReason.empty()) << formula;
       continue;
     }
     EXPECT_EQ(CountOf(text, "$$"), 2) << formula << " -> " << text;

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "engine/base/abandon.h"
+#include "base/abandon.h"
 #include "engine/typeset/records.h"
 
 namespace orbalin {

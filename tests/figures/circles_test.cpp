@@ -1,6 +1,6 @@
 #include "engine/figures/circles.h"
 
-#include "engine/base/abandon.h"
+#include "base/abandon.h"
 #include "engine/document/figure_blocks.h"
 #include "figure_fixture.h"
 
@@ -125,7 +125,7 @@ TEST_F(CircleLineTest, CommandsAreDrawnInOrderUpToAnUnknownName) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line);
     canvas.Clear();
-    PenY = 100;
+    Document.PenY = 100;
     EXPECT_EQ(Draw(c.line), c.drawn);
   }
 }

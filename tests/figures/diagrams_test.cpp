@@ -40,7 +40,7 @@ TEST_F(DiagramTest, KindsGiveTheirSizeAndOtherKindsDrawNothing) {
 }
 
 TEST_F(DiagramTest, AngleDiagramIsCentredBelowPenY) {
-  DocWidth = 600;
+  Document.DocWidth = 600;
   FigureCaption = "Fig. 1";
   int32_t width = 0, height = 0;
   DrawAngleDiagram(width, height);
@@ -62,7 +62,7 @@ TEST_F(DiagramTest, AngleDiagramIsCentredBelowPenY) {
 }
 
 TEST_F(DiagramTest, SineCurveIsTruncatedTowardZero) {
-  DocWidth = 601;  // X0 = (601 - 200) div 2 = 200
+  Document.DocWidth = 601;  // X0 = (601 - 200) div 2 = 200
   int32_t width = 0, height = 0;
   DrawSineDiagram(width, height);
   const std::string pen = Pen("FF0000", 1);
@@ -101,10 +101,10 @@ TEST_F(DiagramTest, DiagramBlockMovesPenYByItsHeight) {
   uint16_t line = 1;
   EXPECT_FALSE(ReadFigureBlock(line));
   EXPECT_EQ(line, 2);
-  EXPECT_EQ(PenY, 300);
+  EXPECT_EQ(Document.PenY, 300);
   EXPECT_EQ(FigureMinX, 250);
-  EXPECT_EQ(ContentWidth, 700);  // centred on the drawing width even at the left margin
-  EXPECT_EQ(ContentHeight, 300);
+  EXPECT_EQ(Document.ContentWidth, 700);  // centred on the drawing width even at the left margin
+  EXPECT_EQ(Document.ContentHeight, 300);
   EXPECT_TRUE(Has("Arc 245 120 405 280 405 200 405 200 " + Pen("FF0000", 1)));
 }
 

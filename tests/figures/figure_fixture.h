@@ -6,8 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/document/render_state.h"
 #include "engine/figures/figure_tables.h"
+#include "engine/state/document_state.h"
+#include "engine/state/paint_state.h"
 #include "platform/graphics/recording_canvas.h"
 
 namespace orbalin {
@@ -16,25 +17,25 @@ namespace testing {
 class FigureTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    SetOffscreenCanvasOverride(&canvas);
-    LineUnit = 10;
-    CharUnit = 10;
+    Painting.CanvasOverride = &canvas;
+    Document.LineUnit = 10;
+    Document.CharUnit = 10;
     FigureScale = 10;
-    DocWidth = 700;
-    BackColor = 0xFFFFFF;
-    ForeColor = 0x102030;
-    PenY = 100;
-    ContentWidth = 20;
-    ContentHeight = 20;
+    Document.DocWidth = 700;
+    Painting.BackColor = 0xFFFFFF;
+    Painting.ForeColor = 0x102030;
+    Document.PenY = 100;
+    Document.ContentWidth = 20;
+    Document.ContentHeight = 20;
     canvas.font.height = 18;
     canvas.brush.style = gfx::BrushStyle::Clear;  // as the block walk leaves it
     PointCount = SegmentCount = AngleCount = TextCount = PolylineCount = 0;
   }
-  void TearDown() override { SetOffscreenCanvasOverride(nullptr); }
+  void TearDown() override { Painting.CanvasOverride = nullptr; }
 
   void SetDocument(const std::vector<std::string>& lines) {
-    DocLineCount = static_cast<uint16_t>(lines.size());
-    for (int i = 1; i <= kMaxDocLines; ++i) DocLines[i] = i <= DocLineCount ? lines[i - 1] : " ";
+    Document.DocLineCount = static_cast<uint16_t>(lines.size());
+    for (int i = 1; i <= kMaxDocLines; ++i) Document.DocLines[i] = i <= Document.DocLineCount ? lines[i - 1] : " ";
   }
 
   // The log lines that begin with Prefix ("TextOut", "LineTo", "Ellipse", ...).

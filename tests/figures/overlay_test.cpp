@@ -20,7 +20,7 @@ class OverlayTest : public testing::FigureTest {
     std::vector<std::string> lines = {"_$Fig"};
     lines.insert(lines.end(), body.begin(), body.end());
     SetDocument(lines);
-    PenY = 100;
+    Document.PenY = 100;
     uint16_t line = 1;
     return ReadFigureBlock(line);
   }
@@ -177,8 +177,8 @@ TEST_F(OverlayTest, FigurePlacementOnTheStrip) {
   for (const PlaceCase& c : cases) {
     SCOPED_TRACE(c.header + " " + std::to_string(c.docWidth));
     canvas.Clear();
-    DocWidth = c.docWidth;
-    PenY = 100;
+    Document.DocWidth = c.docWidth;
+    Document.PenY = 100;
     SetDocument({c.header, "&&P: A[0,0] B(19.8,0)"});
     uint16_t line = 1;
     ReadFigureBlock(line);
@@ -203,7 +203,7 @@ TEST_F(OverlayTest, CaptionBelowTheFigureUnlessItIsABlank) {
 
 TEST(GreekLetterTest, MapsOneLetterCyrillicNamesOnly) {
   gfx::RecordingCanvas canvas;
-  SetOffscreenCanvasOverride(&canvas);
+  Painting.CanvasOverride = &canvas;
   struct GreekCase {
     std::string in, out;
     bool symbol;
@@ -221,7 +221,7 @@ TEST(GreekLetterTest, MapsOneLetterCyrillicNamesOnly) {
     EXPECT_EQ(letter, c.out) << c.in;
     EXPECT_EQ(canvas.font.name, c.symbol ? "Symbol" : "Courier New") << c.in;
   }
-  SetOffscreenCanvasOverride(nullptr);
+  Painting.CanvasOverride = nullptr;
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 #include <cstdio>
 
-#include "engine/base/abandon.h"
+#include "base/abandon.h"
 #include "engine/document/figure_blocks.h"
 #include "figure_fixture.h"
 
@@ -41,11 +41,11 @@ TEST_F(ReaderTest, BlockKindsAndWhereTheWalkGoesOn) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.lines[c.start - 1]);
-    PenY = 100;
+    Document.PenY = 100;
     uint16_t line = c.start;
     EXPECT_EQ(Read(c.lines, line), c.asText);
     EXPECT_EQ(line, c.end);
-    EXPECT_EQ(PenY, c.penY);
+    EXPECT_EQ(Document.PenY, c.penY);
   }
 }
 
@@ -55,7 +55,7 @@ TEST_F(ReaderTest, CaptionAloneIsDrawnInTheFormulaColour) {
   EXPECT_EQ(FigureCaption, "\xD0\xE8\xF1. \xC0\xC1 caption");
   EXPECT_EQ(Lines("TextOut"), std::vector<std::string>{TextLine(0, 100, FigureCaption, "Courier New", 18, "102030")});
   EXPECT_EQ(canvas.font.color, 0u);
-  EXPECT_EQ(ContentHeight, 120);
+  EXPECT_EQ(Document.ContentHeight, 120);
 }
 
 TEST_F(ReaderTest, HeaderValues) {
@@ -111,15 +111,15 @@ TEST_F(ReaderTest, GeometryFigureAdvancesTheDrawing) {
   const Case cases[] = {{"$Fig", 20, 700}, {"$Fig", 900, 900}, {"_$Fig", 20, 82}, {"_$Fig", 500, 500}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.header);
-    PenY = 100;
-    ContentWidth = c.widthBefore;
-    ContentHeight = 20;
+    Document.PenY = 100;
+    Document.ContentWidth = c.widthBefore;
+    Document.ContentHeight = 20;
     uint16_t line = 1;
     Read({c.header, "&&P: A(0,0) B(4,0)", "&&L: [A,B]", "text"}, line);
     EXPECT_EQ(line, 3);
-    EXPECT_EQ(PenY, 162);
-    EXPECT_EQ(ContentWidth, c.widthAfter);
-    EXPECT_EQ(ContentHeight, 182);
+    EXPECT_EQ(Document.PenY, 162);
+    EXPECT_EQ(Document.ContentWidth, c.widthAfter);
+    EXPECT_EQ(Document.ContentHeight, 182);
   }
 }
 
@@ -143,8 +143,8 @@ TEST_F(ReaderTest, CaptionsAreWholeAndClearOfTheNextBlock) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.block.front());
     canvas.Clear();
-    PenY = 100;
-    ContentWidth = ContentHeight = 20;
+    Document.PenY = 100;
+    Document.ContentWidth = Document.ContentHeight = 20;
     std::vector<std::string> lines = c.block;
     lines.push_back("next line");
     uint16_t line = 1;
@@ -155,9 +155,9 @@ TEST_F(ReaderTest, CaptionsAreWholeAndClearOfTheNextBlock) {
       if (drawn.find(" \"" + caption + "\" ") != std::string::npos) std::sscanf(drawn.c_str(), "TextOut %d %d", &x, &y);
     ASSERT_GE(y, 0) << "the caption was not drawn";
     EXPECT_GE(x, 0);
-    EXPECT_LE(x + canvas.TextWidth(caption), ContentWidth);
-    EXPECT_LE(y + canvas.TextHeight(caption), PenY);  // the next line starts at PenY
-    EXPECT_LE(PenY, ContentHeight);
+    EXPECT_LE(x + canvas.TextWidth(caption), Document.ContentWidth);
+    EXPECT_LE(y + canvas.TextHeight(caption), Document.PenY);  // the next line starts at PenY
+    EXPECT_LE(Document.PenY, Document.ContentHeight);
   }
 }
 
@@ -168,7 +168,7 @@ TEST_F(ReaderTest, FigureWiderThanTheDrawingStartsAtItsLeftEdge) {
   Read({"$Fig", "&&P: A(0,0) B(80,0)", "&&L: [A,B]"}, line);
   EXPECT_EQ(Lines("MoveTo").front().rfind("MoveTo 1 ", 0), 0u) << Lines("MoveTo").front();
   EXPECT_EQ(Lines("LineTo").front().rfind("LineTo 801 ", 0), 0u) << Lines("LineTo").front();
-  EXPECT_GE(ContentWidth, 801 + 20);  // with room for the label right of B
+  EXPECT_GE(Document.ContentWidth, 801 + 20);  // with room for the label right of B
 }
 
 TEST_F(ReaderTest, TablesHaveFixedCapacities) {
@@ -235,7 +235,7 @@ TEST_F(ReaderTest, PolylinesDrawCirclesAndArrowHeadsByTheirMarks) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line);
     canvas.Clear();
-    PenY = 100;
+    Document.PenY = 100;
     uint16_t line = 1;
     Read({"_$Fig", "&&P: A(0,0) B(4,0) C(0,3)", c.line}, line);
     EXPECT_EQ(line, 3);
@@ -276,9 +276,11 @@ TEST_F(ReaderTest, TextsWithPositionsAndNumbers) {
 
 TEST_F(ReaderTest, SegmentAndAngleEntries) {
   uint16_t line = 1;
+  SegmentTable[4].Style = "none";
   Read({"$Fig", "&&P: A(0,0) B(4,0) C(0,3)", "&&L: 3<A,B> 1/2[B, C] [A,Q] 22222[C,A> [A", "&&A: 23[A,B,C> [A,B]"},
        line);
-  EXPECT_EQ(SegmentCountMark, 3);  // the entry naming an unknown point and the open one are left out
+  // three segments: the entry naming an unknown point and the open one are left out
+  EXPECT_EQ(SegmentTable[4].Style, "none");
   EXPECT_EQ(SegmentTable[1].Style, "3");
   EXPECT_EQ(SegmentTable[2].Style, "1/2");
   EXPECT_EQ(SegmentTable[3].Style, "2222");

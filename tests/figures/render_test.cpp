@@ -8,7 +8,8 @@
 #include <vector>
 
 #include "engine/document/driver.h"
-#include "engine/document/render_state.h"
+#include "engine/state/document_state.h"
+#include "engine/state/paint_state.h"
 #include "engine/typeset/records.h"
 #include "platform/graphics/recording_canvas.h"
 
@@ -21,22 +22,22 @@ constexpr gfx::Color kWhite = 0xFFFFFF;
 class FigureRenderTest : public ::testing::Test {
  protected:
   void TearDown() override {
-    OutputBitmap.reset();
+    Painting.OutputBitmap.reset();
     ReleaseTypesetTables();
     for (const std::string& path : files_) std::remove(path.c_str());
   }
   bool Render(std::string document, int32_t width = 800) {
-    OutputBitmap.reset();
+    Painting.OutputBitmap.reset();
     RenderDocument(document, width, 0xFFFFFF, 0x000000);
-    return OutputBitmap != nullptr;
+    return Painting.OutputBitmap != nullptr;
   }
   // The longest run of pixels of Colour in one row of the drawing.
   int LongestRun(gfx::Color colour) const {
     int longest = 0;
-    for (int y = 0; y < ContentHeight; ++y) {
+    for (int y = 0; y < Document.ContentHeight; ++y) {
       int run = 0;
-      for (int x = 0; x < ContentWidth; ++x) {
-        run = (OutputBitmap->Pixel(x, y) & 0xFFFFFF) == colour ? run + 1 : 0;
+      for (int x = 0; x < Document.ContentWidth; ++x) {
+        run = (Painting.OutputBitmap->Pixel(x, y) & 0xFFFFFF) == colour ? run + 1 : 0;
         longest = std::max(longest, run);
       }
     }
@@ -73,7 +74,7 @@ class FigureRenderTest : public ::testing::Test {
 
 TEST_F(FigureRenderTest, SegmentOfFourUnitsIsFourCentimetresLong) {
   // 4 cm at 96 pixels per inch: Trunc(4 x 96 / 2.54) = 151 pixels; the line leaves out its end point.
-  ASSERT_TRUE(Render("Before\r_$Fig. A figure\r&&P: A(0,0) B(4,0)\r&&L: [A,B]\rAfter")) << LastAbandonReason;
+  ASSERT_TRUE(Render("Before\r_$Fig. A figure\r&&P: A(0,0) B(4,0)\r&&L: [A,B]\rAfter")) << Document.LastAbandonReason;
   EXPECT_EQ(LongestRun(kBlue), 151);
 }
 
@@ -82,10 +83,10 @@ TEST_F(FigureRenderTest, SegmentOfFourUnitsIsFourCentimetresLong) {
 TEST_F(FigureRenderTest, LabelsAndCaptionsAreInTheTextFontWhateverCameBefore) {
   for (const char* first : {"plain", "$$Int(x,0,1)$$"}) {
     gfx::RecordingCanvas canvas;
-    SetOffscreenCanvasOverride(&canvas);
+    Painting.CanvasOverride = &canvas;
     const bool drawn = Render(std::string(first) + "\r$Fig. Caption\r&&P: A(0,0) B(4,0)\r&&L: [A,B]");
-    SetOffscreenCanvasOverride(nullptr);
-    ASSERT_TRUE(drawn) << first << ": " << LastAbandonReason;
+    Painting.CanvasOverride = nullptr;
+    ASSERT_TRUE(drawn) << first << ": " << Document.LastAbandonReason;
     int texts = 0;
     for (const std::string& line : canvas.Log()) {
       if (line.rfind("TextOut", 0) != 0) continue;
@@ -100,11 +101,11 @@ TEST_F(FigureRenderTest, LabelsAndCaptionsAreInTheTextFontWhateverCameBefore) {
 TEST_F(FigureRenderTest, BitmapIsDrawnAtTheLeftEdgeWithItsCaptionBelow) {
   const std::string path = WriteBmp(5, 4, 0, 0, 255);
   ASSERT_LE(path.size(), 20u);
-  ASSERT_TRUE(Render("$Fig. Picture\r&&B:" + path + "\rAfter")) << LastAbandonReason;
-  EXPECT_EQ(OutputBitmap->Pixel(0, 0) & 0xFFFFFF, 0x0000FFu);
-  EXPECT_EQ(OutputBitmap->Pixel(4, 3) & 0xFFFFFF, 0x0000FFu);
-  EXPECT_EQ(OutputBitmap->Pixel(5, 3) & 0xFFFFFF, kWhite);
-  EXPECT_EQ(ContentWidth, 800);
+  ASSERT_TRUE(Render("$Fig. Picture\r&&B:" + path + "\rAfter")) << Document.LastAbandonReason;
+  EXPECT_EQ(Painting.OutputBitmap->Pixel(0, 0) & 0xFFFFFF, 0x0000FFu);
+  EXPECT_EQ(Painting.OutputBitmap->Pixel(4, 3) & 0xFFFFFF, 0x0000FFu);
+  EXPECT_EQ(Painting.OutputBitmap->Pixel(5, 3) & 0xFFFFFF, kWhite);
+  EXPECT_EQ(Document.ContentWidth, 800);
 }
 
 TEST_F(FigureRenderTest, FiguresThatCannotBeDrawnAbandonTheRender) {
@@ -118,7 +119,7 @@ TEST_F(FigureRenderTest, FiguresThatCannotBeDrawnAbandonTheRender) {
   };
   for (const char* document : documents) {
     EXPECT_FALSE(Render(document)) << document;
-    EXPECT_FALSE(LastAbandonReason.empty()) << document;
+    EXPECT_FALSE(Document.LastAbandonReason.empty()) << document;
   }
 }
 
@@ -130,7 +131,8 @@ TEST_F(FigureRenderTest, HugeButFiniteShapesAreClippedNotAbandoned) {
       "$Fig\r&&P:\r&&T: lonely(1,1)",
       "$Fig.\r&&P: (1,1) [2,2\r&&L: [\r&&A: <,,>\r&&T: (\r&&PL: (\r&&C: circle_cp(",
   };
-  for (const char* document : documents) EXPECT_TRUE(Render(document)) << document << ": " << LastAbandonReason;
+  for (const char* document : documents)
+    EXPECT_TRUE(Render(document)) << document << ": " << Document.LastAbandonReason;
 }
 
 }  // namespace

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/base/abandon.h"
+#include "base/abandon.h"
 #include "platform/graphics/bitmap.h"
 #include "platform/graphics/fonts.h"
 #include "platform/graphics/recording_canvas.h"

@@ -5,10 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "engine/base/abandon.h"
+#include "base/abandon.h"
 #include "engine/document/block_renderer.h"
 #include "engine/document/layout.h"
-#include "engine/document/render_state.h"
+#include "engine/state/document_state.h"
+#include "engine/state/paint_state.h"
 #include "engine/typeset/records.h"
 #include "platform/graphics/bitmap.h"
 
@@ -43,10 +44,10 @@ TEST(SplitDocumentLines, SplitsAtCarriageReturns) {
       {"cr then lf then lf", "a\r\n\nb", {"a", "\nb"}},
   };
   for (const SplitCase& c : cases) {
-    DocLines[c.lines.size() + 1] = " ";
+    Document.DocLines[c.lines.size() + 1] = " ";
     SplitDocumentLines(c.document);
-    ASSERT_EQ(DocLineCount, c.lines.size()) << c.name;
-    for (std::size_t i = 0; i < c.lines.size(); ++i) EXPECT_EQ(DocLines[i + 1], c.lines[i]) << c.name;
+    ASSERT_EQ(Document.DocLineCount, c.lines.size()) << c.name;
+    for (std::size_t i = 0; i < c.lines.size(); ++i) EXPECT_EQ(Document.DocLines[i + 1], c.lines[i]) << c.name;
   }
 }
 
@@ -54,7 +55,7 @@ TEST(SplitDocumentLines, HundredLinesFitAndTheHundredAndFirstAbandons) {
   std::string hundred;
   for (int i = 0; i < 100; ++i) hundred += "x\r\n";
   SplitDocumentLines(hundred);
-  EXPECT_EQ(DocLineCount, 100);
+  EXPECT_EQ(Document.DocLineCount, 100);
   EXPECT_THROW(SplitDocumentLines(hundred + "y"), RenderAbandoned);
 }
 
@@ -213,18 +214,18 @@ TEST(PlaceRunsOnLine, AlignsMainLinesAndShiftsLaterRuns) {
   };
   for (const PlaceCase& c : cases) {
     RunBox boxes[kFormulaRows + 1];
-    RunCount = static_cast<uint16_t>(c.boxes.size());
+    Document.RunCount = static_cast<uint16_t>(c.boxes.size());
     for (std::size_t k = 1; k <= c.boxes.size(); ++k) {
       boxes[k] = c.boxes[k - 1];
-      RunX[k] = c.measuredX[k - 1];
+      Document.RunX[k] = c.measuredX[k - 1];
       RunTextWidth[k] = c.textWidths[k - 1];
     }
-    PenY = c.penY;
+    Document.PenY = c.penY;
     EXPECT_EQ(PlaceRunsOnLine(boxes), c.descent) << c.name;
-    EXPECT_EQ(MainLineTop, c.mainLineTop) << c.name;
+    EXPECT_EQ(Document.MainLineTop, c.mainLineTop) << c.name;
     for (std::size_t k = 1; k <= c.boxes.size(); ++k) {
-      EXPECT_EQ(RunX[k], c.x[k - 1]) << c.name << " run " << k;
-      EXPECT_EQ(RunTop[k], c.top[k - 1]) << c.name << " run " << k;
+      EXPECT_EQ(Document.RunX[k], c.x[k - 1]) << c.name << " run " << k;
+      EXPECT_EQ(Document.RunTop[k], c.top[k - 1]) << c.name << " run " << k;
     }
   }
 }
@@ -255,25 +256,21 @@ class TextRecorder : public gfx::Canvas {
 class TextLineTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    LineUnit = CharUnit = 10;
-    StripHeight = 400;
-    DocWidth = BreakWidth = 800;
-    ContentWidth = ContentHeight = 20;
-    EditorMode = 0;
-    EditorMinHeight = 0;
-    BackColor = 0xFFFFFF;
-    ForeColor = 0x00FF00;  // formulas in another colour than the black of plain text
-    PostfixFormula.clear();
-    OffscreenBitmap.reset(new gfx::Bitmap(2000, StripHeight));
-    OutputBitmap.reset(new gfx::Bitmap(DocWidth, 3 * StripHeight));
+    Document.LineUnit = Document.CharUnit = 10;
+    Document.DocWidth = Document.BreakWidth = 800;
+    Document.ContentWidth = Document.ContentHeight = 20;
+    Painting.BackColor = 0xFFFFFF;
+    Painting.ForeColor = 0x00FF00;  // formulas in another colour than the black of plain text
+    Painting.OffscreenBitmap.reset(new gfx::Bitmap(kWorkStripWidth, kWorkStripHeight));
+    Painting.OutputBitmap.reset(new gfx::Bitmap(Document.DocWidth, 3 * kWorkStripHeight));
     CreateTypesetTables();
-    SetOffscreenCanvasOverride(&recorder);
+    Painting.CanvasOverride = &recorder;
   }
   void TearDown() override {
-    SetOffscreenCanvasOverride(nullptr);
+    Painting.CanvasOverride = nullptr;
     ReleaseTypesetTables();
-    OffscreenBitmap.reset();
-    OutputBitmap.reset();
+    Painting.OffscreenBitmap.reset();
+    Painting.OutputBitmap.reset();
   }
   // The plain text drawn, in order (formulas are drawn in ForeColor).
   std::string Drawn() const {
@@ -296,11 +293,11 @@ TEST_F(TextLineTest, PlainLinesAreDrawnWholeAndWidenTheDrawing) {
     EXPECT_EQ(t.color, 0u);
   }
   EXPECT_EQ(recorder.font.color, 255u);
-  EXPECT_EQ(ContentWidth, 190);  // the longest line, not the starting 20
-  EXPECT_EQ(ContentHeight, 60);
-  ASSERT_NE(OutputBitmap, nullptr);
-  EXPECT_GE(OutputBitmap->Width(), ContentWidth);
-  EXPECT_GE(OutputBitmap->Height(), ContentHeight);
+  EXPECT_EQ(Document.ContentWidth, 190);  // the longest line, not the starting 20
+  EXPECT_EQ(Document.ContentHeight, 60);
+  ASSERT_NE(Painting.OutputBitmap, nullptr);
+  EXPECT_GE(Painting.OutputBitmap->Width(), Document.ContentWidth);
+  EXPECT_GE(Painting.OutputBitmap->Height(), Document.ContentHeight);
 }
 
 TEST_F(TextLineTest, ThirtyLinesAreAllDrawn) {
@@ -309,18 +306,18 @@ TEST_F(TextLineTest, ThirtyLinesAreAllDrawn) {
   LayoutDocument(document);
   ASSERT_EQ(recorder.texts.size(), 30u);
   EXPECT_EQ(recorder.texts.back().y, 29 * 20);
-  EXPECT_EQ(ContentHeight, 30 * 20);
+  EXPECT_EQ(Document.ContentHeight, 30 * 20);
 }
 
 TEST_F(TextLineTest, TallDocumentGrowsStripAndOutput) {
   std::string document;
   for (int i = 1; i <= 100; ++i) document += "$$" + std::to_string(i) + "$$\r";
-  DocWidth = BreakWidth = 300;
-  OutputBitmap.reset(new gfx::Bitmap(DocWidth, 3 * StripHeight));
+  Document.DocWidth = Document.BreakWidth = 300;
+  Painting.OutputBitmap.reset(new gfx::Bitmap(Document.DocWidth, 3 * kWorkStripHeight));
   LayoutDocument(document);
-  EXPECT_GT(ContentHeight, 1200);
-  EXPECT_GE(OffscreenBitmap->Height(), ContentHeight);
-  EXPECT_GE(OutputBitmap->Height(), ContentHeight);
+  EXPECT_GT(Document.ContentHeight, 1200);
+  EXPECT_GE(Painting.OffscreenBitmap->Height(), Document.ContentHeight);
+  EXPECT_GE(Painting.OutputBitmap->Height(), Document.ContentHeight);
 }
 
 TEST_F(TextLineTest, LoneOpeningMarkShowsEveryCharacterOnce) {
@@ -340,7 +337,7 @@ TEST_F(TextLineTest, LoneOpeningMarkShowsEveryCharacterOnce) {
     recorder.texts.clear();
     LayoutDocument(c.line);
     EXPECT_EQ(Drawn(), c.shown) << c.line;
-    EXPECT_EQ(RunCount, c.runs) << c.line;
+    EXPECT_EQ(Document.RunCount, c.runs) << c.line;
   }
 }
 
@@ -351,55 +348,54 @@ TEST_F(TextLineTest, FiveRunsOnALineAbandon) {
 
 TEST_F(TextLineTest, UnderscorePairsOpenRunsAndRunsAreRewritten) {
   LayoutDocument("see __init__ here");
-  EXPECT_EQ(DocLines[1], "see __init__ here");
-  EXPECT_EQ(RunCount, 1);
+  EXPECT_EQ(Document.DocLines[1], "see __init__ here");
+  EXPECT_EQ(Document.RunCount, 1);
   EXPECT_EQ(RunStart[1], 5);
   EXPECT_EQ(RunEnd[1], 12);
-  EXPECT_EQ(std::string(TextPieces[1]), "see ");
-  EXPECT_EQ(std::string(TextPieces[2]), " here");
+  std::vector<std::string> pieces;
+  for (const DrawnText& t : recorder.texts)
+    if (t.color == 0) pieces.push_back(t.text);
+  EXPECT_EQ(pieces, (std::vector<std::string>{"see ", " here"}));
 }
 
 // The typesetter lays one-letter operands out 10 x 10 on the main line, so a + b is a 30 x 10 box.
 TEST_F(TextLineTest, RunsSitOnTheTextLineWithPiecesBetween) {
   LayoutDocument("ab $$a,b,+,$$ cd $$x,y,-,$$ ef");
-  ASSERT_EQ(RunCount, 2);
-  EXPECT_EQ(RunX[1], 30);
+  ASSERT_EQ(Document.RunCount, 2);
+  EXPECT_EQ(Document.RunX[1], 30);
   // measured on "ab __a,b,+,__ cd " (170), then the first run's box (30) in place of its text (60), less 20
-  EXPECT_EQ(RunX[2], 120);
-  EXPECT_EQ(RunTop[1], 0);
-  EXPECT_EQ(RunTop[2], 0);
-  EXPECT_EQ(RunItemCount[1], 3);
-  EXPECT_EQ(std::string(TextPieces[1]), "ab ");
-  EXPECT_EQ(std::string(TextPieces[2]), " cd ");
-  EXPECT_EQ(std::string(TextPieces[3]), " ef");
+  EXPECT_EQ(Document.RunX[2], 120);
+  EXPECT_EQ(Document.RunTop[1], 0);
+  EXPECT_EQ(Document.RunTop[2], 0);
+  EXPECT_EQ(Document.RunItemCount[1], 3);
   std::vector<std::pair<int, std::string>> pieces;
   for (const DrawnText& t : recorder.texts)
     if (t.color == 0) pieces.push_back({t.x, t.text});
   const std::vector<std::pair<int, std::string>> expected = {{0, "ab "}, {70, " cd "}, {160, " ef"}};
   EXPECT_EQ(pieces, expected);
-  EXPECT_EQ(ContentWidth, 190);
-  EXPECT_EQ(ContentHeight, 20);  // 30 reached, one LineUnit less for a last line with a formula
-  EXPECT_EQ(DocLines[1], "ab __a,b,+,__ cd __x,y,-,__ ef");
+  EXPECT_EQ(Document.ContentWidth, 190);
+  EXPECT_EQ(Document.ContentHeight, 20);  // 30 reached, one LineUnit less for a last line with a formula
+  EXPECT_EQ(Document.DocLines[1], "ab __a,b,+,__ cd __x,y,-,__ ef");
 }
 
 TEST_F(TextLineTest, AdjacentRunsHaveNoMiddlePiece) {
   LayoutDocument("$$a,b,+,$$$$c$$");
-  ASSERT_EQ(RunCount, 2);
+  ASSERT_EQ(Document.RunCount, 2);
   EXPECT_EQ(RunEnd[1] + 1, RunStart[2]);
   // "__a,b,+,__" measured 100, box 30 for text 60, less 20
-  EXPECT_EQ(RunX[2], 50);
+  EXPECT_EQ(Document.RunX[2], 50);
   EXPECT_EQ(Drawn(), "");
-  EXPECT_EQ(ContentWidth, 70);  // the tail's x: CharUnit + 50 + 10
+  EXPECT_EQ(Document.ContentWidth, 70);  // the tail's x: CharUnit + 50 + 10
 }
 
 TEST_F(TextLineTest, SingleRunDocumentIsTheFormulaPlusMargins) {
   const char* documents[] = {"__a,b,+,__", "__a,b,-,c,+,__", "__x,__"};
   const int32_t formulaWidths[] = {30, 50, 10};
   for (int i = 0; i < 3; ++i) {
-    ContentWidth = ContentHeight = 20;
+    Document.ContentWidth = Document.ContentHeight = 20;
     LayoutDocument(documents[i]);
-    EXPECT_EQ(ContentWidth, formulaWidths[i] + 10) << documents[i];
-    EXPECT_EQ(ContentHeight, 30) << documents[i];
+    EXPECT_EQ(Document.ContentWidth, formulaWidths[i] + 10) << documents[i];
+    EXPECT_EQ(Document.ContentHeight, 30) << documents[i];
   }
 }
 
@@ -407,16 +403,16 @@ TEST_F(TextLineTest, SingleRunDocumentIsTheFormulaPlusMargins) {
 const char kLongSum[] = "a,b,+,c,+,d,+,e,+,f,+,g,+,h,+,";
 
 TEST_F(TextLineTest, OverWideFormulaBreaksAtItsOperators) {
-  DocWidth = BreakWidth = 100;
+  Document.DocWidth = Document.BreakWidth = 100;
   LayoutDocument(std::string("$$") + kLongSum + "$$");
   // pieces: 0..101 at 0; 89..141 right-aligned at 48; 129..160 at that indent
-  EXPECT_EQ(ContentWidth, 10 + 101);
-  EXPECT_EQ(ContentHeight, 3 * 20);
-  EXPECT_GE(OutputBitmap->Height(), ContentHeight);
+  EXPECT_EQ(Document.ContentWidth, 10 + 101);
+  EXPECT_EQ(Document.ContentHeight, 3 * 20);
+  EXPECT_GE(Painting.OutputBitmap->Height(), Document.ContentHeight);
 }
 
 TEST_F(TextLineTest, BreakingUsesTheRunOfItsOwnLine) {
-  DocWidth = BreakWidth = 100;
+  Document.DocWidth = Document.BreakWidth = 100;
   // the plain line after the formula line clears the run arrays; the break run was saved before
   LayoutDocument(std::string("xx $$") + kLongSum + "$$\r\nplain text");
   ASSERT_TRUE(LineBreakRun.Present);
@@ -424,41 +420,41 @@ TEST_F(TextLineTest, BreakingUsesTheRunOfItsOwnLine) {
   EXPECT_EQ(LineBreakRun.Items.size(), 15u);
   // the formula line's band is rows 0..30 of a strip 190 x 50; its pieces 0..111, 99..151 at 48 and
   // 139..190 at 48 take 3 x 30 rows, then the plain line's 20
-  EXPECT_EQ(ContentWidth, 10 + 111);
-  EXPECT_EQ(ContentHeight, 3 * 30 + 20);
+  EXPECT_EQ(Document.ContentWidth, 10 + 111);
+  EXPECT_EQ(Document.ContentHeight, 3 * 30 + 20);
 }
 
 TEST_F(TextLineTest, OverWideFormulaAmongOtherLinesBreaksWithinItsBand) {
-  DocWidth = BreakWidth = 100;
+  Document.DocWidth = Document.BreakWidth = 100;
   LayoutDocument(std::string("first\r\n$$") + kLongSum + "$$\r\nthird\r\nfourth line");
   // bands: rows 0..20, the formula line 20..50 (160 wide), 50..70, 70..90 (110 wide)
   ASSERT_EQ(StripBands.size(), 4u);
   // the formula's pieces take 3 x 30 rows after the first line, then the two lines follow
-  EXPECT_EQ(ContentHeight, 20 + 3 * 30 + 20 + 20);
-  EXPECT_EQ(ContentWidth, 10 + 101);  // the pieces reach 101, wider than "fourth line"
+  EXPECT_EQ(Document.ContentHeight, 20 + 3 * 30 + 20 + 20);
+  EXPECT_EQ(Document.ContentWidth, 10 + 101);  // the pieces reach 101, wider than "fourth line"
 }
 
 TEST_F(TextLineTest, OneLineDocumentBreaksOverTheWholeStrip) {
-  DocWidth = BreakWidth = 100;
+  Document.DocWidth = Document.BreakWidth = 100;
   LayoutDocument(std::string("$$") + kLongSum + "$$");
   ASSERT_EQ(StripBands.size(), 1u);
   // the strip 160 x 20 (30 less a line unit, the last line holding a formula): pieces of 20 rows
-  EXPECT_EQ(ContentHeight, 3 * 20);
+  EXPECT_EQ(Document.ContentHeight, 3 * 20);
 }
 
 TEST_F(TextLineTest, EditorModeKeepsTheControlFilled) {
-  EditorMode = 1;
-  EditorMinHeight = 300;
+  Document.EditorMode = 1;
+  Document.EditorMinHeight = 300;
   LayoutDocument("");
-  EXPECT_EQ(DocLineCount, 0);
-  EXPECT_EQ(ContentWidth, 800);
-  EXPECT_EQ(ContentHeight, 300);
-  EditorMode = 0;
-  EditorMinHeight = 0;
-  ContentWidth = ContentHeight = 20;
+  EXPECT_EQ(Document.DocLineCount, 0);
+  EXPECT_EQ(Document.ContentWidth, 800);
+  EXPECT_EQ(Document.ContentHeight, 300);
+  Document.EditorMode = 0;
+  Document.EditorMinHeight = 0;
+  Document.ContentWidth = Document.ContentHeight = 20;
   LayoutDocument("");
-  EXPECT_EQ(ContentWidth, 20);
-  EXPECT_EQ(ContentHeight, 20);
+  EXPECT_EQ(Document.ContentWidth, 20);
+  EXPECT_EQ(Document.ContentHeight, 20);
 }
 
 TEST_F(TextLineTest, FigureBlockIsHandedOverAndTheWalkGoesOnAfterIt) {
@@ -471,13 +467,13 @@ TEST_F(TextLineTest, FigureBlockIsHandedOverAndTheWalkGoesOnAfterIt) {
   }
   EXPECT_EQ(beforeY, 0);
   EXPECT_GT(afterY, beforeY);
-  EXPECT_EQ(DocLines[5], "after");
+  EXPECT_EQ(Document.DocLines[5], "after");
 }
 
 TEST_F(TextLineTest, DrawingBeyondThePixelBudgetAbandons) {
   // the strip of 200000 x 400 pixels is beyond the budget
   EXPECT_NO_THROW(LayoutDocument(std::string(6000, 'x')));  // the drawing is 60000 x 20
-  EXPECT_GE(OutputBitmap->Width(), 60000);
+  EXPECT_GE(Painting.OutputBitmap->Width(), 60000);
   EXPECT_THROW(LayoutDocument(std::string(20000, 'x')), RenderAbandoned);
 }
 
@@ -494,8 +490,8 @@ TEST_F(TextLineTest, StripIsPreparedForTheBlocks) {
   EXPECT_EQ(recorder.font.name, "Courier New");
   EXPECT_EQ(recorder.font.height, 18);
   EXPECT_EQ(recorder.brush.style, gfx::BrushStyle::Clear);
-  EXPECT_EQ(OffscreenBitmap->Width(), ContentWidth);
-  EXPECT_EQ(OffscreenBitmap->Height(), ContentHeight);
+  EXPECT_EQ(Painting.OffscreenBitmap->Width(), Document.ContentWidth);
+  EXPECT_EQ(Painting.OffscreenBitmap->Height(), Document.ContentHeight);
 }
 
 }  // namespace

@@ -6,7 +6,8 @@
 
 #include "engine/document/block_renderer.h"
 #include "engine/document/driver.h"
-#include "engine/document/render_state.h"
+#include "engine/state/document_state.h"
+#include "engine/state/paint_state.h"
 #include "engine/typeset/records.h"
 #include "platform/graphics/recording_canvas.h"
 
@@ -16,14 +17,14 @@ namespace {
 class RenderTest : public ::testing::Test {
  protected:
   void TearDown() override {
-    OutputBitmap.reset();
+    Painting.OutputBitmap.reset();
     ReleaseTypesetTables();
   }
   // Renders Document 800 wide; true when a drawing was handed over.
   bool Render(std::string document, int32_t width = 800) {
-    OutputBitmap.reset();
+    Painting.OutputBitmap.reset();
     RenderDocument(document, width, 0xFFFFFF, 0x000000);
-    return OutputBitmap != nullptr;
+    return Painting.OutputBitmap != nullptr;
   }
 };
 
@@ -38,22 +39,22 @@ TEST_F(RenderTest, OneRunDocumentIsItsFormulaWithMargins) {
       {"", 20, 20},
   };
   for (const Case& c : cases) {
-    ASSERT_TRUE(Render(c.document)) << c.document << ": " << LastAbandonReason;
-    EXPECT_EQ(ContentWidth, c.width) << c.document;
-    EXPECT_EQ(ContentHeight, c.height) << c.document;
-    EXPECT_GE(OutputBitmap->Width(), ContentWidth);
-    EXPECT_GE(OutputBitmap->Height(), ContentHeight);
+    ASSERT_TRUE(Render(c.document)) << c.document << ": " << Document.LastAbandonReason;
+    EXPECT_EQ(Document.ContentWidth, c.width) << c.document;
+    EXPECT_EQ(Document.ContentHeight, c.height) << c.document;
+    EXPECT_GE(Painting.OutputBitmap->Width(), Document.ContentWidth);
+    EXPECT_GE(Painting.OutputBitmap->Height(), Document.ContentHeight);
   }
 }
 
 TEST_F(RenderTest, PlainTextIsShownWhole) {
   ASSERT_TRUE(Render("Some plain text of a line"));
-  EXPECT_EQ(ContentWidth, 250);
-  EXPECT_EQ(ContentHeight, 20);
+  EXPECT_EQ(Document.ContentWidth, 250);
+  EXPECT_EQ(Document.ContentHeight, 20);
   // something other than the background was drawn near the right end of the text
   bool inked = false;
-  for (int y = 0; y < ContentHeight; ++y)
-    for (int x = 200; x < ContentWidth; ++x) inked = inked || OutputBitmap->Pixel(x, y) != 0xFFFFFF;
+  for (int y = 0; y < Document.ContentHeight; ++y)
+    for (int x = 200; x < Document.ContentWidth; ++x) inked = inked || Painting.OutputBitmap->Pixel(x, y) != 0xFFFFFF;
   EXPECT_TRUE(inked);
 }
 
@@ -76,8 +77,8 @@ TEST_F(RenderTest, LastLineWithAnUnclosedMarkIsAWholeTextLine) {
       {"$$a$$ text\rnext", 50},
   };
   for (const Case& c : cases) {
-    ASSERT_TRUE(Render(c.document)) << c.document << ": " << LastAbandonReason;
-    EXPECT_EQ(ContentHeight, c.height) << c.document;
+    ASSERT_TRUE(Render(c.document)) << c.document << ": " << Document.LastAbandonReason;
+    EXPECT_EQ(Document.ContentHeight, c.height) << c.document;
   }
 }
 
@@ -88,13 +89,13 @@ TEST_F(RenderTest, TextLineIsLaidOutInTheTextFontWhateverCameBefore) {
   const char* const before[] = {"plain", "$$Sum(x,i=1,n)$$", "$$Int(x,0,1)$$", "$$x^2$$"};
   for (const char* first : before) {
     gfx::RecordingCanvas canvas;
-    SetOffscreenCanvasOverride(&canvas);
+    Painting.CanvasOverride = &canvas;
     KeepRunRecords = true;
     RunRecords.clear();
     const bool drawn = Render(std::string(first) + "\rText: $$cos(x)$$ after");
     KeepRunRecords = false;
-    SetOffscreenCanvasOverride(nullptr);
-    ASSERT_TRUE(drawn) << first << ": " << LastAbandonReason;
+    Painting.CanvasOverride = nullptr;
+    ASSERT_TRUE(drawn) << first << ": " << Document.LastAbandonReason;
 
     const auto run = std::find_if(RunRecords.begin(), RunRecords.end(), [](const RunRecord& r) { return r.Line == 2; });
     ASSERT_NE(run, RunRecords.end()) << first;
@@ -120,7 +121,7 @@ TEST_F(RenderTest, RightEquationNumbersAlignAtTheRequestedWidth) {
   RunRecords.clear();
   const bool drawn = Render("A line: $$x+1=y\\Nfr1$$\r$$a^2+b^2=c^2\\Nfr2$$\rText before $$Int(x,0,1)=1/2\\Nfr3$$", 400);
   KeepRunRecords = false;
-  ASSERT_TRUE(drawn) << LastAbandonReason;
+  ASSERT_TRUE(drawn) << Document.LastAbandonReason;
   ASSERT_EQ(RunRecords.size(), 3u);
   for (const RunRecord& run : RunRecords) {
     int numbers = 0;
@@ -131,7 +132,7 @@ TEST_F(RenderTest, RightEquationNumbersAlignAtTheRequestedWidth) {
     }
     EXPECT_EQ(numbers, 1) << "line " << run.Line;
   }
-  EXPECT_EQ(ContentWidth, 400);
+  EXPECT_EQ(Document.ContentWidth, 400);
   RunRecords.clear();
 }
 
@@ -148,7 +149,7 @@ TEST_F(RenderTest, LimitsAbandonTheRender) {
   };
   for (const std::string& document : cases) {
     EXPECT_FALSE(Render(document)) << document.substr(0, 40);
-    EXPECT_FALSE(LastAbandonReason.empty());
+    EXPECT_FALSE(Document.LastAbandonReason.empty());
   }
   EXPECT_TRUE(Render("$$a$$ $$b$$ $$c$$ $$d$$"));
 }
@@ -157,18 +158,18 @@ TEST_F(RenderTest, WideFormulaBreaksIntoIndentedPieces) {
   std::string sum = "__a,";
   for (int i = 0; i < 40; ++i) sum += "b,+,";
   sum += "__";
-  ASSERT_TRUE(Render(sum, 300)) << LastAbandonReason;
+  ASSERT_TRUE(Render(sum, 300)) << Document.LastAbandonReason;
   // the strip is 820 x 30 with "+" at 10, 30, ..., 790: pieces 0..301, 289..541 and 529..781 (both
   // right-aligned at 48), then 769..820 at 48; the first piece reaches 301 with the operator's columns
-  EXPECT_EQ(ContentWidth, 10 + 301);
-  EXPECT_EQ(ContentHeight, 4 * 30);
+  EXPECT_EQ(Document.ContentWidth, 10 + 301);
+  EXPECT_EQ(Document.ContentHeight, 4 * 30);
 }
 
 // True when some pixel of rows Top..Bottom (excluded) of the drawing differs from the white background.
 bool Inked(int top, int bottom) {
-  for (int y = top; y < std::min(bottom, OutputBitmap->Height()); ++y)
-    for (int x = 0; x < std::min(ContentWidth, OutputBitmap->Width()); ++x)
-      if (OutputBitmap->Pixel(x, y) != 0xFFFFFF) return true;
+  for (int y = top; y < std::min(bottom, Painting.OutputBitmap->Height()); ++y)
+    for (int x = 0; x < std::min(Document.ContentWidth, Painting.OutputBitmap->Width()); ++x)
+      if (Painting.OutputBitmap->Pixel(x, y) != 0xFFFFFF) return true;
   return false;
 }
 
@@ -176,11 +177,11 @@ TEST_F(RenderTest, WideFormulaAmongOtherLinesIsFollowedByItsContinuation) {
   std::string sum = "__a,";
   for (int i = 0; i < 40; ++i) sum += "b,+,";
   sum += "__";
-  ASSERT_TRUE(Render("First line.\r" + sum + "\rThird line.\rFourth line.", 300)) << LastAbandonReason;
+  ASSERT_TRUE(Render("First line.\r" + sum + "\rThird line.\rFourth line.", 300)) << Document.LastAbandonReason;
   // the formula line's band (rows 20..50) breaks into the four pieces of the formula alone, 30 rows
   // each, right below the first line; the other lines follow them
-  EXPECT_EQ(ContentWidth, 10 + 301);
-  EXPECT_EQ(ContentHeight, 20 + 4 * 30 + 20 + 20);
+  EXPECT_EQ(Document.ContentWidth, 10 + 301);
+  EXPECT_EQ(Document.ContentHeight, 20 + 4 * 30 + 20 + 20);
   EXPECT_TRUE(Inked(0, 20));
   for (int piece = 0; piece < 4; ++piece) EXPECT_TRUE(Inked(20 + 30 * piece, 50 + 30 * piece)) << piece;
   EXPECT_TRUE(Inked(140, 160));  // "Third line."
@@ -199,11 +200,11 @@ TEST_F(RenderTest, LongDocumentsAreShownToTheirLastLine) {
   for (const Case& c : cases) {
     std::string document;
     for (int i = 0; i < c.lines; ++i) document += std::string(c.line) + "\r\n";
-    ASSERT_TRUE(Render(document)) << LastAbandonReason;
-    EXPECT_EQ(ContentHeight, c.lines * c.rowsPerLine) << c.line;
-    ASSERT_GE(OutputBitmap->Height(), ContentHeight);
+    ASSERT_TRUE(Render(document)) << Document.LastAbandonReason;
+    EXPECT_EQ(Document.ContentHeight, c.lines * c.rowsPerLine) << c.line;
+    ASSERT_GE(Painting.OutputBitmap->Height(), Document.ContentHeight);
     EXPECT_TRUE(Inked(0, c.rowsPerLine)) << c.line;
-    EXPECT_TRUE(Inked(ContentHeight - c.rowsPerLine, ContentHeight)) << c.line;
+    EXPECT_TRUE(Inked(Document.ContentHeight - c.rowsPerLine, Document.ContentHeight)) << c.line;
   }
 }
 
@@ -211,13 +212,13 @@ TEST_F(RenderTest, WideFormulaWithoutBreakPointsIsShownWhole) {
   std::string product = "__a,";
   for (int i = 0; i < 30; ++i) product += "b,*,";
   product += "__";
-  ASSERT_TRUE(Render(product, 100)) << LastAbandonReason;
-  EXPECT_EQ(ContentWidth, 310 + 10);  // 31 letters side by side, no candidate to break at
-  EXPECT_EQ(ContentHeight, 30);
-  ASSERT_GE(OutputBitmap->Width(), ContentWidth);
+  ASSERT_TRUE(Render(product, 100)) << Document.LastAbandonReason;
+  EXPECT_EQ(Document.ContentWidth, 310 + 10);  // 31 letters side by side, no candidate to break at
+  EXPECT_EQ(Document.ContentHeight, 30);
+  ASSERT_GE(Painting.OutputBitmap->Width(), Document.ContentWidth);
   bool inkedNearTheEnd = false;
-  for (int y = 0; y < ContentHeight; ++y)
-    for (int x = 290; x < 310; ++x) inkedNearTheEnd = inkedNearTheEnd || OutputBitmap->Pixel(x, y) != 0xFFFFFF;
+  for (int y = 0; y < Document.ContentHeight; ++y)
+    for (int x = 290; x < 310; ++x) inkedNearTheEnd = inkedNearTheEnd || Painting.OutputBitmap->Pixel(x, y) != 0xFFFFFF;
   EXPECT_TRUE(inkedNearTheEnd);
 }
 

@@ -6,7 +6,7 @@
 #include <functional>
 #include <sstream>
 
-#include "engine/document/render_state.h"
+#include "engine/state/paint_state.h"
 #include "paint_log.h"
 #include "platform/graphics/recording_canvas.h"
 
@@ -22,8 +22,8 @@ const std::string kPen = testing::Pen("000000");
 
 class GlyphTest : public ::testing::Test {
  protected:
-  void SetUp() override { SetOffscreenCanvasOverride(&canvas); }
-  void TearDown() override { SetOffscreenCanvasOverride(nullptr); }
+  void SetUp() override { Painting.CanvasOverride = &canvas; }
+  void TearDown() override { Painting.CanvasOverride = nullptr; }
   gfx::RecordingCanvas canvas;
 };
 

@@ -4,9 +4,10 @@
 
 #include <sstream>
 
-#include "engine/base/abandon.h"
-#include "engine/base/numbers.h"
-#include "engine/document/render_state.h"
+#include "base/abandon.h"
+#include "base/numbers.h"
+#include "engine/state/document_state.h"
+#include "engine/state/paint_state.h"
 #include "engine/typeset/records.h"
 #include "paint_log.h"
 #include "platform/graphics/fonts.h"
@@ -46,16 +47,16 @@ class PainterTest : public ::testing::Test {
  protected:
   void SetUp() override {
     CreateTypesetTables();
-    SetOffscreenCanvasOverride(&canvas);
+    Painting.CanvasOverride = &canvas;
     FormulaSlot = 1;
     OperandA = 1;
-    LineUnit = 10;
-    CharUnit = 10;
-    ForeColor = kFore;
-    BackColor = 0xFFFFFF;
+    Document.LineUnit = 10;
+    Document.CharUnit = 10;
+    Painting.ForeColor = kFore;
+    Painting.BackColor = 0xFFFFFF;
   }
   void TearDown() override {
-    SetOffscreenCanvasOverride(nullptr);
+    Painting.CanvasOverride = nullptr;
     ReleaseTypesetTables();
   }
 
@@ -378,8 +379,8 @@ TEST_F(PainterTest, SetsUpTheCanvasAndDrawsNothingForNoItems) {
   EXPECT_EQ(canvas.pen.style, gfx::PenStyle::Solid);
   EXPECT_EQ(canvas.brush.color, 0xFFFFFFu);
   EXPECT_EQ(canvas.brush.style, gfx::BrushStyle::Clear);
-  EXPECT_EQ(LineUnit, 10);
-  EXPECT_EQ(CharUnit, 10);
+  EXPECT_EQ(Document.LineUnit, 10);
+  EXPECT_EQ(Document.CharUnit, 10);
 }
 
 // Only the root's items are drawn; a reduced item is scaled all the same, once.
@@ -397,8 +398,8 @@ TEST_F(PainterTest, OwnerFilterAndReducedSizes) {
   EXPECT_EQ(LayoutItems.At(1, 2).Height, 10);
   EXPECT_EQ(LayoutItems.At(1, 3).Height, 22);
   EXPECT_EQ(LayoutItems.At(1, 3).Width, 18);
-  EXPECT_EQ(LineUnit, 10);
-  EXPECT_EQ(CharUnit, 10);
+  EXPECT_EQ(Document.LineUnit, 10);
+  EXPECT_EQ(Document.CharUnit, 10);
 }
 
 // Font heights and colours per item: reduced at 9/10 of 1.8 line units, "\Nfr" text green, the
@@ -527,8 +528,8 @@ TEST_F(PainterTest, EveryCodeSurvivesExtremeBoxes) {
             ++drawn;
           } catch (const RenderAbandoned&) {
           }
-          ASSERT_EQ(LineUnit, 10);
-          ASSERT_EQ(CharUnit, 10);
+          ASSERT_EQ(Document.LineUnit, 10);
+          ASSERT_EQ(Document.CharUnit, 10);
           canvas.Clear();
         }
       }
@@ -545,7 +546,7 @@ TEST_F(PainterTest, LimitsAbandonTheRender) {
   FormulaSlot = 1;
   LayoutItems.At(1, 1).X = 2000000000;
   EXPECT_THROW(PaintFormula(1, 100, 200), RenderAbandoned);
-  EXPECT_EQ(LineUnit, 10);
+  EXPECT_EQ(Document.LineUnit, 10);
 }
 
 }  // namespace

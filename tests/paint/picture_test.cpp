@@ -5,8 +5,9 @@
 #include <set>
 #include <utility>
 
-#include "engine/document/render_state.h"
 #include "engine/paint/painter.h"
+#include "engine/state/document_state.h"
+#include "engine/state/paint_state.h"
 #include "engine/typeset/records.h"
 #include "platform/graphics/bitmap.h"
 
@@ -23,18 +24,18 @@ void AddOutline(Pixels& pixels, int left, int top, int right, int bottom) {
 class PictureTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    OffscreenBitmap = std::make_unique<gfx::Bitmap>(120, 40);  // white: the default brush
+    Painting.OffscreenBitmap = std::make_unique<gfx::Bitmap>(120, 40);  // white: the default brush
     CreateTypesetTables();
     FormulaSlot = 1;
     OperandA = 1;
-    LineUnit = 10;
-    CharUnit = 10;
-    ForeColor = 0x000000;
-    BackColor = 0xFFFFFF;
+    Document.LineUnit = 10;
+    Document.CharUnit = 10;
+    Painting.ForeColor = 0x000000;
+    Painting.BackColor = 0xFFFFFF;
   }
   void TearDown() override {
     ReleaseTypesetTables();
-    OffscreenBitmap.reset();
+    Painting.OffscreenBitmap.reset();
   }
   void Add(const char* text, int32_t x, uint16_t h, uint16_t w, uint8_t reduced, uint16_t owner) {
     LayoutItem& item = LayoutItems.At(1, ++count);
@@ -63,7 +64,7 @@ TEST_F(PictureTest, PlaceholdersAndFractionBar) {
   AddOutline(green, 62, 15, 67, 21);  // the reduced box: 9 x 9 at (60, 10)
   for (int x = 30; x <= 50; ++x) black.insert({x, 19});
 
-  const gfx::Bitmap& strip = *OffscreenBitmap;
+  const gfx::Bitmap& strip = *Painting.OffscreenBitmap;
   for (int y = 0; y < strip.Height(); ++y) {
     for (int x = 0; x < strip.Width(); ++x) {
       const gfx::Color expected =
@@ -80,7 +81,7 @@ TEST_F(PictureTest, TallParenthesesBulgeOutwards) {
   Add(")", 20, 40, 10, 0, 1);
   PaintFormula(count, 10, 10);
 
-  const gfx::Bitmap& strip = *OffscreenBitmap;
+  const gfx::Bitmap& strip = *Painting.OffscreenBitmap;
   const auto inkRange = [&strip](int y, int fromX, int toX, int& first, int& last) {
     first = 1000;
     last = -1;

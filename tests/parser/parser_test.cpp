@@ -2,16 +2,16 @@
 
 #include <string>
 
-#include "engine/base/abandon.h"
+#include "base/abandon.h"
 #include "engine/document/parser.h"
-#include "engine/document/render_state.h"
+#include "engine/state/document_state.h"
 
 namespace orbalin {
 namespace {
 
 std::string Parse(const std::string& source) {
   ParseFormula(source);
-  return PostfixFormula;
+  return Document.PostfixFormula;
 }
 
 struct ParseCase {

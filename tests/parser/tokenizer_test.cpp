@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/base/text.h"
+#include "base/text.h"
 #include "engine/document/formula_tokenizer.h"
 #include "engine/document/lexicon.h"
 

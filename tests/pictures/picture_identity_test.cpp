@@ -13,10 +13,11 @@
 #include <string>
 #include <vector>
 
-#include "engine/base/cp1251.h"
+#include "base/cp1251.h"
 #include "engine/document/block_renderer.h"
 #include "engine/document/driver.h"
-#include "engine/document/render_state.h"
+#include "engine/state/document_state.h"
+#include "engine/state/paint_state.h"
 #include "engine/typeset/records.h"
 #include "platform/graphics/png_writer.h"
 
@@ -97,12 +98,12 @@ std::string EngineText(const std::string& utf8) {
 // or the fact that it was abandoned.
 std::string Listing() {
   std::ostringstream out;
-  if (OutputBitmap == nullptr) {
+  if (Painting.OutputBitmap == nullptr) {
     out << "abandoned\n";
     return out.str();
   }
-  out << "bitmap " << OutputBitmap->Width() << "x" << OutputBitmap->Height() << ", content " << ContentWidth << "x"
-      << ContentHeight << "\n";
+  out << "bitmap " << Painting.OutputBitmap->Width() << "x" << Painting.OutputBitmap->Height() << ", content "
+      << Document.ContentWidth << "x" << Document.ContentHeight << "\n";
   for (const RunRecord& run : RunRecords) {
     out << "run " << run.Line << "." << run.Run << " " << run.Width << "x" << run.Height << " line top "
         << run.LineTop << " at " << run.X << "," << run.Top << " owner " << run.Owner << "\n";
@@ -155,9 +156,9 @@ class PictureIdentityTest : public ::testing::TestWithParam<PictureCase> {
   void TearDown() override {
     KeepRunRecords = false;
     RunRecords.clear();
-    EditorMode = 0;
-    EditorMinHeight = 0;
-    OutputBitmap.reset();
+    Document.EditorMode = 0;
+    Document.EditorMinHeight = 0;
+    Painting.OutputBitmap.reset();
     ReleaseTypesetTables();
   }
 };
@@ -165,8 +166,8 @@ class PictureIdentityTest : public ::testing::TestWithParam<PictureCase> {
 TEST_P(PictureIdentityTest, RenderMatchesTheRecordedPicture) {
   const PictureCase& c = GetParam();
   std::string text = EngineText(Slurp(c.path));
-  EditorMode = c.editorHeight > 0 ? 1 : 0;
-  EditorMinHeight = c.editorHeight;
+  Document.EditorMode = c.editorHeight > 0 ? 1 : 0;
+  Document.EditorMinHeight = c.editorHeight;
   RenderDocument(text, c.width, c.background, c.color);
   const std::string listing = Listing();
   const std::string base = kReferences + c.name;
@@ -174,19 +175,21 @@ TEST_P(PictureIdentityTest, RenderMatchesTheRecordedPicture) {
   if (std::getenv("ORBALIN_RECORD_PICTURES") != nullptr) {
     std::ofstream(base + ".txt", std::ios::binary) << listing;
     std::string error;
-    if (OutputBitmap != nullptr) {
-      ASSERT_TRUE(gfx::WritePng(*OutputBitmap, OutputBitmap->Width(), OutputBitmap->Height(), base + ".png", error))
+    if (Painting.OutputBitmap != nullptr) {
+      ASSERT_TRUE(gfx::WritePng(*Painting.OutputBitmap, Painting.OutputBitmap->Width(), Painting.OutputBitmap->Height(),
+                                base + ".png", error))
           << error;
     }
     return;
   }
   EXPECT_EQ(listing, Slurp(base + ".txt"));
-  if (OutputBitmap == nullptr) return;
-  const std::string difference = PictureDifference(*OutputBitmap, base + ".png");
+  if (Painting.OutputBitmap == nullptr) return;
+  const std::string difference = PictureDifference(*Painting.OutputBitmap, base + ".png");
   if (!difference.empty()) {
     std::string error;
     const std::string drawn = ::testing::TempDir() + "/" + c.name + ".drawn.png";
-    gfx::WritePng(*OutputBitmap, OutputBitmap->Width(), OutputBitmap->Height(), drawn, error);
+    gfx::WritePng(*Painting.OutputBitmap, Painting.OutputBitmap->Width(), Painting.OutputBitmap->Height(), drawn,
+                  error);
     ADD_FAILURE() << c.name << ": " << difference << " (the drawing is in " << drawn << ")";
   }
 }

@@ -71,13 +71,13 @@ class PlotDrawing : public ::testing::Test {
     PlotYMin = yMin;
     PlotXMax = xMax;
     PlotYMax = yMax;
-    FigureHeight = static_cast<int32_t>(std::lround((yMax - yMin) * kScale96)) + 4 * LineUnit;
+    FigureHeight = static_cast<int32_t>(std::lround((yMax - yMin) * kScale96)) + 4 * Document.LineUnit;
   }
   testing_support::PlotStateFixture state_;
 };
 
 TEST_F(PlotDrawing, FrameOfAPlotAFifthOfTheFreeWidthIn) {
-  PenY = 100;
+  Document.PenY = 100;
   SetRange(-5, -1, 5, 2);  // FigureHeight 153
   FigureCaption = "Fig. 1";
   DrawPlotAxes();
@@ -97,7 +97,7 @@ TEST_F(PlotDrawing, FrameOfAPlotAFifthOfTheFreeWidthIn) {
   EXPECT_TRUE(HasTextAt(log, "TextOut 279 98 \"y\"", "0000FF"));
   EXPECT_TRUE(HasTextAt(log, "TextOut 275 185 \"0\"", "0000FF"));
   EXPECT_TRUE(HasTextAt(log, "TextOut 84 243 \"Fig. 1\"", "000000"));
-  EXPECT_EQ(ContentWidth, 20);  // not at the left margin: left to the block reader
+  EXPECT_EQ(Document.ContentWidth, 20);  // not at the left margin: left to the block reader
 }
 
 TEST_F(PlotDrawing, UnitTicksFromTheRoundedRange) {
@@ -114,7 +114,7 @@ TEST_F(PlotDrawing, UnitTicksFromTheRoundedRange) {
     SetRange(c.xMin, c.yMin, c.xMax, c.yMax);
     DrawPlotAxes();
     const int ox = PlotLeft + static_cast<int>(std::lround(-c.xMin * kScale96));
-    const int oy = static_cast<int>(std::lround(c.yMax * kScale96)) + LineUnit + PenY;
+    const int oy = static_cast<int>(std::lround(c.yMax * kScale96)) + Document.LineUnit + Document.PenY;
     std::vector<int> xTicks, yTicks;
     for (const Stroke& s : Strokes(state_.Canvas().Log())) {
       if (s.x1 == s.x2 && s.y1 == oy && s.y2 == oy - 3) xTicks.push_back(static_cast<int>(std::lround((s.x1 - ox) / kScale96)));
@@ -128,7 +128,7 @@ TEST_F(PlotDrawing, UnitTicksFromTheRoundedRange) {
 TEST_F(PlotDrawing, HugeRangeDrawsTheTicksOnTheStripOnly) {
   SetRange(-1, 0, 1e6, 1);  // millions of units, 37 million pixels wide
   DrawPlotAxes();
-  const int oy = static_cast<int>(std::lround(kScale96)) + LineUnit;
+  const int oy = static_cast<int>(std::lround(kScale96)) + Document.LineUnit;
   int ticks = 0;
   for (const Stroke& s : Strokes(state_.Canvas().Log()))
     if (s.x1 == s.x2 && s.y1 == oy && s.y2 == oy - 3) {
@@ -142,11 +142,11 @@ TEST_F(PlotDrawing, HugeRangeDrawsTheTicksOnTheStripOnly) {
 
 TEST_F(PlotDrawing, LeftMarginPlotSetsTheContentWidth) {
   FigureLeftFlag = 1;
-  ContentWidth = 1000;
+  Document.ContentWidth = 1000;
   SetRange(-5, 0, 5, 1);
   DrawPlotAxes();
   EXPECT_EQ(PlotLeft, 20);
-  EXPECT_EQ(ContentWidth, 377 + 60);  // Trunc(377.95...) + 6 character units, replacing the larger value
+  EXPECT_EQ(Document.ContentWidth, 377 + 60);  // Trunc(377.95...) + 6 character units, replacing the larger value
 }
 
 // Slot Slot with one range whose samples lie at the pixel offsets Columns, Rows from the plot's corner.

@@ -3,11 +3,12 @@
 // figure needs, and a recording canvas in place of the work strip's canvas.
 #include <string>
 
-#include "engine/base/text.h"
-#include "engine/document/render_state.h"
+#include "base/text.h"
 #include "engine/figures/figure_tables.h"
 #include "engine/figures/plot_evaluator.h"
 #include "engine/figures/plot_tables.h"
+#include "engine/state/document_state.h"
+#include "engine/state/paint_state.h"
 #include "platform/graphics/bitmap.h"
 #include "platform/graphics/recording_canvas.h"
 
@@ -16,13 +17,18 @@ namespace testing_support {
 
 constexpr double kScale96 = 96 / 2.54;
 
-// Marks every slot unused and empties the plot range, as a plot figure's first "FK:" line does.
+// Marks every slot unused and empties the plot range, as a plot figure's first "FK:" line does; the
+// slots' ranges are emptied too, so that no range of an earlier test is drawn.
 inline void StartEmptyPlot() {
-  for (int s = 1; s <= kPlotSlotCount; ++s) SlotStatus[s] = 'n';
+  for (int s = 1; s <= kPlotSlotCount; ++s) {
+    SlotStatus[s] = 'n';
+    SlotRangeCount[s] = 0;
+  }
   PlotXMin = PlotYMin = PlotXMax = PlotYMax = 0;
 }
 
-// Slot Slot holds the tokens of Postfix (each followed by ","), is active and of the given form.
+// Slot Slot holds the tokens of Postfix (each followed by ","), is active and of the given form, and has
+// no range yet: a range added later starts with the plain style.
 inline void DefineSlot(int slot, const std::string& postfix, const char* form = "y=fx") {
   std::string rest = postfix;
   int count = 0;
@@ -34,6 +40,7 @@ inline void DefineSlot(int slot, const std::string& postfix, const char* form = 
   SlotStatus[slot] = 'y';
   CurveForm[slot] = form;
   SlotRangeCount[slot] = 0;
+  for (FixedString<3>& style : RangeStyle[slot]) style = "";
   SlotColor[slot] = kSlotOwnColor;
 }
 
@@ -66,25 +73,25 @@ class PlotStateFixture {
   PlotStateFixture() {
     FigureScale = kScale96;
     PlotStep = 1.0001 * 2.54 / 96;
-    LineUnit = 10;
-    CharUnit = 10;
-    DocWidth = 800;
-    PenY = 0;
-    ContentWidth = 20;
-    ContentHeight = 20;
+    Document.LineUnit = 10;
+    Document.CharUnit = 10;
+    Document.DocWidth = 800;
+    Document.PenY = 0;
+    Document.ContentWidth = 20;
+    Document.ContentHeight = 20;
     FigureLeftFlag = 0;
     FigureCaption = " ";
     FigureHeight = 0;
     const int32_t palette[11] = {0, 0xFF0000, 0xFF, 0x8000, 0xFF00FF, 0x1FFFFFE, 0x80FF, 0xFF8000, 0x1007FFF, 0xFFFF, 0x17FFF};
     for (int i = 0; i < 11; ++i) PlotPalette[i] = palette[i];
     PlotSamples.assign(kPlotSampleSlots + 1, PlotSampleSet{});
-    OffscreenBitmap = std::make_unique<gfx::Bitmap>(2000, 400);
-    SetOffscreenCanvasOverride(&canvas_);
+    Painting.OffscreenBitmap = std::make_unique<gfx::Bitmap>(2000, 400);
+    Painting.CanvasOverride = &canvas_;
     StartEmptyPlot();
   }
   ~PlotStateFixture() {
-    SetOffscreenCanvasOverride(nullptr);
-    OffscreenBitmap.reset();
+    Painting.CanvasOverride = nullptr;
+    Painting.OffscreenBitmap.reset();
     PlotSamples.clear();
   }
   gfx::RecordingCanvas& Canvas() { return canvas_; }

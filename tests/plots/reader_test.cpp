@@ -6,7 +6,7 @@
 #include <random>
 #include <string>
 
-#include "engine/base/abandon.h"
+#include "base/abandon.h"
 #include "engine/document/plot_blocks.h"
 #include "tests/plots/plot_test_support.h"
 
@@ -18,9 +18,9 @@ class PlotReader : public ::testing::Test {
   // The document's lines; line 1 is the figure header. Reads the block as the figure reader does and
   // returns the line the reader left.
   uint16_t Read(std::initializer_list<std::string> lines) {
-    DocLineCount = 0;
-    for (int i = 1; i <= kMaxDocLines; ++i) DocLines[i] = " ";
-    for (const std::string& line : lines) DocLines[++DocLineCount] = line;
+    Document.DocLineCount = 0;
+    for (int i = 1; i <= kMaxDocLines; ++i) Document.DocLines[i] = " ";
+    for (const std::string& line : lines) Document.DocLines[++Document.DocLineCount] = line;
     uint16_t line = 1;
     StartPlotWalk();
     StartPlotFigure();
@@ -37,7 +37,7 @@ class PlotReader : public ::testing::Test {
 };
 
 TEST_F(PlotReader, ParabolaWithOneWideRange) {
-  PenY = 50;
+  Document.PenY = 50;
   EXPECT_EQ(Read({"$Fig.", "&&FK:1 $$y,x,2,^,=,$$ 2[-2, 2]", "next"}), 2);
   EXPECT_TRUE(read_);
   EXPECT_EQ(SlotStatus[1], 'y');
@@ -53,9 +53,9 @@ TEST_F(PlotReader, ParabolaWithOneWideRange) {
   EXPECT_EQ(PlotYMin, 0);
   EXPECT_EQ(PlotYMax, 4);  // widened by the sampled values
   EXPECT_EQ(FigureHeight, 151 + 40);  // Round(4 * 37.795...) + 4 line units
-  EXPECT_EQ(PenY, 50 + 191 + 30);
-  EXPECT_EQ(ContentWidth, 800);
-  EXPECT_EQ(ContentHeight, PenY);
+  EXPECT_EQ(Document.PenY, 50 + 191 + 30);
+  EXPECT_EQ(Document.ContentWidth, 800);
+  EXPECT_EQ(Document.ContentHeight, Document.PenY);
   EXPECT_FALSE(PlotPending);
 }
 

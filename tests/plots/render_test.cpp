@@ -4,8 +4,9 @@
 #include <string>
 
 #include "engine/document/driver.h"
-#include "engine/document/render_state.h"
 #include "engine/figures/plot_tables.h"
+#include "engine/state/document_state.h"
+#include "engine/state/paint_state.h"
 #include "engine/typeset/records.h"
 
 namespace orbalin {
@@ -17,107 +18,108 @@ constexpr gfx::Color kGreen = 0x008000;  // palette entry 3
 class PlotRender : public ::testing::Test {
  protected:
   void TearDown() override {
-    OutputBitmap.reset();
+    Painting.OutputBitmap.reset();
     ReleaseTypesetTables();
   }
   bool Render(std::string document, int32_t width = 800) {
-    OutputBitmap.reset();
+    Painting.OutputBitmap.reset();
     RenderDocument(document, width, 0xFFFFFF, 0x000000);
-    return OutputBitmap != nullptr;
+    return Painting.OutputBitmap != nullptr;
   }
   int CountPixels(gfx::Color colour) {
     int count = 0;
-    for (gfx::Color c : OutputBitmap->Pixels()) count += (c & 0xFFFFFF) == colour;
+    for (gfx::Color c : Painting.OutputBitmap->Pixels()) count += (c & 0xFFFFFF) == colour;
     return count;
   }
 };
 
 TEST_F(PlotRender, ParabolaBelowATextLine) {
-  ASSERT_TRUE(Render("A plot:\r$Fig. Parabola\r&&FK:1 $$y=x^2$$ 2[-2,2]\rAfter it.")) << LastAbandonReason;
+  ASSERT_TRUE(Render("A plot:\r$Fig. Parabola\r&&FK:1 $$y=x^2$$ 2[-2,2]\rAfter it.")) << Document.LastAbandonReason;
   // 20 for the text line, the plot's height Round(4 * 37.795...) + 40, 30 below it, 20 for the last line
-  EXPECT_EQ(ContentHeight, 20 + 191 + 30 + 20);
-  EXPECT_EQ(ContentWidth, 800);
+  EXPECT_EQ(Document.ContentHeight, 20 + 191 + 30 + 20);
+  EXPECT_EQ(Document.ContentWidth, 800);
   // left edge Round((800 - 151.18...) / 5) = 130; the origin at column 130 + 76, row Round(151.18...) + 10 + 20
-  EXPECT_EQ(OutputBitmap->Pixel(206, 181) & 0xFFFFFF, kBlue);  // the curve's vertex, drawn over the axes
-  EXPECT_EQ(OutputBitmap->Pixel(286, 181) & 0xFFFFFF, 0u);    // the x axis, just left of its tip at 289
+  EXPECT_EQ(Painting.OutputBitmap->Pixel(206, 181) & 0xFFFFFF, kBlue);  // the curve's vertex, drawn over the axes
+  EXPECT_EQ(Painting.OutputBitmap->Pixel(286, 181) & 0xFFFFFF, 0u);     // the x axis, just left of its tip at 289
   EXPECT_GT(CountPixels(kBlue), 300);
   EXPECT_EQ(CountPixels(kGreen), 0);
 }
 
 TEST_F(PlotRender, TallPlotGrowsTheDrawingDownToItsAxis) {
-  ASSERT_TRUE(Render("$Fig. Parabola\r&&FK:1 $$y=x^2$$ 2[-4,4]\rEnd.")) << LastAbandonReason;
+  ASSERT_TRUE(Render("$Fig. Parabola\r&&FK:1 $$y=x^2$$ 2[-4,4]\rEnd.")) << Document.LastAbandonReason;
   // the plot Round(16 * 37.795...) + 40 = 645 high and 30 below it, then the text line
-  EXPECT_EQ(ContentHeight, 645 + 30 + 20);
+  EXPECT_EQ(Document.ContentHeight, 645 + 30 + 20);
   // left edge Round((800 - 302.36...) / 5) = 100, the origin at column 100 + 151 and row
   // Round(16 * 37.795... + 10) = 615, far below the strip's first 400 rows
-  EXPECT_EQ(OutputBitmap->Pixel(251, 615) & 0xFFFFFF, kBlue);  // the vertex, drawn over the axes
-  EXPECT_EQ(OutputBitmap->Pixel(405, 615) & 0xFFFFFF, 0u);     // the x axis, left of its tip at 410
+  EXPECT_EQ(Painting.OutputBitmap->Pixel(251, 615) & 0xFFFFFF, kBlue);  // the vertex, drawn over the axes
+  EXPECT_EQ(Painting.OutputBitmap->Pixel(405, 615) & 0xFFFFFF, 0u);     // the x axis, left of its tip at 410
   bool captionInked = false;  // the caption's cell from row 645 - 10 on, at the plot's left edge
   for (int y = 635; y < 653; ++y)
-    for (int x = 100; x < 230; ++x) captionInked = captionInked || (OutputBitmap->Pixel(x, y) & 0xFFFFFF) == 0;
+    for (int x = 100; x < 230; ++x) captionInked = captionInked || (Painting.OutputBitmap->Pixel(x, y) & 0xFFFFFF) == 0;
   EXPECT_TRUE(captionInked);
 }
 
 TEST_F(PlotRender, PlotBeyondThePixelBudgetAbandons) {
   // values up to 1000 units: a plot 37835 rows high, on a strip 2000 wide beyond 64 million pixels
   EXPECT_FALSE(Render("$Fig\r&&FK:1 $$y=100*x$$ [0,10]"));
-  EXPECT_FALSE(LastAbandonReason.empty());
-  EXPECT_TRUE(Render("$Fig\r&&FK:1 $$y=10*x$$ [0,10]")) << LastAbandonReason;  // 3780 rows fit
+  EXPECT_FALSE(Document.LastAbandonReason.empty());
+  EXPECT_TRUE(Render("$Fig\r&&FK:1 $$y=10*x$$ [0,10]")) << Document.LastAbandonReason;  // 3780 rows fit
 }
 
 TEST_F(PlotRender, LeftMarginPlotKeepsAWiderLineAboveIt) {
   const std::string line(89, 'w');  // 890 pixels of text
-  ASSERT_TRUE(Render(line + "\r_$Fig\r&&FK:1 $$y=x^2$$ [-2,2]")) << LastAbandonReason;
-  EXPECT_EQ(ContentWidth, 890);  // wider than the plot's Trunc(4 * 37.795...) + 6 character units
+  ASSERT_TRUE(Render(line + "\r_$Fig\r&&FK:1 $$y=x^2$$ [-2,2]")) << Document.LastAbandonReason;
+  EXPECT_EQ(Document.ContentWidth, 890);  // wider than the plot's Trunc(4 * 37.795...) + 6 character units
   bool endInked = false;
   for (int y = 0; y < 20; ++y)
-    for (int x = 880; x < 890; ++x) endInked = endInked || (OutputBitmap->Pixel(x, y) & 0xFFFFFF) != 0xFFFFFF;
+    for (int x = 880; x < 890; ++x) endInked = endInked || (Painting.OutputBitmap->Pixel(x, y) & 0xFFFFFF) != 0xFFFFFF;
   EXPECT_TRUE(endInked);
 }
 
 TEST_F(PlotRender, LeftMarginPlotIsAsWideAsItsCaption) {
   const std::string caption = "Fig. A caption much longer than the small plot above it";
-  ASSERT_TRUE(Render("_$" + caption + "\r&&FK:1 $$y=x$$ [0,1]")) << LastAbandonReason;
+  ASSERT_TRUE(Render("_$" + caption + "\r&&FK:1 $$y=x$$ [0,1]")) << Document.LastAbandonReason;
   // the caption at the plot's left edge, 2 character units in, 10 pixels a character
-  EXPECT_EQ(ContentWidth, 20 + 10 * static_cast<int>(caption.size()));
+  EXPECT_EQ(Document.ContentWidth, 20 + 10 * static_cast<int>(caption.size()));
 }
 
 TEST_F(PlotRender, NumberAgainstANameIsAProduct) {
   // y = 2x^2 reaches 2 at the ends of [-1, 1]: a plot Round(2 * 37.795...) + 40 high, 30 below it,
   // one line unit less as the last line holds "$$"
-  ASSERT_TRUE(Render("$Fig\r&&FK:1 $$y=2x^2$$ [-1,1]")) << LastAbandonReason;
-  EXPECT_EQ(ContentHeight, 76 + 40 + 30 - 10);
+  ASSERT_TRUE(Render("$Fig\r&&FK:1 $$y=2x^2$$ [-1,1]")) << Document.LastAbandonReason;
+  EXPECT_EQ(Document.ContentHeight, 76 + 40 + 30 - 10);
   // the vertex at the origin: column Round((800 - 75.59...) / 5) + 38, row Round(2 * 37.795...) + 10
-  EXPECT_EQ(OutputBitmap->Pixel(145 + 38, 86) & 0xFFFFFF, kBlue);
+  EXPECT_EQ(Painting.OutputBitmap->Pixel(145 + 38, 86) & 0xFFFFFF, kBlue);
 }
 
 TEST_F(PlotRender, PlotWiderThanTheDrawingStartsAtItsLeftEdge) {
-  ASSERT_TRUE(Render("$Fig. Wide plot\r&&FK:1 $$y=x^2/5$$ 2[-5,5]\rAfter.", 300)) << LastAbandonReason;
+  ASSERT_TRUE(Render("$Fig. Wide plot\r&&FK:1 $$y=x^2/5$$ 2[-5,5]\rAfter.", 300)) << Document.LastAbandonReason;
   // 378 pixels wide in a drawing 300 wide: no width is left free, so nothing is placed left of 0
   EXPECT_EQ(PlotLeft, 0);
-  EXPECT_EQ(ContentWidth, 378 + 10 + 10);  // to the axis letter right of the axis's end
+  EXPECT_EQ(Document.ContentWidth, 378 + 10 + 10);  // to the axis letter right of the axis's end
   // the caption's first letter at the left edge, two line units above the plot's bottom
   const int captionTop = 189 + 40 - 10;  // the plot Round(5 * 37.795...) + 4 line units high
   bool inked = false;
   for (int y = captionTop; y < captionTop + 18; ++y)
-    for (int x = 0; x < 8; ++x) inked = inked || (OutputBitmap->Pixel(x, y) & 0xFFFFFF) == 0;
+    for (int x = 0; x < 8; ++x) inked = inked || (Painting.OutputBitmap->Pixel(x, y) & 0xFFFFFF) == 0;
   EXPECT_TRUE(inked);
 }
 
 TEST_F(PlotRender, TwoSlotsAtTheLeftMargin) {
-  ASSERT_TRUE(Render("_$Fig\r&&FK:1 $$y=x^2$$ [-2,2]\r&&FK:2 $$y=sin(x)$$ 1/2[-3,3] cl_03")) << LastAbandonReason;
+  ASSERT_TRUE(Render("_$Fig\r&&FK:1 $$y=x^2$$ [-2,2]\r&&FK:2 $$y=sin(x)$$ 1/2[-3,3] cl_03"))
+      << Document.LastAbandonReason;
   EXPECT_GT(CountPixels(kBlue), 100);
   EXPECT_GT(CountPixels(kGreen), 50);
-  EXPECT_EQ(ContentWidth, 226 + 60);  // Trunc(6 * 37.795...) + 6 character units
+  EXPECT_EQ(Document.ContentWidth, 226 + 60);  // Trunc(6 * 37.795...) + 6 character units
 }
 
 TEST_F(PlotRender, LineAfterThePlotLinesIsATextLine) {
-  ASSERT_TRUE(Render("$Fig\r&&FK:1 $$y=x$$ [0,1]\rP:A(0,0)")) << LastAbandonReason;
+  ASSERT_TRUE(Render("$Fig\r&&FK:1 $$y=x$$ [0,1]\rP:A(0,0)")) << Document.LastAbandonReason;
   // the plot: Round(37.795...) + 40 high and 30 below it; then the text line
-  EXPECT_EQ(ContentHeight, 78 + 30 + 20);
+  EXPECT_EQ(Document.ContentHeight, 78 + 30 + 20);
   bool inked = false;
   for (int y = 108; y < 128; ++y)
-    for (int x = 0; x < 80; ++x) inked = inked || (OutputBitmap->Pixel(x, y) & 0xFFFFFF) != 0xFFFFFF;
+    for (int x = 0; x < 80; ++x) inked = inked || (Painting.OutputBitmap->Pixel(x, y) & 0xFFFFFF) != 0xFFFFFF;
   EXPECT_TRUE(inked);
 }
 
@@ -125,16 +127,16 @@ TEST_F(PlotRender, UndefinedValuesStillRender) {
   for (const char* document : {"$Fig\r&&FK:1 $$y=sqrt(x)$$ [-2,2]", "$Fig\r&&FK:1 $$y=ln(x)$$ [-1,2]",
                                "$Fig\r&&FK:1 $$y=1/(x-x)$$ [0,1]", "$Fig\r&&FK:1 $$x^2+y^2=1$$ [-1,1]",
                                "$Fig\r&&FK:1 $$y=x$$ [0,1]\r&&FK:2 $$y$$ [0,1]"})
-    EXPECT_TRUE(Render(document)) << document << ": " << LastAbandonReason;
+    EXPECT_TRUE(Render(document)) << document << ": " << Document.LastAbandonReason;
 }
 
 TEST_F(PlotRender, NoCurveWhereTheFunctionIsUndefined) {
-  ASSERT_TRUE(Render("$Fig\r&&FK:1 $$y=sqrt(x)$$ [-2,2]")) << LastAbandonReason;
+  ASSERT_TRUE(Render("$Fig\r&&FK:1 $$y=sqrt(x)$$ [-2,2]")) << Document.LastAbandonReason;
   // left edge Round((800 - 151.18...) / 5) = 130, the origin at column 130 + 76 and row
   // Round(sqrt(2) * 37.795... + 10) = 63: nothing of the curve along the axis left of the origin
   for (int y = 60; y <= 66; ++y)
-    for (int x = 130; x < 200; ++x) ASSERT_NE(OutputBitmap->Pixel(x, y) & 0xFFFFFF, kBlue) << x << "," << y;
-  EXPECT_EQ(OutputBitmap->Pixel(180, 63) & 0xFFFFFF, 0u);  // the x axis itself
+    for (int x = 130; x < 200; ++x) ASSERT_NE(Painting.OutputBitmap->Pixel(x, y) & 0xFFFFFF, kBlue) << x << "," << y;
+  EXPECT_EQ(Painting.OutputBitmap->Pixel(180, 63) & 0xFFFFFF, 0u);  // the x axis itself
   EXPECT_GT(CountPixels(kBlue), 50);                      // the curve right of the origin
 }
 
@@ -142,7 +144,7 @@ TEST_F(PlotRender, LimitsAbandonTheRender) {
   for (const char* document : {"$Fig\r&&FK:11 $$y=x$$ [0,1]", "$Fig\r&&FK:1 $$y=x$$ [0,25]",
                                "$Fig\r&&FK:1 $$y=x$$ [0,1] cl_12", "$Fig\r&&FK:1 $$y=10^300$$ [0,1]"}) {
     EXPECT_FALSE(Render(document)) << document;
-    EXPECT_FALSE(LastAbandonReason.empty()) << document;
+    EXPECT_FALSE(Document.LastAbandonReason.empty()) << document;
   }
 }
 

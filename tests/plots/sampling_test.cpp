@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/base/abandon.h"
+#include "base/abandon.h"
 #include "engine/figures/plot_sampling.h"
 #include "tests/plots/plot_test_support.h"
 

@@ -87,10 +87,13 @@ TEST(HostileDocuments, EndWithADrawingOrACleanAbandonAndKeepTheirLimits) {
       if (width != 600 && !document.everyWidth) continue;
       SCOPED_TRACE(std::string(document.name) + " at width " + std::to_string(width));
       ASSERT_EQ(CheckRender(document.text, width), "");
-      // A clean render leaves no reason; an abandoned one leaves its own.
-      const Outcome outcome = LastAbandonReason.empty() ? Outcome::Drawing : Outcome::Abandon;
+      // A clean render leaves no reason; an abandoned one leaves its own, at a limit of the engine.
+      const Outcome outcome = Document.LastAbandonReason.empty() ? Outcome::Drawing : Outcome::Abandon;
+      if (outcome == Outcome::Abandon) {
+        EXPECT_EQ(Document.LastAbandonKind, AbandonKind::EngineLimit) << Document.LastAbandonReason;
+      }
       if (width == 600 && document.expected != Outcome::Either) {
-        EXPECT_STREQ(Describe(outcome), Describe(document.expected)) << LastAbandonReason;
+        EXPECT_STREQ(Describe(outcome), Describe(document.expected)) << Document.LastAbandonReason;
       }
     }
   }

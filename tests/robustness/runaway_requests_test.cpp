@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "base/abandon.h"
 #include "engine/algebra/algebra.h"
-#include "engine/base/abandon.h"
 #include "engine/document/driver.h"
 #include "fuzz/fuzz_checks.h"
 
@@ -86,7 +86,7 @@ TEST(RunawayAlgebraRequests, LeaveTheRestOfTheirDocumentToRender) {
   for (const std::string& document : documents) {
     SCOPED_TRACE(document);
     ASSERT_EQ(CheckRender(document, 600), "");
-    EXPECT_TRUE(LastAbandonReason.empty()) << LastAbandonReason;
+    EXPECT_TRUE(Document.LastAbandonReason.empty()) << Document.LastAbandonReason;
     std::string processed = document;
     ASSERT_TRUE(ProcessDocumentFormulas(processed));
     EXPECT_NE(processed.find("$$x,2,^,x,dd(1;2),2,x,*.,=,$$"), std::string::npos) << processed;

@@ -366,7 +366,9 @@ TEST_F(Arithmetic, RandomFormulasLieInOneRowWithoutOverlap) {
       const int drop = (item.Text == "*." || item.Text == "/." || item.Text == ":") ? 1 : 0;
       EXPECT_LE(item.Y + item.Height, Root().Height + drop) << formula;
       right = item.X + item.Width;
-      if (item.Text[0] == 'v') EXPECT_EQ(item.Text, "v" + std::to_string(++operand)) << formula;
+      if (item.Text[0] == 'v') {
+        EXPECT_EQ(item.Text, "v" + std::to_string(++operand)) << formula;
+      }
     }
     EXPECT_EQ(operand, generator.Operands()) << formula;
     EXPECT_LE(right, Root().Width) << formula;

@@ -11,7 +11,7 @@ namespace {
 using BigOperators = TypesetFixture;
 
 TEST(BigOperatorSizes, OneLineOneAndAHalfOrTwo) {
-  LineUnit = 10;
+  Document.LineUnit = 10;
   const int heights[][2] = {{0, 10}, {20, 10}, {21, 16}, {40, 16}, {41, 20}, {900, 20}};
   for (const auto& h : heights) EXPECT_EQ(BigOperatorSize(static_cast<uint16_t>(h[0])), h[1]) << h[0];
 }

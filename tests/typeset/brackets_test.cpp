@@ -2,7 +2,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/base/abandon.h"
+#include "base/abandon.h"
 #include "tests/typeset/typeset_fixture.h"
 
 namespace orbalin {
@@ -201,7 +201,7 @@ TEST_F(Brackets, SmallBracketsStandOnTheEnclosedMainLine) {
         continue;
       ++brackets;
       EXPECT_EQ(item.Y, mainLine) << formula << " " << item.Text.str();
-      EXPECT_EQ(item.Height, LineUnit) << formula << " " << item.Text.str();
+      EXPECT_EQ(item.Height, Document.LineUnit) << formula << " " << item.Text.str();
     }
     EXPECT_GE(brackets, 2) << formula;
   }
@@ -213,14 +213,14 @@ TEST_F(Brackets, ApplicationThatFitsTheWidthIsNotBroken) {
     int docWidth;
     const char* breakable;
   };
-  const int32_t savedWidth = DocWidth;
+  const int32_t savedWidth = Document.DocWidth;
   for (const Case& c : {Case{80, "n"}, Case{79, "y"}}) {
-    DocWidth = c.docWidth;
+    Document.DocWidth = c.docWidth;
     TypesetFormula("x,sin(),");
     EXPECT_EQ(Item(1).Breakable, c.breakable) << c.docWidth;
     EXPECT_EQ(Item(3).Breakable, "y");  // the parentheses stay breakable
   }
-  DocWidth = savedWidth;
+  Document.DocWidth = savedWidth;
 }
 
 TEST_F(Brackets, NamedBrackets) {

@@ -82,7 +82,6 @@ TEST_F(Derivatives, Quotients) {
   for (const ConstructCase& c : cases) ExpectCase(c);
   TypesetFormula("y,x,2,^,df(1;2),");
   EXPECT_EQ(DerivativeCopyCount, 1);
-  EXPECT_EQ(TypesetWork5, 10);
 }
 
 TEST_F(Derivatives, OrderMarks) {

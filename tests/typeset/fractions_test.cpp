@@ -1,7 +1,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/document/render_state.h"
+#include "engine/state/document_state.h"
 #include "tests/typeset/construct_cases.h"
 
 namespace orbalin {
@@ -11,8 +11,8 @@ class Fractions : public TypesetFixture {
  protected:
   void SetUp() override {
     TypesetFixture::SetUp();
-    DocWidth = 800;
-    BreakWidth = 800;
+    Document.DocWidth = 800;
+    Document.BreakWidth = 800;
   }
 };
 
@@ -52,7 +52,7 @@ TEST_F(Fractions, TooWideFractionGoesInline) {
       {30, {{"abc", 0, 0, 30, 10}, {"b", 10, 21, 10, 10}, {"/", 0, 11, 29, 10}}, {32, 31, 10, "/"}},
   };
   for (const WidthCase& c : cases) {
-    BreakWidth = c.breakWidth;
+    Document.BreakWidth = c.breakWidth;
     TypesetFormula("abc,b,/,");
     EXPECT_EQ(Drawn(), c.drawn) << c.breakWidth;
     EXPECT_EQ(Root(), c.root) << c.breakWidth;
@@ -160,7 +160,7 @@ TEST_F(Fractions, NarrowBasesAreKeptOnOneLine) {
       {"x,sqrt(),", 39, "yy"},
   };
   for (const BreakCase& c : cases) {
-    DocWidth = c.docWidth;
+    Document.DocWidth = c.docWidth;
     TypesetFormula(c.input);
     EXPECT_EQ(BreakMarks(), c.marks) << c.input << " " << c.docWidth;
   }

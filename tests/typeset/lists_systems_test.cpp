@@ -2,7 +2,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/base/abandon.h"
+#include "base/abandon.h"
 #include "tests/typeset/construct_cases.h"
 
 namespace orbalin {
@@ -12,11 +12,11 @@ class ListsSystems : public TypesetFixture {
  protected:
   void SetUp() override {
     TypesetFixture::SetUp();
-    savedDocWidth_ = DocWidth;
-    DocWidth = 400;
+    savedDocWidth_ = Document.DocWidth;
+    Document.DocWidth = 400;
   }
   void TearDown() override {
-    DocWidth = savedDocWidth_;
+    Document.DocWidth = savedDocWidth_;
     TypesetFixture::TearDown();
   }
 
@@ -93,7 +93,7 @@ TEST_F(ListsSystems, EquationNumbers) {
        5},
       // The number follows the formula where the drawing is too narrow; the box grows past it.
       {"x,n,\\Nfr,",
-       [] { DocWidth = 30; },
+       [] { Document.DocWidth = 30; },
        {{"x", 0, 0, 10, 10}, {"n", 30, 0, 10, 10}, {"(", 20, 0, 10, 10}, {")", 40, 0, 10, 10}},
        {},
        {50, 10, 0, "\\Nfr"},
@@ -217,7 +217,7 @@ TEST_F(ListsSystems, MergingSystemsHidesOnlyTheirOwnBraces) {
 // On a text line the run has the drawing width less what its line takes besides it (the text before it
 // and the gap after it): the number ends 20 pixels inside that room, and the box reaches its edge.
 TEST_F(ListsSystems, RightMarginNumberEndsInsideTheRoomOfItsLine) {
-  WidthBesideRun = 80;  // DocWidth 400: a room of 320
+  Document.WidthBesideRun = 80;  // DocWidth 400: a room of 320
   const ConstructCase c = {"x,n,\\Nfr,",
                            nullptr,
                            {{"x", 0, 0, 10, 10}, {"n", 280, 0, 10, 10}, {"(", 270, 0, 10, 10}, {")", 290, 0, 10, 10}},
@@ -226,7 +226,7 @@ TEST_F(ListsSystems, RightMarginNumberEndsInsideTheRoomOfItsLine) {
                            "",
                            5};
   ExpectCase(c);
-  WidthBesideRun = 0;
+  Document.WidthBesideRun = 0;
 }
 
 TEST_F(ListsSystems, RightMarginNumbersStayAtTheMarginInASystem) {

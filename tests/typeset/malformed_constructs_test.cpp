@@ -1,7 +1,7 @@
 #include <random>
 #include <string>
 
-#include "engine/base/abandon.h"
+#include "base/abandon.h"
 #include "tests/typeset/typeset_fixture.h"
 
 namespace orbalin {
@@ -20,8 +20,8 @@ TEST_F(MalformedConstructs, AnySequenceEndsWithARootOrAbandons) {
       "sin()", "+",    "{}"};
   const int words = sizeof(vocabulary) / sizeof(vocabulary[0]);
   std::mt19937 random(11);
-  const int32_t savedDocWidth = DocWidth;
-  DocWidth = 300;
+  const int32_t savedDocWidth = Document.DocWidth;
+  Document.DocWidth = 300;
   int finished = 0;
   for (int round = 0; round < 600; ++round) {
     std::string text;
@@ -40,7 +40,7 @@ TEST_F(MalformedConstructs, AnySequenceEndsWithARootOrAbandons) {
   }
   // Most sequences are laid out; only a negative space wider than its operand abandons.
   EXPECT_GT(finished, 550);
-  DocWidth = savedDocWidth;
+  Document.DocWidth = savedDocWidth;
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/base/abandon.h"
+#include "base/abandon.h"
 #include "tests/typeset/construct_cases.h"
 
 namespace orbalin {

@@ -6,7 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/document/render_state.h"
+#include "engine/state/document_state.h"
+#include "engine/state/paint_state.h"
 #include "engine/typeset/records.h"
 #include "engine/typeset/typeset_core.h"
 
@@ -41,17 +42,17 @@ inline std::ostream& operator<<(std::ostream& out, const RootBox& box) {
 class TypesetFixture : public ::testing::Test {
  protected:
   void SetUp() override {
-    LineUnit = 10;
-    CharUnit = 10;
-    OffscreenBitmap = std::make_unique<gfx::Bitmap>(2000, 400);
-    OffscreenCanvas().font.name = "Courier New";
-    OffscreenCanvas().font.height = 18;
+    Document.LineUnit = 10;
+    Document.CharUnit = 10;
+    Painting.OffscreenBitmap = std::make_unique<gfx::Bitmap>(2000, 400);
+    Painting.Canvas().font.name = "Courier New";
+    Painting.Canvas().font.height = 18;
     CreateTypesetTables();
     FormulaSlot = 1;
   }
   void TearDown() override {
     ReleaseTypesetTables();
-    OffscreenBitmap.reset();
+    Painting.OffscreenBitmap.reset();
   }
 
 

@@ -2,7 +2,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/base/abandon.h"
+#include "base/abandon.h"
 #include "engine/typeset/dispatch.h"
 #include "tests/typeset/typeset_fixture.h"
 
@@ -169,7 +169,7 @@ TEST_F(Core, MissingOperandIsAnEmptyBox) {
 // Words are measured in the text font (10 pixels a character), whatever font the canvas holds, and the
 // canvas keeps its font.
 TEST_F(Core, WordsAreMeasuredInTheTextFont) {
-  gfx::Canvas& canvas = OffscreenCanvas();
+  gfx::Canvas& canvas = Painting.Canvas();
   canvas.font.name = "Symbol";
   canvas.font.SetSize(10);
   TypesetFormula("x,2,log(1;2),");

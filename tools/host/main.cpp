@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/base/cp1251.h"
-#include "engine/base/numbers.h"
+#include "base/cp1251.h"
+#include "base/numbers.h"
 #include "platform/com/error_info.h"
 #include "tools/host/control_host.h"
 

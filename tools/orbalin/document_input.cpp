@@ -6,7 +6,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "engine/base/cp1251.h"
+#include "base/cp1251.h"
 #include "engine/document/driver.h"
 #include "tools/orbalin/commands.h"
 

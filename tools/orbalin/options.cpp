@@ -1,6 +1,6 @@
 #include <cctype>
 
-#include "engine/base/numbers.h"
+#include "base/numbers.h"
 #include "tools/orbalin/commands.h"
 
 namespace orbalin::cli {

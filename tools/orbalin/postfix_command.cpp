@@ -1,7 +1,7 @@
 #include <iostream>
 
 #include "engine/document/driver.h"
-#include "engine/document/render_state.h"
+#include "engine/state/document_state.h"
 #include "tools/orbalin/commands.h"
 
 namespace orbalin::cli {
@@ -13,7 +13,7 @@ int PostfixCommand(const Options& options) {
     return kExitFailure;
   }
   if (!ProcessDocumentFormulas(text)) {
-    std::cerr << "orbalin: postfix abandoned: " << LastAbandonReason << "\n";
+    std::cerr << "orbalin: postfix abandoned: " << Document.LastAbandonReason << "\n";
     return kExitFailure;
   }
   std::string shown = ToDisplayText(text);

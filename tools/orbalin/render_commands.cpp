@@ -5,7 +5,8 @@
 
 #include "engine/document/block_renderer.h"
 #include "engine/document/driver.h"
-#include "engine/document/render_state.h"
+#include "engine/state/document_state.h"
+#include "engine/state/paint_state.h"
 #include "engine/typeset/records.h"
 #include "platform/graphics/png_writer.h"
 #include "tools/orbalin/commands.h"
@@ -23,8 +24,8 @@ bool RenderOptionsDocument(const Options& options) {
     return false;
   }
   RenderDocument(text, options.width, options.background, options.color);
-  if (OutputBitmap == nullptr) {
-    std::cerr << "orbalin: render abandoned: " << LastAbandonReason << "\n";
+  if (Painting.OutputBitmap == nullptr) {
+    std::cerr << "orbalin: render abandoned: " << Document.LastAbandonReason << "\n";
     return false;
   }
   return true;
@@ -32,7 +33,7 @@ bool RenderOptionsDocument(const Options& options) {
 
 // What the caller of a render releases once it has used the drawing.
 void ReleaseRender() {
-  OutputBitmap.reset();
+  Painting.OutputBitmap.reset();
   ReleaseTypesetTables();
 }
 
@@ -80,16 +81,17 @@ int RenderCommand(const Options& options) {
   }
   if (!RenderOptionsDocument(options)) return kExitFailure;
   std::string error;
-  const bool written = toStandardOutput
-                           ? gfx::WritePng(*OutputBitmap, ContentWidth, ContentHeight, stdout, error)
-                           : gfx::WritePng(*OutputBitmap, ContentWidth, ContentHeight, path, error);
+  const bool written =
+      toStandardOutput
+          ? gfx::WritePng(*Painting.OutputBitmap, Document.ContentWidth, Document.ContentHeight, stdout, error)
+          : gfx::WritePng(*Painting.OutputBitmap, Document.ContentWidth, Document.ContentHeight, path, error);
   ReleaseRender();
   if (!written) {
     std::cerr << "orbalin: " << (toStandardOutput ? "cannot write standard output: " : "") << error << "\n";
     return kExitFailure;
   }
   // The size goes where the picture does not.
-  const std::string size = std::to_string(ContentWidth) + "x" + std::to_string(ContentHeight) + "\n";
+  const std::string size = std::to_string(Document.ContentWidth) + "x" + std::to_string(Document.ContentHeight) + "\n";
   if (toStandardOutput) {
     std::cerr << size;
   } else if (!WriteStandardOutput(size, error)) {

@@ -1,6 +1,7 @@
-#include "engine/base/text.h"
+#include "base/text.h"
 
-#include "engine/base/abandon.h"
+#include "base/abandon.h"
+#include "base/abandon_reasons.h"
 
 namespace orbalin {
 
@@ -82,7 +83,7 @@ void ReplaceUntilGone(std::string& s, const std::string& old, const std::string&
   for (int round = 0;; ++round) {
     const std::size_t at = s.find(old);
     if (at == std::string::npos) return;
-    Require(round < maxRounds, "text replacement does not end");
+    Require(round < maxRounds, reason::kReplacementDoesNotEnd);
     s.replace(at, old.size(), replacement);
   }
 }

@@ -1,11 +1,12 @@
-#include "engine/base/numbers.h"
+#include "base/numbers.h"
 
 #include <cfenv>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
 
-#include "engine/base/abandon.h"
+#include "base/abandon.h"
+#include "base/abandon_reasons.h"
 
 namespace orbalin {
 namespace {
@@ -114,29 +115,29 @@ bool ReadLeadingInteger(const std::string& text, int32_t& value) {
 }
 
 int32_t Trunc(long double value) {
-  Require(std::isfinite(value), "a position or size works out as an infinite or undefined number");
+  Require(std::isfinite(value), reason::kLayoutValueNotFinite);
   const long double t = std::trunc(value);
-  Require(InInt32(t), "a position or size works out beyond 2147483647 (the 32-bit range)");
+  Require(InInt32(t), reason::kLayoutValueBeyond32Bits);
   return static_cast<int32_t>(t);
 }
 
 int32_t Round(long double value) {
-  Require(std::isfinite(value), "a position or size works out as an infinite or undefined number");
+  Require(std::isfinite(value), reason::kLayoutValueNotFinite);
   const long double floor = std::floor(value);
   const long double diff = value - floor;
   long double r = floor;
   if (diff > 0.5L || (diff == 0.5L && std::fmod(floor, 2.0L) != 0)) r = floor + 1;
-  Require(InInt32(r), "a position or size works out beyond 2147483647 (the 32-bit range)");
+  Require(InInt32(r), reason::kLayoutValueBeyond32Bits);
   return static_cast<int32_t>(r);
 }
 
-uint16_t CheckedU16(long long value, const char* what) {
-  Require(value >= 0 && value <= 65535, what);
+uint16_t CheckedU16(long long value, const AbandonReason& reason) {
+  Require(value >= 0 && value <= 65535, reason);
   return static_cast<uint16_t>(value);
 }
 
-int32_t CheckedI32(long long value, const char* what) {
-  Require(value >= std::numeric_limits<int32_t>::min() && value <= std::numeric_limits<int32_t>::max(), what);
+int32_t CheckedI32(long long value, const AbandonReason& reason) {
+  Require(value >= std::numeric_limits<int32_t>::min() && value <= std::numeric_limits<int32_t>::max(), reason);
   return static_cast<int32_t>(value);
 }
 

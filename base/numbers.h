@@ -2,6 +2,8 @@
 #include <cstdint>
 #include <string>
 
+#include "base/abandon.h"
+
 namespace orbalin {
 
 // Decimal reader: optional leading blanks, an optional sign, digits with "." as the decimal point
@@ -23,9 +25,10 @@ bool ReadLeadingInteger(const std::string& text, int32_t& value);
 int32_t Trunc(long double value);  // toward zero
 int32_t Round(long double value);  // nearest, halves to the even neighbour (2.5 -> 2, -4.5 -> -4)
 
-// Checked narrowing for values that must fit the engine's 16-bit fields.
-uint16_t CheckedU16(long long value, const char* what);
-int32_t CheckedI32(long long value, const char* what);
+// Checked narrowing for values that must fit the engine's 16-bit and 32-bit fields: a value outside
+// abandons the render with the reason given.
+uint16_t CheckedU16(long long value, const AbandonReason& reason);
+int32_t CheckedI32(long long value, const AbandonReason& reason);
 
 // Plain decimal text of an integer.
 std::string IntToText(long long value);

@@ -1,4 +1,4 @@
-#include "engine/base/cp1251.h"
+#include "base/cp1251.h"
 
 namespace orbalin {
 namespace {

@@ -1,0 +1,13 @@
+#include "engine/state/engine_state.h"
+
+#include "engine/state/document_state.h"
+#include "engine/state/paint_state.h"
+
+namespace orbalin {
+
+void ResetEngineState() {
+  Document.Reset();
+  Painting.Reset();
+}
+
+}  // namespace orbalin

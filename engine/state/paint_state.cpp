@@ -1,0 +1,25 @@
+#include "engine/state/paint_state.h"
+
+#include "base/abandon.h"
+#include "base/abandon_reasons.h"
+#include "base/numbers.h"
+#include "engine/state/document_state.h"
+
+namespace orbalin {
+
+PaintState Painting;
+
+gfx::Canvas& PaintState::Canvas() {
+  if (CanvasOverride != nullptr) return *CanvasOverride;
+  Require(OffscreenBitmap != nullptr, reason::kNoWorkStrip);
+  return OffscreenBitmap->GetCanvas();
+}
+
+void PaintState::Reset() { *this = PaintState(); }
+
+void UseTextFont(gfx::Canvas& canvas) {
+  canvas.font.name = "Courier New";
+  canvas.font.height = Trunc(1.8L * Document.LineUnit);
+}
+
+}  // namespace orbalin

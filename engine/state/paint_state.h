@@ -1,0 +1,41 @@
+#pragma once
+// The state of drawing: the colours of the render, the work strip every block is drawn on and the
+// drawing handed to the caller. One instance, Painting, lives for the life of the library.
+#include <memory>
+
+#include "platform/graphics/bitmap.h"
+#include "platform/graphics/canvas.h"
+
+namespace orbalin {
+
+// The work strip a render starts with; it grows with what is drawn on it.
+constexpr int kWorkStripWidth = 2000;
+constexpr int kWorkStripHeight = 400;
+
+struct PaintState {
+  // The background and formula colours of the render (red in the low byte). W: driver. R: painter,
+  // item codes, block renderer, layout, figure blocks, figure painters.
+  gfx::Color BackColor = 0;
+  gfx::Color ForeColor = 0;
+  // The work strip, created by the driver for a render and released when it ends or fails. Drawn on
+  // by every block; the layout copies it into the drawing.
+  std::unique_ptr<gfx::Bitmap> OffscreenBitmap;
+  // The finished drawing: the caller's after a render that ran to its end, null after a failed one.
+  std::unique_ptr<gfx::Bitmap> OutputBitmap;
+  // A canvas tests put in place of the work strip's (a recording canvas); null for the strip's own.
+  gfx::Canvas* CanvasOverride = nullptr;
+
+  // The canvas every drawing and measuring routine works on: CanvasOverride, else the work strip's.
+  gfx::Canvas& Canvas();
+
+  // Back to the state of a freshly loaded library: the bitmaps freed, no override.
+  void Reset();
+};
+
+extern PaintState Painting;
+
+// Sets the text font on Canvas: "Courier New", 1.8 line units high. Plain text, figure captions and
+// labels, and the words the typesetter measures use it, whatever font a formula's painting left.
+void UseTextFont(gfx::Canvas& canvas);
+
+}  // namespace orbalin
