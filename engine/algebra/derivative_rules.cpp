@@ -10,8 +10,6 @@
 
 namespace orbalin {
 
-const char* const PendingDerivative = "dd(1;2),";
-
 namespace {
 
 // Which operands hold the variable.
@@ -178,7 +176,7 @@ struct StepFacts {
   TemplateValues values;
 };
 
-std::string Pending(const std::string& part, const std::string& x) { return part + x + PendingDerivative; }
+std::string Pending(const std::string& part, const std::string& x) { return part + x + kPendingDerivative; }
 
 bool Holds(Is test, bool fact) { return test == Is::Any || (test == Is::Yes) == fact; }
 

@@ -59,7 +59,7 @@ bool AppendFactorChain(const std::string& factor, std::string& chain) {
     variable = split.First;
   }
   if (!IsVariable(variable)) return false;
-  const std::string step = variable + PendingDerivative;
+  const std::string step = variable + kPendingDerivative;
   if (static_cast<long long>(Length(step)) * order + Length(chain) > kMaxChain) return false;
   std::string steps;
   for (int32_t i = 0; i < order; ++i) steps += step;
@@ -108,10 +108,10 @@ std::string Derive(const std::string& e, const std::string& x, WorkBudget& budge
 
 std::string Expand(const std::string& w, WorkBudget& budget, int depth) {
   Require(depth < kMaxNesting, reason::kDerivativeTooDeep);
-  const int tokenLength = Length(PendingDerivative);
+  const int tokenLength = Length(kPendingDerivative);
   std::string out;
   int from = 1;
-  for (int p = FindTokens(w, PendingDerivative, from); p > 0; p = FindTokens(w, PendingDerivative, from)) {
+  for (int p = FindTokens(w, kPendingDerivative, from); p > 0; p = FindTokens(w, kPendingDerivative, from)) {
     out += Copy(w, from, p + tokenLength - from);
     from = p + tokenLength;
     RootSplit split;
@@ -130,7 +130,7 @@ std::string Derive(const std::string& e, const std::string& x, WorkBudget& budge
   RootSplit split;
   SplitAtRoot(e, split);
   const std::optional<std::string> rule = DerivativeRule(e, split, x);
-  if (!rule) return DependsOn(e, x) ? e + x + PendingDerivative : std::string("0,");
+  if (!rule) return DependsOn(e, x) ? e + x + kPendingDerivative : std::string("0,");
   return Expand(*rule, budget, depth);
 }
 

@@ -1,7 +1,9 @@
 #pragma once
-// The algebra kernel's own routines and state: postfix splitting, tidying, the derivative rules.
+// The algebra kernel's own routines: postfix splitting, tidying, the derivative rules.
 // Everything works on PostfixStrings (tokens each followed by ","), by text splicing.
-#include <array>
+// The algebra keeps no state between requests (so it needs no Reset): what a routine hands the next
+// is a returned value, and the one thing a request carries through its work is its WorkBudget,
+// passed by reference.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -17,13 +19,6 @@ namespace orbalin {
 constexpr int MaxAlgebraText = 65535;
 // Terms of one sum run that the tidying can regroup.
 constexpr int MaxChainOperands = 50;
-
-// Module state shared by the routines of the kernel (scratch space between one routine and the
-// next; nothing survives from one call of Differentiate or Simplify to the next).
-extern std::string SplicePrefix;
-extern std::string SpliceSuffix;
-extern uint16_t OperandCount;
-extern std::array<std::string, MaxChainOperands + 1> OperandSlots;  // slots 1..MaxChainOperands
 
 // Thrown when a request has spent its work budget (its time, or the length its working text may grow
 // to): Differentiate and Simplify catch it and leave the request as written, so that the rest of the
@@ -115,7 +110,8 @@ struct RootSplit {
 void SplitAtRoot(const std::string& s, RootSplit& split);
 // The same for the text S[1..Length], which ends with ",", without copying it.
 void SplitAtRootOf(const std::string& s, int length, RootSplit& split);
-void ReplaceAll(const std::string& old, const std::string& replacement, std::string& s);
+// ReplaceUntilGone for a working text: a replacement that holds what it replaces abandons the render
+// at once, and a text grown too long spends the request's budget.
 void ReplaceRepeatedly(std::string& s, const std::string& old, const std::string& replacement);
 void ReduceFraction(int32_t& num, int32_t& den);
 
@@ -123,9 +119,13 @@ void ReduceFraction(int32_t& num, int32_t& den);
 
 // Small clean-ups and the integer arithmetic of a finished answer.
 void TidyResult(std::string& s);
-// Cuts the last OperandCount operands before the final operator of S into OperandSlots and leaves
-// the text before them in SplicePrefix.
-void SplitChainOperands(const std::string& s);
+// The operands of a sum run cut apart: the text before them and the operands, leftmost first.
+struct ChainSplit {
+  std::string Prefix;
+  std::vector<std::string> Terms;  // an operand the text runs out before comes back empty
+};
+// Cuts the last Count operands before the final operator of S (Count at most MaxChainOperands).
+ChainSplit SplitChainOperands(const std::string& s, int count);
 
 // ---- simplifying -------------------------------------------------------------------------------
 
@@ -136,7 +136,8 @@ void SimplifyRequest(std::string& s);
 
 // ---- differentiation ---------------------------------------------------------------------------
 
-extern const char* const PendingDerivative;  // "dd(1;2),"
+// The first derivative of its first operand in its second, still to be worked out.
+constexpr char kPendingDerivative[] = "dd(1;2),";
 
 // Rewrites the derivative notations of W (df, dp, de with two or three operands) into chains of
 // first derivatives "dd(1;2)"; a notation whose order or variables do not read stays as written.

@@ -84,10 +84,6 @@ void SplitAtRootOf(const std::string& s, int length, RootSplit& split) {
   }
 }
 
-void ReplaceAll(const std::string& old, const std::string& replacement, std::string& s) {
-  s = ReplaceEvery(s, old, replacement);
-}
-
 void ReplaceRepeatedly(std::string& s, const std::string& old, const std::string& replacement) {
   Require(!Contains(replacement, old), reason::kReplacementRecreatesItself);
   ReplaceUntilGone(s, old, replacement);

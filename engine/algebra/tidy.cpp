@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "base/abandon.h"
 #include "base/abandon_reasons.h"
 #include "base/numbers.h"
@@ -57,14 +59,11 @@ void RegroupNegatedTerms(std::string& s, WorkBudget& budget) {
       ++k;
       after += 2;
     }
-    Require(k + 1 <= MaxChainOperands, reason::kTooManySumTerms);
-    OperandCount = static_cast<uint16_t>(k + 1);
-    SpliceSuffix = CopyFrom(s, after);
-    SplitChainOperands(Copy(s, 1, p + 1));
-    std::string terms = OperandSlots[1];
+    const ChainSplit chain = SplitChainOperands(Copy(s, 1, p + 1), k + 1);
+    std::string terms = chain.Terms[0];
     bool complete = !terms.empty();
-    for (int slot = 2; slot <= OperandCount; ++slot) {
-      std::string term = OperandSlots[slot];
+    for (std::size_t slot = 1; slot < chain.Terms.size(); ++slot) {
+      std::string term = chain.Terms[slot];
       complete = complete && !term.empty();
       if (LastToken(term) == "-.,") {
         Delete(term, Length(term) - 2, 3);
@@ -78,26 +77,28 @@ void RegroupNegatedTerms(std::string& s, WorkBudget& budget) {
       i = after;
       continue;
     }
-    s = SplicePrefix + terms + SpliceSuffix;
+    s = chain.Prefix + terms + CopyFrom(s, after);
     RequireAlgebraLength(s);
-    i = Length(SplicePrefix) + Length(terms) + 1;
+    i = Length(chain.Prefix) + Length(terms) + 1;
   }
 }
 
 }  // namespace
 
-void SplitChainOperands(const std::string& s) {
-  Require(OperandCount <= MaxChainOperands, reason::kTooManySumTerms);
-  for (int slot = 1; slot <= OperandCount; ++slot) OperandSlots[slot].clear();
+ChainSplit SplitChainOperands(const std::string& s, int count) {
+  Require(count <= MaxChainOperands, reason::kTooManySumTerms);
+  ChainSplit split;
+  split.Terms.resize(static_cast<std::size_t>(std::max(count, 0)));
   int end = Length(s) - Length(LastToken(s));
   int start = end + 1;
-  for (int slot = OperandCount; slot >= 1 && end >= 1; --slot) {
+  for (int slot = count - 1; slot >= 0 && end >= 1; --slot) {
     start = OperandStart(s, end);
     if (start == 0) start = 1;
-    OperandSlots[slot] = Copy(s, start, end - start + 1);
+    split.Terms[static_cast<std::size_t>(slot)] = Copy(s, start, end - start + 1);
     end = start - 1;
   }
-  SplicePrefix = Copy(s, 1, start - 1);
+  split.Prefix = Copy(s, 1, start - 1);
+  return split;
 }
 
 void TidyResult(std::string& s) {

@@ -152,11 +152,6 @@ void ReadCoefficientProducts(std::string& postfix) {
   postfix = read;
 }
 
-std::string SplicePrefix;
-std::string SpliceSuffix;
-uint16_t OperandCount = 0;
-std::array<std::string, MaxChainOperands + 1> OperandSlots;
-
 void RequireAlgebraLength(const std::string& s) {
   if (Length(s) > MaxAlgebraText) throw RequestOverBudget(reason::kAlgebraTextTooLong);
 }

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "base/abandon.h"
 #include "engine/algebra/algebra.h"
 #include "engine/algebra/kernel.h"
@@ -49,17 +52,24 @@ TEST(TidyResult, AbandonsOnOverflowAndOverlongRuns) {
 }
 
 TEST(SplitChainOperands, CutsTheTermsOfASumRun) {
-  OperandCount = 3;
-  SplitChainOperands("p,a,x,-.,c,d,*.,+,");
-  EXPECT_EQ(OperandSlots[1], "a,");
-  EXPECT_EQ(OperandSlots[2], "x,-.,");
-  EXPECT_EQ(OperandSlots[3], "c,d,*.,");
-  EXPECT_EQ(SplicePrefix, "p,");
-  OperandCount = 2;
-  SplitChainOperands("a,b,+-.,c,+,");
-  EXPECT_EQ(OperandSlots[1], "b,+-.,");
-  EXPECT_EQ(OperandSlots[2], "c,");
-  EXPECT_EQ(SplicePrefix, "a,");
+  struct Case {
+    const char* s;
+    int count;
+    const char* prefix;
+    std::vector<std::string> terms;
+  };
+  const Case cases[] = {
+      {"p,a,x,-.,c,d,*.,+,", 3, "p,", {"a,", "x,-.,", "c,d,*.,"}},
+      {"a,b,+-.,c,+,", 2, "a,", {"b,+-.,", "c,"}},
+      // The text runs out before the first operands: they come back empty.
+      {"a,+,", 3, "", {"", "", "a,"}},
+  };
+  for (const Case& c : cases) {
+    const ChainSplit split = SplitChainOperands(c.s, c.count);
+    EXPECT_EQ(split.Prefix, c.prefix) << c.s;
+    EXPECT_EQ(split.Terms, c.terms) << c.s;
+  }
+  EXPECT_THROW(SplitChainOperands("a,+,", MaxChainOperands + 1), RenderAbandoned);
 }
 
 TEST(Simplify, RewritesTheExpressionBeforeTheSlot) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "base/abandon.h"
+#include "base/text.h"
 #include "engine/algebra/kernel.h"
 
 namespace orbalin {
@@ -82,15 +83,12 @@ TEST(SplitAtRoot, ReportsMissingOperandsAndLargeLists) {
 }
 
 TEST(Replacing, OnePassAgainstUntilGone) {
+  EXPECT_EQ(ReplaceEvery("aab", "ab", "b"), "ab");
   std::string s = "aab";
-  ReplaceAll("ab", "b", s);
-  EXPECT_EQ(s, "ab");
-  s = "aab";
   ReplaceRepeatedly(s, "ab", "b");
   EXPECT_EQ(s, "b");
+  EXPECT_EQ(ReplaceEvery("ab", "", "x"), "ab");
   s = "ab";
-  ReplaceAll("", "x", s);
-  EXPECT_EQ(s, "ab");
   // A replacement that holds what it replaces would never end.
   EXPECT_THROW(ReplaceRepeatedly(s, "a", "aa"), RenderAbandoned);
 }
