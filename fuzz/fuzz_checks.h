@@ -11,9 +11,9 @@
 #include "base/abandon.h"
 #include "engine/algebra/algebra.h"
 #include "engine/document/driver.h"
-#include "engine/figures/plot_tables.h"
 #include "engine/paint/painter.h"
 #include "engine/state/document_state.h"
+#include "engine/state/figure_state.h"
 #include "engine/state/paint_state.h"
 #include "engine/typeset/records.h"
 #include "platform/graphics/bitmap.h"
@@ -48,7 +48,7 @@ inline std::string CheckRender(std::string text, int32_t width, int32_t editorMi
   Document.EditorMode = 0;
   Document.EditorMinHeight = 0;
   std::string problem;
-  if (Painting.OffscreenBitmap != nullptr || !PlotSamples.empty()) {
+  if (Painting.OffscreenBitmap != nullptr || !Plots.PlotSamples.empty()) {
     problem = "the work strip or the plot samples outlive the render";
   } else if (Painting.OutputBitmap == nullptr) {
     problem = AbandonProblem("render", Document.LastAbandonKind, Document.LastAbandonReason);

@@ -2,8 +2,8 @@
 #include "controls/editor/editor_interface.h"
 #include "controls/frame/frame.h"
 #include "engine/document/driver.h"
-#include "engine/figures/plot_tables.h"
 #include "engine/state/document_state.h"
+#include "engine/state/figure_state.h"
 #include "engine/state/paint_state.h"
 #include "engine/typeset/records.h"
 
@@ -68,8 +68,7 @@ class TEDITORX : public ActiveForm {
 
   static void ReleaseRenderStorage() {
     Painting.OutputBitmap.reset();
-    PlotSamples.clear();
-    PlotSamples.shrink_to_fit();
+    Plots.ReleaseSamples();
     ReleaseTypesetTables();
   }
 

@@ -12,9 +12,8 @@
 #include "engine/document/layout.h"
 #include "engine/document/parser.h"
 #include "engine/document/preparation.h"
-#include "engine/figures/figure_tables.h"
-#include "engine/figures/plot_tables.h"
 #include "engine/state/document_state.h"
+#include "engine/state/figure_state.h"
 #include "engine/state/paint_state.h"
 #include "engine/typeset/records.h"
 #include "engine/typeset/typeset_core.h"
@@ -72,12 +71,12 @@ void ResetRenderState(int32_t width) {
   Document.BreakWidth = width;
   Document.ContentWidth = 20;
   Document.ContentHeight = 20;
-  FigureScale = gfx::kScreenPixelsPerInch / 2.54;
+  Figures.FigureScale = gfx::kScreenPixelsPerInch / 2.54;
   const double unitsPerPixel = 2.54 / gfx::kScreenPixelsPerInch;  // centimetres
-  PlotStep = 1.0001 * unitsPerPixel;
+  Plots.PlotStep = 1.0001 * unitsPerPixel;
   Document.LineUnit = kStartUnit;
   Document.CharUnit = kStartUnit;
-  for (int i = 0; i < 11; ++i) PlotPalette[i] = kPlotPalette[i];
+  for (int i = 0; i < 11; ++i) Plots.PlotPalette[i] = kPlotPalette[i];
 }
 
 std::unique_ptr<gfx::Bitmap> FilledBitmap(int width, int height) {
@@ -94,13 +93,6 @@ void CreateRenderBitmaps(int32_t width) {
   Painting.OffscreenBitmap = FilledBitmap(kWorkStripWidth, kWorkStripHeight);
   Painting.OffscreenBitmap->GetCanvas().brush.style = gfx::BrushStyle::Clear;
   Painting.OutputBitmap = FilledBitmap(width, 3 * kWorkStripHeight);
-}
-
-void CreatePlotSamples() { PlotSamples.assign(kPlotSampleSlots + 1, PlotSampleSet{}); }
-
-void ReleasePlotSamples() {
-  PlotSamples.clear();
-  PlotSamples.shrink_to_fit();
 }
 
 // Keeps why the work was abandoned: the failure's text, with the document line where it is known.
@@ -134,7 +126,7 @@ bool RanToTheEnd(Work work) {
 
 void ReleaseAbandonedRender() {
   ReleaseTypesetTables();
-  ReleasePlotSamples();
+  Plots.ReleaseSamples();
   Painting.OffscreenBitmap.reset();
   Painting.OutputBitmap.reset();
 }
@@ -335,10 +327,10 @@ void RenderDocument(std::string& text, const int32_t& width, int32_t backgroundC
     CreateRenderBitmaps(drawingWidth);
     RunFormulaPass(document);
     CreateTypesetTables();
-    CreatePlotSamples();
+    Plots.CreateSamples();
     LayoutDocument(document);
     Painting.OffscreenBitmap.reset();
-    ReleasePlotSamples();
+    Plots.ReleaseSamples();
     text = document;
   });
   if (!drawn) ReleaseAbandonedRender();

@@ -9,10 +9,11 @@
 #include "engine/document/block_renderer.h"
 #include "engine/document/plot_blocks.h"
 #include "engine/figures/diagrams.h"
+#include "engine/figures/figure_geometry.h"
 #include "engine/figures/figure_lines.h"
-#include "engine/figures/figure_tables.h"
 #include "engine/figures/overlay.h"
 #include "engine/state/document_state.h"
+#include "engine/state/figure_state.h"
 #include "engine/state/paint_state.h"
 #include "platform/graphics/bmp_reader.h"
 
@@ -48,25 +49,25 @@ void WidenContent(int64_t width, int64_t height) {
 void ReadHeader(const std::string& header) {
   int h = Pos(kHeader, header);
   if (h == 0) h = Pos(kHeaderCyrillic, header);
-  FigureLeftFlag = h > 1 && CharAt(header, h - 1) == '_' ? 1 : 0;
-  FigureHeight = 0;
-  FigureMinX = kHeaderBoxStart;
-  FigureMaxX = -kHeaderBoxStart;
-  FigureMinY = kHeaderBoxStart;
-  FigureMaxY = -kHeaderBoxStart;
+  Figures.FigureLeftFlag = h > 1 && CharAt(header, h - 1) == '_' ? 1 : 0;
+  Figures.FigureHeight = 0;
+  Figures.FigureMinX = kHeaderBoxStart;
+  Figures.FigureMaxX = -kHeaderBoxStart;
+  Figures.FigureMinY = kHeaderBoxStart;
+  Figures.FigureMaxY = -kHeaderBoxStart;
   int c = Pos(kCaptionMark, header);
   if (c == 0) c = Pos(kCaptionMarkCyrillic, header);
-  FigureCaption = c != 0 ? Cut(CopyFrom(header, c + 1), 255) : std::string(" ");
+  Figures.FigureCaption = c != 0 ? Cut(CopyFrom(header, c + 1), 255) : std::string(" ");
 }
 
 void DrawCaptionAlone() {
   gfx::Canvas& canvas = Painting.Canvas();
-  const int64_t width = canvas.TextWidth(FigureCaption);
-  const int64_t bottom =
-      static_cast<int64_t>(Document.PenY) + std::max<int>(canvas.TextHeight(FigureCaption), 2 * Document.LineUnit);
+  const int64_t width = canvas.TextWidth(Figures.FigureCaption);
+  const int64_t bottom = static_cast<int64_t>(Document.PenY) +
+                         std::max<int>(canvas.TextHeight(Figures.FigureCaption), 2 * Document.LineUnit);
   EnsureStripSize(width, bottom);
   canvas.font.color = Painting.ForeColor;
-  canvas.TextOut(0, Document.PenY, FigureCaption);
+  canvas.TextOut(0, Document.PenY, Figures.FigureCaption);
   canvas.font.color = kFigureBlack;
   Document.PenY = I32(static_cast<int64_t>(Document.PenY) + 2 * Document.LineUnit);
   WidenContent(width, std::max<int64_t>(bottom, Document.PenY));
@@ -79,27 +80,28 @@ void DrawBitmapFigure(const std::string& body, int b) {
   if (!gfx::LoadBmp(path, picture, error)) Abandon(reason::kFigurePictureUnreadable, {error});
   gfx::Canvas& canvas = Painting.Canvas();
   const int64_t captionTop = static_cast<int64_t>(Document.PenY) + picture.Height() + Document.LineUnit;
-  const int64_t captionWidth = canvas.TextWidth(FigureCaption);
+  const int64_t captionWidth = canvas.TextWidth(Figures.FigureCaption);
   const int64_t bottom = captionTop + 3 * Document.LineUnit;
-  const int64_t width = std::max<int64_t>(FigureLeftFlag == 0 ? Document.DocWidth : picture.Width(), captionWidth);
+  const int64_t width =
+      std::max<int64_t>(Figures.FigureLeftFlag == 0 ? Document.DocWidth : picture.Width(), captionWidth);
   EnsureStripSize(std::max<int64_t>(width, picture.Width()), bottom);
   canvas.Draw(0, Document.PenY, picture);
   canvas.font.color = kFigureBlack;
-  canvas.TextOut(0, I32(captionTop), FigureCaption);
+  canvas.TextOut(0, I32(captionTop), Figures.FigureCaption);
   Document.PenY = I32(bottom);
   WidenContent(width, Document.PenY);
 }
 
 void DrawDiagramFigure(const std::string& body, int m) {
-  DiagramKind = 0;
-  ReadLeadingInteger(Copy(body, m + 5, 2), DiagramKind);
-  FigureMinX = I32(static_cast<int64_t>(FigureMaxX) - FigureMinX);
+  int32_t kind = 0;
+  ReadLeadingInteger(Copy(body, m + 5, 2), kind);
+  Figures.FigureMinX = I32(static_cast<int64_t>(Figures.FigureMaxX) - Figures.FigureMinX);
   // Diagrams are centred on the drawing width whatever the header asks, so they claim that width, and
   // more when their caption reaches further.
-  const int64_t width = std::max<int64_t>(Document.DocWidth, DiagramCaptionRight(DiagramKind));
+  const int64_t width = std::max<int64_t>(Document.DocWidth, DiagramCaptionRight(kind));
   EnsureStripSize(std::max<int64_t>(width, kWidestDiagramReach), static_cast<int64_t>(Document.PenY) + kTallestDiagram);
-  DrawBuiltinDiagram(DiagramKind, FigureMinX, FigureHeight);
-  Document.PenY = I32(static_cast<int64_t>(Document.PenY) + FigureHeight);
+  DrawBuiltinDiagram(kind, Figures.FigureMinX, Figures.FigureHeight);
+  Document.PenY = I32(static_cast<int64_t>(Document.PenY) + Figures.FigureHeight);
   WidenContent(width, Document.PenY);
 }
 
@@ -141,57 +143,61 @@ double ReadNumber(const std::string& text) {
   return value;
 }
 
-void ReadPoint() {
+// Reads the point entry at the front of Text (its name, "(" or "[", "x,y" and the closing bracket) and
+// cuts it off.
+void ReadPoint(std::string& text) {
+  FigureState& fig = Figures;
   char open = 0;
-  const int o = FirstOfMarks(BlockText, "([", open);
-  Require(PointCount < kMaxFigurePoints, reason::kTooManyFigurePoints);
-  FigurePoint& point = PointTable[++PointCount];
+  const int o = FirstOfMarks(text, "([", open);
+  Require(fig.PointCount < kMaxFigurePoints, reason::kTooManyFigurePoints);
+  FigurePoint& point = fig.PointTable[++fig.PointCount];
   point.Bracket = open;
-  SetNameAndLabel(point, Cut(Copy(BlockText, 1, o - 1), 4));
-  Delete(BlockText, 1, o);
+  SetNameAndLabel(point, Cut(Copy(text, 1, o - 1), 4));
+  Delete(text, 1, o);
   // "x,y" up to the closing bracket; a missing comma leaves y at 0.
-  ArgText = CutBefore(BlockText, open == '(' ? ")" : "]");
-  const int comma = Pos(",", ArgText);
-  const double x = ReadNumber(comma == 0 ? ArgText : Copy(ArgText, 1, comma - 1));
-  const double y = comma == 0 ? 0 : ReadNumber(CopyFrom(ArgText, comma + 1));
-  point.X = x * FigureScale;
-  point.Y = y * FigureScale;
-  FigureMinY = std::min<int32_t>(FigureMinY, I32(static_cast<int64_t>(Trunc(point.Y)) - 1));
-  FigureMaxY = std::max<int32_t>(FigureMaxY, I32(static_cast<int64_t>(Trunc(point.Y)) + 1));
-  FigureMinX = std::min<int32_t>(FigureMinX, I32(static_cast<int64_t>(Trunc(point.X)) - 1));
-  FigureMaxX = std::max<int32_t>(FigureMaxX, I32(static_cast<int64_t>(Trunc(point.X)) + 1));
+  const std::string numbers = CutBefore(text, open == '(' ? ")" : "]");
+  const int comma = Pos(",", numbers);
+  const double x = ReadNumber(comma == 0 ? numbers : Copy(numbers, 1, comma - 1));
+  const double y = comma == 0 ? 0 : ReadNumber(CopyFrom(numbers, comma + 1));
+  point.X = x * fig.FigureScale;
+  point.Y = y * fig.FigureScale;
+  fig.FigureMinY = std::min<int32_t>(fig.FigureMinY, I32(static_cast<int64_t>(Trunc(point.Y)) - 1));
+  fig.FigureMaxY = std::max<int32_t>(fig.FigureMaxY, I32(static_cast<int64_t>(Trunc(point.Y)) + 1));
+  fig.FigureMinX = std::min<int32_t>(fig.FigureMinX, I32(static_cast<int64_t>(Trunc(point.X)) - 1));
+  fig.FigureMaxX = std::max<int32_t>(fig.FigureMaxX, I32(static_cast<int64_t>(Trunc(point.X)) + 1));
 }
 
 // Reads the "P:" line after Line and its continuation lines into PointTable and sets the figure's box
 // and height; Line moves to the last of them.
 void ReadPoints(uint16_t& line) {
-  PointCount = 0;
+  FigureState& fig = Figures;
+  fig.PointCount = 0;
   ++line;
-  FigureHeight = 0;
-  FigureMinX = kPointBoxStart;
-  FigureMaxX = -kPointBoxStart;
-  FigureMinY = kPointBoxStart;
-  FigureMaxY = -kPointBoxStart;
-  BlockText = WithoutBlanks(DocumentLine(line));
-  Delete(BlockText, 1, Pos("P:", BlockText) + 1);
+  fig.FigureHeight = 0;
+  fig.FigureMinX = kPointBoxStart;
+  fig.FigureMaxX = -kPointBoxStart;
+  fig.FigureMinY = kPointBoxStart;
+  fig.FigureMaxY = -kPointBoxStart;
+  std::string text = WithoutBlanks(DocumentLine(line));
+  Delete(text, 1, Pos("P:", text) + 1);
   while (true) {
     const std::string& next = DocumentLine(line + 1);
     const int mark = Pos("&&", next);
     if (!(mark == 1 || mark == 2) || !Contains(next, "P:")) break;
     const std::string more = WithoutBlanks(next);
-    BlockText += CopyFrom(more, Pos("P:", more) + 2);
+    text += CopyFrom(more, Pos("P:", more) + 2);
     ++line;
   }
   char open = 0;
-  while (FirstOfMarks(BlockText, "([", open) != 0) ReadPoint();
+  while (FirstOfMarks(text, "([", open) != 0) ReadPoint(text);
   // A figure without points has an empty box at the frame's origin.
-  if (PointCount == 0) FigureMinX = FigureMaxX = FigureMinY = FigureMaxY = 0;
-  FigureHeight = I32(static_cast<int64_t>(FigureMaxY) - FigureMinY + 3 * Document.LineUnit);
-  for (int i = 1; i <= PointCount; ++i) PointTable[i].Y = FigureHeight - PointTable[i].Y;
-  SegmentCount = 0;
-  AngleCount = 0;
-  PolylineCount = 0;
-  TextCount = 0;
+  if (fig.PointCount == 0) fig.FigureMinX = fig.FigureMaxX = fig.FigureMinY = fig.FigureMaxY = 0;
+  fig.FigureHeight = I32(static_cast<int64_t>(fig.FigureMaxY) - fig.FigureMinY + 3 * Document.LineUnit);
+  for (int i = 1; i <= fig.PointCount; ++i) fig.PointTable[i].Y = fig.FigureHeight - fig.PointTable[i].Y;
+  fig.SegmentCount = 0;
+  fig.AngleCount = 0;
+  fig.PolylineCount = 0;
+  fig.TextCount = 0;
 }
 
 // The names of one segment or angle entry, separated by ",": each looked up in PointTable. False when
@@ -215,37 +221,39 @@ struct ItemEntry {
   std::string names;
 };
 
-bool CutItemEntry(ItemEntry& entry, int& entries) {
-  const int o = FirstOfMarks(BlockText, "[<", entry.start);
+// Cuts the entry at the front of Text off into Entry; Entries counts the entries of the line.
+bool CutItemEntry(std::string& text, ItemEntry& entry, int& entries) {
+  const int o = FirstOfMarks(text, "[<", entry.start);
   if (o == 0) return false;
   CountFigureLineEntry(entries);
-  entry.style = Copy(BlockText, 1, o - 1);
-  Delete(BlockText, 1, o);
-  const int e = FirstOfMarks(BlockText, "]>", entry.end);
+  entry.style = Copy(text, 1, o - 1);
+  Delete(text, 1, o);
+  const int e = FirstOfMarks(text, "]>", entry.end);
   if (e == 0) {  // an entry that is not closed is not drawn, and ends the line
-    BlockText.clear();
+    text.clear();
     return false;
   }
-  entry.names = Copy(BlockText, 1, e - 1);
-  Delete(BlockText, 1, e);
+  entry.names = Copy(text, 1, e - 1);
+  Delete(text, 1, e);
   return true;
 }
 
-void ReadItemLine(const std::string& line, const char* key) {
-  BlockText = line;
-  Delete(BlockText, 1, Pos(key, BlockText) + Length(key) - 1);
-  BlockText = WithoutBlanks(BlockText);
+// The entries of a segment or angle line: what follows its Key, without blanks.
+std::string ItemLineEntries(const std::string& line, const char* key) {
+  std::string text = line;
+  Delete(text, 1, Pos(key, text) + Length(key) - 1);
+  return WithoutBlanks(text);
 }
 
 void ReadSegments(const std::string& line) {
-  ReadItemLine(line, "L:");
+  std::string text = ItemLineEntries(line, "L:");
   ItemEntry entry;
   int entries = 0;
-  while (CutItemEntry(entry, entries)) {
+  while (CutItemEntry(text, entry, entries)) {
     double c[4];
     if (!LookUpNames(entry.names, 2, c)) continue;
-    Require(SegmentCount < kMaxFigureSegments, reason::kTooManyFigureSegments);
-    FigureSegment& s = SegmentTable[++SegmentCount];
+    Require(Figures.SegmentCount < kMaxFigureSegments, reason::kTooManyFigureSegments);
+    FigureSegment& s = Figures.SegmentTable[++Figures.SegmentCount];
     s.Style = entry.style;
     s.StartMark = entry.start;
     s.EndMark = entry.end;
@@ -254,14 +262,14 @@ void ReadSegments(const std::string& line) {
 }
 
 void ReadAngles(const std::string& line) {
-  ReadItemLine(line, "A:");
+  std::string text = ItemLineEntries(line, "A:");
   ItemEntry entry;
   int entries = 0;
-  while (CutItemEntry(entry, entries)) {
+  while (CutItemEntry(text, entry, entries)) {
     double c[6];
     if (!LookUpNames(entry.names, 3, c)) continue;
-    Require(AngleCount < kMaxFigureAngles, reason::kTooManyFigureAngles);
-    FigureAngle& a = AngleTable[++AngleCount];
+    Require(Figures.AngleCount < kMaxFigureAngles, reason::kTooManyFigureAngles);
+    FigureAngle& a = Figures.AngleTable[++Figures.AngleCount];
     a.Style = entry.style;
     a.StartMark = entry.start;
     a.EndMark = entry.end;
@@ -271,48 +279,51 @@ void ReadAngles(const std::string& line) {
 
 // Texts: text "(" x "," y [ "/" n ] ")", blanks kept. The numbers of an entry end at its ")".
 void ReadTexts(const std::string& line) {
-  BlockText = line;
-  Delete(BlockText, 1, Pos("T:", BlockText) + 1);
-  while (Contains(BlockText, "(")) {
-    Require(TextCount < kMaxFigureTexts, reason::kTooManyFigureTexts);
-    FigureText& text = TextTable[++TextCount];
-    const int o = Pos("(", BlockText);
-    text.Text = Copy(BlockText, 1, o - 1);
-    Delete(BlockText, 1, o);
-    ArgText = CutBefore(BlockText, ")");
-    const int comma = Pos(",", ArgText);
-    const std::string xText = comma == 0 ? ArgText : Copy(ArgText, 1, comma - 1);
-    const std::string rest = comma == 0 ? std::string() : CopyFrom(ArgText, comma + 1);
+  std::string text = line;
+  Delete(text, 1, Pos("T:", text) + 1);
+  while (Contains(text, "(")) {
+    Require(Figures.TextCount < kMaxFigureTexts, reason::kTooManyFigureTexts);
+    FigureText& entry = Figures.TextTable[++Figures.TextCount];
+    const int o = Pos("(", text);
+    entry.Text = Copy(text, 1, o - 1);
+    Delete(text, 1, o);
+    const std::string numbers = CutBefore(text, ")");
+    const int comma = Pos(",", numbers);
+    const std::string xText = comma == 0 ? numbers : Copy(numbers, 1, comma - 1);
+    const std::string rest = comma == 0 ? std::string() : CopyFrom(numbers, comma + 1);
     const int slash = Pos("/", rest);
-    text.X = ReadNumber(xText) * FigureScale;
-    text.Y = ReadNumber(slash == 0 ? rest : Copy(rest, 1, slash - 1)) * FigureScale;
-    text.N = 0;
-    if (slash != 0) ReadInteger(CopyFrom(rest, slash + 1), text.N);
+    entry.X = ReadNumber(xText) * Figures.FigureScale;
+    entry.Y = ReadNumber(slash == 0 ? rest : Copy(rest, 1, slash - 1)) * Figures.FigureScale;
+    entry.N = 0;
+    if (slash != 0) ReadInteger(CopyFrom(rest, slash + 1), entry.N);
   }
 }
 
-bool HasCaption() { return FigureCaption != " "; }
+bool HasCaption() { return Figures.FigureCaption != " "; }
 
 // Where the block after a geometry figure starts: three line units below the figure, or a text line's
 // room below the top of its caption when the caption reaches further.
 int64_t GeometryFigureBottom() {
-  const int64_t bottom = static_cast<int64_t>(Document.PenY) + FigureHeight + 3 * Document.LineUnit;
+  const int64_t bottom = static_cast<int64_t>(Document.PenY) + Figures.FigureHeight + 3 * Document.LineUnit;
   if (!HasCaption()) return bottom;
-  const int64_t captionRoom = std::max<int64_t>(2 * Document.LineUnit, Painting.Canvas().TextHeight(FigureCaption));
+  const int64_t captionRoom =
+      std::max<int64_t>(2 * Document.LineUnit, Painting.Canvas().TextHeight(Figures.FigureCaption));
   return std::max<int64_t>(bottom, GeometryCaptionY(Document.PenY) + captionRoom);
 }
 
 int64_t GeometryCaptionRight() {
-  return HasCaption() ? GeometryCaptionX(0) + static_cast<int64_t>(Painting.Canvas().TextWidth(FigureCaption)) : 0;
+  return HasCaption() ? GeometryCaptionX(0) + static_cast<int64_t>(Painting.Canvas().TextWidth(Figures.FigureCaption))
+                      : 0;
 }
 
 // The extent a geometry figure claims: its height below PenY with the caption, and its width.
 void ClaimGeometryExtent(int64_t& width, int64_t& height) {
   height = std::max<int64_t>(Document.ContentHeight, GeometryFigureBottom()) + 2 * Document.LineUnit;
   // The drawing's width, or more when the box reaches further, with room for a label right of it.
-  const int64_t boxRight = static_cast<int64_t>(FigureFrameX(0)) + FigureMaxX + 2 * Document.CharUnit;
-  width = FigureLeftFlag == 1 ? static_cast<int64_t>(FigureMaxX) - FigureMinX + 4 * Document.CharUnit
-                              : std::max<int64_t>(Document.DocWidth, boxRight);
+  const int64_t boxRight = static_cast<int64_t>(FigureFrameX(0)) + Figures.FigureMaxX + 2 * Document.CharUnit;
+  width = Figures.FigureLeftFlag == 1
+              ? static_cast<int64_t>(Figures.FigureMaxX) - Figures.FigureMinX + 4 * Document.CharUnit
+              : std::max<int64_t>(Document.DocWidth, boxRight);
   width = std::max<int64_t>({width, Document.ContentWidth, GeometryCaptionRight()});
 }
 
@@ -342,7 +353,7 @@ void DrawGeometryFigure(uint16_t& line) {
   ClaimGeometryExtent(width, height);
   EnsureStripSize(width, height);
   ReadGeometryItems(line);
-  for (int i = 1; i <= TextCount; ++i) TextTable[i].Y = FigureHeight - TextTable[i].Y;
+  for (int i = 1; i <= Figures.TextCount; ++i) Figures.TextTable[i].Y = Figures.FigureHeight - Figures.TextTable[i].Y;
   PaintFigureOverlay(0, Document.PenY);
   Document.PenY = I32(GeometryFigureBottom());  // measured with the font the caption was drawn in
   Document.ContentWidth = I32(std::max(width, GeometryCaptionRight()));
@@ -372,9 +383,9 @@ bool ReadFigureBlock(uint16_t& line) {
     DrawDiagramFigure(body, m);
     return false;
   }
-  BlockText = WithoutBlanks(body);
-  if (Contains(BlockText, "FK:") && ReadPlotLines(line)) return false;
-  if (Contains(BlockText, "P:")) {
+  const std::string text = WithoutBlanks(body);
+  if (Contains(text, "FK:") && ReadPlotLines(line)) return false;
+  if (Contains(text, "P:")) {
     DrawGeometryFigure(line);
     return false;
   }

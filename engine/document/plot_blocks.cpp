@@ -8,18 +8,14 @@
 #include "base/text.h"
 #include "engine/algebra/algebra.h"
 #include "engine/document/block_renderer.h"
-#include "engine/figures/figure_tables.h"
 #include "engine/figures/plot_axes.h"
 #include "engine/figures/plot_evaluator.h"
 #include "engine/figures/plot_sampling.h"
-#include "engine/figures/plot_tables.h"
 #include "engine/state/document_state.h"
+#include "engine/state/figure_state.h"
 
 namespace orbalin {
 namespace {
-
-// Cleared at every figure header; set by the block's first "FK:" line, which starts a new plot.
-bool firstPlotLineSeen = false;
 
 const char* const kPlotDerivativeTokens[] = {",dd(1;2)", ",df(1;2)", ",dp(1;2)", ",\xE4\xE5(1;2)", ",dp(1;3)",
                                              ",\xE4\xE5(1;3)"};
@@ -49,9 +45,9 @@ int32_t TwoDigitNumber(const std::string& text, int from) {
 }
 
 void StartPlot() {
-  PlotXMin = PlotYMin = PlotXMax = PlotYMax = 0;
-  for (int s = 1; s <= kPlotSlotCount; ++s) SlotStatus[s] = 'n';
-  PlotPending = false;
+  Plots.PlotXMin = Plots.PlotYMin = Plots.PlotXMax = Plots.PlotYMax = 0;
+  for (int s = 1; s <= kPlotSlotCount; ++s) Plots.SlotStatus[s] = 'n';
+  Plots.PlotPending = false;
 }
 
 // Cuts the formula between the first two "$$" marks out of Text; without a closing mark it runs to
@@ -83,19 +79,19 @@ void ReadTokens(int slot, std::string formula) {
   for (int comma = Pos(",", formula); comma > 0; comma = Pos(",", formula)) {
     ++count;
     Require(count <= kPlotTokenCapacity, reason::kTooManyPlotTerms);
-    PlotSlots[slot].Tokens[count] = Copy(formula, 1, comma - 1);
+    Plots.PlotSlots[slot].Tokens[count] = Copy(formula, 1, comma - 1);
     Delete(formula, 1, comma);
   }
-  SlotTokenCount[slot] = static_cast<uint16_t>(count);
+  Plots.SlotTokenCount[slot] = static_cast<uint16_t>(count);
 }
 
 std::string TokenText(int slot, int index) {
-  return index >= 1 && index <= SlotTokenCount[slot] ? PlotSlots[slot].Tokens[index].str() : std::string();
+  return index >= 1 && index <= Plots.SlotTokenCount[slot] ? Plots.PlotSlots[slot].Tokens[index].str() : std::string();
 }
 
 // "y=fx" for y = f(x), "x=fy" for x = f(y), "fxy=0" for anything else.
 std::string CurveFormOf(int slot) {
-  const bool shapeFits = TokenText(slot, SlotTokenCount[slot]) == "=" && TokenText(slot, 2) != "S" &&
+  const bool shapeFits = TokenText(slot, Plots.SlotTokenCount[slot]) == "=" && TokenText(slot, 2) != "S" &&
                          TokenText(slot, 2) != "f" && TokenText(slot, 3) != "s";
   if (shapeFits && TokenText(slot, 1) == "y") return "y=fx";
   if (shapeFits && TokenText(slot, 1) == "x") return "x=fy";
@@ -103,23 +99,23 @@ std::string CurveFormOf(int slot) {
 }
 
 void WidenPlotRange(int slot, double lo, double hi) {
-  if (CurveForm[slot] == "x=fy") {
-    PlotYMin = std::min(PlotYMin, lo);
-    PlotYMax = std::max(PlotYMax, hi);
+  if (Plots.CurveForm[slot] == "x=fy") {
+    Plots.PlotYMin = std::min(Plots.PlotYMin, lo);
+    Plots.PlotYMax = std::max(Plots.PlotYMax, hi);
   } else {
-    PlotXMin = std::min(PlotXMin, lo);
-    PlotXMax = std::max(PlotXMax, hi);
+    Plots.PlotXMin = std::min(Plots.PlotXMin, lo);
+    Plots.PlotXMax = std::max(Plots.PlotXMax, hi);
   }
 }
 
 // Ranges: each a style, "[", lo, ",", hi, "]". Every round deletes through a "[", so the loop ends.
 void ReadRanges(int slot, std::string text) {
-  PlotSlot& plot = PlotSlots[slot];
+  PlotSlot& plot = Plots.PlotSlots[slot];
   int count = 0;
   for (int open = Pos("[", text); open > 0; open = Pos("[", text)) {
     ++count;
     Require(count <= kPlotRangeCapacity, reason::kTooManyPlotRanges);
-    RangeStyle[slot][count] = Copy(text, 1, open - 1);
+    Plots.RangeStyle[slot][count] = Copy(text, 1, open - 1);
     plot.RangeOpen[count] = '[';
     Delete(text, 1, open);
     const int comma = Pos(",", text);
@@ -131,74 +127,73 @@ void ReadRanges(int slot, std::string text) {
     Delete(text, 1, close);
     WidenPlotRange(slot, plot.RangeLo[count], plot.RangeHi[count]);
   }
-  SlotRangeCount[slot] = static_cast<uint16_t>(count);
+  Plots.SlotRangeCount[slot] = static_cast<uint16_t>(count);
 }
 
 // One "FK:" line with its continuation lines: "FK:" n "$$" formula "$$" ranges ["cl_" c].
 void ReadPlotLine(std::string text) {
-  ResetEvalTable();
-  PlotPending = true;
+  Plots.PlotPending = true;
   const int32_t slot = TwoDigitNumber(text, Pos("FK:", text) + 3);
   Require(slot >= 1 && slot <= kPlotSlotCount, reason::kPlotNumberOutOfRange);
   const int colorAt = Pos("cl_", text);
   if (colorAt > 0) {
     const int32_t entry = TwoDigitNumber(text, colorAt + 3);
     Require(entry >= 1 && entry <= kPlotSlotCount, reason::kPlotColourOutOfRange);
-    SlotColor[slot] = PlotPalette[entry];
+    Plots.SlotColor[slot] = Plots.PlotPalette[entry];
     text = Copy(text, 1, colorAt - 1);
   } else {
-    SlotColor[slot] = kSlotOwnColor;
+    Plots.SlotColor[slot] = kSlotOwnColor;
   }
-  SlotStatus[slot] = 'y';
+  Plots.SlotStatus[slot] = 'y';
   std::string formula = CutFormula(text);
   DropDerivativeRequest(formula);
   ReadCoefficientProducts(formula);  // "2x" is the product of 2 and x here as in the algebra
   ReadTokens(slot, formula);
-  CurveForm[slot] = CurveFormOf(slot);
+  Plots.CurveForm[slot] = CurveFormOf(slot);
   ReadRanges(slot, text);
 }
 
 void DrawPlot() {
-  PlotPending = false;
+  Plots.PlotPending = false;
   ClassifyPlotTokens();
   SamplePlots();
   // Once sampled, the plot's size is known: the strip grows to hold it, as for every other block.
   const int64_t right = PlotRightEdge();
-  const int64_t bottom = static_cast<int64_t>(Document.PenY) + FigureHeight + 3LL * Document.LineUnit;
+  const int64_t bottom = static_cast<int64_t>(Document.PenY) + Figures.FigureHeight + 3LL * Document.LineUnit;
   EnsureStripSize(right, bottom);
   const int32_t widthBefore = Document.ContentWidth;
   DrawPlotAxes();  // at the left margin it sets the drawing's width to the plot's own
   DrawPlotCurves();
   Document.PenY = CheckedI32(bottom, reason::kPlotBeyond32Bits);
-  if (FigureLeftFlag == 0) Document.ContentWidth = std::max(Document.ContentWidth, Document.DocWidth);
+  if (Figures.FigureLeftFlag == 0) Document.ContentWidth = std::max(Document.ContentWidth, Document.DocWidth);
   Document.ContentWidth = std::max({Document.ContentWidth, widthBefore, CheckedI32(right, reason::kPlotBeyond32Bits)});
   Document.ContentHeight = std::max(Document.ContentHeight, Document.PenY);
 }
 
 }  // namespace
 
-void StartPlotWalk() { PlotPending = false; }
+void StartPlotWalk() { Plots.PlotPending = false; }
 
-void StartPlotFigure() { firstPlotLineSeen = false; }
+void StartPlotFigure() { Plots.FirstPlotLineSeen = false; }
 
 bool ReadPlotLines(uint16_t& line) {
   bool read = false;
   while (line < Document.DocLineCount) {
-    BlockText = ReplaceEvery(Document.DocLines[line + 1], " ", "");
-    if (!Contains(BlockText, "FK:")) break;
-    if (!firstPlotLineSeen) {
-      firstPlotLineSeen = true;
+    std::string text = ReplaceEvery(Document.DocLines[line + 1], " ", "");
+    if (!Contains(text, "FK:")) break;
+    if (!Plots.FirstPlotLineSeen) {
+      Plots.FirstPlotLineSeen = true;
       StartPlot();
     }
     read = true;
     ++line;
     while (IsContinuationLine(line + 1)) {
-      BlockText += ContinuationText(Document.DocLines[line + 1]);
+      text += ContinuationText(Document.DocLines[line + 1]);
       ++line;
     }
-    ReadPlotLine(BlockText);
+    ReadPlotLine(text);
   }
-  if (PlotPending) DrawPlot();
+  if (Plots.PlotPending) DrawPlot();
   return read;
 }
 

@@ -6,7 +6,8 @@
 #include "base/abandon.h"
 #include "base/abandon_reasons.h"
 #include "base/numbers.h"
-#include "engine/figures/figure_tables.h"
+#include "engine/figures/figure_geometry.h"
+#include "engine/state/figure_state.h"
 #include "engine/state/paint_state.h"
 
 namespace orbalin {
@@ -55,7 +56,7 @@ void DrawCircle3P(int32_t originX, int32_t originY, double ax, double ay, double
 void DrawArcCR2P(int32_t originX, int32_t originY, double cx, double cy, double r, double ax, double ay, double bx,
                  double by) {
   const Frame f = PrepareFrame(originX, originY);
-  const double rho = r * FigureScale;
+  const double rho = r * Figures.FigureScale;
   const double mx = f.x + cx, my = f.y + cy;
   Painting.Canvas().Arc(Trunc(mx - rho), Trunc(my - rho), Trunc(mx + rho), Trunc(my + rho), Trunc(f.x + ax),
                         Trunc(f.y + ay), Trunc(f.x + bx), Trunc(f.y + by));
@@ -70,18 +71,18 @@ void DrawCircleCP(int32_t originX, int32_t originY, double cx, double cy, double
 
 void DrawCircleCR(int32_t originX, int32_t originY, double cx, double cy, double r) {
   const Frame f = PrepareFrame(originX, originY);
-  const double rho = r * FigureScale;
+  const double rho = r * Figures.FigureScale;
   EllipseAbout(f.x + cx, f.y + cy, rho, rho);
 }
 
 void DrawEllipseCAB(int32_t originX, int32_t originY, double cx, double cy, double a, double b) {
   const Frame f = PrepareFrame(originX, originY);
-  EllipseAbout(f.x + cx, f.y + cy, a * FigureScale, b * FigureScale);
+  EllipseAbout(f.x + cx, f.y + cy, a * Figures.FigureScale, b * Figures.FigureScale);
 }
 
 void DrawEllipseCAE(int32_t originX, int32_t originY, double cx, double cy, double a, double e) {
   const Frame f = PrepareFrame(originX, originY);
-  const double alpha = a * FigureScale;
+  const double alpha = a * Figures.FigureScale;
   EllipseAbout(f.x + cx, f.y + cy, alpha, alpha * e);
 }
 
@@ -89,7 +90,7 @@ void DrawEllipseCABPhi(int32_t originX, int32_t originY, double cx, double cy, d
   const Frame f = PrepareFrame(originX, originY);
   gfx::Canvas& canvas = Painting.Canvas();
   const double mx = f.x + cx, my = f.y + cy;
-  const double alpha = a * FigureScale, beta = b * FigureScale;
+  const double alpha = a * Figures.FigureScale, beta = b * Figures.FigureScale;
   const double cosPhi = std::cos(phi), sinPhi = std::sin(phi);
   canvas.MoveTo(Trunc(mx + alpha * cosPhi), Trunc(my + alpha * sinPhi));
   for (int i = 1; i <= kTurnedEllipseSteps; ++i) {

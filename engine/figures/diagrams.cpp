@@ -6,9 +6,9 @@
 
 #include "base/abandon_reasons.h"
 #include "base/numbers.h"
-#include "engine/figures/figure_tables.h"
 #include "engine/figures/overlay.h"
 #include "engine/state/document_state.h"
+#include "engine/state/figure_state.h"
 #include "engine/state/paint_state.h"
 
 namespace orbalin {
@@ -159,7 +159,7 @@ class DiagramPainter {
       case Op::FontCourier: canvas_.font.name = "Courier New"; break;
       case Op::FontSymbol: canvas_.font.name = "Symbol"; break;
       case Op::Label: canvas_.TextOut(X(s.x), Y(s.y), s.text); break;
-      case Op::Caption: canvas_.TextOut(X(s.x), Y(s.y), FigureCaption); break;
+      case Op::Caption: canvas_.TextOut(X(s.x), Y(s.y), Figures.FigureCaption); break;
       case Op::Move: canvas_.MoveTo(X(s.x), Y(s.y)); break;
       case Op::Line: canvas_.LineTo(X(s.x), Y(s.y)); break;
       case Op::Arc:
@@ -213,7 +213,7 @@ int64_t DiagramCaptionRight(int32_t kind) {
   if (diagram == nullptr) return 0;
   for (const Step& step : diagram->steps)
     if (step.op == Op::Caption)
-      return static_cast<int64_t>(DiagramLeft(*diagram)) + step.x + Painting.Canvas().TextWidth(FigureCaption);
+      return static_cast<int64_t>(DiagramLeft(*diagram)) + step.x + Painting.Canvas().TextWidth(Figures.FigureCaption);
   return 0;
 }
 

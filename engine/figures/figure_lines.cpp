@@ -1,5 +1,6 @@
 #include "engine/figures/figure_lines.h"
 
+#include <array>
 #include <functional>
 #include <vector>
 
@@ -8,9 +9,10 @@
 #include "base/numbers.h"
 #include "base/text.h"
 #include "engine/figures/circles.h"
-#include "engine/figures/figure_tables.h"
+#include "engine/figures/figure_geometry.h"
 #include "engine/figures/overlay.h"
 #include "engine/state/document_state.h"
+#include "engine/state/figure_state.h"
 #include "engine/state/paint_state.h"
 
 namespace orbalin {
@@ -18,6 +20,10 @@ namespace orbalin {
 namespace {
 
 constexpr gfx::Color kVertexCircleColor = 0xFFFFFF;
+constexpr int kMaxPolylineVertices = 25;
+
+// The vertices of a polyline in pixels of the figure's frame: x of vertex i at 2i, y at 2i + 1.
+using VertexList = std::array<double, 2 * kMaxPolylineVertices>;
 
 std::string TrimBlanks(const std::string& s) {
   int first = 1, last = Length(s);
@@ -31,29 +37,27 @@ std::string CutArgument(std::string& text, const std::string& separator) {
   return TrimBlanks(CutBefore(text, separator));
 }
 
-// Reads the vertex names of ArgText (names separated by ",", the last ending at "]") into VertexList;
-// a name that matches no point is left out. Returns the number of vertices.
-int ReadVertices() {
-  int n = 0, names = 0;
-  while (!ArgText.empty()) {
-    CountFigureLineEntry(names);
-    const int comma = Pos(",", ArgText);
-    VertexName = CutArgument(ArgText, comma != 0 ? "," : "]");
+// Reads the vertex names of Names (separated by ",", the last ending at "]") into Vertices; a name
+// that matches no point is left out. Returns the number of vertices.
+int ReadVertices(std::string names, VertexList& vertices) {
+  int n = 0, entries = 0;
+  while (!names.empty()) {
+    CountFigureLineEntry(entries);
+    const int comma = Pos(",", names);
+    const std::string name = CutArgument(names, comma != 0 ? "," : "]");
     double x, y;
-    if (!FindFigurePoint(VertexName, x, y)) continue;
+    if (!FindFigurePoint(name, x, y)) continue;
     Require(n < kMaxPolylineVertices, reason::kTooManyPolylineVertices);
-    VertexList[2 * n] = x;
-    VertexList[2 * n + 1] = y;
+    vertices[2 * n] = x;
+    vertices[2 * n + 1] = y;
     ++n;
   }
   return n;
 }
 
-int32_t VertexX(int i) {
-  return CheckedI32(static_cast<int64_t>(FigureOriginX) + Trunc(VertexList[2 * i]), reason::kPolylineBeyond32Bits);
-}
-int32_t VertexY(int i) {
-  return CheckedI32(static_cast<int64_t>(FigureOriginY) + Trunc(VertexList[2 * i + 1]), reason::kPolylineBeyond32Bits);
+// A coordinate of the figure frame on the strip, the frame's origin being at Origin.
+int32_t OnStrip(int32_t origin, double coordinate) {
+  return CheckedI32(static_cast<int64_t>(origin) + Trunc(coordinate), reason::kPolylineBeyond32Bits);
 }
 
 void SetPolylinePen(gfx::Canvas& canvas, const std::string& style) {
@@ -68,15 +72,17 @@ void SetPolylinePen(gfx::Canvas& canvas, const std::string& style) {
     canvas.pen.width = 1;
 }
 
-void DrawPolyline(const FigureSegment& record, int n) {
+void DrawPolyline(const FigureSegment& record, const VertexList& v, int n) {
   gfx::Canvas& canvas = Painting.Canvas();
-  FigureOriginX = FigureFrameX(0);
-  FigureOriginY = FigureFrameY(Document.PenY);
-  if (n > 0) canvas.MoveTo(VertexX(0), VertexY(0));
+  const int32_t originX = FigureFrameX(0);
+  const int32_t originY = FigureFrameY(Document.PenY);
+  const auto stripX = [&](int i) { return OnStrip(originX, v[2 * i]); };
+  const auto stripY = [&](int i) { return OnStrip(originY, v[2 * i + 1]); };
+  if (n > 0) canvas.MoveTo(stripX(0), stripY(0));
   canvas.brush.color = Painting.BackColor;
   canvas.brush.style = gfx::BrushStyle::Clear;
   SetPolylinePen(canvas, record.Style);
-  for (int i = 1; i < n; ++i) canvas.LineTo(VertexX(i), VertexY(i));
+  for (int i = 1; i < n; ++i) canvas.LineTo(stripX(i), stripY(i));
   canvas.pen.style = gfx::PenStyle::Solid;
 
   if (record.StartMark == '(' && record.EndMark == ')') {
@@ -84,8 +90,8 @@ void DrawPolyline(const FigureSegment& record, int n) {
     canvas.brush.style = gfx::BrushStyle::Solid;
     canvas.pen.width = 1;
     for (int i = 0; i < n; ++i) {
-      const int64_t x = VertexX(i), y = VertexY(i);
-      const auto at = [](int64_t v) { return CheckedI32(v, reason::kPolylineBeyond32Bits); };
+      const int64_t x = stripX(i), y = stripY(i);
+      const auto at = [](int64_t value) { return CheckedI32(value, reason::kPolylineBeyond32Bits); };
       canvas.Ellipse(at(x - 3), at(y - 3), at(x + 4), at(y + 4));
     }
     canvas.brush.color = Painting.BackColor;
@@ -94,13 +100,12 @@ void DrawPolyline(const FigureSegment& record, int n) {
 
   canvas.brush.style = gfx::BrushStyle::Solid;
   canvas.pen.width = 1;
-  const double* v = VertexList;
   if (record.StartMark == '<')
     for (int i = 1; i < n; ++i)
-      DrawArrowHead(canvas, v[2 * (i - 1)], v[2 * (i - 1) + 1], v[2 * i], v[2 * i + 1], FigureOriginX, FigureOriginY);
+      DrawArrowHead(canvas, v[2 * (i - 1)], v[2 * (i - 1) + 1], v[2 * i], v[2 * i + 1], originX, originY);
   if (record.EndMark == '>')
     for (int i = 1; i < n; ++i)
-      DrawArrowHead(canvas, v[2 * i], v[2 * i + 1], v[2 * (i - 1)], v[2 * (i - 1) + 1], FigureOriginX, FigureOriginY);
+      DrawArrowHead(canvas, v[2 * i], v[2 * i + 1], v[2 * (i - 1)], v[2 * (i - 1) + 1], originX, originY);
 }
 
 // A circle command: its name, the kinds of its arguments ('p' a point, 'n' a number) and its drawing.
@@ -130,15 +135,15 @@ const std::vector<CircleCommand>& CircleCommands() {
 bool ReadCommandArguments(std::string& text, const std::string& kinds, std::vector<double>& values) {
   bool found = true;
   for (size_t i = 0; i < kinds.size(); ++i) {
-    ArgText = CutArgument(text, i + 1 < kinds.size() ? "," : ")");
+    const std::string argument = CutArgument(text, i + 1 < kinds.size() ? "," : ")");
     if (kinds[i] == 'p') {
       double x = 0, y = 0;
-      if (!FindFigurePoint(ArgText, x, y)) found = false;
+      if (!FindFigurePoint(argument, x, y)) found = false;
       values.push_back(x);
       values.push_back(y);
     } else {
       double number = 0;
-      ReadDecimal(ArgText, number);
+      ReadDecimal(argument, number);
       values.push_back(number);
     }
   }
@@ -168,26 +173,29 @@ void ReadCircleCommands(std::string text) {
 }
 
 void ReadPolylineLine(const std::string& line) {
-  BlockText = line;
-  Delete(BlockText, 1, Pos("PL:", BlockText) + 2);
+  std::string text = line;
+  Delete(text, 1, Pos("PL:", text) + 2);
   while (true) {
     char open = 0, close = 0;
-    const int o = FirstOfMarks(BlockText, "([<", open);
+    const int o = FirstOfMarks(text, "([<", open);
     if (o == 0) break;
-    const std::string style = Copy(BlockText, 1, o - 1);
-    const int e = FirstOfMarks(CopyFrom(BlockText, o + 1), ")]>", close);
+    const std::string style = Copy(text, 1, o - 1);
+    const int e = FirstOfMarks(CopyFrom(text, o + 1), ")]>", close);
     if (e == 0) break;  // no closing mark: this polyline is not drawn
-    Require(PolylineCount < kMaxPolylines, reason::kTooManyPolylines);
-    FigureSegment& record = PolylineTable[++PolylineCount];
+    Require(Figures.PolylineCount < kMaxPolylines, reason::kTooManyPolylines);
+    ++Figures.PolylineCount;
+    FigureSegment record;  // the style is cut as a segment's is
     record.Style = style;
     record.StartMark = open;
     record.EndMark = close;
-    Delete(BlockText, 1, o);
-    ArgText = Copy(BlockText, 1, e - 1) + "]";
-    Delete(BlockText, 1, e);
-    DrawPolyline(record, ReadVertices());
+    Delete(text, 1, o);
+    const std::string names = Copy(text, 1, e - 1) + "]";
+    Delete(text, 1, e);
+    VertexList vertices{};
+    const int n = ReadVertices(names, vertices);
+    DrawPolyline(record, vertices, n);
   }
-  ReadCircleCommands(BlockText);
+  ReadCircleCommands(text);
 }
 
 }  // namespace orbalin

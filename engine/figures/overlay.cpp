@@ -6,8 +6,9 @@
 #include "base/abandon_reasons.h"
 #include "base/numbers.h"
 #include "base/text.h"
-#include "engine/figures/figure_tables.h"
+#include "engine/figures/figure_geometry.h"
 #include "engine/state/document_state.h"
+#include "engine/state/figure_state.h"
 #include "engine/state/paint_state.h"
 
 namespace orbalin {
@@ -63,8 +64,8 @@ void DrawPointLabel(gfx::Canvas& canvas, const FigurePoint& point, int32_t x0, i
 }
 
 void DrawPoints(gfx::Canvas& canvas, int32_t x0, int32_t y0) {
-  for (int i = 1; i <= PointCount; ++i) {
-    const FigurePoint& point = PointTable[i];
+  for (int i = 1; i <= Figures.PointCount; ++i) {
+    const FigurePoint& point = Figures.PointTable[i];
     if (point.Bracket == '[') {
       canvas.pen.width = 3;
       const int32_t x = Place(x0, Trunc(point.X));
@@ -74,12 +75,12 @@ void DrawPoints(gfx::Canvas& canvas, int32_t x0, int32_t y0) {
     }
     DrawPointLabel(canvas, point, x0, y0);
   }
-  for (int i = 1; i <= PointCount; ++i) {
-    PointTable[i].Bracket = ' ';
-    PointTable[i].LabelDX = 0;
-    PointTable[i].LabelDY = 0;
+  for (int i = 1; i <= Figures.PointCount; ++i) {
+    Figures.PointTable[i].Bracket = ' ';
+    Figures.PointTable[i].LabelDX = 0;
+    Figures.PointTable[i].LabelDY = 0;
   }
-  PointCount = 0;
+  Figures.PointCount = 0;
   SetPen(canvas, kFigureBlue, 1, gfx::PenStyle::Solid);
 }
 
@@ -95,8 +96,8 @@ void SetSegmentPen(gfx::Canvas& canvas, const std::string& style) {
 }
 
 void DrawSegments(gfx::Canvas& canvas, int32_t x0, int32_t y0) {
-  for (int i = 1; i <= SegmentCount; ++i) {
-    const FigureSegment& s = SegmentTable[i];
+  for (int i = 1; i <= Figures.SegmentCount; ++i) {
+    const FigureSegment& s = Figures.SegmentTable[i];
     canvas.pen.width = 1;
     canvas.MoveTo(Place(x0, Trunc(s.X1)), Place(y0, Trunc(s.Y1)));
     SetSegmentPen(canvas, s.Style);
@@ -105,11 +106,11 @@ void DrawSegments(gfx::Canvas& canvas, int32_t x0, int32_t y0) {
     if (s.StartMark == '<') DrawArrowHead(canvas, s.X1, s.Y1, s.X2, s.Y2, x0, y0);
     if (s.EndMark == '>') DrawArrowHead(canvas, s.X2, s.Y2, s.X1, s.Y1, x0, y0);
   }
-  for (int i = 1; i <= SegmentCount; ++i) {
-    SegmentTable[i].StartMark = ' ';
-    SegmentTable[i].EndMark = ' ';
+  for (int i = 1; i <= Figures.SegmentCount; ++i) {
+    Figures.SegmentTable[i].StartMark = ' ';
+    Figures.SegmentTable[i].EndMark = ' ';
   }
-  SegmentCount = 0;
+  Figures.SegmentCount = 0;
 }
 
 // The point at distance R from the vertex V on the arm towards P.
@@ -130,8 +131,8 @@ void DrawAngleArc(gfx::Canvas& canvas, const FigureAngle& a, int r, int32_t x0, 
 
 void DrawAngles(gfx::Canvas& canvas, int32_t x0, int32_t y0) {
   SetPen(canvas, kFigureGreen, 1, gfx::PenStyle::Solid);
-  for (int i = 1; i <= AngleCount; ++i) {
-    const FigureAngle& a = AngleTable[i];
+  for (int i = 1; i <= Figures.AngleCount; ++i) {
+    const FigureAngle& a = Figures.AngleTable[i];
     // An arm of length zero has no direction to start or end the arc at: such an angle is not marked.
     const bool armless = (a.X1 == a.X2 && a.Y1 == a.Y2) || (a.X3 == a.X2 && a.Y3 == a.Y2);
     if (armless) continue;
@@ -142,22 +143,23 @@ void DrawAngles(gfx::Canvas& canvas, int32_t x0, int32_t y0) {
       DrawAngleArc(canvas, a, kAngleRadius + 4, x0, y0);
     }
   }
-  for (int i = 1; i <= AngleCount; ++i) {
-    AngleTable[i].StartMark = ' ';
-    AngleTable[i].EndMark = ' ';
+  for (int i = 1; i <= Figures.AngleCount; ++i) {
+    Figures.AngleTable[i].StartMark = ' ';
+    Figures.AngleTable[i].EndMark = ' ';
   }
-  AngleCount = 0;
+  Figures.AngleCount = 0;
   canvas.pen.color = kFigureBlue;
 }
 
 void DrawTexts(gfx::Canvas& canvas, int32_t x0, int32_t y0) {
-  for (int i = 1; i <= TextCount; ++i) {
+  for (int i = 1; i <= Figures.TextCount; ++i) {
     canvas.brush.color = Painting.BackColor;
     canvas.brush.style = gfx::BrushStyle::Clear;
-    canvas.TextOut(Place(x0, Round(TextTable[i].X)), Place(y0, Round(TextTable[i].Y)), TextTable[i].Text);
+    canvas.TextOut(Place(x0, Round(Figures.TextTable[i].X)), Place(y0, Round(Figures.TextTable[i].Y)),
+                   Figures.TextTable[i].Text);
   }
-  for (int i = 1; i <= TextCount; ++i) TextTable[i].Text = " ";
-  TextCount = 0;
+  for (int i = 1; i <= Figures.TextCount; ++i) Figures.TextTable[i].Text = " ";
+  Figures.TextCount = 0;
 }
 
 }  // namespace
@@ -178,7 +180,8 @@ void GreekLetter(std::string& letter) {
 int32_t GeometryCaptionX(int32_t originX) { return std::max<int32_t>(FigureFrameX(originX), 0); }
 
 int32_t GeometryCaptionY(int32_t originY) {
-  return CheckedI32(static_cast<int64_t>(originY) + FigureHeight + 2 * Document.LineUnit, reason::kCaptionBeyond32Bits);
+  return CheckedI32(static_cast<int64_t>(originY) + Figures.FigureHeight + 2 * Document.LineUnit,
+                    reason::kCaptionBeyond32Bits);
 }
 
 void DrawArrowHead(gfx::Canvas& canvas, double tipX, double tipY, double otherX, double otherY,
@@ -216,7 +219,8 @@ void PaintFigureOverlay(int32_t originX, int32_t originY) {
 
   canvas.font.name = "Courier New";
   canvas.font.color = kFigureBlack;
-  if (FigureCaption != " ") canvas.TextOut(GeometryCaptionX(originX), GeometryCaptionY(originY), FigureCaption);
+  if (Figures.FigureCaption != " ")
+    canvas.TextOut(GeometryCaptionX(originX), GeometryCaptionY(originY), Figures.FigureCaption);
   SetPen(canvas, kFigureBlue, 1, gfx::PenStyle::Solid);
 }
 

@@ -6,9 +6,8 @@
 #include "base/abandon.h"
 #include "base/abandon_reasons.h"
 #include "base/numbers.h"
-#include "engine/figures/figure_tables.h"
-#include "engine/figures/plot_tables.h"
 #include "engine/state/document_state.h"
+#include "engine/state/figure_state.h"
 #include "engine/state/paint_state.h"
 
 namespace orbalin {
@@ -22,7 +21,7 @@ constexpr int kTickLength = 3;
 constexpr int kAxisLetterGap = 10;  // from the x axis's right end to its letter
 
 int32_t Pixel(long long value) { return CheckedI32(value, reason::kPlotDrawnBeyond32Bits); }
-long long Scaled(double units) { return Round(static_cast<long double>(units) * FigureScale); }
+long long Scaled(double units) { return Round(static_cast<long double>(units) * Figures.FigureScale); }
 
 int StripBitmapWidth() { return Painting.OffscreenBitmap ? Painting.OffscreenBitmap->Width() : 0; }
 int StripBitmapHeight() { return Painting.OffscreenBitmap ? Painting.OffscreenBitmap->Height() : 0; }
@@ -37,8 +36,10 @@ void Line(gfx::Canvas& canvas, int x1, int y1, int x2, int y2) {
 // narrowing keeps a huge value range from costing a step per invisible unit.
 void VisibleTicks(int first, int last, int origin, int direction, int extent, long long& from, long long& to) {
   constexpr double kFar = 2e9;  // beyond any tick that can be drawn, within 32 bits
-  const double lowUnits = direction > 0 ? (0.0 - origin) / FigureScale : (origin - extent) / FigureScale;
-  const double highUnits = direction > 0 ? (extent - origin) / FigureScale : (origin - 0.0) / FigureScale;
+  const double lowUnits =
+      direction > 0 ? (0.0 - origin) / Figures.FigureScale : (origin - extent) / Figures.FigureScale;
+  const double highUnits =
+      direction > 0 ? (extent - origin) / Figures.FigureScale : (origin - 0.0) / Figures.FigureScale;
   from = std::max<long long>(first, Trunc(std::floor(std::clamp(lowUnits, -kFar, kFar))) - 1LL);
   to = std::min<long long>(last, Trunc(std::ceil(std::clamp(highUnits, -kFar, kFar))) + 1LL);
 }
@@ -49,13 +50,14 @@ void SetRangePen(gfx::Canvas& canvas, const std::string& style) {
 }
 
 gfx::Color SlotPenColor(int slot) {
-  return static_cast<gfx::Color>(SlotColor[slot] == kSlotOwnColor ? PlotPalette[slot] : SlotColor[slot]);
+  return static_cast<gfx::Color>(Plots.SlotColor[slot] == kSlotOwnColor ? Plots.PlotPalette[slot]
+                                                                        : Plots.SlotColor[slot]);
 }
 
 void DrawRange(gfx::Canvas& canvas, int slot, int range, int bottomRow) {
-  const PlotSampleSet& samples = PlotSamples[slot];
-  const int first = RangeSampleBase[slot][range] + 1;
-  const int last = RangeSampleEnd[slot][range];
+  const PlotSampleSet& samples = Plots.PlotSamples[slot];
+  const int first = Plots.RangeSampleBase[slot][range] + 1;
+  const int last = Plots.RangeSampleEnd[slot][range];
   Require(last <= kPlotSamplePoints, reason::kPlotSampleIndexOutOfRange);
   const bool dotted = canvas.pen.style == gfx::PenStyle::Dot;
   bool started = false;
@@ -64,8 +66,10 @@ void DrawRange(gfx::Canvas& canvas, int slot, int range, int bottomRow) {
       started = false;
       continue;
     }
-    const int px = Pixel(Round(static_cast<long double>(samples.X[i] - PlotXMin) * FigureScale + PlotLeft));
-    const int py = Pixel(Round(bottomRow - static_cast<long double>(samples.Y[i] - PlotYMin) * FigureScale));
+    const int px =
+        Pixel(Round(static_cast<long double>(samples.X[i] - Plots.PlotXMin) * Figures.FigureScale + Plots.PlotLeft));
+    const int py =
+        Pixel(Round(bottomRow - static_cast<long double>(samples.Y[i] - Plots.PlotYMin) * Figures.FigureScale));
     if (!started) {
       if (px < StripBitmapWidth() && py < StripBitmapHeight()) {
         canvas.MoveTo(px, py);
@@ -83,43 +87,44 @@ void DrawRange(gfx::Canvas& canvas, int slot, int range, int bottomRow) {
 
 int32_t PlotLeftEdge() {
   // A fifth of the width the plot leaves free; a plot wider than the drawing starts at its left edge.
-  const long double freeWidth = Document.DocWidth - static_cast<long double>(PlotXMax - PlotXMin) * FigureScale;
-  return FigureLeftFlag == 1 ? 2 * Document.CharUnit : Pixel(Round(std::max<long double>(freeWidth, 0) / 5));
+  const long double freeWidth =
+      Document.DocWidth - static_cast<long double>(Plots.PlotXMax - Plots.PlotXMin) * Figures.FigureScale;
+  return Figures.FigureLeftFlag == 1 ? 2 * Document.CharUnit : Pixel(Round(std::max<long double>(freeWidth, 0) / 5));
 }
 
 int64_t PlotRightEdge() {
   gfx::Canvas& canvas = Painting.Canvas();
   const int64_t left = PlotLeftEdge();
-  const int64_t letterEnd = left + Scaled(PlotXMax - PlotXMin) + kAxisLetterGap + canvas.TextWidth("x");
-  const int64_t captionEnd = FigureCaption != " " ? left + canvas.TextWidth(FigureCaption) : left;
+  const int64_t letterEnd = left + Scaled(Plots.PlotXMax - Plots.PlotXMin) + kAxisLetterGap + canvas.TextWidth("x");
+  const int64_t captionEnd = Figures.FigureCaption != " " ? left + canvas.TextWidth(Figures.FigureCaption) : left;
   return std::max(letterEnd, captionEnd);
 }
 
 void DrawPlotAxes() {
   gfx::Canvas& canvas = Painting.Canvas();
   const int left = PlotLeftEdge();
-  PlotLeft = left;
-  const int width = Pixel(Scaled(PlotXMax - PlotXMin));
-  const int ox = Pixel(Scaled(-PlotXMin) + left);
-  const int oy = Pixel(Round(static_cast<long double>(PlotYMax) * FigureScale +
+  Plots.PlotLeft = left;
+  const int width = Pixel(Scaled(Plots.PlotXMax - Plots.PlotXMin));
+  const int ox = Pixel(Scaled(-Plots.PlotXMin) + left);
+  const int oy = Pixel(Round(static_cast<long double>(Plots.PlotYMax) * Figures.FigureScale +
                              (Document.LineUnit + static_cast<long double>(Document.PenY))));
   const int top = Pixel(static_cast<long long>(Document.PenY) + Document.LineUnit);
-  const int bottom = Pixel(static_cast<long long>(top) + Scaled(PlotYMax - PlotYMin));
+  const int bottom = Pixel(static_cast<long long>(top) + Scaled(Plots.PlotYMax - Plots.PlotYMin));
   const int right = Pixel(static_cast<long long>(left) + width);
   const int tip = Pixel(static_cast<long long>(right) + kArrowLength);
-  if (FigureLeftFlag == 1)
-    Document.ContentWidth =
-        Pixel(static_cast<long long>(Trunc(static_cast<long double>(PlotXMax - PlotXMin) * FigureScale)) +
-              6LL * Document.CharUnit);
+  if (Figures.FigureLeftFlag == 1)
+    Document.ContentWidth = Pixel(
+        static_cast<long long>(Trunc(static_cast<long double>(Plots.PlotXMax - Plots.PlotXMin) * Figures.FigureScale)) +
+        6LL * Document.CharUnit);
 
   canvas.font.color = kLetterColor;
   canvas.TextOut(Pixel(static_cast<long long>(right) + kAxisLetterGap), oy - 1, "x");
   canvas.TextOut(Pixel(ox + 6LL), Pixel(Document.PenY - 2LL), "y");
   canvas.TextOut(Pixel(ox + 2LL), oy - 1, "0");
   canvas.font.color = 0;
-  if (FigureCaption != " ")
-    canvas.TextOut(left, Pixel(static_cast<long long>(Document.PenY) + FigureHeight - Document.LineUnit),
-                   FigureCaption);
+  if (Figures.FigureCaption != " ")
+    canvas.TextOut(left, Pixel(static_cast<long long>(Document.PenY) + Figures.FigureHeight - Document.LineUnit),
+                   Figures.FigureCaption);
 
   canvas.pen.color = kAxisColor;
   canvas.pen.width = 1;
@@ -135,12 +140,12 @@ void DrawPlotAxes() {
   canvas.pen.width = 1;
 
   long long from = 0, to = 0;
-  VisibleTicks(Trunc(PlotXMin + 0.99), Trunc(PlotXMax), ox, 1, StripBitmapWidth(), from, to);
+  VisibleTicks(Trunc(Plots.PlotXMin + 0.99), Trunc(Plots.PlotXMax), ox, 1, StripBitmapWidth(), from, to);
   for (long long k = from; k <= to; ++k) {
     const int column = Pixel(ox + Scaled(static_cast<double>(k)));
     Line(canvas, column, oy, column, oy - kTickLength);
   }
-  VisibleTicks(Trunc(PlotYMin + 0.1), Trunc(PlotYMax - 0.1), oy, -1, StripBitmapHeight(), from, to);
+  VisibleTicks(Trunc(Plots.PlotYMin + 0.1), Trunc(Plots.PlotYMax - 0.1), oy, -1, StripBitmapHeight(), from, to);
   for (long long k = from; k <= to; ++k) {
     const int row = Pixel(oy - Scaled(static_cast<double>(k)));
     Line(canvas, ox, row, ox + kTickLength, row);
@@ -149,14 +154,14 @@ void DrawPlotAxes() {
 
 void DrawPlotCurves() {
   gfx::Canvas& canvas = Painting.Canvas();
-  Require(PlotSamples.size() == kPlotSampleSlots + 1, reason::kNoPlotSamples);
-  const int bottomRow = Pixel(static_cast<long long>(Document.PenY) + FigureHeight - 3LL * Document.LineUnit);
+  Require(Plots.PlotSamples.size() == kPlotSampleSlots + 1, reason::kNoPlotSamples);
+  const int bottomRow = Pixel(static_cast<long long>(Document.PenY) + Figures.FigureHeight - 3LL * Document.LineUnit);
   for (int s = 1; s <= kPlotSlotCount; ++s) {
-    if (SlotStatus[s] != 'y') continue;
-    Require(SlotRangeCount[s] <= kPlotRangeCapacity, reason::kTooManyPlotRanges);
+    if (Plots.SlotStatus[s] != 'y') continue;
+    Require(Plots.SlotRangeCount[s] <= kPlotRangeCapacity, reason::kTooManyPlotRanges);
     canvas.pen.color = SlotPenColor(s);
-    for (int r = 1; r <= SlotRangeCount[s]; ++r) {
-      SetRangePen(canvas, RangeStyle[s][r]);
+    for (int r = 1; r <= Plots.SlotRangeCount[s]; ++r) {
+      SetRangePen(canvas, Plots.RangeStyle[s][r]);
       DrawRange(canvas, s, r, bottomRow);
     }
   }

@@ -129,9 +129,18 @@ char ClassifyPlotToken(const std::string& token) {
 
 void ClassifyPlotTokens() {
   for (int s = 1; s <= kPlotSlotCount; ++s) {
-    if (SlotStatus[s] != 'y') continue;
-    Require(SlotTokenCount[s] <= kPlotTokenCapacity, reason::kTooManyPlotTerms);
-    for (int i = 1; i <= SlotTokenCount[s]; ++i) PlotSlots[s].Kinds[i] = ClassifyPlotToken(PlotSlots[s].Tokens[i]);
+    if (Plots.SlotStatus[s] != 'y') continue;
+    Require(Plots.SlotTokenCount[s] <= kPlotTokenCapacity, reason::kTooManyPlotTerms);
+    for (int i = 1; i <= Plots.SlotTokenCount[s]; ++i)
+      Plots.PlotSlots[s].Kinds[i] = ClassifyPlotToken(Plots.PlotSlots[s].Tokens[i]);
+  }
+}
+
+void CopySlotToEvalRecord(int slot, EvalRecord& table) {
+  const PlotSlot& plot = Plots.PlotSlots[slot];
+  for (int i = 1; i <= Plots.SlotTokenCount[slot]; ++i) {
+    table.Tokens[i] = plot.Tokens[i].str();
+    table.Kinds[i] = plot.Kinds[i];
   }
 }
 
@@ -238,7 +247,7 @@ bool RunPlotProgram(const PlotProgram& program, double& result, double x, double
 
 void EvalPostfix(uint16_t slot, const EvalRecord& table, double& result, double x, double y) {
   Require(slot >= 1 && slot <= kPlotSlotCount, reason::kPlotSlotOutOfRange);
-  RunPlotProgram(CompilePlotFormula(table, SlotTokenCount[slot]), result, x, y);
+  RunPlotProgram(CompilePlotFormula(table, Plots.SlotTokenCount[slot]), result, x, y);
 }
 
 }  // namespace orbalin

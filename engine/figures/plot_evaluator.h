@@ -6,15 +6,25 @@
 #include <string>
 #include <vector>
 
-#include "engine/figures/plot_tables.h"
+#include "base/text.h"
+#include "engine/state/figure_state.h"
 
 namespace orbalin {
+
+// A slot's tokens and their classes as the evaluator reads them, entries 1..the slot's token count.
+struct EvalRecord {
+  FixedString<25> Tokens[kPlotTokenCapacity + 1];
+  char Kinds[kPlotTokenCapacity + 1] = {};
+};
 
 // The class of one plot token: kKindFunction, kKindSign, kKindOperator or kKindOperand.
 char ClassifyPlotToken(const std::string& token);
 
 // Classifies tokens 1..SlotTokenCount of every slot with SlotStatus 'y'.
 void ClassifyPlotTokens();
+
+// Copies tokens 1..SlotTokenCount[Slot] of the slot and their classes into Table.
+void CopySlotToEvalRecord(int slot, EvalRecord& table);
 
 // Evaluates tokens 1..SlotTokenCount[Slot] of Table at (X, Y). Table itself is not changed. Result
 // receives the value of every operator computed, so it ends with the last one; it keeps its value

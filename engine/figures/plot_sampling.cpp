@@ -7,10 +7,9 @@
 #include "base/abandon.h"
 #include "base/abandon_reasons.h"
 #include "base/numbers.h"
-#include "engine/figures/figure_tables.h"
 #include "engine/figures/plot_evaluator.h"
-#include "engine/figures/plot_tables.h"
 #include "engine/state/document_state.h"
+#include "engine/state/figure_state.h"
 
 namespace orbalin {
 namespace {
@@ -26,15 +25,8 @@ struct SampleAxis {
   double& valueMax;
 };
 
-void CopySlotToEvalTable(int slot) {
-  for (int i = 1; i <= SlotTokenCount[slot]; ++i) {
-    EvalTable.Tokens[i] = PlotSlots[slot].Tokens[i].str();
-    EvalTable.Kinds[i] = PlotSlots[slot].Kinds[i];
-  }
-}
-
 void ClearSpans(int slot) {
-  for (int r = 1; r <= kPlotRangeCapacity; ++r) RangeSampleBase[slot][r] = RangeSampleEnd[slot][r] = 0;
+  for (int r = 1; r <= kPlotRangeCapacity; ++r) Plots.RangeSampleBase[slot][r] = Plots.RangeSampleEnd[slot][r] = 0;
 }
 
 // Takes the sample Index + 1 at the stepped value T. Where the formula met a value that is not
@@ -44,7 +36,7 @@ void TakeSample(int slot, const PlotProgram& formula, const SampleAxis& axis, in
   const double sampled = defined || !std::isfinite(value) ? value : std::numeric_limits<double>::quiet_NaN();
   ++index;
   Require(index <= kPlotSamplePoints, reason::kTooManyPlotSamples);
-  PlotSampleSet& samples = PlotSamples[slot];
+  PlotSampleSet& samples = Plots.PlotSamples[slot];
   samples.X[index] = axis.steppedIsX ? t : sampled;
   samples.Y[index] = axis.steppedIsX ? sampled : t;
   if (!std::isfinite(sampled)) return;
@@ -53,47 +45,49 @@ void TakeSample(int slot, const PlotProgram& formula, const SampleAxis& axis, in
 }
 
 void SampleRange(int slot, const PlotProgram& formula, int range, const SampleAxis& axis, double& value) {
-  PlotSlot& plot = PlotSlots[slot];
+  PlotSlot& plot = Plots.PlotSlots[slot];
   double t = plot.RangeLo[range];
   if (plot.RangeLo[range] == plot.RangeHi[range]) {
     plot.RangeLo[range] -= kZeroRangeWidening;
     plot.RangeHi[range] += kZeroRangeWidening;
   }
   const double hi = plot.RangeHi[range];
-  int index = std::max(Round(static_cast<long double>(plot.RangeLo[range] - axis.steppedMin) * FigureScale), 0);
+  int index = std::max(Round(static_cast<long double>(plot.RangeLo[range] - axis.steppedMin) * Figures.FigureScale), 0);
   Require(index <= kMaxBaseIndex, reason::kPlotRangeTooFarOut);
-  RangeSampleBase[slot][range] = static_cast<uint16_t>(index);
+  Plots.RangeSampleBase[slot][range] = static_cast<uint16_t>(index);
   // Every sample adds 1 to the index, which is capped at 800, so the steps end.
   while (t <= hi) {
     TakeSample(slot, formula, axis, index, t, value);
-    t += PlotStep;
+    t += Plots.PlotStep;
   }
-  if (t > hi && t < hi + PlotStep) TakeSample(slot, formula, axis, index, hi, value);
-  RangeSampleEnd[slot][range] = static_cast<uint16_t>(index);
+  if (t > hi && t < hi + Plots.PlotStep) TakeSample(slot, formula, axis, index, hi, value);
+  Plots.RangeSampleEnd[slot][range] = static_cast<uint16_t>(index);
 }
 
 }  // namespace
 
 void SamplePlots() {
-  Require(PlotSamples.size() == kPlotSampleSlots + 1, reason::kNoPlotSamples);
-  const SampleAxis alongX{true, PlotXMin, PlotYMin, PlotYMax};
-  const SampleAxis alongY{false, PlotYMin, PlotXMin, PlotXMax};
+  Require(Plots.PlotSamples.size() == kPlotSampleSlots + 1, reason::kNoPlotSamples);
+  const SampleAxis alongX{true, Plots.PlotXMin, Plots.PlotYMin, Plots.PlotYMax};
+  const SampleAxis alongY{false, Plots.PlotYMin, Plots.PlotXMin, Plots.PlotXMax};
   double value = 0;  // carried from sample to sample, as the evaluator may leave it unwritten
+  EvalRecord table;
   for (int s = 1; s <= kPlotSlotCount; ++s) {
-    if (SlotStatus[s] != 'y') continue;
-    Require(SlotTokenCount[s] <= kPlotTokenCapacity, reason::kTooManyPlotTerms);
-    Require(SlotRangeCount[s] <= kPlotRangeCapacity, reason::kTooManyPlotRanges);
-    CopySlotToEvalTable(s);
+    if (Plots.SlotStatus[s] != 'y') continue;
+    Require(Plots.SlotTokenCount[s] <= kPlotTokenCapacity, reason::kTooManyPlotTerms);
+    Require(Plots.SlotRangeCount[s] <= kPlotRangeCapacity, reason::kTooManyPlotRanges);
+    CopySlotToEvalRecord(s, table);
     ClearSpans(s);
-    const SampleAxis* axis = CurveForm[s] == "y=fx" ? &alongX : CurveForm[s] == "x=fy" ? &alongY : nullptr;
+    const SampleAxis* axis = Plots.CurveForm[s] == "y=fx" ? &alongX : Plots.CurveForm[s] == "x=fy" ? &alongY : nullptr;
     if (axis == nullptr) continue;
     // The slot's formula is evaluated at every sample as EvalPostfix does, made ready once.
-    const PlotProgram formula = CompilePlotFormula(EvalTable, SlotTokenCount[s]);
-    for (int r = 1; r <= SlotRangeCount[s]; ++r) SampleRange(s, formula, r, *axis, value);
+    const PlotProgram formula = CompilePlotFormula(table, Plots.SlotTokenCount[s]);
+    for (int r = 1; r <= Plots.SlotRangeCount[s]; ++r) SampleRange(s, formula, r, *axis, value);
   }
-  FigureHeight = CheckedI32(static_cast<long long>(Round(static_cast<long double>(PlotYMax - PlotYMin) * FigureScale)) +
-                                4LL * Document.LineUnit,
-                            reason::kPlotTooTall);
+  Figures.FigureHeight = CheckedI32(
+      static_cast<long long>(Round(static_cast<long double>(Plots.PlotYMax - Plots.PlotYMin) * Figures.FigureScale)) +
+          4LL * Document.LineUnit,
+      reason::kPlotTooTall);
 }
 
 }  // namespace orbalin

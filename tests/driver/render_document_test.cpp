@@ -5,8 +5,8 @@
 
 #include "base/text.h"
 #include "engine/document/driver.h"
-#include "engine/figures/plot_tables.h"
 #include "engine/state/document_state.h"
+#include "engine/state/figure_state.h"
 #include "engine/state/paint_state.h"
 #include "engine/typeset/records.h"
 #include "platform/graphics/bitmap.h"
@@ -34,7 +34,7 @@ void ExpectAbandoned(const std::string& text) {
   EXPECT_EQ(Painting.OffscreenBitmap, nullptr);
   EXPECT_FALSE(FormulaNodes.Allocated());
   EXPECT_FALSE(LayoutItems.Allocated());
-  EXPECT_TRUE(PlotSamples.empty());
+  EXPECT_TRUE(Plots.PlotSamples.empty());
   EXPECT_FALSE(Document.LastAbandonReason.empty());
 }
 
@@ -99,7 +99,7 @@ TEST(RenderDocument, SuccessHandsOverTheDrawingAndTheProcessedText) {
   ASSERT_TRUE(Document.LastAbandonReason.empty()) << Document.LastAbandonReason;
   ASSERT_NE(Painting.OutputBitmap, nullptr);
   EXPECT_EQ(Painting.OffscreenBitmap, nullptr);
-  EXPECT_TRUE(PlotSamples.empty());
+  EXPECT_TRUE(Plots.PlotSamples.empty());
   EXPECT_TRUE(FormulaNodes.Allocated() && LayoutItems.Allocated());
   EXPECT_EQ(text, " $$" + ProcessFormula("x") + "$$");
   EXPECT_EQ(Painting.BackColor, 0x563412u);
@@ -108,7 +108,7 @@ TEST(RenderDocument, SuccessHandsOverTheDrawingAndTheProcessedText) {
   EXPECT_EQ(Document.DocWidth, 400);
   EXPECT_EQ(Document.BreakWidth, 400);
   EXPECT_EQ(Document.LineUnit, 10);
-  EXPECT_EQ(PlotPalette[5], 0x1FFFFFE);
+  EXPECT_EQ(Plots.PlotPalette[5], 0x1FFFFFE);
 
   std::string empty;
   RenderDocument(empty, width, 0xFFFFFF, 0);

@@ -14,10 +14,10 @@ class CircleTest : public testing::FigureTest {
  protected:
   void SetUp() override {
     FigureTest::SetUp();
-    FigureLeftFlag = 1;
-    FigureMinX = 0;
-    FigureMaxX = 100;
-    FigureMinY = 0;
+    Figures.FigureLeftFlag = 1;
+    Figures.FigureMinX = 0;
+    Figures.FigureMaxX = 100;
+    Figures.FigureMinY = 0;
     canvas.pen = gfx::Pen{0x00FF00, 2, gfx::PenStyle::Solid};
   }
   const std::string kPen = Pen("00FF00", 2);

@@ -41,7 +41,7 @@ TEST_F(DiagramTest, KindsGiveTheirSizeAndOtherKindsDrawNothing) {
 
 TEST_F(DiagramTest, AngleDiagramIsCentredBelowPenY) {
   Document.DocWidth = 600;
-  FigureCaption = "Fig. 1";
+  Figures.FigureCaption = "Fig. 1";
   int32_t width = 0, height = 0;
   DrawAngleDiagram(width, height);
   // X0 = (600 - 250) div 2 = 175.
@@ -83,7 +83,7 @@ TEST_F(DiagramTest, SolidsKeepTheFontNameAndEndBlack) {
     SCOPED_TRACE(c.kind);
     canvas.Clear();
     canvas.font.name = "Symbol";
-    FigureCaption = " ";
+    Figures.FigureCaption = " ";
     int32_t width = 0, height = 0;
     DrawBuiltinDiagram(c.kind, width, height);
     const std::vector<std::string> texts = Lines("TextOut");
@@ -102,7 +102,7 @@ TEST_F(DiagramTest, DiagramBlockMovesPenYByItsHeight) {
   EXPECT_FALSE(ReadFigureBlock(line));
   EXPECT_EQ(line, 2);
   EXPECT_EQ(Document.PenY, 300);
-  EXPECT_EQ(FigureMinX, 250);
+  EXPECT_EQ(Figures.FigureMinX, 250);
   EXPECT_EQ(Document.ContentWidth, 700);  // centred on the drawing width even at the left margin
   EXPECT_EQ(Document.ContentHeight, 300);
   EXPECT_TRUE(Has("Arc 245 120 405 280 405 200 405 200 " + Pen("FF0000", 1)));

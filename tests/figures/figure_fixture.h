@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/figures/figure_tables.h"
 #include "engine/state/document_state.h"
+#include "engine/state/figure_state.h"
 #include "engine/state/paint_state.h"
 #include "platform/graphics/recording_canvas.h"
 
@@ -20,7 +20,7 @@ class FigureTest : public ::testing::Test {
     Painting.CanvasOverride = &canvas;
     Document.LineUnit = 10;
     Document.CharUnit = 10;
-    FigureScale = 10;
+    Figures.FigureScale = 10;
     Document.DocWidth = 700;
     Painting.BackColor = 0xFFFFFF;
     Painting.ForeColor = 0x102030;
@@ -29,7 +29,6 @@ class FigureTest : public ::testing::Test {
     Document.ContentHeight = 20;
     canvas.font.height = 18;
     canvas.brush.style = gfx::BrushStyle::Clear;  // as the block walk leaves it
-    PointCount = SegmentCount = AngleCount = TextCount = PolylineCount = 0;
   }
   void TearDown() override { Painting.CanvasOverride = nullptr; }
 

@@ -77,10 +77,10 @@ TEST_F(OverlayTest, SquareBracketPointIsADotAndTheTablesAreEmptiedAfterwards) {
   const std::vector<std::string> lines = Lines("LineTo");
   ASSERT_FALSE(lines.empty());
   EXPECT_EQ(lines[0], "LineTo 21 131 " + Pen(kBlue, 3));
-  EXPECT_EQ(PointCount + SegmentCount + AngleCount + TextCount, 0);
-  EXPECT_EQ(PointTable[1].Bracket, ' ');
-  EXPECT_EQ(PointTable[1].LabelDX, 0);
-  EXPECT_EQ(TextTable[1].Text, " ");
+  EXPECT_EQ(Figures.PointCount + Figures.SegmentCount + Figures.AngleCount + Figures.TextCount, 0);
+  EXPECT_EQ(Figures.PointTable[1].Bracket, ' ');
+  EXPECT_EQ(Figures.PointTable[1].LabelDX, 0);
+  EXPECT_EQ(Figures.TextTable[1].Text, " ");
   EXPECT_EQ(canvas.pen.color, 0xFF0000u);
   EXPECT_EQ(canvas.pen.width, 1);
   EXPECT_EQ(canvas.font.color, 0u);

@@ -67,11 +67,11 @@ bool HasTextAt(const std::vector<std::string>& log, const std::string& start, co
 class PlotDrawing : public ::testing::Test {
  protected:
   void SetRange(double xMin, double yMin, double xMax, double yMax) {
-    PlotXMin = xMin;
-    PlotYMin = yMin;
-    PlotXMax = xMax;
-    PlotYMax = yMax;
-    FigureHeight = static_cast<int32_t>(std::lround((yMax - yMin) * kScale96)) + 4 * Document.LineUnit;
+    Plots.PlotXMin = xMin;
+    Plots.PlotYMin = yMin;
+    Plots.PlotXMax = xMax;
+    Plots.PlotYMax = yMax;
+    Figures.FigureHeight = static_cast<int32_t>(std::lround((yMax - yMin) * kScale96)) + 4 * Document.LineUnit;
   }
   testing_support::PlotStateFixture state_;
 };
@@ -79,10 +79,10 @@ class PlotDrawing : public ::testing::Test {
 TEST_F(PlotDrawing, FrameOfAPlotAFifthOfTheFreeWidthIn) {
   Document.PenY = 100;
   SetRange(-5, -1, 5, 2);  // FigureHeight 153
-  FigureCaption = "Fig. 1";
+  Figures.FigureCaption = "Fig. 1";
   DrawPlotAxes();
   const auto& log = state_.Canvas().Log();
-  EXPECT_EQ(PlotLeft, 84);  // Round(84.409...)
+  EXPECT_EQ(Plots.PlotLeft, 84);  // Round(84.409...)
   // L 84, W 378, ox 273, oy Round(185.59) = 186, top 110, bottom 223, x tip 470
   const std::string solid = "pen=000000 w=1 solid";
   const std::vector<Stroke> frame = {
@@ -113,7 +113,7 @@ TEST_F(PlotDrawing, UnitTicksFromTheRoundedRange) {
     state_.Canvas().Clear();
     SetRange(c.xMin, c.yMin, c.xMax, c.yMax);
     DrawPlotAxes();
-    const int ox = PlotLeft + static_cast<int>(std::lround(-c.xMin * kScale96));
+    const int ox = Plots.PlotLeft + static_cast<int>(std::lround(-c.xMin * kScale96));
     const int oy = static_cast<int>(std::lround(c.yMax * kScale96)) + Document.LineUnit + Document.PenY;
     std::vector<int> xTicks, yTicks;
     for (const Stroke& s : Strokes(state_.Canvas().Log())) {
@@ -141,21 +141,21 @@ TEST_F(PlotDrawing, HugeRangeDrawsTheTicksOnTheStripOnly) {
 }
 
 TEST_F(PlotDrawing, LeftMarginPlotSetsTheContentWidth) {
-  FigureLeftFlag = 1;
+  Figures.FigureLeftFlag = 1;
   Document.ContentWidth = 1000;
   SetRange(-5, 0, 5, 1);
   DrawPlotAxes();
-  EXPECT_EQ(PlotLeft, 20);
+  EXPECT_EQ(Plots.PlotLeft, 20);
   EXPECT_EQ(Document.ContentWidth, 377 + 60);  // Trunc(377.95...) + 6 character units, replacing the larger value
 }
 
 // Slot Slot with one range whose samples lie at the pixel offsets Columns, Rows from the plot's corner.
 void PlaceSamples(int slot, int range, int base, const std::vector<double>& columns, const std::vector<double>& rows) {
-  RangeSampleBase[slot][range] = static_cast<uint16_t>(base);
-  RangeSampleEnd[slot][range] = static_cast<uint16_t>(base + columns.size());
+  Plots.RangeSampleBase[slot][range] = static_cast<uint16_t>(base);
+  Plots.RangeSampleEnd[slot][range] = static_cast<uint16_t>(base + columns.size());
   for (std::size_t k = 0; k < columns.size(); ++k) {
-    PlotSamples[slot].X[base + 1 + k] = columns[k] / kScale96;
-    PlotSamples[slot].Y[base + 1 + k] = rows[k] / kScale96;
+    Plots.PlotSamples[slot].X[base + 1 + k] = columns[k] / kScale96;
+    Plots.PlotSamples[slot].Y[base + 1 + k] = rows[k] / kScale96;
   }
 }
 
@@ -163,16 +163,16 @@ class PlotCurves : public PlotDrawing {
  protected:
   void SetUp() override {
     SetRange(0, 0, 10, 3);  // FigureHeight 153: the bottom row of the plot is 10 + 113
-    PlotLeft = 100;
+    Plots.PlotLeft = 100;
   }
   static constexpr int kBottom = 123;
 };
 
 TEST_F(PlotCurves, DottedRangeLeavesAGapAtEveryThirdIndexAndWideRangesAreSolid) {
   testing_support::DefineSlot(3, "y,x,=,");
-  SlotRangeCount[3] = 2;
-  RangeStyle[3][1] = "1/2";
-  RangeStyle[3][2] = "2";
+  Plots.SlotRangeCount[3] = 2;
+  Plots.RangeStyle[3][1] = "1/2";
+  Plots.RangeStyle[3][2] = "2";
   PlaceSamples(3, 1, 0, {0, 1, 2, 3, 4, 5, 6}, {0, 0, 0, 0, 0, 0, 0});
   PlaceSamples(3, 2, 10, {0, 5}, {10, 20});
   DrawPlotCurves();
@@ -199,9 +199,9 @@ TEST_F(PlotCurves, PenStyleAndColourOfEachRange) {
     state_.Canvas().Clear();
     testing_support::StartEmptyPlot();
     testing_support::DefineSlot(2, "y,x,=,");
-    SlotColor[2] = c.slotColor;
-    SlotRangeCount[2] = 1;
-    RangeStyle[2][1] = c.style;
+    Plots.SlotColor[2] = c.slotColor;
+    Plots.SlotRangeCount[2] = 1;
+    Plots.RangeStyle[2][1] = c.style;
     PlaceSamples(2, 1, 0, {0, 4}, {0, 0});
     DrawPlotCurves();
     const std::vector<PenStep> steps = PenSteps(state_.Canvas().Log());
@@ -212,7 +212,7 @@ TEST_F(PlotCurves, PenStyleAndColourOfEachRange) {
 
 TEST_F(PlotCurves, RangeStartsAtTheFirstSampleLeftOfAndAboveTheFarEdges) {
   testing_support::DefineSlot(1, "y,x,=,");
-  SlotRangeCount[1] = 1;
+  Plots.SlotRangeCount[1] = 1;
   // columns 100 + x, rows 123 - y: beyond the right edge, below the bottom edge, then left of the strip
   PlaceSamples(1, 1, 0, {1950, 50, -150, 1950}, {0, -400, 0, 50});
   DrawPlotCurves();
@@ -223,9 +223,9 @@ TEST_F(PlotCurves, RangeStartsAtTheFirstSampleLeftOfAndAboveTheFarEdges) {
 
 TEST_F(PlotCurves, SampleThatIsNotFiniteBreaksTheCurve) {
   testing_support::DefineSlot(1, "y,x,=,");
-  SlotRangeCount[1] = 1;
+  Plots.SlotRangeCount[1] = 1;
   PlaceSamples(1, 1, 0, {0, 1, 2, 3}, {0, 0, 0, 0});
-  PlotSamples[1].Y[3] = INFINITY;
+  Plots.PlotSamples[1].Y[3] = INFINITY;
   DrawPlotCurves();
   const std::string pen = "pen=FF0000 w=1 solid";
   const std::vector<PenStep> expected = {
@@ -235,9 +235,9 @@ TEST_F(PlotCurves, SampleThatIsNotFiniteBreaksTheCurve) {
 
 TEST_F(PlotCurves, OnlyActiveSlotsAreDrawn) {
   testing_support::DefineSlot(1, "y,x,=,");
-  SlotRangeCount[1] = 1;
+  Plots.SlotRangeCount[1] = 1;
   PlaceSamples(1, 1, 0, {0, 1}, {0, 0});
-  SlotStatus[1] = 'n';
+  Plots.SlotStatus[1] = 'n';
   DrawPlotCurves();
   EXPECT_TRUE(PenSteps(state_.Canvas().Log()).empty());
 }

@@ -32,13 +32,13 @@ TEST(PlotEvaluator, ClassifiesOnlyActiveSlotsUpToTheirTokenCount) {
   testing_support::StartEmptyPlot();
   testing_support::DefineSlot(2, "y,x,sin(),=,");
   testing_support::DefineSlot(3, "y,x,-.,=,");
-  SlotStatus[3] = 'n';
-  PlotSlots[3].Kinds[3] = '?';
-  PlotSlots[2].Kinds[5] = '?';
+  Plots.SlotStatus[3] = 'n';
+  Plots.PlotSlots[3].Kinds[3] = '?';
+  Plots.PlotSlots[2].Kinds[5] = '?';
   ClassifyPlotTokens();
-  EXPECT_EQ(std::string(PlotSlots[2].Kinds + 1, 4), "mmfs");
-  EXPECT_EQ(PlotSlots[2].Kinds[5], '?');  // beyond the slot's tokens
-  EXPECT_EQ(PlotSlots[3].Kinds[3], '?');  // slot not in the plot
+  EXPECT_EQ(std::string(Plots.PlotSlots[2].Kinds + 1, 4), "mmfs");
+  EXPECT_EQ(Plots.PlotSlots[2].Kinds[5], '?');  // beyond the slot's tokens
+  EXPECT_EQ(Plots.PlotSlots[3].Kinds[3], '?');  // slot not in the plot
 }
 
 TEST(PlotEvaluator, FormulasAtAPoint) {
@@ -120,11 +120,12 @@ TEST(PlotEvaluator, OperandsFarBackInAFullTable) {
 }
 
 TEST(PlotEvaluator, TheCallersTableIsNotChanged) {
-  Evaluate("y,x,2,^,=,", 3);
-  EXPECT_EQ(EvalTable.Tokens[2].str(), "x");
-  EXPECT_EQ(EvalTable.Kinds[2], 'm');
+  EvalRecord table;
+  testing_support::EvaluateWith(table, "y,x,2,^,=,", 3);
+  EXPECT_EQ(table.Tokens[2].str(), "x");
+  EXPECT_EQ(table.Kinds[2], 'm');
   double result = 0;
-  EvalPostfix(1, EvalTable, result, 4, 0);
+  EvalPostfix(1, table, result, 4, 0);
   EXPECT_DOUBLE_EQ(result, 16);
 }
 

@@ -29,7 +29,7 @@ class PlotReader : public ::testing::Test {
   }
   std::string Tokens(int slot) {
     std::string text;
-    for (int i = 1; i <= SlotTokenCount[slot]; ++i) text += PlotSlots[slot].Tokens[i].str() + ",";
+    for (int i = 1; i <= Plots.SlotTokenCount[slot]; ++i) text += Plots.PlotSlots[slot].Tokens[i].str() + ",";
     return text;
   }
   bool read_ = false;
@@ -40,23 +40,23 @@ TEST_F(PlotReader, ParabolaWithOneWideRange) {
   Document.PenY = 50;
   EXPECT_EQ(Read({"$Fig.", "&&FK:1 $$y,x,2,^,=,$$ 2[-2, 2]", "next"}), 2);
   EXPECT_TRUE(read_);
-  EXPECT_EQ(SlotStatus[1], 'y');
+  EXPECT_EQ(Plots.SlotStatus[1], 'y');
   EXPECT_EQ(Tokens(1), "y,x,2,^,=,");
-  EXPECT_EQ(CurveForm[1].str(), "y=fx");
-  ASSERT_EQ(SlotRangeCount[1], 1);
-  EXPECT_EQ(RangeStyle[1][1].str(), "2");
-  EXPECT_EQ(PlotSlots[1].RangeLo[1], -2);
-  EXPECT_EQ(PlotSlots[1].RangeHi[1], 2);
-  EXPECT_EQ(SlotColor[1], kSlotOwnColor);
-  EXPECT_EQ(PlotXMin, -2);
-  EXPECT_EQ(PlotXMax, 2);
-  EXPECT_EQ(PlotYMin, 0);
-  EXPECT_EQ(PlotYMax, 4);  // widened by the sampled values
-  EXPECT_EQ(FigureHeight, 151 + 40);  // Round(4 * 37.795...) + 4 line units
+  EXPECT_EQ(Plots.CurveForm[1].str(), "y=fx");
+  ASSERT_EQ(Plots.SlotRangeCount[1], 1);
+  EXPECT_EQ(Plots.RangeStyle[1][1].str(), "2");
+  EXPECT_EQ(Plots.PlotSlots[1].RangeLo[1], -2);
+  EXPECT_EQ(Plots.PlotSlots[1].RangeHi[1], 2);
+  EXPECT_EQ(Plots.SlotColor[1], kSlotOwnColor);
+  EXPECT_EQ(Plots.PlotXMin, -2);
+  EXPECT_EQ(Plots.PlotXMax, 2);
+  EXPECT_EQ(Plots.PlotYMin, 0);
+  EXPECT_EQ(Plots.PlotYMax, 4);               // widened by the sampled values
+  EXPECT_EQ(Figures.FigureHeight, 151 + 40);  // Round(4 * 37.795...) + 4 line units
   EXPECT_EQ(Document.PenY, 50 + 191 + 30);
   EXPECT_EQ(Document.ContentWidth, 800);
   EXPECT_EQ(Document.ContentHeight, Document.PenY);
-  EXPECT_FALSE(PlotPending);
+  EXPECT_FALSE(Plots.PlotPending);
 }
 
 TEST_F(PlotReader, NumberAgainstANameIsAProduct) {
@@ -72,7 +72,7 @@ TEST_F(PlotReader, NumberAgainstANameIsAProduct) {
   for (const Case& c : cases) {
     Read({"$Fig", std::string("&&FK:1 $$") + c.formula + "$$ [-1,1]"});
     EXPECT_EQ(Tokens(1), c.tokens) << c.formula;
-    EXPECT_EQ(CurveForm[1].str(), "y=fx") << c.formula;
+    EXPECT_EQ(Plots.CurveForm[1].str(), "y=fx") << c.formula;
   }
 }
 
@@ -88,53 +88,53 @@ TEST_F(PlotReader, CurveFormAndTheRangeItWidens) {
   };
   for (const Case& c : cases) {
     Read({"$Fig", c.line});
-    EXPECT_EQ(CurveForm[1].str(), c.form) << c.line;
-    EXPECT_DOUBLE_EQ(PlotXMin, c.xMin) << c.line;
-    EXPECT_DOUBLE_EQ(PlotXMax, c.xMax) << c.line;
-    EXPECT_DOUBLE_EQ(PlotYMin, c.yMin) << c.line;
-    EXPECT_DOUBLE_EQ(PlotYMax, c.yMax) << c.line;
+    EXPECT_EQ(Plots.CurveForm[1].str(), c.form) << c.line;
+    EXPECT_DOUBLE_EQ(Plots.PlotXMin, c.xMin) << c.line;
+    EXPECT_DOUBLE_EQ(Plots.PlotXMax, c.xMax) << c.line;
+    EXPECT_DOUBLE_EQ(Plots.PlotYMin, c.yMin) << c.line;
+    EXPECT_DOUBLE_EQ(Plots.PlotYMax, c.yMax) << c.line;
   }
 }
 
 TEST_F(PlotReader, ColoursRangesAndContinuationLines) {
   Read({"$Fig", "&&FK:2$$y,x,=,$$1/2[0,1]3[2,3]cl_03", "&&FK:5$$y,x,=,$$[0,1]", "&& 2[1.5, 2.5]", "FK:1$$y,1,=,$$[0,1]",
         "&&FK:2$$y,x,-.,=,$$[0,0.5]"});
-  EXPECT_EQ(SlotColor[5], kSlotOwnColor);
-  EXPECT_EQ(SlotColor[2], kSlotOwnColor);  // the second line for slot 2 replaced the first
+  EXPECT_EQ(Plots.SlotColor[5], kSlotOwnColor);
+  EXPECT_EQ(Plots.SlotColor[2], kSlotOwnColor);  // the second line for slot 2 replaced the first
   EXPECT_EQ(Tokens(2), "y,x,-.,=,");
-  ASSERT_EQ(SlotRangeCount[2], 1);
-  ASSERT_EQ(SlotRangeCount[5], 2);  // the continuation line's range, its "&&" left out
-  EXPECT_EQ(RangeStyle[5][2].str(), "2");
-  EXPECT_EQ(PlotSlots[5].RangeLo[2], 1.5);
-  EXPECT_EQ(SlotStatus[1], 'y');  // a line without "&&" still counts
-  for (int s : {3, 4, 6, 7, 8, 9, 10}) EXPECT_EQ(SlotStatus[s], 'n') << s;
+  ASSERT_EQ(Plots.SlotRangeCount[2], 1);
+  ASSERT_EQ(Plots.SlotRangeCount[5], 2);  // the continuation line's range, its "&&" left out
+  EXPECT_EQ(Plots.RangeStyle[5][2].str(), "2");
+  EXPECT_EQ(Plots.PlotSlots[5].RangeLo[2], 1.5);
+  EXPECT_EQ(Plots.SlotStatus[1], 'y');  // a line without "&&" still counts
+  for (int s : {3, 4, 6, 7, 8, 9, 10}) EXPECT_EQ(Plots.SlotStatus[s], 'n') << s;
 
   Read({"$Fig", "&&FK:2$$y,x,=,$$1/2[0,1]3[2,3]cl_03"});
-  EXPECT_EQ(SlotColor[2], PlotPalette[3]);
-  ASSERT_EQ(SlotRangeCount[2], 2);
-  EXPECT_EQ(RangeStyle[2][1].str(), "1/2");
-  EXPECT_EQ(RangeStyle[2][2].str(), "3");
+  EXPECT_EQ(Plots.SlotColor[2], Plots.PlotPalette[3]);
+  ASSERT_EQ(Plots.SlotRangeCount[2], 2);
+  EXPECT_EQ(Plots.RangeStyle[2][1].str(), "1/2");
+  EXPECT_EQ(Plots.RangeStyle[2][2].str(), "3");
 }
 
 TEST_F(PlotReader, DerivativeRequestIsDroppedFromTheFormula) {
   Read({"$Fig", "&&FK:1$$y,x,2,^,=,rund(),$$[0,1]"});
   EXPECT_EQ(Tokens(1), "y,x,2,^,=,");
-  EXPECT_EQ(CurveForm[1].str(), "y=fx");
+  EXPECT_EQ(Plots.CurveForm[1].str(), "y=fx");
 }
 
 TEST_F(PlotReader, BlockEndsAtTheFirstLineWithoutAPlot) {
   EXPECT_EQ(Read({"$Fig", "&&FK:1$$y,x,=,$$[0,1]", "P:A(0,0)", "FK:2$$y,x,=,$$[0,1]"}), 2);
-  EXPECT_EQ(SlotStatus[2], 'n');
+  EXPECT_EQ(Plots.SlotStatus[2], 'n');
   EXPECT_EQ(Read({"$Fig", "&&P:A(0,0)"}), 1);
   EXPECT_FALSE(read_);
 }
 
 TEST_F(PlotReader, ANewFigureStartsANewPlot) {
   Read({"$Fig", "&&FK:1$$y,x,=,$$[-3,1]"});
-  EXPECT_EQ(PlotXMin, -3);
+  EXPECT_EQ(Plots.PlotXMin, -3);
   Read({"$Fig", "&&FK:2$$y,x,=,$$[0,1]"});
-  EXPECT_EQ(SlotStatus[1], 'n');
-  EXPECT_EQ(PlotXMin, 0);
+  EXPECT_EQ(Plots.SlotStatus[1], 'n');
+  EXPECT_EQ(Plots.PlotXMin, 0);
 }
 
 TEST_F(PlotReader, MalformedLinesReadWithoutHarm) {
@@ -176,11 +176,11 @@ TEST_F(PlotReader, FragmentSoupsEndInAPlotOrAnAbandon) {
     }
     ++drawn;
     for (int s = 1; s <= kPlotSlotCount; ++s) {
-      if (SlotStatus[s] != 'y') continue;
-      EXPECT_LE(SlotRangeCount[s], kPlotRangeCapacity);
-      for (int r = 1; r <= SlotRangeCount[s]; ++r) {
-        EXPECT_LE(RangeSampleBase[s][r], RangeSampleEnd[s][r]);
-        EXPECT_LE(RangeSampleEnd[s][r], kPlotSamplePoints);
+      if (Plots.SlotStatus[s] != 'y') continue;
+      EXPECT_LE(Plots.SlotRangeCount[s], kPlotRangeCapacity);
+      for (int r = 1; r <= Plots.SlotRangeCount[s]; ++r) {
+        EXPECT_LE(Plots.RangeSampleBase[s][r], Plots.RangeSampleEnd[s][r]);
+        EXPECT_LE(Plots.RangeSampleEnd[s][r], kPlotSamplePoints);
       }
     }
   }

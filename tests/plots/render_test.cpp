@@ -4,8 +4,8 @@
 #include <string>
 
 #include "engine/document/driver.h"
-#include "engine/figures/plot_tables.h"
 #include "engine/state/document_state.h"
+#include "engine/state/figure_state.h"
 #include "engine/state/paint_state.h"
 #include "engine/typeset/records.h"
 
@@ -95,7 +95,7 @@ TEST_F(PlotRender, NumberAgainstANameIsAProduct) {
 TEST_F(PlotRender, PlotWiderThanTheDrawingStartsAtItsLeftEdge) {
   ASSERT_TRUE(Render("$Fig. Wide plot\r&&FK:1 $$y=x^2/5$$ 2[-5,5]\rAfter.", 300)) << Document.LastAbandonReason;
   // 378 pixels wide in a drawing 300 wide: no width is left free, so nothing is placed left of 0
-  EXPECT_EQ(PlotLeft, 0);
+  EXPECT_EQ(Plots.PlotLeft, 0);
   EXPECT_EQ(Document.ContentWidth, 378 + 10 + 10);  // to the axis letter right of the axis's end
   // the caption's first letter at the left edge, two line units above the plot's bottom
   const int captionTop = 189 + 40 - 10;  // the plot Round(5 * 37.795...) + 4 line units high

@@ -21,12 +21,12 @@ class PlotSampling : public ::testing::Test {
   // Classifies and samples; the plot range is first widened by the ranges as the reader does.
   void Sample() {
     for (int s = 1; s <= kPlotSlotCount; ++s) {
-      if (SlotStatus[s] != 'y') continue;
-      for (int r = 1; r <= SlotRangeCount[s]; ++r) {
-        double& lo = CurveForm[s] == "x=fy" ? PlotYMin : PlotXMin;
-        double& hi = CurveForm[s] == "x=fy" ? PlotYMax : PlotXMax;
-        lo = std::min(lo, PlotSlots[s].RangeLo[r]);
-        hi = std::max(hi, PlotSlots[s].RangeHi[r]);
+      if (Plots.SlotStatus[s] != 'y') continue;
+      for (int r = 1; r <= Plots.SlotRangeCount[s]; ++r) {
+        double& lo = Plots.CurveForm[s] == "x=fy" ? Plots.PlotYMin : Plots.PlotXMin;
+        double& hi = Plots.CurveForm[s] == "x=fy" ? Plots.PlotYMax : Plots.PlotXMax;
+        lo = std::min(lo, Plots.PlotSlots[s].RangeLo[r]);
+        hi = std::max(hi, Plots.PlotSlots[s].RangeHi[r]);
       }
     }
     ClassifyPlotTokens();
@@ -39,14 +39,14 @@ TEST_F(PlotSampling, UnitRangeStepsAPixelAndEndsOnItsEnd) {
   DefineSlot(1, "y,x,=,");
   AddRange(1, 0, 1);
   Sample();
-  EXPECT_EQ(RangeSampleBase[1][1], 0);
-  ASSERT_EQ(RangeSampleEnd[1][1], 39);
-  for (int k = 0; k <= 37; ++k) EXPECT_NEAR(PlotSamples[1].X[k + 1], k * PlotStep, 1e-12) << k;
-  EXPECT_EQ(PlotSamples[1].X[39], 1);
-  for (int i = 1; i <= 39; ++i) EXPECT_NEAR(PlotSamples[1].Y[i], PlotSamples[1].X[i], 1e-14);
-  EXPECT_EQ(PlotYMin, 0);
-  EXPECT_EQ(PlotYMax, 1);
-  EXPECT_EQ(FigureHeight, 78);  // Round(37.795...) + 4 line units
+  EXPECT_EQ(Plots.RangeSampleBase[1][1], 0);
+  ASSERT_EQ(Plots.RangeSampleEnd[1][1], 39);
+  for (int k = 0; k <= 37; ++k) EXPECT_NEAR(Plots.PlotSamples[1].X[k + 1], k * Plots.PlotStep, 1e-12) << k;
+  EXPECT_EQ(Plots.PlotSamples[1].X[39], 1);
+  for (int i = 1; i <= 39; ++i) EXPECT_NEAR(Plots.PlotSamples[1].Y[i], Plots.PlotSamples[1].X[i], 1e-14);
+  EXPECT_EQ(Plots.PlotYMin, 0);
+  EXPECT_EQ(Plots.PlotYMax, 1);
+  EXPECT_EQ(Figures.FigureHeight, 78);  // Round(37.795...) + 4 line units
 }
 
 TEST_F(PlotSampling, BaseIndexIsThePixelOffsetOfTheRangeStart) {
@@ -54,25 +54,25 @@ TEST_F(PlotSampling, BaseIndexIsThePixelOffsetOfTheRangeStart) {
   AddRange(1, -1, 0);
   AddRange(1, 0.5, 0.6);
   Sample();
-  EXPECT_EQ(PlotXMin, -1);
-  EXPECT_EQ(RangeSampleBase[1][1], 0);
-  EXPECT_EQ(RangeSampleBase[1][2], 57);  // Round(1.5 * 37.795...)
-  EXPECT_EQ(PlotSamples[1].X[58], 0.5);
-  EXPECT_EQ(PlotSamples[1].Y[58], 1);
-  EXPECT_EQ(PlotYMin, -2);
-  EXPECT_NEAR(PlotYMax, 1.2, 1e-14);
+  EXPECT_EQ(Plots.PlotXMin, -1);
+  EXPECT_EQ(Plots.RangeSampleBase[1][1], 0);
+  EXPECT_EQ(Plots.RangeSampleBase[1][2], 57);  // Round(1.5 * 37.795...)
+  EXPECT_EQ(Plots.PlotSamples[1].X[58], 0.5);
+  EXPECT_EQ(Plots.PlotSamples[1].Y[58], 1);
+  EXPECT_EQ(Plots.PlotYMin, -2);
+  EXPECT_NEAR(Plots.PlotYMax, 1.2, 1e-14);
 }
 
 TEST_F(PlotSampling, ZeroWidthRangeIsWidenedButStartsAtItsValue) {
   DefineSlot(1, "y,x,=,");
   AddRange(1, 2, 2);
   Sample();
-  EXPECT_DOUBLE_EQ(PlotSlots[1].RangeLo[1], 1.99);
-  EXPECT_DOUBLE_EQ(PlotSlots[1].RangeHi[1], 2.01);
-  EXPECT_EQ(RangeSampleBase[1][1], 75);  // from 1.99: Round(75.21)
-  ASSERT_EQ(RangeSampleEnd[1][1], 77);
-  EXPECT_EQ(PlotSamples[1].X[76], 2);
-  EXPECT_DOUBLE_EQ(PlotSamples[1].X[77], 2.01);
+  EXPECT_DOUBLE_EQ(Plots.PlotSlots[1].RangeLo[1], 1.99);
+  EXPECT_DOUBLE_EQ(Plots.PlotSlots[1].RangeHi[1], 2.01);
+  EXPECT_EQ(Plots.RangeSampleBase[1][1], 75);  // from 1.99: Round(75.21)
+  ASSERT_EQ(Plots.RangeSampleEnd[1][1], 77);
+  EXPECT_EQ(Plots.PlotSamples[1].X[76], 2);
+  EXPECT_DOUBLE_EQ(Plots.PlotSamples[1].X[77], 2.01);
 }
 
 TEST_F(PlotSampling, ReversedRangeGetsAtMostItsEnd) {
@@ -80,32 +80,32 @@ TEST_F(PlotSampling, ReversedRangeGetsAtMostItsEnd) {
   AddRange(1, 1, 0.99);  // within a step of its end: one sample at the end
   AddRange(1, 2, 1);     // further: nothing
   Sample();
-  ASSERT_EQ(RangeSampleEnd[1][1] - RangeSampleBase[1][1], 1);
-  EXPECT_EQ(PlotSamples[1].X[RangeSampleEnd[1][1]], 0.99);
-  EXPECT_EQ(RangeSampleEnd[1][2], RangeSampleBase[1][2]);
+  ASSERT_EQ(Plots.RangeSampleEnd[1][1] - Plots.RangeSampleBase[1][1], 1);
+  EXPECT_EQ(Plots.PlotSamples[1].X[Plots.RangeSampleEnd[1][1]], 0.99);
+  EXPECT_EQ(Plots.RangeSampleEnd[1][2], Plots.RangeSampleBase[1][2]);
 }
 
 TEST_F(PlotSampling, SidewaysSlotWidensTheXRange) {
   DefineSlot(1, "x,y,=,", "x=fy");
   AddRange(1, -3, 5);
   Sample();
-  EXPECT_EQ(PlotXMin, -3);
-  EXPECT_EQ(PlotXMax, 5);
-  EXPECT_EQ(RangeSampleBase[1][1], 0);
-  EXPECT_EQ(PlotSamples[1].Y[1], -3);
-  EXPECT_EQ(PlotSamples[1].X[1], -3);
-  EXPECT_EQ(PlotSamples[1].Y[RangeSampleEnd[1][1]], 5);
+  EXPECT_EQ(Plots.PlotXMin, -3);
+  EXPECT_EQ(Plots.PlotXMax, 5);
+  EXPECT_EQ(Plots.RangeSampleBase[1][1], 0);
+  EXPECT_EQ(Plots.PlotSamples[1].Y[1], -3);
+  EXPECT_EQ(Plots.PlotSamples[1].X[1], -3);
+  EXPECT_EQ(Plots.PlotSamples[1].Y[Plots.RangeSampleEnd[1][1]], 5);
 }
 
 TEST_F(PlotSampling, ImplicitSlotIsNotSampled) {
   DefineSlot(2, "x,y,+,1,=,", "fxy=0");
   AddRange(2, -1, 1);
-  RangeSampleBase[2][1] = 3;
-  RangeSampleEnd[2][1] = 9;
+  Plots.RangeSampleBase[2][1] = 3;
+  Plots.RangeSampleEnd[2][1] = 9;
   Sample();
-  EXPECT_EQ(RangeSampleBase[2][1], RangeSampleEnd[2][1]);
-  for (int i = 1; i <= kPlotSamplePoints; ++i) ASSERT_EQ(PlotSamples[2].Y[i], 0);
-  EXPECT_EQ(FigureHeight, 40);
+  EXPECT_EQ(Plots.RangeSampleBase[2][1], Plots.RangeSampleEnd[2][1]);
+  for (int i = 1; i <= kPlotSamplePoints; ++i) ASSERT_EQ(Plots.PlotSamples[2].Y[i], 0);
+  EXPECT_EQ(Figures.FigureHeight, 40);
 }
 
 TEST_F(PlotSampling, ValueCarriesOverWhenNoOperatorIsComputed) {
@@ -114,17 +114,18 @@ TEST_F(PlotSampling, ValueCarriesOverWhenNoOperatorIsComputed) {
   DefineSlot(2, "y,");
   AddRange(2, 0, 0.5);
   Sample();
-  for (int i = RangeSampleBase[2][1] + 1; i <= RangeSampleEnd[2][1]; ++i) EXPECT_EQ(PlotSamples[2].Y[i], 1) << i;
+  for (int i = Plots.RangeSampleBase[2][1] + 1; i <= Plots.RangeSampleEnd[2][1]; ++i)
+    EXPECT_EQ(Plots.PlotSamples[2].Y[i], 1) << i;
 }
 
 TEST_F(PlotSampling, ValueThatIsNotFiniteWidensNothing) {
   DefineSlot(1, "y,1.797693135E308,=,");  // reads beyond the largest double
   AddRange(1, 0, 1);
   Sample();
-  ASSERT_EQ(RangeSampleEnd[1][1], 39);
-  EXPECT_TRUE(std::isinf(PlotSamples[1].Y[1]));
-  EXPECT_EQ(PlotYMax, 0);
-  EXPECT_EQ(FigureHeight, 40);
+  ASSERT_EQ(Plots.RangeSampleEnd[1][1], 39);
+  EXPECT_TRUE(std::isinf(Plots.PlotSamples[1].Y[1]));
+  EXPECT_EQ(Plots.PlotYMax, 0);
+  EXPECT_EQ(Figures.FigureHeight, 40);
 }
 
 // Outside a function's domain the curve has no value: such samples are gaps, also where the undefined
@@ -147,18 +148,18 @@ TEST_F(PlotSampling, ValuesOutsideTheDomainAreGaps) {
     Sample();
     int gaps = 0;
     double highest = 0;
-    for (int i = RangeSampleBase[1][1] + 1; i <= RangeSampleEnd[1][1]; ++i) {
-      const double x = PlotSamples[1].X[i], expected = c.value(x);
+    for (int i = Plots.RangeSampleBase[1][1] + 1; i <= Plots.RangeSampleEnd[1][1]; ++i) {
+      const double x = Plots.PlotSamples[1].X[i], expected = c.value(x);
       if (std::isnan(expected)) {
         ++gaps;
-        EXPECT_FALSE(std::isfinite(PlotSamples[1].Y[i])) << "at x = " << x;
+        EXPECT_FALSE(std::isfinite(Plots.PlotSamples[1].Y[i])) << "at x = " << x;
       } else {
-        EXPECT_NEAR(PlotSamples[1].Y[i], expected, 1e-12) << "at x = " << x;
+        EXPECT_NEAR(Plots.PlotSamples[1].Y[i], expected, 1e-12) << "at x = " << x;
         highest = std::max(highest, expected);
       }
     }
     EXPECT_GT(gaps, 30);                       // the samples left of 0 (and right of 1 for arcsin)
-    EXPECT_NEAR(PlotYMax, highest, 1e-12);     // gaps widen nothing
+    EXPECT_NEAR(Plots.PlotYMax, highest, 1e-12);  // gaps widen nothing
   }
 }
 

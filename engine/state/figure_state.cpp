@@ -1,0 +1,59 @@
+#include "engine/state/figure_state.h"
+
+#include <cstddef>
+
+namespace orbalin {
+
+FigureState Figures;
+PlotState Plots;
+
+namespace {
+
+// Sets Value, or every element of an array of any rank, to its type's default.
+template <typename T>
+void ClearInPlace(T& value) {
+  value = T{};
+}
+template <typename T, std::size_t N>
+void ClearInPlace(T (&values)[N]) {
+  for (T& value : values) ClearInPlace(value);
+}
+
+}  // namespace
+
+void FigureState::Reset() { *this = FigureState(); }
+
+void PlotState::CreateSamples() { PlotSamples.assign(kPlotSampleSlots + 1, PlotSampleSet{}); }
+
+void PlotState::ReleaseSamples() {
+  PlotSamples.clear();
+  PlotSamples.shrink_to_fit();
+}
+
+void PlotState::Reset() {
+  PlotStep = 0;
+  ClearInPlace(PlotPalette);
+  for (PlotSlot& slot : PlotSlots) {
+    ClearInPlace(slot.Tokens);
+    ClearInPlace(slot.Kinds);
+    ClearInPlace(slot.RangeLo);
+    ClearInPlace(slot.RangeHi);
+    ClearInPlace(slot.RangeOpen);
+    ClearInPlace(slot.RangeClose);
+  }
+  ClearInPlace(SlotStatus);
+  ClearInPlace(SlotTokenCount);
+  ClearInPlace(SlotRangeCount);
+  ClearInPlace(SlotColor);
+  ClearInPlace(CurveForm);
+  ClearInPlace(RangeStyle);
+  PlotXMin = PlotYMin = PlotXMax = PlotYMax = 0;
+  PlotPending = false;
+  FirstPlotLineSeen = false;
+  ClearInPlace(RangeSampleBase);
+  ClearInPlace(RangeSampleEnd);
+  ReleaseSamples();
+  PlotLeft = 0;
+}
+
+}  // namespace orbalin
