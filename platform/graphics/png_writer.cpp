@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -23,6 +24,23 @@ void OnPngError(png_structp png, png_const_charp message) {
 }
 
 void OnPngWarning(png_structp, png_const_charp) {}
+
+void PutRgb(Color pixel, png_bytep rgb) {
+  rgb[0] = static_cast<png_byte>(pixel & 0xFF);
+  rgb[1] = static_cast<png_byte>((pixel >> 8) & 0xFF);
+  rgb[2] = static_cast<png_byte>((pixel >> 16) & 0xFF);
+}
+
+// The first Width pixels of row Y as RGB bytes; colours are 0x00BBGGRR, red in the low byte. Reading
+// stores nothing: right of the row's stored pixels lies its background.
+void RowToRgb(const Bitmap& bitmap, int y, int width, png_bytep rgb) {
+  const Color* stored = bitmap.StoredRow(y);
+  const int storedWidth = std::min(bitmap.StoredWidth(y), width);
+  for (int x = 0; x < storedWidth; ++x, rgb += 3) PutRgb(stored[x], rgb);
+  png_byte background[3];
+  PutRgb(bitmap.RowBackground(y), background);
+  for (int x = storedWidth; x < width; ++x, rgb += 3) std::copy_n(background, 3, rgb);
+}
 
 // libpng reports failures by a long jump: nothing with a destructor may live in this frame.
 bool Encode(FILE* file, const std::vector<png_bytep>& rows, int width, int height, std::string& error) {
@@ -147,16 +165,9 @@ bool WritePng(const Bitmap& bitmap, int width, int height, std::FILE* file, std:
     error = "out of memory";
     return false;
   }
-  // Colours are 0x00BBGGRR: red in the low byte.
   for (int y = 0; y < height; ++y) {
-    png_bytep row = &rgb[static_cast<size_t>(y) * width * 3];
-    rows[static_cast<size_t>(y)] = row;
-    const Color* pixel = &bitmap.Pixels()[static_cast<size_t>(y) * bitmap.Width()];
-    for (int x = 0; x < width; ++x, ++pixel) {
-      row[3 * x] = static_cast<png_byte>(*pixel & 0xFF);
-      row[3 * x + 1] = static_cast<png_byte>((*pixel >> 8) & 0xFF);
-      row[3 * x + 2] = static_cast<png_byte>((*pixel >> 16) & 0xFF);
-    }
+    rows[static_cast<size_t>(y)] = &rgb[static_cast<size_t>(y) * width * 3];
+    RowToRgb(bitmap, y, width, rows[static_cast<size_t>(y)]);
   }
   errno = 0;
   bool ok = Encode(file, rows, width, height, error);
