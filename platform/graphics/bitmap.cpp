@@ -103,6 +103,7 @@ void Bitmap::SetSize(int width, int height) {
   if (width <= 0 || height <= 0) width = height = 0;
   if (width == width_ && height == height_) return;
   const Color fill = canvas_->brush.color & kColorBits;
+  backgrounds_.resize(static_cast<size_t>(height), fill);
   if (flat_) {
     ResizeFlat(width, height, fill);
     return;
@@ -110,10 +111,14 @@ void Bitmap::SetSize(int width, int height) {
   const int keepW = std::min(width, width_), keepH = std::min(height, height_);
   const size_t bands = BandCount(height);
   for (size_t k = bands; k < bands_.size(); ++k) GiveBack(std::move(bands_[k].pixels));
-  bands_.resize(bands, Band{{}, 0, 0, fill});
-  for (Band& band : bands_) band.stored = std::min(band.stored, keepW);
+  bands_.resize(bands);
   width_ = width;
   height_ = height;
+  for (size_t k = 0; k < bands; ++k) {
+    Band& band = bands_[k];
+    band.stored = std::min(band.stored, keepW);
+    if (!band.pixels.empty() && band.rows < RowsOf(k)) Reallocate(band, k, band.stride);  // a short band grew
+  }
   Fill(keepW, 0, width, keepH, fill);
   Fill(0, keepH, width, height, fill);
 }
@@ -129,6 +134,7 @@ void Bitmap::ResizeFlat(int width, int height, Color fill) {
   all.pixels.swap(next);
   GiveBack(std::move(next));
   all.stride = all.stored = width;
+  all.rows = height;
   width_ = width;
   height_ = height;
 }
@@ -181,7 +187,7 @@ const Color* Bitmap::StoredRow(int y) const { return BandOf(y).pixels.data() + R
 
 int Bitmap::StoredWidth(int y) const { return BandOf(y).stored; }
 
-Color Bitmap::RowBackground(int y) const { return BandOf(y).background; }
+Color Bitmap::RowBackground(int y) const { return backgrounds_[static_cast<size_t>(y)]; }
 
 int Bitmap::RowsOf(size_t index) const {
   return flat_ ? height_ : std::min(kBandRows, height_ - FirstRow(index));
@@ -191,40 +197,46 @@ void Bitmap::Store(Band& band, size_t index, int right) {
   if (right <= band.stored) return;
   const int step = static_cast<int>(std::min<int64_t>(width_, (static_cast<int64_t>(right) + kStoredColumnStep - 1) /
                                                                   kStoredColumnStep * kStoredColumnStep));
-  if (step > band.stride) Restride(band, index, std::max(step, 2 * band.stride));
-  const int rows = RowsOf(index);
+  if (step > band.stride) Reallocate(band, index, std::max(step, 2 * band.stride));
+  const int first = FirstRow(index), rows = RowsOf(index);
   for (int r = 0; r < rows; ++r) {
     Color* row = band.pixels.data() + static_cast<size_t>(r) * band.stride;
-    std::fill(row + band.stored, row + step, band.background);
+    std::fill(row + band.stored, row + step, backgrounds_[static_cast<size_t>(first + r)]);
   }
   band.stored = step;
 }
 
-void Bitmap::Restride(Band& band, size_t index, int stride) {
+void Bitmap::Reallocate(Band& band, size_t index, int stride) {
   stride = std::min(stride, width_);
-  std::vector<Color> next = PixelsOfSize(static_cast<size_t>(kBandRows) * stride);
   const int rows = RowsOf(index);
-  for (int r = 0; r < rows; ++r)
+  std::vector<Color> next = PixelsOfSize(static_cast<size_t>(rows) * stride);
+  for (int r = 0, kept = std::min(rows, band.rows); r < kept; ++r)
     std::copy_n(band.pixels.data() + static_cast<size_t>(r) * band.stride, band.stored,
                 next.data() + static_cast<size_t>(r) * stride);
   GiveBack(std::move(band.pixels));
   band.pixels = std::move(next);
   band.stride = stride;
+  band.rows = rows;
 }
 
 void Bitmap::FillBand(size_t index, int left, int top, int right, int bottom, Color color) {
   Band& band = bands_[index];
-  if (color == band.background) {
-    right = std::min(right, band.stored);  // right of the stored columns the band holds Color already
-  } else if (!flat_ && right == width_ && top == FirstRow(index) && bottom == top + RowsOf(index)) {
-    // Everything from Left to the right edge becomes the band's background.
-    Store(band, index, left);
-    band.stored = left;
-    band.background = color;
-    return;
-  } else {
+  const auto rowsFirst = backgrounds_.begin() + top, rowsEnd = backgrounds_.begin() + bottom;
+  const bool sameBackground = std::all_of(rowsFirst, rowsEnd, [color](Color background) { return background == color; });
+  const bool wholeBand = top == FirstRow(index) && bottom == top + RowsOf(index);
+  if (!flat_ && right == width_ && (wholeBand || !sameBackground)) {
+    // From Left to the right edge: Color becomes the rows' background, and what they store right of
+    // Left is overwritten, or no longer stored when the fill takes in the whole band.
+    if (!sameBackground) Store(band, index, left);
+    std::fill(rowsFirst, rowsEnd, color);
+    if (wholeBand) {
+      band.stored = std::min(band.stored, left);
+      return;
+    }
+  } else if (!sameBackground) {
     Store(band, index, right);
   }
+  right = std::min(right, band.stored);  // right of the stored columns the rows hold Color already
   for (int y = top; y < bottom && left < right; ++y) {
     Color* row = band.pixels.data() + RowOffset(y);
     std::fill(row + left, row + right, color);
@@ -241,7 +253,7 @@ void Bitmap::StoreAll() const {
     std::fill(row + stored, row + width_, RowBackground(y));
   }
   for (Band& band : bands_) GiveBack(std::move(band.pixels));
-  bands_.assign(1, Band{std::move(all), width_, width_, 0});
+  bands_.assign(1, Band{std::move(all), width_, height_, width_});
   flat_ = true;
 }
 

@@ -4,10 +4,10 @@
 //
 // A bitmap costs what is drawn on it. Its rows are kept in bands of kBandRows rows; each band stores
 // its rows only from column 0 up to the rightmost column written so far (rounded up), and every pixel
-// right of that holds the band's background colour without being stored. A band takes memory when
+// right of that holds its row's background colour without being stored. A band takes memory when
 // something is first written to it; growing the bitmap adds bands and copies nothing. A fill that
-// reaches the right edge over whole bands becomes their background, and a fill with a band's
-// background stores nothing. Reading never stores. Pixels(), the raw access, stores every pixel
+// reaches the right edge becomes the background of its rows, and a fill with the background of its
+// rows stores nothing. Reading never stores. Pixels(), the raw access, stores every pixel
 // once and for all, so that what a caller reads and writes through it is the whole picture.
 #include <cstdint>
 #include <memory>
@@ -60,10 +60,9 @@ class Bitmap {
 
  private:
   struct Band {
-    std::vector<Color> pixels;  // its rows, Stride pixels apart
-    int stride = 0;
-    int stored = 0;  // columns 0..Stored-1 of each row are in Pixels; the rest is Background
-    Color background = 0;
+    std::vector<Color> pixels;  // Rows rows, Stride pixels apart
+    int stride = 0, rows = 0;
+    int stored = 0;  // columns 0..Stored-1 of each row are in Pixels; the rest is the row's background
   };
 
   size_t BandIndex(int y) const { return flat_ ? 0 : static_cast<size_t>(y) / kBandRows; }
@@ -73,9 +72,10 @@ class Bitmap {
     return static_cast<size_t>(y - FirstRow(BandIndex(y))) * static_cast<size_t>(BandOf(y).stride);
   }
   int RowsOf(size_t index) const;  // the band's rows within the bitmap
-  // Stores columns up to Right (rounded up) of the band's rows, with its background.
+  // Stores columns up to Right (rounded up) of the band's rows, each with its row's background.
   void Store(Band& band, size_t index, int right);
-  void Restride(Band& band, size_t index, int stride);
+  // New storage for the band's rows within the bitmap, Stride pixels apart, with what it stored.
+  void Reallocate(Band& band, size_t index, int stride);
   void FillBand(size_t index, int left, int top, int right, int bottom, Color color);
   void ResizeFlat(int width, int height, Color fill);
   void StoreAll() const;
@@ -84,6 +84,7 @@ class Bitmap {
   // After the first Pixels() call: one band holding every row, all of it stored.
   mutable bool flat_ = false;
   mutable std::vector<Band> bands_;
+  std::vector<Color> backgrounds_;  // of each row
   std::unique_ptr<Canvas> canvas_;
 };
 

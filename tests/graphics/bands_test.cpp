@@ -53,6 +53,16 @@ void UseBrush(Canvas& c, Color color, BrushStyle style = BrushStyle::Solid) {
 const std::vector<Step>& Steps() {
   static const std::vector<Step> steps = {
       {"fill all with the background", [](Bitmap& b, bool) { UseBrush(b.GetCanvas(), kBack); b.GetCanvas().FillRect({0, 0, kWidth, kHeight}); }},
+      {"fill the right part of a few rows in another colour", [](Bitmap& b, bool) {
+         UseBrush(b.GetCanvas(), kInk);
+         b.GetCanvas().FillRect({120, 20, kWidth, 40});
+       }},
+      {"a line across them to the right edge", [](Bitmap& b, bool) {
+         Canvas& c = b.GetCanvas();
+         c.pen = Pen{kOther, 1, PenStyle::Solid};
+         c.MoveTo(0, 45);
+         c.LineTo(kWidth, 15);
+       }},
       {"fill part with the background", [](Bitmap& b, bool) { UseBrush(b.GetCanvas(), kBack); b.GetCanvas().FillRect({5, 5, 60, 100}); }},
       {"text, clear brush", [](Bitmap& b, bool) {
          Canvas& c = b.GetCanvas();
@@ -245,6 +255,24 @@ TEST(Bands, OnlyTheBandsDrawnOnAreStored) {
       }
     }
   }
+}
+
+// A band of a bitmap only a few rows high holds only those rows, even when the bitmap is as wide as
+// the whole pixel budget, and keeps its pixels when the bitmap grows taller.
+TEST(Bands, AShortBitmapAsWideAsTheBudgetStoresOnlyWhatIsDrawn) {
+  constexpr int kBudgetWide = static_cast<int>(kMaxBitmapPixels);
+  Bitmap b(kBudgetWide, 1);
+  b.SetPixel(5, 0, kInk);
+  b.GetCanvas().brush.color = kOther;
+  b.SetSize(kBudgetWide / 3, 3);
+  b.SetPixel(7, 2, kBack);
+  const struct {
+    int x, y;
+    Color expected;
+  } pixels[] = {{5, 0, kInk}, {6, 0, kWhite}, {kBudgetWide / 3 - 1, 0, kWhite}, {5, 1, kOther}, {7, 2, kBack},
+                {kBudgetWide / 3 - 1, 2, kOther}};
+  for (const auto& p : pixels) EXPECT_EQ(b.Pixel(p.x, p.y), p.expected) << p.x << "," << p.y;
+  for (int y = 0; y < 3; ++y) EXPECT_LT(b.StoredWidth(y), b.Width() / 2) << y;
 }
 
 }  // namespace
