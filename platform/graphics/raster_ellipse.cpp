@@ -1,6 +1,5 @@
 #include <algorithm>
 #include <cmath>
-#include <vector>
 
 #include "platform/graphics/bitmap.h"
 #include "platform/graphics/raster.h"

@@ -1,7 +1,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <vector>
 
 #include "platform/graphics/bitmap.h"
 #include "platform/graphics/raster.h"
