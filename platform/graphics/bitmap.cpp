@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <map>
 #include <mutex>
 
 #include "base/abandon.h"
@@ -12,43 +13,40 @@ namespace gfx {
 
 namespace {
 
-// Pixel storage of released bitmaps, kept for the next bitmap of a like size. A render creates and drops
-// a few bitmaps of several megabytes each; fresh memory costs a page fault per page on first touch,
-// which would otherwise dominate every keystroke's render.
+constexpr Color kColorBits = 0xFFFFFF;
+// A band stores its columns in steps of this many, and at least doubles its row length when it grows
+// beyond it, so that a line of text drawn glyph by glyph copies its band only a few times.
+constexpr int kStoredColumnStep = 64;
+
+// Pixel storage of released bitmaps and bands, kept for the next ones of a like size. A render stores
+// bands of a few hundred kilobytes each; fresh memory costs a page fault per page on first touch, which
+// would otherwise dominate every keystroke's render. Buffers are keyed by their size.
 class PixelPool {
  public:
+  // A buffer of at least Count pixels and at most twice as many, or an empty one.
   std::vector<Color> Take(size_t count) {
     std::lock_guard<std::mutex> lock(mutex_);
-    size_t best = free_.size();
-    for (size_t k = 0; k < free_.size(); ++k) {
-      const size_t capacity = free_[k].capacity();
-      if (capacity >= count && (best == free_.size() || capacity < free_[best].capacity())) best = k;
-    }
-    if (best == free_.size()) return {};
-    std::vector<Color> pixels = std::move(free_[best]);
-    free_.erase(free_.begin() + static_cast<std::ptrdiff_t>(best));
-    kept_ -= pixels.capacity();
+    const auto best = free_.lower_bound(count);
+    if (best == free_.end() || best->first / kMaxOversize > count) return {};
+    std::vector<Color> pixels = std::move(best->second);
+    kept_ -= best->first;
+    free_.erase(best);
     return pixels;
   }
 
   void Give(std::vector<Color>&& pixels) {
-    const size_t capacity = pixels.capacity();
-    if (capacity < kSmallest || capacity > kMaxKeptPixels) return;
+    const size_t size = pixels.size();
     std::lock_guard<std::mutex> lock(mutex_);
-    while (!free_.empty() && (free_.size() >= kMaxBuffers || kept_ + capacity > kMaxKeptPixels)) {
-      kept_ -= free_.front().capacity();
-      free_.erase(free_.begin());
-    }
-    kept_ += capacity;
-    free_.push_back(std::move(pixels));
+    if (size == 0 || kept_ + size > kMaxKeptPixels) return;
+    kept_ += size;
+    free_.emplace(size, std::move(pixels));
   }
 
  private:
-  static constexpr size_t kSmallest = 64 * 1024;        // small bitmaps are cheap to allocate
   static constexpr size_t kMaxKeptPixels = 16 * 1024 * 1024;
-  static constexpr size_t kMaxBuffers = 4;
+  static constexpr size_t kMaxOversize = 2;
   std::mutex mutex_;
-  std::vector<std::vector<Color>> free_;
+  std::multimap<size_t, std::vector<Color>> free_;
   size_t kept_ = 0;
 };
 
@@ -68,11 +66,14 @@ void GiveBack(std::vector<Color>&& pixels) {
   if (PixelPool* existing = pool.load(std::memory_order_acquire)) existing->Give(std::move(pixels));
 }
 
-std::vector<Color> FilledPixels(size_t count, Color fill) {
+// A buffer of exactly Count pixels whose values are left to the caller.
+std::vector<Color> PixelsOfSize(size_t count) {
   std::vector<Color> pixels = Pool().Take(count);
-  pixels.assign(count, fill);
+  pixels.resize(count);
   return pixels;
 }
+
+size_t BandCount(int height) { return (static_cast<size_t>(height) + Bitmap::kBandRows - 1) / Bitmap::kBandRows; }
 
 }  // namespace
 
@@ -93,34 +94,167 @@ Bitmap::Bitmap() : canvas_(new RasterCanvas(*this)) {}
 
 Bitmap::Bitmap(int width, int height) : Bitmap() { SetSize(width, height); }
 
-Bitmap::~Bitmap() { GiveBack(std::move(pixels_)); }
+Bitmap::~Bitmap() {
+  for (Band& band : bands_) GiveBack(std::move(band.pixels));
+}
 
 void Bitmap::SetSize(int width, int height) {
   RequireWithinPixelBudget(width, height);
   if (width <= 0 || height <= 0) width = height = 0;
   if (width == width_ && height == height_) return;
-  const Color fill = canvas_->brush.color & 0xFFFFFF;
-  std::vector<Color> next = FilledPixels(static_cast<size_t>(width) * height, fill);
+  const Color fill = canvas_->brush.color & kColorBits;
+  backgrounds_.resize(static_cast<size_t>(height), fill);
+  if (flat_) {
+    ResizeFlat(width, height, fill);
+    return;
+  }
+  const int keepW = std::min(width, width_), keepH = std::min(height, height_);
+  const size_t bands = BandCount(height);
+  for (size_t k = bands; k < bands_.size(); ++k) GiveBack(std::move(bands_[k].pixels));
+  bands_.resize(bands);
+  width_ = width;
+  height_ = height;
+  for (size_t k = 0; k < bands; ++k) {
+    Band& band = bands_[k];
+    band.stored = std::min(band.stored, keepW);
+    if (!band.pixels.empty() && band.rows < RowsOf(k)) Reallocate(band, k, band.stride);  // a short band grew
+  }
+  Fill(keepW, 0, width, keepH, fill);
+  Fill(0, keepH, width, height, fill);
+}
+
+void Bitmap::ResizeFlat(int width, int height, Color fill) {
+  std::vector<Color> next = PixelsOfSize(static_cast<size_t>(width) * height);
+  std::fill(next.begin(), next.end(), fill);
+  Band& all = bands_.front();
   const int keepW = std::min(width, width_), keepH = std::min(height, height_);
   for (int y = 0; y < keepH; ++y)
-    std::copy_n(pixels_.begin() + static_cast<size_t>(y) * width_, keepW,
+    std::copy_n(all.pixels.begin() + static_cast<size_t>(y) * width_, keepW,
                 next.begin() + static_cast<size_t>(y) * width);
-  pixels_.swap(next);
+  all.pixels.swap(next);
   GiveBack(std::move(next));
+  all.stride = all.stored = width;
+  all.rows = height;
   width_ = width;
   height_ = height;
 }
 
 Color Bitmap::Pixel(int x, int y) const {
   if (x < 0 || y < 0 || x >= width_ || y >= height_) return 0;
-  return pixels_[static_cast<size_t>(y) * width_ + x];
+  return x < StoredWidth(y) ? StoredRow(y)[x] : RowBackground(y);
 }
 
 void Bitmap::SetPixel(int x, int y, Color c) {
   if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
-  pixels_[static_cast<size_t>(y) * width_ + x] = c & 0xFFFFFF;
+  c &= kColorBits;
+  if (x >= StoredWidth(y) && c == RowBackground(y)) return;
+  RowToWrite(y, x + 1)[x] = c;
+}
+
+const std::vector<Color>& Bitmap::Pixels() const {
+  StoreAll();
+  return bands_.front().pixels;
+}
+
+std::vector<Color>& Bitmap::Pixels() {
+  StoreAll();
+  return bands_.front().pixels;
 }
 
 Canvas& Bitmap::GetCanvas() { return *canvas_; }
+
+void Bitmap::Fill(int64_t left, int64_t top, int64_t right, int64_t bottom, Color color) {
+  left = std::max<int64_t>(left, 0);
+  top = std::max<int64_t>(top, 0);
+  right = std::min<int64_t>(right, width_);
+  bottom = std::min<int64_t>(bottom, height_);
+  if (left >= right || top >= bottom) return;
+  for (int y = static_cast<int>(top); y < bottom;) {
+    const size_t index = BandIndex(y);
+    const int end = std::min<int>(static_cast<int>(bottom), FirstRow(index) + RowsOf(index));
+    FillBand(index, static_cast<int>(left), y, static_cast<int>(right), end, color & kColorBits);
+    y = end;
+  }
+}
+
+Color* Bitmap::RowToWrite(int y, int right) {
+  const size_t index = BandIndex(y);
+  Store(bands_[index], index, right);
+  return bands_[index].pixels.data() + RowOffset(y);
+}
+
+const Color* Bitmap::StoredRow(int y) const { return BandOf(y).pixels.data() + RowOffset(y); }
+
+int Bitmap::StoredWidth(int y) const { return BandOf(y).stored; }
+
+Color Bitmap::RowBackground(int y) const { return backgrounds_[static_cast<size_t>(y)]; }
+
+int Bitmap::RowsOf(size_t index) const {
+  return flat_ ? height_ : std::min(kBandRows, height_ - FirstRow(index));
+}
+
+void Bitmap::Store(Band& band, size_t index, int right) {
+  if (right <= band.stored) return;
+  const int step = static_cast<int>(std::min<int64_t>(width_, (static_cast<int64_t>(right) + kStoredColumnStep - 1) /
+                                                                  kStoredColumnStep * kStoredColumnStep));
+  if (step > band.stride) Reallocate(band, index, std::max(step, 2 * band.stride));
+  const int first = FirstRow(index), rows = RowsOf(index);
+  for (int r = 0; r < rows; ++r) {
+    Color* row = band.pixels.data() + static_cast<size_t>(r) * band.stride;
+    std::fill(row + band.stored, row + step, backgrounds_[static_cast<size_t>(first + r)]);
+  }
+  band.stored = step;
+}
+
+void Bitmap::Reallocate(Band& band, size_t index, int stride) {
+  stride = std::min(stride, width_);
+  const int rows = RowsOf(index);
+  std::vector<Color> next = PixelsOfSize(static_cast<size_t>(rows) * stride);
+  for (int r = 0, kept = std::min(rows, band.rows); r < kept; ++r)
+    std::copy_n(band.pixels.data() + static_cast<size_t>(r) * band.stride, band.stored,
+                next.data() + static_cast<size_t>(r) * stride);
+  GiveBack(std::move(band.pixels));
+  band.pixels = std::move(next);
+  band.stride = stride;
+  band.rows = rows;
+}
+
+void Bitmap::FillBand(size_t index, int left, int top, int right, int bottom, Color color) {
+  Band& band = bands_[index];
+  const auto rowsFirst = backgrounds_.begin() + top, rowsEnd = backgrounds_.begin() + bottom;
+  const bool sameBackground = std::all_of(rowsFirst, rowsEnd, [color](Color background) { return background == color; });
+  const bool wholeBand = top == FirstRow(index) && bottom == top + RowsOf(index);
+  if (!flat_ && right == width_ && (wholeBand || !sameBackground)) {
+    // From Left to the right edge: Color becomes the rows' background, and what they store right of
+    // Left is overwritten, or no longer stored when the fill takes in the whole band.
+    if (!sameBackground) Store(band, index, left);
+    std::fill(rowsFirst, rowsEnd, color);
+    if (wholeBand) {
+      band.stored = std::min(band.stored, left);
+      return;
+    }
+  } else if (!sameBackground) {
+    Store(band, index, right);
+  }
+  right = std::min(right, band.stored);  // right of the stored columns the rows hold Color already
+  for (int y = top; y < bottom && left < right; ++y) {
+    Color* row = band.pixels.data() + RowOffset(y);
+    std::fill(row + left, row + right, color);
+  }
+}
+
+void Bitmap::StoreAll() const {
+  if (flat_) return;
+  std::vector<Color> all = PixelsOfSize(static_cast<size_t>(width_) * height_);
+  for (int y = 0; y < height_; ++y) {
+    Color* row = all.data() + static_cast<size_t>(y) * width_;
+    const int stored = StoredWidth(y);
+    std::copy_n(StoredRow(y), stored, row);
+    std::fill(row + stored, row + width_, RowBackground(y));
+  }
+  for (Band& band : bands_) GiveBack(std::move(band.pixels));
+  bands_.assign(1, Band{std::move(all), width_, height_, width_});
+  flat_ = true;
+}
 
 }  // namespace gfx

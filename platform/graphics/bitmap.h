@@ -1,6 +1,14 @@
 #pragma once
 // 32-bit bitmap with its own raster canvas. A width or height of 0 or less gives an empty bitmap;
 // a bitmap above kMaxBitmapPixels is refused with the abandon exception and never allocated.
+//
+// A bitmap costs what is drawn on it. Its rows are kept in bands of kBandRows rows; each band stores
+// its rows only from column 0 up to the rightmost column written so far (rounded up), and every pixel
+// right of that holds its row's background colour without being stored. A band takes memory when
+// something is first written to it; growing the bitmap adds bands and copies nothing. A fill that
+// reaches the right edge becomes the background of its rows, and a fill with the background of its
+// rows stores nothing. Reading never stores. Pixels(), the raw access, stores every pixel
+// once and for all, so that what a caller reads and writes through it is the whole picture.
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -21,6 +29,8 @@ void ReleasePixelPool();
 
 class Bitmap {
  public:
+  static constexpr int kBandRows = 64;
+
   Bitmap();
   Bitmap(int width, int height);
   ~Bitmap();
@@ -33,13 +43,48 @@ class Bitmap {
   void SetSize(int width, int height);
   Color Pixel(int x, int y) const;  // 0 outside the bitmap
   void SetPixel(int x, int y, Color c);  // ignored outside the bitmap
-  const std::vector<Color>& Pixels() const { return pixels_; }
-  std::vector<Color>& Pixels() { return pixels_; }
+  // Every pixel, row after row; from the first call on the bitmap keeps all of them stored there.
+  const std::vector<Color>& Pixels() const;
+  std::vector<Color>& Pixels();
   Canvas& GetCanvas();
 
+  // Colour over columns Left..Right-1 of rows Top..Bottom-1, clipped to the bitmap.
+  void Fill(int64_t left, int64_t top, int64_t right, int64_t bottom, Color color);
+  // Row Y (within the bitmap) with columns 0..Right-1 (Right within the width) stored, to be written.
+  Color* RowToWrite(int y, int right);
+  // Row Y (within the bitmap) as it is stored: columns 0..StoredWidth(Y)-1 at StoredRow(Y), every
+  // column right of them RowBackground(Y).
+  const Color* StoredRow(int y) const;
+  int StoredWidth(int y) const;
+  Color RowBackground(int y) const;
+
  private:
+  struct Band {
+    std::vector<Color> pixels;  // Rows rows, Stride pixels apart
+    int stride = 0, rows = 0;
+    int stored = 0;  // columns 0..Stored-1 of each row are in Pixels; the rest is the row's background
+  };
+
+  size_t BandIndex(int y) const { return flat_ ? 0 : static_cast<size_t>(y) / kBandRows; }
+  int FirstRow(size_t index) const { return static_cast<int>(index) * kBandRows; }
+  Band& BandOf(int y) const { return bands_[BandIndex(y)]; }
+  size_t RowOffset(int y) const {
+    return static_cast<size_t>(y - FirstRow(BandIndex(y))) * static_cast<size_t>(BandOf(y).stride);
+  }
+  int RowsOf(size_t index) const;  // the band's rows within the bitmap
+  // Stores columns up to Right (rounded up) of the band's rows, each with its row's background.
+  void Store(Band& band, size_t index, int right);
+  // New storage for the band's rows within the bitmap, Stride pixels apart, with what it stored.
+  void Reallocate(Band& band, size_t index, int stride);
+  void FillBand(size_t index, int left, int top, int right, int bottom, Color color);
+  void ResizeFlat(int width, int height, Color fill);
+  void StoreAll() const;
+
   int width_ = 0, height_ = 0;
-  std::vector<Color> pixels_;
+  // After the first Pixels() call: one band holding every row, all of it stored.
+  mutable bool flat_ = false;
+  mutable std::vector<Band> bands_;
+  std::vector<Color> backgrounds_;  // of each row
   std::unique_ptr<Canvas> canvas_;
 };
 

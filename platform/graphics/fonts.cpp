@@ -283,10 +283,9 @@ void BlitCoverage(const Glyph& glyph, int64_t originX, int64_t baseline, Color c
   const int64_t x0 = std::max<int64_t>(left, 0), x1 = std::min<int64_t>(left + glyph.width, target.Width());
   const int64_t y0 = std::max<int64_t>(top, 0), y1 = std::min<int64_t>(top + glyph.rows, target.Height());
   if (x0 >= x1 || y0 >= y1) return;
-  std::vector<Color>& pixels = target.Pixels();
   for (int64_t y = y0; y < y1; ++y) {
     const uint8_t* cov = &glyph.coverage[static_cast<size_t>(y - top) * glyph.width + (x0 - left)];
-    Color* row = &pixels[static_cast<size_t>(y) * target.Width()];
+    Color* row = target.RowToWrite(static_cast<int>(y), static_cast<int>(x1));
     for (int64_t x = x0; x < x1; ++x, ++cov) row[x] = BlendPixel(row[x], color, *cov);
   }
 }
@@ -301,10 +300,11 @@ void BlendSpans(int y, int count, const FT_Span* spans, void* user) {
   const SpanTarget& t = *static_cast<const SpanTarget*>(user);
   const int64_t row = t.baseline - y - 1;
   if (row < 0 || row >= t.target->Height()) return;
-  Color* pixels = &t.target->Pixels()[static_cast<size_t>(row) * t.target->Width()];
   for (int i = 0; i < count; ++i) {
     const int64_t x0 = std::max<int64_t>(t.originX + spans[i].x, 0);
     const int64_t x1 = std::min<int64_t>(t.originX + spans[i].x + spans[i].len, t.target->Width());
+    if (x0 >= x1) continue;
+    Color* pixels = t.target->RowToWrite(static_cast<int>(row), static_cast<int>(x1));
     for (int64_t x = x0; x < x1; ++x) pixels[x] = BlendPixel(pixels[x], t.color, spans[i].coverage);
   }
 }

@@ -6,6 +6,7 @@
 #include <unistd.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -30,13 +31,21 @@ void OnPngError(png_structp png, png_const_charp message) {
 
 void OnPngWarning(png_structp, png_const_charp) {}
 
-// One row of pixels as RGB bytes; colours are 0x00BBGGRR, red in the low byte.
-void ToRgb(const Color* pixels, int width, png_bytep rgb) {
-  for (int x = 0; x < width; ++x, rgb += 3) {
-    rgb[0] = static_cast<png_byte>(pixels[x] & 0xFF);
-    rgb[1] = static_cast<png_byte>((pixels[x] >> 8) & 0xFF);
-    rgb[2] = static_cast<png_byte>((pixels[x] >> 16) & 0xFF);
-  }
+void PutRgb(Color pixel, png_bytep rgb) {
+  rgb[0] = static_cast<png_byte>(pixel & 0xFF);
+  rgb[1] = static_cast<png_byte>((pixel >> 8) & 0xFF);
+  rgb[2] = static_cast<png_byte>((pixel >> 16) & 0xFF);
+}
+
+// The first Width pixels of row Y as RGB bytes; colours are 0x00BBGGRR, red in the low byte. Reading
+// stores nothing: right of the row's stored pixels lies its background.
+void RowToRgb(const Bitmap& bitmap, int y, int width, png_bytep rgb) {
+  const Color* stored = bitmap.StoredRow(y);
+  const int storedWidth = std::min(bitmap.StoredWidth(y), width);
+  for (int x = 0; x < storedWidth; ++x, rgb += 3) PutRgb(stored[x], rgb);
+  png_byte background[3];
+  PutRgb(bitmap.RowBackground(y), background);
+  for (int x = storedWidth; x < width; ++x, rgb += 3) std::copy_n(background, 3, rgb);
 }
 
 // libpng reports failures by a long jump: nothing with a destructor may live in this frame.
@@ -66,7 +75,7 @@ bool Encode(FILE* file, const Bitmap& bitmap, int width, int height, png_bytep r
                PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   png_write_info(png, info);
   for (int y = 0; y < height; ++y) {
-    ToRgb(&bitmap.Pixels()[static_cast<size_t>(y) * bitmap.Width()], width, row);
+    RowToRgb(bitmap, y, width, row);
     png_write_row(png, row);
   }
   png_write_end(png, nullptr);

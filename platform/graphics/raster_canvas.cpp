@@ -37,28 +37,15 @@ void RasterCanvas::Arc(int x1, int y1, int x2, int y2, int x3, int y3, int x4, i
   RasterArc(target_, NormalizedBox(x1, y1, x2, y2), OutlinePenOf(pen), x3, y3, x4, y4);
 }
 
-void RasterCanvas::FillClipped(long long left, long long top, long long right, long long bottom, Color color) {
-  left = std::max(left, 0LL);
-  top = std::max(top, 0LL);
-  right = std::min<long long>(right, target_.Width());
-  bottom = std::min<long long>(bottom, target_.Height());
-  if (left >= right) return;
-  std::vector<Color>& pixels = target_.Pixels();
-  for (long long y = top; y < bottom; ++y) {
-    auto row = pixels.begin() + y * target_.Width();
-    std::fill(row + left, row + right, color & 0xFFFFFF);
-  }
-}
-
 void RasterCanvas::FillRect(const Rect& r) {
-  if (brush.style == BrushStyle::Solid) FillClipped(r.left, r.top, r.right, r.bottom, brush.color);
+  if (brush.style == BrushStyle::Solid) target_.Fill(r.left, r.top, r.right, r.bottom, brush.color);
 }
 
 void RasterCanvas::TextOut(int x, int y, const std::string& text) {
   const int width = TextAdvance(font, text);
   const int nextX = orbalin::CheckedI32(static_cast<long long>(x) + width, orbalin::reason::kTextBeyond32Bits);
   if (brush.style == BrushStyle::Solid)
-    FillClipped(x, y, nextX, static_cast<long long>(y) + MetricsOf(font).CellHeight(), brush.color);
+    target_.Fill(x, y, nextX, static_cast<long long>(y) + MetricsOf(font).CellHeight(), brush.color);
   DrawText(font, x, y, text, target_);
   MoveTo(nextX, y);
 }
@@ -81,21 +68,48 @@ void RasterCanvas::CopyScaled(long long left, long long top, long long right, lo
   const long long x0 = std::max<long long>(left, 0), x1 = std::min<long long>(right, target_.Width());
   const long long y0 = std::max<long long>(top, 0), y1 = std::min<long long>(bottom, target_.Height());
   if (x0 >= x1 || y0 >= y1) return;
-  // Copying within one bitmap reads from a snapshot, so that overlapping rectangles come out whole.
-  std::vector<Color> snapshot;
-  if (&source == &target_) snapshot = source.Pixels();
-  const std::vector<Color>& from = &source == &target_ ? snapshot : source.Pixels();
-  std::vector<Color>& to = target_.Pixels();
+  if (&source == &target_) {
+    // Copying within one bitmap reads from a copy, so that overlapping rectangles come out whole.
+    Bitmap snapshot(source.Width(), source.Height());
+    snapshot.GetCanvas().Draw(0, 0, source);
+    CopyScaled(left, top, right, bottom, snapshot, sourceRect);
+    return;
+  }
+  if (destW == srcW && destH == srcH) {
+    CopyRows(x0, y0, x1, y1, source, sourceRect.left - left, sourceRect.top - top);
+    return;
+  }
   std::vector<long long> columns(static_cast<size_t>(x1 - x0));
   for (long long x = x0; x < x1; ++x)
     columns[x - x0] = sourceRect.left + static_cast<long long>(static_cast<__int128>(x - left) * srcW / destW);
   for (long long y = y0; y < y1; ++y) {
     const long long sy = sourceRect.top + static_cast<long long>(static_cast<__int128>(y - top) * srcH / destH);
     if (sy < 0 || sy >= source.Height()) continue;
+    const Color* from = source.StoredRow(static_cast<int>(sy));
+    const long long stored = source.StoredWidth(static_cast<int>(sy));
+    const Color background = source.RowBackground(static_cast<int>(sy));
+    Color* to = target_.RowToWrite(static_cast<int>(y), static_cast<int>(x1));
     for (long long x = x0; x < x1; ++x) {
       const long long sx = columns[x - x0];
-      if (sx >= 0 && sx < source.Width()) to[y * target_.Width() + x] = from[sy * source.Width() + sx];
+      if (sx >= 0 && sx < source.Width()) to[x] = sx < stored ? from[sx] : background;
     }
+  }
+}
+
+// Source pixel (x + ShiftX, y + ShiftY) onto (x, y) for x0 <= x < x1, y0 <= y < y1, where it exists: the
+// stored part of each source row is copied, the rest is a fill with the row's background.
+void RasterCanvas::CopyRows(long long x0, long long y0, long long x1, long long y1, const Bitmap& source,
+                            long long shiftX, long long shiftY) {
+  x0 = std::max(x0, -shiftX);
+  x1 = std::min(x1, source.Width() - shiftX);
+  if (x0 >= x1) return;
+  for (long long y = std::max(y0, -shiftY), last = std::min(y1, source.Height() - shiftY); y < last; ++y) {
+    const int sy = static_cast<int>(y + shiftY);
+    const long long split = std::clamp(source.StoredWidth(sy) - shiftX, x0, x1);
+    if (x0 < split)
+      std::copy_n(source.StoredRow(sy) + (x0 + shiftX), split - x0,
+                  target_.RowToWrite(static_cast<int>(y), static_cast<int>(split)) + x0);
+    if (split < x1) target_.Fill(split, y, x1, y + 1, source.RowBackground(sy));
   }
 }
 

@@ -21,7 +21,8 @@ class RasterCanvas : public Canvas {
  private:
   void CopyScaled(long long left, long long top, long long right, long long bottom, const Bitmap& source,
                   const Rect& sourceRect);
-  void FillClipped(long long left, long long top, long long right, long long bottom, Color color);
+  void CopyRows(long long x0, long long y0, long long x1, long long y1, const Bitmap& source, long long shiftX,
+                long long shiftY);
 
   Bitmap& target_;
 };

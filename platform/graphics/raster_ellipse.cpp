@@ -1,6 +1,5 @@
 #include <algorithm>
 #include <cmath>
-#include <vector>
 
 #include "platform/graphics/bitmap.h"
 #include "platform/graphics/raster.h"
@@ -158,7 +157,6 @@ EllipseBox NormalizedBox(int x1, int y1, int x2, int y2) {
 }
 
 void RasterEllipse(Bitmap& target, const EllipseBox& box, const OutlinePen& pen, bool filled, Color fill) {
-  std::vector<Color>& pixels = target.Pixels();
   const int64_t width = target.Width();
   if (filled) {
     const double cx = (box.left + static_cast<double>(box.right)) / 2;
@@ -169,33 +167,29 @@ void RasterEllipse(Bitmap& target, const EllipseBox& box, const OutlinePen& pen,
     for (int64_t py = first; py <= last; ++py) {
       const Span inside = inner.Interior(py);
       const int64_t from = std::max<int64_t>(inside.first, 0), to = std::min<int64_t>(inside.last, width - 1);
-      if (from <= to) std::fill(pixels.begin() + py * width + from, pixels.begin() + py * width + to + 1, fill & 0xFFFFFF);
+      target.Fill(from, py, to + 1, py + 1, fill);
     }
   }
-  const Color c = pen.color & 0xFFFFFF;
   if (pen.dotted) {
     const DotPattern dots(box, nullptr);
     ForEachOutlineRun(target, box, pen.width, [&](int64_t py, int64_t from, int64_t to) {
       for (int64_t px = from; px <= to; ++px)
-        if (dots.On(px, py)) pixels[py * width + px] = c;
+        if (dots.On(px, py)) target.SetPixel(static_cast<int>(px), static_cast<int>(py), pen.color);
     });
     return;
   }
-  ForEachOutlineRun(target, box, pen.width, [&](int64_t py, int64_t from, int64_t to) {
-    std::fill(pixels.begin() + py * width + from, pixels.begin() + py * width + to + 1, c);
-  });
+  ForEachOutlineRun(target, box, pen.width,
+                    [&](int64_t py, int64_t from, int64_t to) { target.Fill(from, py, to + 1, py + 1, pen.color); });
 }
 
 void RasterArc(Bitmap& target, const EllipseBox& box, const OutlinePen& pen, int x3, int y3, int x4, int y4) {
   const Direction start = FromCentre(box, x3, y3);
   const Sector sector(start, FromCentre(box, x4, y4));
   const DotPattern dots(box, &start);
-  std::vector<Color>& pixels = target.Pixels();
-  const int64_t width = target.Width();
-  const Color c = pen.color & 0xFFFFFF;
   ForEachOutlineRun(target, box, pen.width, [&](int64_t py, int64_t from, int64_t to) {
     for (int64_t px = from; px <= to; ++px)
-      if (sector.Contains(FromCentre(box, px, py)) && (!pen.dotted || dots.On(px, py))) pixels[py * width + px] = c;
+      if (sector.Contains(FromCentre(box, px, py)) && (!pen.dotted || dots.On(px, py)))
+        target.SetPixel(static_cast<int>(px), static_cast<int>(py), pen.color);
   });
 }
 

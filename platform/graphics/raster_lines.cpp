@@ -1,7 +1,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <vector>
 
 #include "platform/graphics/bitmap.h"
 #include "platform/graphics/raster.h"
@@ -134,14 +133,11 @@ void RasterThinLine(Bitmap& target, int64_t x0, int64_t y0, int64_t x1, int64_t 
   const Wide firstNum = 2 * lo * dMinor + dMajor;
   int64_t offset = static_cast<int64_t>(firstNum / (2 * static_cast<Wide>(dMajor)));
   int64_t rest = static_cast<int64_t>(firstNum % (2 * static_cast<Wide>(dMajor)));
-  std::vector<Color>& pixels = target.Pixels();
-  const int64_t width = target.Width();
-  const Color c = color & 0xFFFFFF;
   for (int64_t i = static_cast<int64_t>(lo), last = static_cast<int64_t>(hi); i <= last; ++i) {
     if (!dotted || (i / 3) % 2 == 0) {
       const int64_t major = majorStart + majorDir * i, minor = minorStart + minorDir * offset;
       const int64_t x = xMajor ? major : minor, y = xMajor ? minor : major;
-      pixels[static_cast<size_t>(y * width + x)] = c;
+      target.SetPixel(static_cast<int>(x), static_cast<int>(y), color);
     }
     rest += 2 * dMinor;
     if (rest >= 2 * dMajor) {
@@ -167,8 +163,6 @@ void RasterWideLine(Bitmap& target, int64_t x0, int64_t y0, int64_t x1, int64_t 
   const double length = std::sqrt(dx * dx + dy * dy);
   const int64_t rowFirst = std::max<int64_t>(0, static_cast<int64_t>(std::floor(std::min(fy0, fy1) - r)) - 1);
   const int64_t rowLast = std::min<int64_t>(h - 1, static_cast<int64_t>(std::ceil(std::max(fy0, fy1) + r)) + 1);
-  std::vector<Color>& pixels = target.Pixels();
-  const Color c = color & 0xFFFFFF;
   for (int64_t py = rowFirst; py <= rowLast; ++py) {
     const double y = py + shift;
     RowInterval row = DiskRow(fx0, fy0, r, y);
@@ -185,8 +179,7 @@ void RasterWideLine(Bitmap& target, int64_t x0, int64_t y0, int64_t x1, int64_t 
     const double first = std::max<double>(std::ceil(row.lo - shift), 0);
     const double last = std::min<double>(std::floor(row.hi - shift), static_cast<double>(w - 1));
     if (first > last) continue;
-    auto line = pixels.begin() + py * w;
-    std::fill(line + static_cast<int64_t>(first), line + static_cast<int64_t>(last) + 1, c);
+    target.Fill(static_cast<int64_t>(first), py, static_cast<int64_t>(last) + 1, py + 1, color);
   }
 }
 

@@ -1,0 +1,279 @@
+// A bitmap stores only what is drawn on it; everything else reads as its background. The plain rule is
+// a bitmap that holds every pixel: the one whose Pixels() was asked for before anything was drawn.
+// Every step below is drawn on both, and after every prefix of the steps each way of reading a
+// bitmap (Pixel, Pixels, CopyRect, Draw, the PNG writer) must see the same picture in both.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/graphics/bitmap.h"
+#include "platform/graphics/png_writer.h"
+
+namespace gfx {
+namespace {
+
+constexpr int kWidth = 150, kHeight = 140;  // three bands, the last one short; wider than a column step
+constexpr Color kWhite = 0xFFFFFF, kBack = 0xE0F0FF, kInk = 0x0000C0, kOther = 0x30A050;
+
+std::unique_ptr<Bitmap> NewBitmap(int width, int height, bool plain) {
+  auto bitmap = std::make_unique<Bitmap>(width, height);
+  if (plain) bitmap->Pixels();
+  return bitmap;
+}
+
+// A small picture to copy from: a background with a block and a line on it.
+std::unique_ptr<Bitmap> NewSource(bool plain) {
+  auto source = NewBitmap(90, 80, plain);
+  Canvas& c = source->GetCanvas();
+  c.brush.color = kOther;
+  c.FillRect({0, 0, 90, 80});
+  c.brush.color = kInk;
+  c.FillRect({10, 70, 40, 78});
+  c.pen.color = kBack;
+  c.MoveTo(0, 3);
+  c.LineTo(89, 60);
+  return source;
+}
+
+struct Step {
+  const char* name;
+  std::function<void(Bitmap&, bool plain)> draw;
+};
+
+void UseBrush(Canvas& c, Color color, BrushStyle style = BrushStyle::Solid) {
+  c.brush.color = color;
+  c.brush.style = style;
+}
+
+// Roughly what a render does to its bitmaps, then every kind of write and resize besides.
+const std::vector<Step>& Steps() {
+  static const std::vector<Step> steps = {
+      {"fill all with the background", [](Bitmap& b, bool) { UseBrush(b.GetCanvas(), kBack); b.GetCanvas().FillRect({0, 0, kWidth, kHeight}); }},
+      {"fill the right part of a few rows in another colour", [](Bitmap& b, bool) {
+         UseBrush(b.GetCanvas(), kInk);
+         b.GetCanvas().FillRect({120, 20, kWidth, 40});
+       }},
+      {"a line across them to the right edge", [](Bitmap& b, bool) {
+         Canvas& c = b.GetCanvas();
+         c.pen = Pen{kOther, 1, PenStyle::Solid};
+         c.MoveTo(0, 45);
+         c.LineTo(kWidth, 15);
+       }},
+      {"fill part with the background", [](Bitmap& b, bool) { UseBrush(b.GetCanvas(), kBack); b.GetCanvas().FillRect({5, 5, 60, 100}); }},
+      {"text, clear brush", [](Bitmap& b, bool) {
+         Canvas& c = b.GetCanvas();
+         UseBrush(c, kBack, BrushStyle::Clear);
+         c.font = Font{};
+         c.font.height = 18;
+         c.font.color = kInk;
+         c.TextOut(3, 58, "x+y=(a+b)*c");
+       }},
+      {"thin lines", [](Bitmap& b, bool) {
+         Canvas& c = b.GetCanvas();
+         c.pen = Pen{kInk, 1, PenStyle::Solid};
+         c.MoveTo(-20, 130);
+         c.LineTo(170, 20);
+         c.pen.style = PenStyle::Dot;
+         c.LineTo(100, 139);
+       }},
+      {"grow taller with the background", [](Bitmap& b, bool) { UseBrush(b.GetCanvas(), kBack); b.SetSize(kWidth, 210); }},
+      {"text in a solid cell across a band edge", [](Bitmap& b, bool) {
+         Canvas& c = b.GetCanvas();
+         UseBrush(c, kWhite);
+         c.font.height = 20;
+         c.TextOut(40, 120, "\xC0\xE1\xE2 q");
+       }},
+      {"wide line and filled ellipse", [](Bitmap& b, bool) {
+         Canvas& c = b.GetCanvas();
+         c.pen = Pen{kOther, 3, PenStyle::Solid};
+         c.MoveTo(140, 5);
+         c.LineTo(149, 200);
+         UseBrush(c, kWhite);
+         c.Ellipse(60, 150, 130, 205);
+       }},
+      {"dotted ellipse and arc", [](Bitmap& b, bool) {
+         Canvas& c = b.GetCanvas();
+         c.pen = Pen{kInk, 1, PenStyle::Dot};
+         UseBrush(c, kWhite, BrushStyle::Clear);
+         c.Ellipse(-30, 80, 70, 190);
+         c.pen.style = PenStyle::Solid;
+         c.Arc(100, 10, 200, 110, 200, 60, 150, 10);
+       }},
+      {"pixels", [](Bitmap& b, bool) {
+         b.SetPixel(0, 0, kInk);
+         b.SetPixel(kWidth - 1, 209, kOther);
+         b.SetPixel(70, 64, kBack);
+         b.SetPixel(-1, 5, kInk);
+       }},
+      {"fill the right part of whole bands in another colour", [](Bitmap& b, bool) {
+         UseBrush(b.GetCanvas(), kOther);
+         b.GetCanvas().FillRect({100, 64, kWidth + 50, 128});
+       }},
+      {"grow wider and taller in another colour", [](Bitmap& b, bool) { UseBrush(b.GetCanvas(), kWhite); b.SetSize(230, 300); }},
+      {"draw a source", [](Bitmap& b, bool plain) { b.GetCanvas().Draw(170, 150, *NewSource(plain)); }},
+      {"scaled copy of a source", [](Bitmap& b, bool plain) {
+         b.GetCanvas().CopyRect({-10, 220, 200, 260}, *NewSource(plain), {5, 60, 80, 80});
+       }},
+      {"overlapping copy within the bitmap", [](Bitmap& b, bool) { b.GetCanvas().CopyRect({20, 30, 220, 280}, b, {0, 0, 200, 250}); }},
+      {"big glyphs from their outlines", [](Bitmap& b, bool) {
+         Canvas& c = b.GetCanvas();
+         UseBrush(c, kWhite, BrushStyle::Clear);
+         c.font.height = -300;
+         c.font.color = kOther;
+         c.TextOut(-40, -60, "Wg");
+       }},
+      {"shrink below a band edge", [](Bitmap& b, bool) { UseBrush(b.GetCanvas(), kInk); b.SetSize(120, 100); }},
+      {"grow back in the background", [](Bitmap& b, bool) { UseBrush(b.GetCanvas(), kBack); b.SetSize(200, 260); }},
+      {"fill all with another colour, then draw", [](Bitmap& b, bool) {
+         Canvas& c = b.GetCanvas();
+         UseBrush(c, kOther);
+         c.FillRect({-5, -5, 500, 500});
+         c.pen = Pen{kInk, 2, PenStyle::Solid};
+         c.MoveTo(10, 250);
+         c.LineTo(190, 10);
+       }},
+      {"grow wider only in the background", [](Bitmap& b, bool) { UseBrush(b.GetCanvas(), kOther); b.SetSize(330, 260); }},
+      {"empty, then sized again", [](Bitmap& b, bool) {
+         b.SetSize(0, 0);
+         UseBrush(b.GetCanvas(), kInk);
+         b.SetSize(70, 66);
+       }},
+  };
+  return steps;
+}
+
+// The PNG file of the bitmap's top-left region, as bytes.
+std::string PngBytes(const Bitmap& bitmap, int width, int height) {
+  char* buffer = nullptr;
+  size_t size = 0;
+  std::FILE* file = open_memstream(&buffer, &size);
+  std::string error;
+  const bool written = file != nullptr && WritePng(bitmap, width, height, file, error);
+  if (file) std::fclose(file);
+  std::string bytes = written ? std::string(buffer, size) : "failed: " + error;
+  std::free(buffer);
+  return bytes;
+}
+
+// Draw and CopyRect of Source onto a fresh bitmap of either kind, whose background is Colour.
+std::vector<Color> CopiedOnto(const Bitmap& source, bool plainTarget, Color colour, bool scaled) {
+  auto target = NewBitmap(source.Width() + 30, source.Height() + 20, plainTarget);
+  Canvas& c = target->GetCanvas();
+  UseBrush(c, colour);
+  c.FillRect({0, 0, target->Width(), target->Height()});
+  if (scaled)
+    c.CopyRect({3, 2, source.Width() / 2 + 3, source.Height() + 9}, source, {-4, 1, source.Width(), source.Height()});
+  else
+    c.Draw(11, 7, source);
+  return target->Pixels();
+}
+
+// Every read of Banded against the same read of Plain. Pixels() comes last: it stores every pixel.
+void ExpectSameReads(Bitmap& banded, Bitmap& plain, const std::string& after) {
+  ASSERT_EQ(banded.Width(), plain.Width()) << after;
+  ASSERT_EQ(banded.Height(), plain.Height()) << after;
+  int differ = 0;
+  for (int y = -1; y <= plain.Height(); ++y)
+    for (int x = -1; x <= plain.Width(); ++x) differ += banded.Pixel(x, y) != plain.Pixel(x, y);
+  EXPECT_EQ(differ, 0) << "Pixel, after " << after;
+  if (plain.Width() > 0) {
+    for (bool plainTarget : {false, true})
+      for (Color colour : {kBack, kOther})
+        for (bool scaled : {false, true})
+          EXPECT_EQ(CopiedOnto(banded, plainTarget, colour, scaled), CopiedOnto(plain, true, colour, scaled))
+              << (scaled ? "CopyRect" : "Draw") << " onto " << (plainTarget ? "a plain" : "a banded") << " bitmap of "
+              << std::hex << colour << ", after " << after;
+    for (int narrower : {0, 37})
+      EXPECT_EQ(PngBytes(banded, plain.Width() - narrower % plain.Width(), plain.Height()),
+                PngBytes(plain, plain.Width() - narrower % plain.Width(), plain.Height()))
+          << "PNG, after " << after;
+  }
+  EXPECT_EQ(banded.Pixels(), plain.Pixels()) << "Pixels, after " << after;
+}
+
+TEST(Bands, EveryReadSeesWhatAPlainBitmapHolds) {
+  const std::vector<Step>& steps = Steps();
+  for (size_t count = 1; count <= steps.size(); ++count) {
+    auto banded = NewBitmap(kWidth, kHeight, false);
+    auto plain = NewBitmap(kWidth, kHeight, true);
+    for (size_t k = 0; k < count; ++k) {
+      steps[k].draw(*banded, false);
+      steps[k].draw(*plain, true);
+    }
+    ExpectSameReads(*banded, *plain, steps[count - 1].name);
+  }
+}
+
+// What a bitmap stores follows what is drawn on it: filling it with one colour, growing it in that
+// colour and reading it store nothing; a drawing stores the rows of its band, from the left edge to
+// at least its rightmost column, and not the whole width of a wide bitmap.
+TEST(Bands, OnlyTheBandsDrawnOnAreStored) {
+  struct Case {
+    const char* name;
+    std::function<void(Bitmap&)> draw;
+    int top, bottom, right;  // the rows and columns drawn on; an empty range for none
+  };
+  const std::vector<Case> cases = {
+      {"fills with one colour", [](Bitmap& b) {
+         UseBrush(b.GetCanvas(), kOther);
+         b.GetCanvas().FillRect({0, 0, b.Width(), b.Height()});
+         b.GetCanvas().FillRect({30, 70, 300, 900});
+       }, 0, 0, 0},
+      {"growth in the background", [](Bitmap& b) {
+         UseBrush(b.GetCanvas(), kWhite);
+         b.SetSize(b.Width() + 100, b.Height() * 3);
+       }, 0, 0, 0},
+      {"reads and copies out", [](Bitmap& b) {
+         Bitmap target(b.Width(), b.Height());
+         target.GetCanvas().Draw(0, 0, b);
+         b.Pixel(1999, 300);
+       }, 0, 0, 0},
+      {"a short line", [](Bitmap& b) {
+         b.GetCanvas().MoveTo(10, 200);
+         b.GetCanvas().LineTo(90, 203);
+       }, 200, 204, 90},
+      {"a filled rectangle", [](Bitmap& b) {
+         UseBrush(b.GetCanvas(), kInk);
+         b.GetCanvas().FillRect({0, 130, 260, 131});
+       }, 130, 131, 260},
+  };
+  for (const Case& c : cases) {
+    Bitmap b(2000, 400);
+    c.draw(b);
+    for (int y = 0; y < b.Height(); ++y) {
+      const bool sameBand = y / Bitmap::kBandRows >= c.top / Bitmap::kBandRows && c.top < c.bottom &&
+                            y / Bitmap::kBandRows <= (c.bottom - 1) / Bitmap::kBandRows;
+      if (!sameBand) {
+        ASSERT_EQ(b.StoredWidth(y), 0) << c.name << ", row " << y;
+      } else {
+        ASSERT_GE(b.StoredWidth(y), c.right) << c.name << ", row " << y;
+        ASSERT_LT(b.StoredWidth(y), b.Width() / 2) << c.name << ", row " << y;
+      }
+    }
+  }
+}
+
+// A band of a bitmap only a few rows high holds only those rows, even when the bitmap is as wide as
+// the whole pixel budget, and keeps its pixels when the bitmap grows taller.
+TEST(Bands, AShortBitmapAsWideAsTheBudgetStoresOnlyWhatIsDrawn) {
+  constexpr int kBudgetWide = static_cast<int>(kMaxBitmapPixels);
+  Bitmap b(kBudgetWide, 1);
+  b.SetPixel(5, 0, kInk);
+  b.GetCanvas().brush.color = kOther;
+  b.SetSize(kBudgetWide / 3, 3);
+  b.SetPixel(7, 2, kBack);
+  const struct {
+    int x, y;
+    Color expected;
+  } pixels[] = {{5, 0, kInk}, {6, 0, kWhite}, {kBudgetWide / 3 - 1, 0, kWhite}, {5, 1, kOther}, {7, 2, kBack},
+                {kBudgetWide / 3 - 1, 2, kOther}};
+  for (const auto& p : pixels) EXPECT_EQ(b.Pixel(p.x, p.y), p.expected) << p.x << "," << p.y;
+  for (int y = 0; y < 3; ++y) EXPECT_LT(b.StoredWidth(y), b.Width() / 2) << y;
+}
+
+}  // namespace
+}  // namespace gfx
