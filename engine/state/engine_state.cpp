@@ -2,11 +2,13 @@
 
 #include "engine/state/document_state.h"
 #include "engine/state/paint_state.h"
+#include "engine/state/typeset_state.h"
 
 namespace orbalin {
 
 void ResetEngineState() {
   Document.Reset();
+  Typesetting.Reset();
   Painting.Reset();
 }
 

@@ -1,16 +1,11 @@
-#include "engine/typeset/records.h"
+#include "engine/state/typeset_state.h"
 
 #include "base/abandon.h"
 #include "base/abandon_reasons.h"
 
 namespace orbalin {
 
-RecordTable<FormulaNode> FormulaNodes;
-RecordTable<LayoutItem> LayoutItems;
-uint16_t FormulaSlot = 0;
-uint16_t OperandA = 0;
-uint16_t TokenCount = 0;
-uint16_t ItemCount = 0;
+TypesetState Typesetting;
 
 template <typename Record>
 Record& RecordTable<Record>::At(int row, int column) {
@@ -28,7 +23,7 @@ const Record& RecordTable<Record>::At(int row, int column) const {
 template class RecordTable<FormulaNode>;
 template class RecordTable<LayoutItem>;
 
-void CreateTypesetTables() {
+void TypesetState::CreateTables() {
   FormulaNodes.Create();
   LayoutItems.Create();
   for (int row = 1; row <= kFormulaRows; ++row) {
@@ -39,9 +34,14 @@ void CreateTypesetTables() {
   }
 }
 
-void ReleaseTypesetTables() {
+void TypesetState::ReleaseTables() {
   FormulaNodes.Release();
   LayoutItems.Release();
 }
+
+void TypesetState::Reset() { *this = TypesetState(); }
+
+void CreateTypesetTables() { Typesetting.CreateTables(); }
+void ReleaseTypesetTables() { Typesetting.ReleaseTables(); }
 
 }  // namespace orbalin
