@@ -2,10 +2,12 @@
 // The typesetter's records: one box per postfix token (FormulaNode) and the display list (LayoutItem),
 // kept in tables of one row per formula run of the text line being rendered. The typesetter fills a
 // row, the block renderer reads the boxes, and the painter draws the items.
-#include <algorithm>
+#include <array>
 #include <cstdint>
 #include <vector>
 
+#include "base/abandon.h"
+#include "base/abandon_reasons.h"
 #include "base/text.h"
 
 namespace orbalin {
@@ -48,35 +50,47 @@ struct LayoutItem {
 };
 
 // A table of rows 0..4 and columns 0..1255, of which At() hands out rows 1..4 and columns 1..1255; an
-// empty table holds no rows.
+// empty table holds no rows. A created table holds the table's initial record in every place.
+//
+// A table is set up once and then reset, not rebuilt, for every render: At() is the only way to a
+// record, for reading and writing alike, so the highest column it has handed out in each row since the
+// last creation says which records can differ from the initial one, and a creation resets those alone.
+// A formula of a few tokens then costs a few records, not the 5 x 1256 of a whole table.
 template <typename Record>
 class RecordTable {
  public:
+  explicit RecordTable(const Record& initial) : initial_(initial) {}
   bool Allocated() const { return !rows_.empty(); }
-  // Every record takes its default value. The storage of the last released table is reused, so that
-  // a render on every keystroke does not allocate and fault in a megabyte of fresh memory each time.
-  void Create() {
-    if (spare_.empty()) {
-      rows_.assign(kFormulaRows + 1, std::vector<Record>(kRunCapacity + 1));
-      return;
-    }
-    rows_.swap(spare_);
-    spare_.clear();
-    for (std::vector<Record>& row : rows_) std::fill(row.begin(), row.end(), Record{});
-  }
+  // Every record takes the initial value. The storage of the last released table is reused, so that a
+  // render on every keystroke neither allocates nor faults in a megabyte of fresh memory.
+  void Create();
   // The table holds no rows; its storage is kept for the next Create.
-  void Release() {
-    if (rows_.empty()) return;
-    spare_.swap(rows_);
-    rows_.clear();
+  void Release();
+  // Row 1..4, column 1..1255; anything else abandons the render. Defined here, so that the typesetter's
+  // searches, which call it for every item of a formula, can inline it.
+  Record& At(int row, int column) {
+    RequirePlace(row, column);
+    int& used = used_[static_cast<std::size_t>(row)];
+    if (column > used) used = column;
+    return rows_[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)];
   }
-  // Row 1..4, column 1..1255; anything else abandons the render.
-  Record& At(int row, int column);
-  const Record& At(int row, int column) const;
+  const Record& At(int row, int column) const {
+    RequirePlace(row, column);
+    return rows_[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)];
+  }
 
  private:
+  void RequirePlace(int row, int column) const {
+    Require(!rows_.empty(), reason::kNoTypesetTables);
+    Require(row >= 1 && row <= kFormulaRows, reason::kTooManyRunsOnALine);
+    Require(column >= 1 && column <= kRunCapacity, reason::kTooManyFormulaParts);
+  }
+
+  Record initial_;
   std::vector<std::vector<Record>> rows_;
   std::vector<std::vector<Record>> spare_;
+  // Per row, the highest column At() has handed out since the records last took the initial value.
+  std::array<int, kFormulaRows + 1> used_{};
 };
 
 }  // namespace orbalin

@@ -1,23 +1,50 @@
 #include "engine/state/typeset_state.h"
 
-#include "base/abandon.h"
-#include "base/abandon_reasons.h"
+#include <algorithm>
 
 namespace orbalin {
 
 TypesetState Typesetting;
 
+namespace {
+
+// What a created table holds in every place: an empty box that counts as an operand, an empty item
+// the layout may break at.
+FormulaNode InitialNode() {
+  FormulaNode node;
+  node.Kind = 'm';
+  return node;
+}
+
+LayoutItem InitialItem() {
+  LayoutItem item;
+  item.Breakable = "y";
+  return item;
+}
+
+}  // namespace
+
+TypesetState::TypesetState() : FormulaNodes(InitialNode()), LayoutItems(InitialItem()) {}
+
 template <typename Record>
-Record& RecordTable<Record>::At(int row, int column) {
-  Require(!rows_.empty(), reason::kNoTypesetTables);
-  Require(row >= 1 && row <= kFormulaRows, reason::kTooManyRunsOnALine);
-  Require(column >= 1 && column <= kRunCapacity, reason::kTooManyFormulaParts);
-  return rows_[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)];
+void RecordTable<Record>::Create() {
+  if (rows_.empty() && spare_.empty()) {
+    rows_.assign(kFormulaRows + 1, std::vector<Record>(kRunCapacity + 1, initial_));
+    used_.fill(0);
+    return;
+  }
+  if (rows_.empty()) rows_.swap(spare_);
+  for (int row = 1; row <= kFormulaRows; ++row) {
+    std::fill_n(rows_[static_cast<std::size_t>(row)].begin() + 1, used_[static_cast<std::size_t>(row)], initial_);
+  }
+  used_.fill(0);
 }
 
 template <typename Record>
-const Record& RecordTable<Record>::At(int row, int column) const {
-  return const_cast<RecordTable*>(this)->At(row, column);
+void RecordTable<Record>::Release() {
+  if (rows_.empty()) return;
+  spare_.swap(rows_);
+  rows_.clear();
 }
 
 template class RecordTable<FormulaNode>;
@@ -26,12 +53,6 @@ template class RecordTable<LayoutItem>;
 void TypesetState::CreateTables() {
   FormulaNodes.Create();
   LayoutItems.Create();
-  for (int row = 1; row <= kFormulaRows; ++row) {
-    for (int column = 1; column <= kRunCapacity; ++column) {
-      FormulaNodes.At(row, column).Kind = 'm';
-      LayoutItems.At(row, column).Breakable = "y";
-    }
-  }
 }
 
 void TypesetState::ReleaseTables() {

@@ -11,6 +11,8 @@
 namespace orbalin {
 
 struct TypesetState {
+  TypesetState();
+
   // --- The tables, row k for the k-th formula run of the text line ----------------------------------
   // The boxes of the runs' tokens and constructs. W: the typesetter, in row FormulaSlot. R: the
   // typesetter, the block renderer (node 1: the run's whole box).
@@ -46,7 +48,8 @@ struct TypesetState {
   bool ResultNodeChosen = false;
 
   // Creates both tables with their initial values: every node of rows 1..4 an empty box of Kind 'm',
-  // every item empty and breakable ("y").
+  // every item empty and breakable ("y"). The first creation allocates and fills them; a later one
+  // resets only the records handed out since the creation before.
   void CreateTables();
   // Releases both tables (their storage is kept for the next creation).
   void ReleaseTables();

@@ -29,6 +29,32 @@ TEST(TypesetTables, CreationGivesEveryUsedEntryItsInitialValue) {
   Typesetting.ReleaseTables();
 }
 
+TEST(TypesetTables, CreationAfterAReleaseResetsWhatTheLastRenderWrote) {
+  const int columns[] = {1, 2, 600, kRunCapacity};
+  Typesetting.CreateTables();
+  for (int row = 1; row <= kFormulaRows; ++row) {
+    for (int column : columns) {
+      Typesetting.FormulaNodes.At(row, column) = {'*', 5, 6, 7, "+", "  1"};
+      LayoutItem& item = Typesetting.LayoutItems.At(row, column);
+      item.Text = "x";
+      item.Owner = 3;
+      item.Breakable = "n";
+    }
+  }
+  Typesetting.ReleaseTables();
+  Typesetting.CreateTables();
+  for (int row = 1; row <= kFormulaRows; ++row) {
+    for (int column : columns) {
+      const FormulaNode& node = Typesetting.FormulaNodes.At(row, column);
+      const LayoutItem& item = Typesetting.LayoutItems.At(row, column);
+      EXPECT_EQ(node.Kind, 'm') << row << "," << column;
+      EXPECT_TRUE(node.Width == 0 && node.OperatorTag.empty() && node.MetricTag.empty()) << row << "," << column;
+      EXPECT_TRUE(item.Text.empty() && item.Owner == 0 && item.Breakable == "y") << row << "," << column;
+    }
+  }
+  Typesetting.ReleaseTables();
+}
+
 TEST(TypesetTables, AccessOutsideTheCapacitiesAbandons) {
   Typesetting.CreateTables();
   const struct {
