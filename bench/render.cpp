@@ -13,7 +13,7 @@
 #include "engine/document/driver.h"
 #include "engine/state/document_state.h"
 #include "engine/state/paint_state.h"
-#include "engine/typeset/records.h"
+#include "engine/state/typeset_state.h"
 #include "platform/graphics/bitmap.h"
 
 namespace {

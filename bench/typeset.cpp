@@ -10,7 +10,8 @@
 #include "engine/document/driver.h"
 #include "engine/state/document_state.h"
 #include "engine/state/paint_state.h"
-#include "engine/typeset/records.h"
+#include "engine/state/typeset_state.h"
+#include "engine/typeset/typesetter.h"
 
 namespace {
 
@@ -24,17 +25,17 @@ void SetUpRun() {
   orbalin::Painting.OffscreenBitmap = std::make_unique<gfx::Bitmap>(2000, 400);
   orbalin::Painting.Canvas().font.name = "Courier New";
   orbalin::Painting.Canvas().font.height = 18;
-  orbalin::CreateTypesetTables();
-  orbalin::FormulaSlot = 1;
+  orbalin::Typesetting.CreateTables();
+  orbalin::Typesetting.FormulaSlot = 1;
 }
 
 void Typeset(const std::string& postfix) {
   orbalin::TypesetFormula(postfix);
-  benchmark::DoNotOptimize(orbalin::ItemCount);
+  benchmark::DoNotOptimize(orbalin::Typesetting.ItemCount);
 }
 
 void ReleaseRun() {
-  orbalin::ReleaseTypesetTables();
+  orbalin::Typesetting.ReleaseTables();
   orbalin::Painting.OffscreenBitmap.reset();
 }
 
@@ -43,7 +44,7 @@ int64_t VisibleBytesOfRender(const std::string& document) {
   orbalin::RenderDocument(text, kWidth, 0xFFFFFF, 0x000000);
   if (orbalin::Painting.OutputBitmap == nullptr) return 0;
   orbalin::Painting.OutputBitmap.reset();
-  orbalin::ReleaseTypesetTables();
+  orbalin::Typesetting.ReleaseTables();
   return bench::VisibleBytes(orbalin::Document.ContentWidth, orbalin::Document.ContentHeight);
 }
 

@@ -15,7 +15,8 @@
 #include "engine/state/document_state.h"
 #include "engine/state/figure_state.h"
 #include "engine/state/paint_state.h"
-#include "engine/typeset/records.h"
+#include "engine/state/typeset_state.h"
+#include "engine/typeset/typesetter.h"
 #include "platform/graphics/bitmap.h"
 #include "platform/graphics/bmp_reader.h"
 
@@ -52,7 +53,7 @@ inline std::string CheckRender(std::string text, int32_t width, int32_t editorMi
     problem = "the work strip or the plot samples outlive the render";
   } else if (Painting.OutputBitmap == nullptr) {
     problem = AbandonProblem("render", Document.LastAbandonKind, Document.LastAbandonReason);
-    if (problem.empty() && (FormulaNodes.Allocated() || LayoutItems.Allocated()))
+    if (problem.empty() && (Typesetting.FormulaNodes.Allocated() || Typesetting.LayoutItems.Allocated()))
       problem = "an abandoned render keeps its typesetting tables";
   } else if (!Document.LastAbandonReason.empty()) {
     problem = "a drawing with an abandon reason: " + Document.LastAbandonReason;
@@ -65,7 +66,7 @@ inline std::string CheckRender(std::string text, int32_t width, int32_t editorMi
               std::to_string(Painting.OutputBitmap->Height());
   }
   Painting.OutputBitmap.reset();
-  ReleaseTypesetTables();
+  Typesetting.ReleaseTables();
   return problem;
 }
 
@@ -99,16 +100,17 @@ inline std::string CheckTypesetInput(const std::string& input) {
   Painting.CanvasOverride = nullptr;
   Painting.Canvas().font.name = "Courier New";
   Painting.Canvas().font.height = 18;
-  if (!FormulaNodes.Allocated() || !LayoutItems.Allocated()) CreateTypesetTables();
-  FormulaSlot = 1;
+  TypesetState& ts = Typesetting;
+  if (!ts.FormulaNodes.Allocated() || !ts.LayoutItems.Allocated()) ts.CreateTables();
+  ts.FormulaSlot = 1;
   std::string problem;
   try {
     TypesetFormula(input);
-    if (ItemCount > kRunCapacity || (TokenCount > 0 && (OperandA < 1 || OperandA > kRunCapacity)))
-      problem = "typeset run outside its row: " + std::to_string(ItemCount) + " items, root " +
-                std::to_string(OperandA);
+    if (ts.ItemCount > kRunCapacity || (ts.TokenCount > 0 && (ts.OperandA < 1 || ts.OperandA > kRunCapacity)))
+      problem = "typeset run outside its row: " + std::to_string(ts.ItemCount) + " items, root " +
+                std::to_string(ts.OperandA);
     else
-      PaintFormula(ItemCount, 10, 10);
+      PaintFormula(ts.ItemCount, 10, 10);
   } catch (const RenderAbandoned& abandoned) {
     problem = AbandonProblem("typesetting", abandoned.Kind(), abandoned.what());
   }

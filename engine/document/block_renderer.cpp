@@ -10,6 +10,8 @@
 #include "engine/paint/painter.h"
 #include "engine/state/document_state.h"
 #include "engine/state/paint_state.h"
+#include "engine/state/typeset_state.h"
+#include "engine/typeset/typesetter.h"
 #include "platform/graphics/bitmap.h"
 
 namespace orbalin {
@@ -51,8 +53,8 @@ void ClearRunArrays() {
 // The whole box of the formula just typeset: node 1 of its row, or nothing when it had no token.
 RunBox TypesetBox(int row) {
   RunBox box;
-  if (TokenCount == 0) return box;
-  const FormulaNode& node = FormulaNodes.At(row, 1);
+  if (Typesetting.TokenCount == 0) return box;
+  const FormulaNode& node = Typesetting.FormulaNodes.At(row, 1);
   box.Width = node.Width;
   box.Height = node.Height;
   box.LineTop = node.LineTop;
@@ -80,8 +82,8 @@ bool TypesetNextRun(std::string& line, const std::string& original, gfx::Canvas&
     line = Copy(line, 1, p - 1) + CopyFrom(original, p);
     return false;
   }
-  Require(FormulaSlot < kFormulaRows, reason::kTooManyRunsOnATextLine);
-  const int k = ++FormulaSlot;
+  Require(Typesetting.FormulaSlot < kFormulaRows, reason::kTooManyRunsOnATextLine);
+  const int k = ++Typesetting.FormulaSlot;
   Document.RunX[k] = canvas.TextWidth(Copy(line, 1, p - 1));
   RunStart[k] = CheckedU16(p, reason::kRunBeyond16Bits);
   RunEnd[k] = CheckedU16(static_cast<int64_t>(p) + q + 2, reason::kRunBeyond16Bits);
@@ -91,7 +93,7 @@ bool TypesetNextRun(std::string& line, const std::string& original, gfx::Canvas&
       CheckedI32(Document.RunX[k] + EarlierRunsShift(k, boxes) + Document.CharUnit, reason::kDrawingBeyond32Bits);
   TypesetFormula(RunFormula);
   Document.WidthBesideRun = 0;
-  Document.RunItemCount[k] = ItemCount;
+  Document.RunItemCount[k] = Typesetting.ItemCount;
   boxes[k] = TypesetBox(k);
   Delete(line, p, q + 3);
   Insert("__" + RunFormula + "__", line, p);
@@ -125,9 +127,9 @@ void SaveBreakRun() {
   LineBreakRun.X = Document.RunX[1];
   LineBreakRun.Items.clear();
   for (int i = 1; i <= Document.RunItemCount[1]; ++i) {
-    const LayoutItem& item = LayoutItems.At(1, i);
+    const LayoutItem& item = Typesetting.LayoutItems.At(1, i);
     LineBreakRun.Items.push_back(
-        {item.Text, item.X, item.Reduced, item.Breakable != "n", item.Owner == OperandA});
+        {item.Text, item.X, item.Reduced, item.Breakable != "n", item.Owner == Typesetting.OperandA});
   }
 }
 
@@ -141,8 +143,8 @@ void RecordRuns(uint16_t line, const RunBox boxes[]) {
     record.LineTop = static_cast<uint16_t>(boxes[k].LineTop);
     record.X = Document.RunX[k];
     record.Top = Document.RunTop[k];
-    record.Owner = OperandA;
-    for (int i = 1; i <= Document.RunItemCount[k]; ++i) record.Items.push_back(LayoutItems.At(k, i));
+    record.Owner = Typesetting.OperandA;
+    for (int i = 1; i <= Document.RunItemCount[k]; ++i) record.Items.push_back(Typesetting.LayoutItems.At(k, i));
     RunRecords.push_back(record);
   }
 }
@@ -161,7 +163,7 @@ int64_t DrawRunsAndPieces(uint16_t lineNumber, const std::string& line, gfx::Can
   Document.ContentWidth = CheckedI32(std::max<int64_t>(Document.ContentWidth, right), reason::kDrawingBeyond32Bits);
 
   for (int k = 1; k <= Document.RunCount; ++k) {
-    FormulaSlot = static_cast<uint16_t>(k);
+    Typesetting.FormulaSlot = static_cast<uint16_t>(k);
     PaintFormula(Document.RunItemCount[k], Document.RunX[k], Document.RunTop[k]);
   }
   SaveBreakRun();
@@ -246,10 +248,10 @@ void RenderTextLine(uint16_t lineNumber) {
   ReplaceUntilGone(line, "__", "$$");
 
   RunBox boxes[kFormulaRows + 1];
-  FormulaSlot = 0;
+  Typesetting.FormulaSlot = 0;
   while (TypesetNextRun(line, original, canvas, boxes)) {
   }
-  Document.RunCount = FormulaSlot;
+  Document.RunCount = Typesetting.FormulaSlot;
 
   const int64_t descent =
       Document.RunCount == 0 ? DrawPlainLine(line, canvas) : DrawRunsAndPieces(lineNumber, line, canvas, boxes);

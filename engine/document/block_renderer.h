@@ -7,7 +7,7 @@
 
 #include "base/text.h"
 #include "engine/state/document_state.h"
-#include "engine/typeset/records.h"
+#include "engine/state/typeset_records.h"
 
 namespace orbalin {
 

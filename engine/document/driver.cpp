@@ -15,8 +15,7 @@
 #include "engine/state/document_state.h"
 #include "engine/state/figure_state.h"
 #include "engine/state/paint_state.h"
-#include "engine/typeset/records.h"
-#include "engine/typeset/typeset_core.h"
+#include "engine/state/typeset_state.h"
 #include "platform/graphics/bitmap.h"
 
 namespace orbalin {
@@ -267,7 +266,6 @@ std::string ProcessFormula(const std::string& formula) {
   std::string f = StripFormulaBlanks(formula);
   MarkPartialProducts(f);
   FormulaSource = CompleteFormula(f);
-  TypesetWork2 = TypesetWork3 = TypesetWork4 = 0;
   FormulaSource = OpenClosedBrackets(CloseOpenBrackets(FormulaSource));
   FormulaSource = CompleteFormula(FormulaSource);
   ExpandDerivativeShorthands(FormulaSource);

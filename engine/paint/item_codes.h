@@ -4,7 +4,7 @@
 // that matches draws; a text that no row knows is written unchanged in "Courier New".
 #include <cstdint>
 
-#include "engine/typeset/records.h"
+#include "engine/state/typeset_records.h"
 #include "platform/graphics/canvas.h"
 
 namespace orbalin {

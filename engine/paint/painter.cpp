@@ -3,7 +3,7 @@
 #include "engine/paint/item_codes.h"
 #include "engine/state/document_state.h"
 #include "engine/state/paint_state.h"
-#include "engine/typeset/records.h"
+#include "engine/state/typeset_state.h"
 
 namespace orbalin {
 
@@ -30,7 +30,7 @@ void PaintFormula(uint16_t count, int32_t x, int32_t y) {
   canvas.font.height = fontHeight;
 
   for (int i = 1; i <= count; ++i) {
-    LayoutItem& item = LayoutItems.At(FormulaSlot, i);
+    LayoutItem& item = Typesetting.LayoutItems.At(Typesetting.FormulaSlot, i);
     if (item.Reduced != 0) {
       canvas.font.height = 9 * fontHeight / 10;
       canvas.font.color = Painting.ForeColor;
@@ -48,7 +48,7 @@ void PaintFormula(uint16_t count, int32_t x, int32_t y) {
       canvas.font.color = Painting.ForeColor;
       canvas.pen.color = Painting.ForeColor;
     }
-    if (item.Owner != OperandA) continue;
+    if (item.Owner != Typesetting.OperandA) continue;
     const ItemUnits units =
         item.Reduced != 0 ? ItemUnits{Reduce(lineUnit), Reduce(charUnit)} : ItemUnits{lineUnit, charUnit};
     PaintItem(item, x, y, units);

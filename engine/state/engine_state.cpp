@@ -3,6 +3,7 @@
 #include "engine/state/document_state.h"
 #include "engine/state/figure_state.h"
 #include "engine/state/paint_state.h"
+#include "engine/state/typeset_state.h"
 
 namespace orbalin {
 
@@ -10,6 +11,7 @@ void ResetEngineState() {
   Document.Reset();
   Figures.Reset();
   Plots.Reset();
+  Typesetting.Reset();
   Painting.Reset();
 }
 

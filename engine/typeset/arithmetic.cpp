@@ -22,7 +22,7 @@ const TagList kSignedAdditiveOrProduct = {"+", "-", "+-", "-+", "+.", "-.", "+-.
 // The left operand of "mod" and "div" is parenthesised when it is a function-like box of these.
 const char kFunctionWords[] = "sin,cos,tg,ctg,log,sec,cosec,arcsin,arccos,arctg,arcctg,Int,Sum,Pro,Or,And,OR,AND,nrm";
 
-const std::string& TokenOperator() { return Item(TokenIndex).Text.str(); }
+const std::string& TokenOperator() { return Item(Typesetting.TokenIndex).Text.str(); }
 
 // The sign operators keep their own text, one character unit wide, on the main line.
 void JoinWithOperatorItem(const TagList& parenthesisedRight, const std::string& resultTag) {
@@ -89,7 +89,7 @@ void JoinProduct(SignItem sign, const TagList& parenthesisedRight) {
 
 // The first box node from Start on, or 0.
 uint16_t NextBoxNode(int start) {
-  for (int index = start; index <= TokenCount; ++index) {
+  for (int index = start; index <= Typesetting.TokenCount; ++index) {
     if (Node(index).Kind == 'm') return static_cast<uint16_t>(index);
   }
   return 0;
@@ -136,7 +136,7 @@ void TypesetModDiv() {
 }
 
 static bool AnyOperatorLeft() {
-  for (int index = 1; index <= TokenCount; ++index) {
+  for (int index = 1; index <= Typesetting.TokenCount; ++index) {
     const char kind = Node(index).Kind;
     if (kind != 'm' && kind != '*') return true;
   }
@@ -148,15 +148,15 @@ void JoinJuxtaposedBoxes() {
   if (AnyOperatorLeft()) return;
   const uint16_t first = NextBoxNode(1);
   if (first == 0) return;
-  const uint16_t scanIndex = TokenIndex;
+  const uint16_t scanIndex = Typesetting.TokenIndex;
   // Each join consumes the second box, so this ends after at most TokenCount joins.
   for (uint16_t second = NextBoxNode(first + 1); second != 0; second = NextBoxNode(first + 1)) {
     // The second box stands in for the operator node: with no sign to draw, the join only consumes it.
-    TokenIndex = second;
-    OperandA = first;
+    Typesetting.TokenIndex = second;
+    Typesetting.OperandA = first;
     JoinProductOf(DescribeOperand(first), DescribeOperand(second), SignItem::None, kSignedAndAdditive);
   }
-  TokenIndex = scanIndex;
+  Typesetting.TokenIndex = scanIndex;
 }
 
 }  // namespace orbalin

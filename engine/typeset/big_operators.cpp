@@ -26,7 +26,7 @@ void SetOperatorItem(const std::string& text, long long x, long long y, long lon
   layout_steps::TakeOperatorItem(text, x, y, height, width);
 }
 
-const std::string& OperatorToken() { return Item(TokenIndex).Text.str(); }
+const std::string& OperatorToken() { return Item(Typesetting.TokenIndex).Text.str(); }
 
 // "Int(1;3)" draws as "Int", "Or()" as "Or".
 std::string SymbolCode() { return Copy(OperatorToken(), 1, Pos("(", OperatorToken()) - 1); }
@@ -48,7 +48,7 @@ int SymbolWidth(const std::string& code, int size, bool withLimits) {
 }
 
 void FinishBigOperator(long long width, long long height, long long lineTop, const std::string& code, int size) {
-  Consume(TokenIndex);
+  Consume(Typesetting.TokenIndex);
   SetResult(width, height, lineTop, code + "0", MetricField(0) + MetricField(size));
 }
 
@@ -183,14 +183,11 @@ void TypesetLogarithmWithBase() {
   const FormulaNode& b = operands[1].Box;  // base
   const long long lu = Document.LineUnit;
   const long long cu = Document.CharUnit;
-  const long long wordWidth = MeasureText("log") + 2;
-  MeasuredWidth = Size(wordWidth);
-
-  // A power over this logarithm finds its base again through these three numbers.
-  TypesetWork1 = Size(static_cast<long long>(operands[1].Items.size()));
-  TypesetWork2 = TypesetWork1;
-  TypesetWork3 = b.Width;
-  TypesetWork4 = TokenIndex;
+  const long long wordWidth = Size(MeasureText("log") + 2);
+  // A power over this logarithm finds its base again through these three numbers: the base's item
+  // count and width, and the word's item.
+  const std::string baseMetrics = MetricField(Size(static_cast<long long>(operands[1].Items.size()))) +
+                                  MetricField(b.Width) + MetricField(Typesetting.TokenIndex);
 
   const bool parens = TagIsOneOf(a.OperatorTag, {"+", "-", "*", "^", "+.", "-.", "+-.", "-+."});
   if (parens) {
@@ -203,13 +200,12 @@ void TypesetLogarithmWithBase() {
   const long long drop = Trunc(lu - lu / 3.0L);
   PlaceReduced(operands[1], wordWidth, a.LineTop + drop);
   PlaceOperand(operands[0], Position(wordWidth + b.Width + (parens ? cu : 0)), 0);
-  Consume(TokenIndex);
+  Consume(Typesetting.TokenIndex);
   Consume(operands[1].Node);
   CountNewItems(parens ? 2 : 0);
 
   SetResult(a.Width + b.Width + wordWidth + (parens ? 2 * cu : 0),
-            std::max<long long>(a.Height, a.LineTop + b.Height + drop), a.LineTop, "log",
-            MetricField(TypesetWork2) + MetricField(TypesetWork3) + MetricField(TypesetWork4));
+            std::max<long long>(a.Height, a.LineTop + b.Height + drop), a.LineTop, "log", baseMetrics);
 }
 
 void TypesetExtremum() {
@@ -224,7 +220,7 @@ void TypesetExtremum() {
   SetOperatorItem(word, 0, a.LineTop, lu, MeasureText("min"));
   PlaceOperand(operands[0], Position(std::max<long long>(3LL * Document.CharUnit + 1, b.Width) + 1), 0);
   PlaceOperand(operands[1], 0, Position(a.LineTop + lu + 4));
-  Consume(TokenIndex);
+  Consume(Typesetting.TokenIndex);
   Consume(operands[1].Node);
 
   // The box reaches down to the condition, or further when the expression is deeper.
@@ -268,7 +264,7 @@ void TypesetLimitForm(const LimitForm& form) {
   PlaceOperand(operands[0], 0, Position(wordY + lu + form.Gap));
   PlaceOperand(operands[1], Position(std::max<long long>(3 * cu + 1, a.Width) + (parens ? cu : 0)),
                Position(lowered));
-  Consume(TokenIndex);
+  Consume(Typesetting.TokenIndex);
   Consume(operands[1].Node);
   CountNewItems(pending);
 

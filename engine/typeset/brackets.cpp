@@ -14,7 +14,7 @@ namespace orbalin {
 
 namespace {
 
-std::string TokenTextNow() { return Item(TokenIndex).Text.str(); }
+std::string TokenTextNow() { return Item(Typesetting.TokenIndex).Text.str(); }
 
 struct DelimiterTexts {
   const char* Key;
@@ -43,8 +43,8 @@ Operand Delimit(const std::string& left, const std::string& right, long long lef
                 rightSpan.Height);
   PlaceOperand(a, Document.CharUnit, 0);
   LeaveOperatorItemUndrawn();
-  Consume(TokenIndex);
-  Node(OperandA).Width = BoxSize(static_cast<long long>(box.Width) + 2 * Document.CharUnit);
+  Consume(Typesetting.TokenIndex);
+  Node(Typesetting.OperandA).Width = BoxSize(static_cast<long long>(box.Width) + 2 * Document.CharUnit);
   CountNewItems(2);
   return a;
 }
@@ -52,7 +52,7 @@ Operand Delimit(const std::string& left, const std::string& right, long long lef
 // The result is tagged with the name in front of "()" when the token has the parentheses.
 void TagWithNameBeforeParentheses(const std::string& token) {
   const int at = Pos("()", token);
-  if (at >= 1) Node(OperandA).OperatorTag = Copy(token, 1, at - 1);
+  if (at >= 1) Node(Typesetting.OperandA).OperatorTag = Copy(token, 1, at - 1);
 }
 
 int32_t ThirdOfLine() { return Document.LineUnit / 3; }
@@ -67,7 +67,7 @@ void TypesetDelimiters() {
   const DelimiterTexts& texts = ChooseTexts(token, kTexts);
   Delimit(texts.Left, texts.Right, 0, false);
   // The floor signs reach below the operand.
-  if (Contains(token, "flo")) Node(OperandA).Height = BoxSize(Node(OperandA).Height + 2LL);
+  if (Contains(token, "flo")) Node(Typesetting.OperandA).Height = BoxSize(Node(Typesetting.OperandA).Height + 2LL);
   TagWithNameBeforeParentheses(token);
 }
 
@@ -83,14 +83,14 @@ void TypesetDimensionMarks() {
 
 void TypesetNorm() {
   Delimit("||", "||", 0, false);
-  Node(OperandA).OperatorTag = "nrm";
+  Node(Typesetting.OperandA).OperatorTag = "nrm";
 }
 
 void TypesetMarkedBrackets() {
   const std::string token = TokenTextNow();
   const std::string mark = Copy(token, 3, 1);
   Delimit("[" + mark, "]" + mark, 0, false);
-  Node(OperandA).OperatorTag = token;
+  Node(Typesetting.OperandA).OperatorTag = token;
 }
 
 void TypesetIndexedNorm() {
@@ -105,9 +105,9 @@ void TypesetIndexedNorm() {
   PlaceOperand(operands[1], ItemPosition(2 * cu + a.Width), a.Height - ThirdOfLine());
   for (uint16_t k : operands[1].Items) Item(k).Reduced = 1;
   LeaveOperatorItemUndrawn();
-  Consume(TokenIndex);
+  Consume(Typesetting.TokenIndex);
   Consume(operands[1].Node);
-  FormulaNode& result = Node(OperandA);
+  FormulaNode& result = Node(Typesetting.OperandA);
   result.Width = BoxSize(a.Width + 2 * cu + b.Width);
   result.Height = BoxSize(static_cast<long long>(a.Height) + b.Height - ThirdOfLine() - 1);
   result.OperatorTag = "nrm";
@@ -118,8 +118,8 @@ void TypesetScriptMark() {
   const std::string token = TokenTextNow();
   OneOperandSearch();
   LeaveOperatorItemUndrawn();
-  Consume(TokenIndex);
-  Node(OperandA).OperatorTag = token;
+  Consume(Typesetting.TokenIndex);
+  Node(Typesetting.OperandA).OperatorTag = token;
 }
 
 void TypesetFunctionApplication() {
@@ -161,9 +161,9 @@ void TypesetFunctionApplication() {
   }
   MoveItems(a.Items, dx, dy);
   LeaveOperatorItemUndrawn();
-  Consume(TokenIndex);
+  Consume(Typesetting.TokenIndex);
 
-  FormulaNode& result = Node(OperandA);
+  FormulaNode& result = Node(Typesetting.OperandA);
   if (raised) result.LineTop = BoxSize(std::max<long long>(0, box.Height - ThirdOfLine() + 1LL));
   if (scripted) {
     result.Width = BoxSize(g + box.Width);
@@ -191,8 +191,8 @@ void TypesetBrackets() {
   if (named) PendingItemAt(3, name, 0, box.LineTop, g, Document.LineUnit);
   PlaceOperand(a, ItemPosition(g + cu), 0);
   LeaveOperatorItemUndrawn();
-  Consume(TokenIndex);
-  FormulaNode& result = Node(OperandA);
+  Consume(Typesetting.TokenIndex);
+  FormulaNode& result = Node(Typesetting.OperandA);
   result.Width = BoxSize(g + box.Width + 2 * cu);
   result.OperatorTag = token;
   CountNewItems(named ? 3 : 2);
@@ -222,10 +222,10 @@ void TypesetInterval() {
     PendingItemAt(3, ",", grid.ColumnLefts[1] + grid.ColumnWidths[1], grid.RowLineTops[1], cu, Document.LineUnit);
   }
   LeaveOperatorItemUndrawn();
-  Consume(TokenIndex);
+  Consume(Typesetting.TokenIndex);
   ReOwnCells(grid);
 
-  FormulaNode& result = Node(OperandA);
+  FormulaNode& result = Node(Typesetting.OperandA);
   result.Height = BoxSize(height);
   result.Width = BoxSize(right.X + cu + 3);
   result.LineTop = BoxSize(grid.RowLineTops[1]);

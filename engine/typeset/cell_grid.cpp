@@ -66,7 +66,7 @@ CellGrid GatherCells(int rows, int columns) {
 
   int row = rows;
   int column = columns;
-  for (int index = TokenIndex - 1; index >= 1 && row >= 1; --index) {
+  for (int index = Typesetting.TokenIndex - 1; index >= 1 && row >= 1; --index) {
     FormulaNode& node = Node(index);
     if (node.Kind != 'm') continue;
     GridCell& cell = grid.Cell(row, column);
@@ -82,7 +82,7 @@ CellGrid GatherCells(int rows, int columns) {
   }
 
   uint16_t result = 0;
-  std::vector<int> cellOfNode(static_cast<std::size_t>(TokenIndex) + 1, -1);
+  std::vector<int> cellOfNode(static_cast<std::size_t>(Typesetting.TokenIndex) + 1, -1);
   for (std::size_t i = 0; i < grid.Cells.size(); ++i) {
     GridCell& cell = grid.Cells[i];
     if (cell.Node == 0) {
@@ -92,12 +92,12 @@ CellGrid GatherCells(int rows, int columns) {
     if (result == 0) result = cell.Node;
     cellOfNode[cell.Node] = static_cast<int>(i);
   }
-  if (result != 0) OperandA = result;
-  Node(OperandA).Kind = 'm';
+  if (result != 0) Typesetting.OperandA = result;
+  Node(Typesetting.OperandA).Kind = 'm';
 
-  for (int k = 1; k <= ItemCount; ++k) {
+  for (int k = 1; k <= Typesetting.ItemCount; ++k) {
     const uint16_t owner = Item(k).Owner;
-    if (k == TokenIndex || owner >= cellOfNode.size() || cellOfNode[owner] < 0) continue;
+    if (k == Typesetting.TokenIndex || owner >= cellOfNode.size() || cellOfNode[owner] < 0) continue;
     grid.Cells[static_cast<std::size_t>(cellOfNode[owner])].Items.push_back(static_cast<uint16_t>(k));
   }
   return grid;
@@ -156,7 +156,7 @@ void ShiftColumns(CellGrid& grid, int first, int last, long long dx, long long d
 
 void ReOwnCells(CellGrid& grid) {
   for (const GridCell& cell : grid.Cells) {
-    for (uint16_t k : cell.Items) Item(k).Owner = OperandA;
+    for (uint16_t k : cell.Items) Item(k).Owner = Typesetting.OperandA;
   }
 }
 

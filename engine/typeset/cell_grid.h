@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/typeset/records.h"
+#include "engine/state/typeset_records.h"
 
 namespace orbalin {
 

@@ -12,11 +12,6 @@
 
 namespace orbalin {
 
-int32_t DerivativeOrder = 0;
-FixedString<15> PrimedFunctionName;
-int32_t ValCode = 0;
-int32_t DerivativeCopyCount = 0;
-
 using layout_steps::NewItem;
 using layout_steps::PlaceReduced;
 using layout_steps::SetResult;
@@ -33,7 +28,7 @@ long long ThirdOfLine() { return Trunc(Document.LineUnit / 3.0L); }
 
 // The result box with the metric tag it already holds.
 void SetBox(long long width, long long height, long long lineTop, const std::string& operatorTag) {
-  SetResult(width, height, lineTop, operatorTag, Node(OperandA).MetricTag.str());
+  SetResult(width, height, lineTop, operatorTag, Node(Typesetting.OperandA).MetricTag.str());
 }
 
 // A sum, difference or product in the numerator is set in parentheses after the upper sign.
@@ -74,12 +69,12 @@ void TypesetSubscriptDerivative() {
   }
   PlaceReduced(operands[1], a.Width + 2 * p * cu, offset);
   LeaveOperatorItemUndrawn();
-  Consume(TokenIndex);
+  Consume(Typesetting.TokenIndex);
   Consume(operands[1].Node);
   CountNewItems(parens ? 2 : 0);
 
   SetBox(a.Width + b.Width + 2 * p * cu, a.Height + b.Height - ThirdOfLine(), a.LineTop, kSubscriptTag);
-  Node(OperandA).MetricTag = chained ? a.MetricTag.str() : IntToText(offset);
+  Node(Typesetting.OperandA).MetricTag = chained ? a.MetricTag.str() : IntToText(offset);
 }
 
 void TypesetOrderMarks() {
@@ -89,25 +84,21 @@ void TypesetOrderMarks() {
   const long long cu = Document.CharUnit;
   const long long third = ThirdOfLine();
 
-  PrimedFunctionName = "";
+  // The marks stand after the function's name; without one they follow the whole expression, which
+  // keeps its place.
   const int bracket = Pos("()", a.OperatorTag);
   const bool named = bracket > 0;
-  if (named) {
-    PrimedFunctionName = Copy(a.OperatorTag, 1, bracket - 1);
-    MeasuredWidth = Size(MeasureText(PrimedFunctionName) + 1);
-  } else {
-    // Without a function name the marks follow the whole expression, which keeps its place.
-    MeasuredWidth = Size(a.Width + 1LL);
-  }
+  const std::string functionName = named ? Copy(a.OperatorTag, 1, bracket - 1) : std::string();
+  const uint16_t marksX = Size(named ? MeasureText(functionName) + 1 : a.Width + 1LL);
 
-  ValCode = 0;
+  // The order: an integer when every item of the order operand reads as one (the last one counts).
+  int32_t n = 0;
+  bool integer = !operands[1].Items.empty();
   for (uint16_t k : operands[1].Items) {
-    if (!ReadInteger(Item(k).Text, DerivativeOrder)) ValCode = std::max(ValCode, 1);
+    if (!ReadInteger(Item(k).Text, n)) integer = false;
   }
-  if (operands[1].Items.empty()) ValCode = 1;
-  const int n = DerivativeOrder;
   // An order that is not 1 to 5 (negative ones included) is shown in parentheses.
-  const bool simple = ValCode == 0 && n >= 1 && n <= 5;
+  const bool simple = integer && n >= 1 && n <= 5;
 
   const long long v = b.Height - third;
   const bool raised = a.LineTop > v;
@@ -121,18 +112,18 @@ void TypesetOrderMarks() {
       if (raised) item.Y = Position(raisedY);
       item.Reduced = 1;
       item.Text = mark.Text;
-      item.X = MeasuredWidth;
+      item.X = marksX;
     }
   } else {
     w = b.Width + 2 * cu - 4;
     for (uint16_t k : operands[1].Items) {
       Item(k).Reduced = 1;
-      MoveItem(k, MeasuredWidth + cu - 2, raised ? raisedY : 0);
+      MoveItem(k, marksX + cu - 2, raised ? raisedY : 0);
     }
   }
 
   // The function's own name item stays; everything after it (an inner call of the same name too) moves.
-  const uint16_t nameItem = named ? ApplicationNameItem(operands[0], PrimedFunctionName.str()) : 0;
+  const uint16_t nameItem = named ? ApplicationNameItem(operands[0], functionName) : 0;
   for (uint16_t k : operands[0].Items) {
     const bool moves = named && k != nameItem;
     MoveItem(k, moves ? w : 0, raised ? 0 : v - a.LineTop);
@@ -140,12 +131,12 @@ void TypesetOrderMarks() {
   ReOwn(operands[1].Node);
   if (!simple) {
     const long long y = raised ? raisedY : 0;
-    NewItem(1, "(", MeasuredWidth, y, cu, b.Height).Reduced = 1;
-    NewItem(2, ")", MeasuredWidth + w - 6, y, cu, b.Height).Reduced = 1;
+    NewItem(1, "(", marksX, y, cu, b.Height).Reduced = 1;
+    NewItem(2, ")", marksX + w - 6, y, cu, b.Height).Reduced = 1;
     CountNewItems(2);
   }
   LeaveOperatorItemUndrawn();
-  Consume(TokenIndex);
+  Consume(Typesetting.TokenIndex);
   Consume(operands[1].Node);
 
   const long long width = a.Width + b.Width + (simple ? w - cu + 2 : 2 * cu - 4);
@@ -172,7 +163,6 @@ void TypesetQuotient(QuotientSign kind) {
   const bool partial = kind == QuotientSign::Partial;
   const char* sign = partial ? kPartialSign : "d";
 
-  DerivativeCopyCount = 0;
   // A variable raised to the order repeats its exponent on the upper sign.
   const bool powerVariable = b.OperatorTag == "^";
   long long e = 0;
@@ -221,12 +211,13 @@ void TypesetQuotient(QuotientSign kind) {
   }
   PlaceOperand(operands[0], Position(shiftX), Position(dy));
 
+  int copies = 0;  // exponent items of a power variable copied onto the upper sign
   if (powerVariable) {
     for (uint16_t k : operands[1].Items) {
       const LayoutItem source = Item(k);
       if (!StartsWith(source.StyleTag, "^")) continue;
-      ++DerivativeCopyCount;
-      LayoutItem& copy = NewItem(static_cast<int>(2 + 2 * c + DerivativeCopyCount), source.Text,
+      ++copies;
+      LayoutItem& copy = NewItem(static_cast<int>(2 + 2 * c + copies), source.Text,
                                  source.X + cu + e - b.Width + copyNudge,
                                  numeratorLower ? source.Y + a.LineTop - b.LineTop : source.Y, source.Width,
                                  source.Height);
@@ -234,12 +225,12 @@ void TypesetQuotient(QuotientSign kind) {
     }
   }
   PlaceOperand(operands[1], Position(cu), Position(barY + lu));
-  Consume(TokenIndex);
+  Consume(Typesetting.TokenIndex);
   Consume(operands[1].Node);
-  CountNewItems(static_cast<int>(2 + 2 * c + DerivativeCopyCount));
+  CountNewItems(static_cast<int>(2 + 2 * c + copies));
 
   SetBox(barWidth + 2, barY + lu + b.Height + 2, barY, "diff");
-  Node(OperandA).MetricTag = "";
+  Node(Typesetting.OperandA).MetricTag = "";
 }
 
 }  // namespace
@@ -274,13 +265,13 @@ void TypesetPartialOrderQuotient() {
   PlaceOperand(operands[0], Position(o.Width + cu - 1 + c * cu), Position(dy));
   PlaceOperand(operands[1], Position(cu), Position(barY + lu));
   PlaceReduced(operands[2], cu + 1, orderFits ? a.LineTop - o.Height + 2 : 0);
-  Consume(TokenIndex);
+  Consume(Typesetting.TokenIndex);
   Consume(operands[1].Node);
   Consume(operands[2].Node);
   CountNewItems(static_cast<int>(2 + 2 * c));
 
   SetBox(barWidth + 2, barY + lu + b.Height + 2, barY, "diff");
-  Node(OperandA).MetricTag = "";
+  Node(Typesetting.OperandA).MetricTag = "";
 }
 
 }  // namespace orbalin

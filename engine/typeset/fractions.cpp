@@ -28,7 +28,7 @@ void MarkExponentItem(uint16_t k, long long dx, long long dy) {
   LayoutItem& item = Item(k);
   item.StyleTag = "^";
   item.Reduced = 1;
-  item.Owner = OperandA;
+  item.Owner = Typesetting.OperandA;
   MoveItem(k, dx, dy);
 }
 
@@ -80,9 +80,10 @@ void RaiseOverBracketedBase(const PowerParts& p, long long rise) {
   SetResult(a.Width + 2 * cu + 1 + b.Width, a.Height + b.Height - rise, a.LineTop + b.Height - rise, "^", "");
 }
 
-// The exponent right after a function's name, its argument moved on to make room. The name that stays
-// is the outer call's own name item: an inner call of the same function in the argument moves on.
-void RaiseOverFunction(const PowerParts& p, const std::string& namePart) {
+// The exponent right after a function's name, NameWidth wide, its argument moved on to make room. The
+// name that stays is the outer call's own name item: an inner call of the same function in the argument
+// moves on.
+void RaiseOverFunction(const PowerParts& p, const std::string& namePart, uint16_t nameWidth) {
   const FormulaNode& a = p.A;
   const FormulaNode& b = p.B;
   const std::string& tag = a.OperatorTag;
@@ -95,7 +96,7 @@ void RaiseOverFunction(const PowerParts& p, const std::string& namePart) {
       MoveItem(k, b.Width, 0);
       KeepTogetherWhenNarrow(k, a);
     }
-    MarkExponent(p.Exponent, MeasuredWidth, t + a.LineTop - Document.LineUnit);
+    MarkExponent(p.Exponent, nameWidth, t + a.LineTop - Document.LineUnit);
     SetResult(a.Width + b.Width, a.Height, a.LineTop, "^", "");
     return;
   }
@@ -106,7 +107,7 @@ void RaiseOverFunction(const PowerParts& p, const std::string& namePart) {
     MoveItem(k, k == nameItem ? 0 : b.Width, drop);
     KeepTogetherWhenNarrow(k, a);
   }
-  MarkExponent(p.Exponent, MeasuredWidth + 1, 0);
+  MarkExponent(p.Exponent, nameWidth + 1, 0);
   SetResult(a.Width + b.Width, (a.Height - a.LineTop) + (b.Height - t), b.Height - t, "^", "");
 }
 
@@ -117,8 +118,8 @@ void RaiseOverLogarithm(const PowerParts& p) {
   const FormulaNode& b = p.B;
   const int baseWidth = ReadMetricField(a.MetricTag, 2);
   const int wordItem = ReadMetricField(a.MetricTag, 3);
-  MeasuredWidth = layout_steps::Size(MeasureText("log") + 2);
-  const long long argumentLeft = MeasuredWidth + baseWidth;
+  const uint16_t wordWidth = layout_steps::Size(MeasureText("log") + 2);
+  const long long argumentLeft = wordWidth + baseWidth;
   const long long t = Trunc(Document.LineUnit / 3.0L);
   const long long u = Trunc(Document.LineUnit * k18 * k09 / 3);
   const long long e = std::max<long long>(b.Width - baseWidth, 0);
@@ -132,7 +133,7 @@ void RaiseOverLogarithm(const PowerParts& p) {
     if (Item(k).X >= argumentLeft) MoveItem(k, e, 0);
     KeepTogetherWhenNarrow(k, a);
   }
-  MarkExponent(p.Exponent, MeasuredWidth, raised ? t + a.LineTop - b.Height : 0);
+  MarkExponent(p.Exponent, wordWidth, raised ? t + a.LineTop - b.Height : 0);
   if (raised) {
     SetResult(a.Width + e, a.Height, a.LineTop, "^", "");
   } else {
@@ -155,9 +156,9 @@ void TypesetFraction() {
   const FormulaNode& a = operands[0].Box;
   const FormulaNode& b = operands[1].Box;
   const long long widest = std::max(a.Width, b.Width);
-  if (widest > Document.BreakWidth && OperandA != TokenIndex) {
+  if (widest > Document.BreakWidth && Typesetting.OperandA != Typesetting.TokenIndex) {
     // Too wide to stand built up: the token is dispatched again as an inline division.
-    Item(TokenIndex).Text = "/.";
+    Item(Typesetting.TokenIndex).Text = "/.";
     return;
   }
   for (const Operand& operand : operands) {
@@ -171,7 +172,7 @@ void TypesetFraction() {
   } else {
     PlaceOperand(operands[1], Position((a.Width - b.Width) / 2), Position(a.Height + lu + 1));
   }
-  Consume(TokenIndex);
+  Consume(Typesetting.TokenIndex);
   Consume(operands[1].Node);
   SetResult(widest + 2, a.Height + lu + b.Height + 1, a.Height, "/", "");
 }
@@ -183,7 +184,7 @@ void TypesetPower() {
   const FormulaNode& b = parts.B;
   const int bracket = Pos("()", a.OperatorTag);
   const std::string namePart = bracket > 0 ? Copy(a.OperatorTag, 1, bracket - 1) : a.OperatorTag.str();
-  MeasuredWidth = layout_steps::Size(MeasureText(namePart) + 1);
+  const uint16_t nameWidth = layout_steps::Size(MeasureText(namePart) + 1);
   const long long rise = a.Height > 2 * Document.LineUnit ? Document.LineUnit : Trunc(Document.LineUnit / 3.0L);
 
   switch (ClassifyBase(a.OperatorTag)) {
@@ -191,7 +192,7 @@ void TypesetPower() {
       RaiseOverBracketedBase(parts, rise);
       break;
     case PowerBase::Function:
-      RaiseOverFunction(parts, namePart);
+      RaiseOverFunction(parts, namePart, nameWidth);
       break;
     case PowerBase::Logarithm:
       RaiseOverLogarithm(parts);
@@ -201,14 +202,14 @@ void TypesetPower() {
       break;
   }
   // The exponent's width goes in front of the widths the base carried, so a power of a power keeps both.
-  Node(OperandA).MetricTag = MetricField(b.Width) + a.MetricTag.str();
+  Node(Typesetting.OperandA).MetricTag = MetricField(b.Width) + a.MetricTag.str();
   LeaveOperatorItemUndrawn();
-  Consume(TokenIndex);
+  Consume(Typesetting.TokenIndex);
   Consume(operands[1].Node);
 }
 
 void TypesetSquareRoot() {
-  const std::string sign = Copy(Item(TokenIndex).Text, 1, 4);
+  const std::string sign = Copy(Item(Typesetting.TokenIndex).Text, 1, 4);
   const Operand radicand = OneOperandSearch();
   const FormulaNode& a = radicand.Box;
   const long long lu = Document.LineUnit;
@@ -216,13 +217,13 @@ void TypesetSquareRoot() {
   const long long s = Trunc((a.Height + lu) * 0.5L);
   TakeOperatorItem(sign, 0, 0, a.Height + lu, s + a.Width);
   PlaceOperand(radicand, Position(s), Position(lu));
-  Consume(TokenIndex);
+  Consume(Typesetting.TokenIndex);
   const long long height = a.Height + lu;
   SetResult(a.Width + Trunc((height + lu) * 0.5L), height, a.LineTop + lu, sign, a.MetricTag);
 }
 
 void TypesetRoot() {
-  const std::string sign = Copy(Item(TokenIndex).Text, 1, 4);
+  const std::string sign = Copy(Item(Typesetting.TokenIndex).Text, 1, 4);
   const auto operands = TwoOperandSearch();
   const FormulaNode& a = operands[0].Box;  // radicand
   const FormulaNode& b = operands[1].Box;  // degree
@@ -237,7 +238,7 @@ void TypesetRoot() {
     TakeOperatorItem(sign, b.Width - c, 0, h, s + a.Width - c);
     PlaceOperand(operands[0], Position(b.Width - c + s), Position(lu + 1));
     PlaceReduced(operands[1], 0, Trunc(h / 3.0L - b.Height) + 2);
-    Consume(TokenIndex);
+    Consume(Typesetting.TokenIndex);
     Consume(operands[1].Node);
     SetResult(b.Width + a.Width - c + s, h, a.LineTop + lu, sign, a.MetricTag);
     return;
@@ -246,7 +247,7 @@ void TypesetRoot() {
   TakeOperatorItem(sign, b.Width - c, b.Height - t, h, s + 1 + a.Width - c);
   PlaceOperand(operands[0], Position(b.Width - c + s), Position(lu + 1 + b.Height - t));
   PlaceReduced(operands[1], 0, 0);
-  Consume(TokenIndex);
+  Consume(Typesetting.TokenIndex);
   Consume(operands[1].Node);
   SetResult(b.Width + 1 + a.Width - c + s, h + b.Height - t, a.LineTop + b.Height - t + lu, sign, a.MetricTag);
 }

@@ -15,8 +15,8 @@ uint16_t SizeAtLeastZero(long long value) { return Size(std::max(0LL, value)); }
 int32_t Position(long long value) { return CheckedI32(value, reason::kFormulaPartTooLarge); }
 
 void TakeOperatorItem(const std::string& text, long long x, long long y, long long height, long long width) {
-  LayoutItem& op = Item(TokenIndex);
-  op.Owner = OperandA;
+  LayoutItem& op = Item(Typesetting.TokenIndex);
+  op.Owner = Typesetting.OperandA;
   op.Text = text;
   op.X = Position(x);
   op.Y = Position(y);
@@ -35,7 +35,7 @@ LayoutItem& NewItem(int k, const std::string& text, long long x, long long y, lo
 
 void SetResult(long long width, long long height, long long lineTop, const std::string& operatorTag,
                const std::string& metricTag) {
-  FormulaNode& result = Node(OperandA);
+  FormulaNode& result = Node(Typesetting.OperandA);
   result.Kind = 'm';
   result.Width = Size(width);
   result.Height = Size(height);

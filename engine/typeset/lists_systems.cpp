@@ -14,7 +14,7 @@ namespace orbalin {
 
 namespace {
 
-const std::string& OperatorText() { return Item(TokenIndex).Text.str(); }
+const std::string& OperatorText() { return Item(Typesetting.TokenIndex).Text.str(); }
 
 const char kRightMarginStyle[] = "nfr";
 
@@ -62,10 +62,10 @@ void TypesetStackedBreak() {
   MoveItems(operands[0].Items, dxA, 0);
   PlaceOperand(operands[1], ItemPosition(dxB), ItemPosition(gap + a.Height));
   LeaveOperatorItemUndrawn();
-  Consume(TokenIndex);
+  Consume(Typesetting.TokenIndex);
   Consume(operands[1].Node);
 
-  FormulaNode& result = Node(OperandA);
+  FormulaNode& result = Node(Typesetting.OperandA);
   result.Kind = 'm';
   result.Height = BoxSize(gap + a.Height + b.Height);
   result.Width = std::max(a.Width, b.Width);
@@ -87,10 +87,10 @@ void TypesetLeftEquationNumber() {
   MoveItems(operands[0].Items, numberX, b.LineTop);
   PlaceOperand(operands[1], formulaX, 0);
   LeaveOperatorItemUndrawn();
-  Consume(TokenIndex);
+  Consume(Typesetting.TokenIndex);
   Consume(operands[1].Node);
 
-  FormulaNode& result = Node(OperandA);
+  FormulaNode& result = Node(Typesetting.OperandA);
   result.Kind = 'm';
   result.Height = b.Height;
   result.Width = BoxSize(b.Width + formulaX);
@@ -114,10 +114,10 @@ void TypesetRightEquationNumber() {
   for (uint16_t k : operands[1].Items) Item(k).StyleTag = kRightMarginStyle;
   PlaceOperand(operands[1], ItemPosition(left + cu), a.LineTop);
   LeaveOperatorItemUndrawn();
-  Consume(TokenIndex);
+  Consume(Typesetting.TokenIndex);
   Consume(operands[1].Node);
 
-  FormulaNode& result = Node(OperandA);
+  FormulaNode& result = Node(Typesetting.OperandA);
   result.Kind = 'm';
   result.Width = BoxSize(std::max<long long>(left + 2 * cu + b.Width, room));
   result.OperatorTag = "\\Nfr";
@@ -147,7 +147,7 @@ void TypesetSystem() {
   for (uint16_t k : operands[1].Items) {
     if (!systemB) MoveRowRight(k);
     MoveItem(k, 0, rowsDown);
-    Item(k).Owner = OperandA;
+    Item(k).Owner = Typesetting.OperandA;
   }
   if (oldB != 0) {
     Item(oldB).Owner = 0;
@@ -156,10 +156,10 @@ void TypesetSystem() {
 
   PendingItemAt(1, brace, 0, 0, cu, rowsDown + b.Height);
   LeaveOperatorItemUndrawn();
-  Consume(TokenIndex);
+  Consume(Typesetting.TokenIndex);
   Consume(operands[1].Node);
 
-  FormulaNode& result = Node(OperandA);
+  FormulaNode& result = Node(Typesetting.OperandA);
   result.Kind = 'm';
   result.LineTop = static_cast<uint16_t>(Trunc((static_cast<long long>(a.Height) + b.Height) / 2.0L));
   result.Height = BoxSize(Round(1.5L * Document.LineUnit) + a.Height + b.Height);

@@ -14,12 +14,12 @@ namespace orbalin {
 
 namespace {
 
-std::string OperatorText() { return Item(TokenIndex).Text.str(); }
+std::string OperatorText() { return Item(Typesetting.TokenIndex).Text.str(); }
 
 // The operator item becomes part of the operand's drawing, at the given place.
 void DrawOperatorItem(long long x, long long y, long long width, long long height) {
-  LayoutItem& op = Item(TokenIndex);
-  op.Owner = OperandA;
+  LayoutItem& op = Item(Typesetting.TokenIndex);
+  op.Owner = Typesetting.OperandA;
   op.X = ItemPosition(x);
   op.Y = ItemPosition(y);
   op.Width = BoxSize(width);
@@ -28,10 +28,10 @@ void DrawOperatorItem(long long x, long long y, long long width, long long heigh
 
 // The end of every handler here: the operator node is used up, and its item is drawn only when the
 // handler gave it to the operand.
-void FinishWithOperatorItemDrawn() { Consume(TokenIndex); }
+void FinishWithOperatorItemDrawn() { Consume(Typesetting.TokenIndex); }
 void FinishWithOperatorItemUndrawn() {
   LeaveOperatorItemUndrawn();
-  Consume(TokenIndex);
+  Consume(Typesetting.TokenIndex);
 }
 
 // "(" before and ")" after the operand's content as new items K+1 and K+2.
@@ -45,7 +45,7 @@ void Parenthesise(int& k, long long openX, long long closeX, const FormulaNode& 
 void PutSignBefore(const Operand& a, const std::string& text) {
   PendingItemAt(1, text, 0, a.Box.LineTop, Document.CharUnit, Document.LineUnit);
   MoveItems(a.Items, Document.CharUnit, 0);
-  FormulaNode& result = Node(OperandA);
+  FormulaNode& result = Node(Typesetting.OperandA);
   result.Width = BoxSize(static_cast<long long>(a.Box.Width) + Document.CharUnit);
   result.OperatorTag = OperatorText();
   FinishWithOperatorItemUndrawn();
@@ -60,7 +60,7 @@ void TypesetAccent() {
   const long long lift = OperatorText() == "\\v" ? 2 : 0;
   DrawOperatorItem(0, a.Box.LineTop + lift, Document.CharUnit, lu);
   MoveItems(a.Items, 0, lu);
-  FormulaNode& result = Node(OperandA);
+  FormulaNode& result = Node(Typesetting.OperandA);
   result.LineTop = BoxSize(a.Box.LineTop + lu);
   result.Height = BoxSize(a.Box.Height + lu);
   FinishWithOperatorItemDrawn();
@@ -69,7 +69,7 @@ void TypesetAccent() {
 void TypesetUnderline() {
   const Operand a = OneOperandSearch();
   DrawOperatorItem(0, Document.LineUnit, Document.CharUnit, Document.LineUnit);
-  Node(OperandA).Height = BoxSize(static_cast<long long>(a.Box.Height) + Document.LineUnit);
+  Node(Typesetting.OperandA).Height = BoxSize(static_cast<long long>(a.Box.Height) + Document.LineUnit);
   FinishWithOperatorItemDrawn();
 }
 
@@ -93,7 +93,7 @@ void TypesetPrime() {
     }
   }
   DrawOperatorItem(x, 0, width, Document.LineUnit);
-  Node(OperandA).Width = BoxSize(a.Box.Width + width);
+  Node(Typesetting.OperandA).Width = BoxSize(a.Box.Width + width);
   FinishWithOperatorItemDrawn();
 }
 
@@ -101,7 +101,7 @@ void TypesetFontMark() {
   const std::string text = OperatorText();
   const Operand a = OneOperandSearch();
   if (!a.Items.empty()) Item(a.Items.back()).FontTag = text;
-  Node(OperandA).Width = Document.CharUnit;
+  Node(Typesetting.OperandA).Width = Document.CharUnit;
   FinishWithOperatorItemUndrawn();
 }
 
@@ -123,7 +123,7 @@ void TypesetSpacing() {
     // empty box that stands for a missing operand stays empty.
     long long width = static_cast<long long>(a.Box.Width) + spacing.Units * Document.CharUnit;
     if (a.Node == 0) width = std::max(width, 0LL);
-    Node(OperandA).Width = BoxSize(width);
+    Node(Typesetting.OperandA).Width = BoxSize(width);
   }
   FinishWithOperatorItemUndrawn();
 }
@@ -137,7 +137,7 @@ void TypesetNegation() {
   const long long barWidth = std::max(0LL, box.Width == Document.CharUnit ? box.Width - 1LL : box.Width - 3LL);
   PendingItemAt(1, "-", 0, -2, barWidth, lu);
   MoveItems(a.Items, 0, lu - 4);
-  FormulaNode& result = Node(OperandA);
+  FormulaNode& result = Node(Typesetting.OperandA);
   result.LineTop = BoxSize(box.LineTop + lu - 4);
   result.Height = BoxSize(box.Height + lu - 6);
   result.OperatorTag = "~";
@@ -151,7 +151,7 @@ void TypesetTildeMark() {
   const long long t = Trunc(Document.LineUnit / 4.0L);
   PendingItemAt(1, "~S", 0, 0, box.Width, t);
   MoveItems(a.Items, 0, t + 2);
-  FormulaNode& result = Node(OperandA);
+  FormulaNode& result = Node(Typesetting.OperandA);
   result.Height = BoxSize(box.Height + t + 2);
   result.LineTop = BoxSize(box.LineTop + t + 2);
   result.OperatorTag = "~S";
@@ -172,7 +172,7 @@ void TypesetUnarySign() {
   Parenthesise(k, cu, box.Width + 2 * cu, box);
   PendingItemAt(++k, text, 0, box.LineTop, cu, Document.LineUnit);
   MoveItems(a.Items, 2 * cu, 0);
-  FormulaNode& result = Node(OperandA);
+  FormulaNode& result = Node(Typesetting.OperandA);
   result.Width = BoxSize(box.Width + 3 * cu);
   result.OperatorTag = text;
   FinishWithOperatorItemUndrawn();
@@ -198,9 +198,9 @@ void TypesetFactorial() {
     width += 2 * cu;
   }
   if (mark == "!!") width += cu;
-  Item(TokenIndex).Text = mark;
+  Item(Typesetting.TokenIndex).Text = mark;
   DrawOperatorItem(box.Width + (parens ? 2 * cu : 0), box.LineTop, cu, Document.LineUnit);
-  FormulaNode& result = Node(OperandA);
+  FormulaNode& result = Node(Typesetting.OperandA);
   result.Width = BoxSize(width);
   result.OperatorTag = mark;
   FinishWithOperatorItemDrawn();
@@ -213,10 +213,10 @@ void TypesetQuantifier() {
   const Operand a = OneOperandSearch();
   const FormulaNode& box = a.Box;
   const long long width = Document.CharUnit + 2 + (sign == "cE!" ? Document.CharUnit : 0);
-  Item(TokenIndex).Text = sign;
+  Item(Typesetting.TokenIndex).Text = sign;
   DrawOperatorItem(0, 0, width, box.Height);
   MoveItems(a.Items, width, 0);
-  FormulaNode& result = Node(OperandA);
+  FormulaNode& result = Node(Typesetting.OperandA);
   result.Height = BoxSize(box.Height + Round(Document.LineUnit / 2.0L));
   result.Width = BoxSize(box.Width + width);
   result.OperatorTag = sign;

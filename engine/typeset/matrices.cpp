@@ -14,9 +14,9 @@ namespace orbalin {
 namespace {
 
 // New items of a grid handler: slots 1 and 2 are the brackets (or outer rules), slot 3 the name.
-LayoutItem& Slot(int k) { return Item(ItemCount + k); }
+LayoutItem& Slot(int k) { return Item(Typesetting.ItemCount + k); }
 
-void MoveSlot(int k, long long dx, long long dy) { MoveItem(ItemCount + k, dx, dy); }
+void MoveSlot(int k, long long dx, long long dy) { MoveItem(Typesetting.ItemCount + k, dx, dy); }
 
 // Room for a name G wide in front of the grid: the brackets and the cells move right.
 void MovePastName(CellGrid& grid, int columns, long long g) {
@@ -99,7 +99,7 @@ long long CentredLineTop(long long height) { return std::max<long long>(0, (heig
 }  // namespace
 
 void TypesetMatrix() {
-  const std::string token = Item(TokenIndex).Text.str();
+  const std::string token = Item(Typesetting.TokenIndex).Text.str();
   const bool determinant = Contains(token, "Det");
   const int opener = Pos("(", token);
   const bool named = opener >= 2 && !determinant;
@@ -148,7 +148,7 @@ void TypesetMatrix() {
     }
   }
   LeaveOperatorItemUndrawn();
-  Consume(TokenIndex);
+  Consume(Typesetting.TokenIndex);
   if (determinant) Slot(1).Text = Slot(2).Text = "|m";
 
   // The index cells after the name: superscripts and subscripts, reduced, the arguments after both.
@@ -186,7 +186,7 @@ void TypesetMatrix() {
   }
   ReOwnCells(grid);
 
-  FormulaNode& result = Node(OperandA);
+  FormulaNode& result = Node(Typesetting.OperandA);
   const long long baseLineTop = rows >= 2 ? CentredLineTop(height) : lineTop1;
   const long long supLine = sup.Height - third;
   long long resultHeight = height;
@@ -210,7 +210,7 @@ void TypesetMatrix() {
 }
 
 void TypesetTable() {
-  const std::string token = Item(TokenIndex).Text.str();
+  const std::string token = Item(Typesetting.TokenIndex).Text.str();
   const long long cu = Document.CharUnit;
   // Rows stand 6 pixels further apart than in a matrix, below a rule of their own. Marked leading
   // cells of a one-row table stay outside the grid where they are; a table of nothing but marked
@@ -236,10 +236,10 @@ void TypesetTable() {
     PendingItemAt(2 + arguments + r, "--", left.X, grid.RowTops[r] + grid.RowHeights[r] + 9, ruleWidth, 0);
   }
   LeaveOperatorItemUndrawn();
-  Consume(TokenIndex);
+  Consume(Typesetting.TokenIndex);
   ReOwnCells(grid);
 
-  FormulaNode& result = Node(OperandA);
+  FormulaNode& result = Node(Typesetting.OperandA);
   const long long lineTop = rows >= 2 ? CentredLineTop(height) : grid.RowLineTops[1];
   long long resultHeight = ruleHeight;
   const long long twoThirds = 2 * Document.LineUnit / 3;
@@ -253,7 +253,7 @@ void TypesetTable() {
 }
 
 void TypesetList() {
-  const std::string token = Item(TokenIndex).Text.str();
+  const std::string token = Item(Typesetting.TokenIndex).Text.str();
   const bool braces = Contains(token, "{") && Contains(token, "}");
   const std::string opener = Contains(token, "{") ? "{" : "[";
   const std::string closer = opener == "{" ? "}" : "]";
@@ -294,7 +294,7 @@ void TypesetList() {
     }
   }
   LeaveOperatorItemUndrawn();
-  Consume(TokenIndex);
+  Consume(Typesetting.TokenIndex);
   if (Contains(token, "Tab")) Slot(1).Text = Slot(2).Text = "|.";
 
   long long drop = 0;
@@ -315,7 +315,7 @@ void TypesetList() {
   }
   ReOwnCells(grid);
 
-  FormulaNode& result = Node(OperandA);
+  FormulaNode& result = Node(Typesetting.OperandA);
   const long long boxHeight = height;
   result.Height = BoxSize(std::max(boxHeight + drop, subBottom));
   result.Width = BoxSize(Slot(2).X + cu + 3);

@@ -14,7 +14,7 @@ namespace orbalin {
 
 namespace {
 
-const std::string& OperatorText() { return Item(TokenIndex).Text.str(); }
+const std::string& OperatorText() { return Item(Typesetting.TokenIndex).Text.str(); }
 
 // A length of Units character units (truncated) plus Pixels.
 struct Span {
@@ -95,8 +95,8 @@ void JoinInline(const InlineOperator& join) {
   const FormulaNode b = operands[1].Box;
   const int mainLine = std::max(a.LineTop, b.LineTop);
 
-  LayoutItem& op = Item(TokenIndex);
-  op.Owner = OperandA;
+  LayoutItem& op = Item(Typesetting.TokenIndex);
+  op.Owner = Typesetting.OperandA;
   op.Text = join.Code;
   op.X = ItemPosition(a.Width + join.Gap);
   op.Y = mainLine;
@@ -105,10 +105,10 @@ void JoinInline(const InlineOperator& join) {
 
   PlaceOperand(operands[0], 0, mainLine - a.LineTop);
   PlaceOperand(operands[1], ItemPosition(a.Width + join.ShiftB), mainLine - b.LineTop);
-  Consume(TokenIndex);
+  Consume(Typesetting.TokenIndex);
   Consume(operands[1].Node);
 
-  FormulaNode& result = Node(OperandA);
+  FormulaNode& result = Node(Typesetting.OperandA);
   result.Kind = 'm';
   result.Height = BoxSize(std::max(a.Height - a.LineTop, b.Height - b.LineTop) + mainLine);
   result.LineTop = static_cast<uint16_t>(mainLine);
@@ -123,14 +123,14 @@ void TypesetOtherwise() {
   const Operand a = OneOperandSearch();
   const FormulaNode box = a.Box;
   const long long clause = 20LL * Document.CharUnit;
-  LayoutItem& op = Item(TokenIndex);
-  op.Owner = OperandA;
+  LayoutItem& op = Item(Typesetting.TokenIndex);
+  op.Owner = Typesetting.OperandA;
   op.X = ItemPosition(box.Width + 2LL);
   op.Y = box.LineTop;
   op.Height = box.Height;
   op.Width = BoxSize(clause);
-  Consume(TokenIndex);
-  FormulaNode& result = Node(OperandA);
+  Consume(Typesetting.TokenIndex);
+  FormulaNode& result = Node(Typesetting.OperandA);
   result.Kind = 'm';
   result.Width = BoxSize(box.Width + clause + 4);
   result.OperatorTag = "<other";
@@ -146,8 +146,8 @@ void TypesetCongruence() {
   const long long cu = Document.CharUnit;
   const long long modX = a.Width + 4 * cu + b.Width;
 
-  LayoutItem& op = Item(TokenIndex);
-  op.Owner = OperandA;
+  LayoutItem& op = Item(Typesetting.TokenIndex);
+  op.Owner = Typesetting.OperandA;
   op.Text = "==";
   op.X = ItemPosition(a.Width + cu);
   op.Y = mainLine;
@@ -165,11 +165,11 @@ void TypesetCongruence() {
   PlaceOperand(operands[0], 0, mainLine - a.LineTop);
   PlaceOperand(operands[1], ItemPosition(a.Width + 3 * cu), mainLine - b.LineTop);
   PlaceOperand(operands[2], ItemPosition(modX + word + cu), mainLine - c.LineTop);
-  Consume(TokenIndex);
+  Consume(Typesetting.TokenIndex);
   Consume(operands[1].Node);
   Consume(operands[2].Node);
 
-  FormulaNode& result = Node(OperandA);
+  FormulaNode& result = Node(Typesetting.OperandA);
   result.Kind = 'm';
   result.Height = BoxSize(std::max({a.Height - a.LineTop, b.Height - b.LineTop, c.Height - c.LineTop}) + mainLine);
   result.LineTop = static_cast<uint16_t>(mainLine);

@@ -10,15 +10,7 @@
 
 namespace orbalin {
 
-std::string WorkText;
-std::string TokenText;
-uint16_t TokenIndex = 0;
-uint16_t MeasuredWidth = 0;
-uint16_t TypesetWork1 = 0, TypesetWork2 = 0, TypesetWork3 = 0, TypesetWork4 = 0;
-
 namespace {
-
-bool resultNodeChosen = false;
 
 FormulaNode EmptyBox() {
   FormulaNode box;
@@ -35,7 +27,7 @@ Operand Describe(uint16_t node) {
     return operand;
   }
   operand.Box = Node(node);
-  for (int k = 1; k <= ItemCount; ++k) {
+  for (int k = 1; k <= Typesetting.ItemCount; ++k) {
     if (Item(k).Owner == node) operand.Items.push_back(static_cast<uint16_t>(k));
   }
   return operand;
@@ -44,7 +36,8 @@ Operand Describe(uint16_t node) {
 // Finds up to Count operands before the operator node; the result is in source order.
 std::vector<Operand> SearchOperands(int count) {
   std::vector<uint16_t> nearestFirst;
-  for (int index = TokenIndex - 1; index >= 1 && static_cast<int>(nearestFirst.size()) < count; --index) {
+  for (int index = Typesetting.TokenIndex - 1; index >= 1 && static_cast<int>(nearestFirst.size()) < count;
+       --index) {
     if (Node(index).Kind == 'm') nearestFirst.push_back(static_cast<uint16_t>(index));
   }
   std::vector<Operand> operands(static_cast<std::size_t>(count));
@@ -62,24 +55,21 @@ std::vector<Operand> SearchOperands(int count) {
     }
   }
   if (result == 0) {
-    result = TokenIndex;
+    result = Typesetting.TokenIndex;
     FormulaNode& box = Node(result);
     box = EmptyBox();
   }
-  OperandA = result;
-  resultNodeChosen = true;
+  Typesetting.OperandA = result;
+  Typesetting.ResultNodeChosen = true;
   return operands;
 }
 
 }  // namespace
 
-FormulaNode& Node(int index) { return FormulaNodes.At(FormulaSlot, index); }
-LayoutItem& Item(int index) { return LayoutItems.At(FormulaSlot, index); }
+FormulaNode& Node(int index) { return Typesetting.FormulaNodes.At(Typesetting.FormulaSlot, index); }
+LayoutItem& Item(int index) { return Typesetting.LayoutItems.At(Typesetting.FormulaSlot, index); }
 
 Operand DescribeOperand(uint16_t node) { return Describe(node); }
-
-bool ResultNodeChosen() { return resultNodeChosen; }
-void ForgetResultNode() { resultNodeChosen = false; }
 
 Operand OneOperandSearch() { return SearchOperands(1)[0]; }
 
@@ -94,14 +84,14 @@ std::array<Operand, 3> ThreeOperandSearch() {
 }
 
 void Consume(uint16_t node) {
-  if (node == 0 || node == OperandA) return;
+  if (node == 0 || node == Typesetting.OperandA) return;
   Node(node).Kind = '*';
 }
 
 void ReOwn(uint16_t node) {
   if (node == 0) return;
-  for (int k = 1; k <= ItemCount; ++k) {
-    if (Item(k).Owner == node) Item(k).Owner = OperandA;
+  for (int k = 1; k <= Typesetting.ItemCount; ++k) {
+    if (Item(k).Owner == node) Item(k).Owner = Typesetting.OperandA;
   }
 }
 
@@ -114,7 +104,7 @@ void Move(LayoutItem& item, int32_t dx, int32_t dy) {
 
 void Shift(uint16_t node, int32_t dx, int32_t dy) {
   if (node == 0) return;
-  for (int k = 1; k <= ItemCount; ++k) {
+  for (int k = 1; k <= Typesetting.ItemCount; ++k) {
     if (Item(k).Owner == node) Move(Item(k), dx, dy);
   }
 }
@@ -122,23 +112,23 @@ void Shift(uint16_t node, int32_t dx, int32_t dy) {
 void PlaceOperand(const Operand& operand, int32_t dx, int32_t dy) {
   for (uint16_t k : operand.Items) {
     LayoutItem& item = Item(k);
-    item.Owner = OperandA;
+    item.Owner = Typesetting.OperandA;
     Move(item, dx, dy);
   }
 }
 
 void LeaveOperatorItemUndrawn() {
   // With no operand found the operator node is the result, and its own item would be drawn.
-  if (OperandA == TokenIndex) Item(TokenIndex).Owner = 0;
+  if (Typesetting.OperandA == Typesetting.TokenIndex) Item(Typesetting.TokenIndex).Owner = 0;
 }
 
 LayoutItem& PendingItem(int k) {
-  const int index = ItemCount + k;
+  const int index = Typesetting.ItemCount + k;
   Require(k >= 1 && index <= kRunCapacity, reason::kTooManyFormulaParts);
   LayoutItem& item = Item(index);
   item = LayoutItem();
   item.Breakable = "y";
-  item.Owner = OperandA;
+  item.Owner = Typesetting.OperandA;
   return item;
 }
 
@@ -154,8 +144,8 @@ LayoutItem& PendingItemAt(int k, const std::string& text, long long x, long long
 }
 
 void CountNewItems(int n) {
-  Require(n >= 0 && ItemCount + n <= kRunCapacity, reason::kTooManyFormulaParts);
-  ItemCount = static_cast<uint16_t>(ItemCount + n);
+  Require(n >= 0 && Typesetting.ItemCount + n <= kRunCapacity, reason::kTooManyFormulaParts);
+  Typesetting.ItemCount = static_cast<uint16_t>(Typesetting.ItemCount + n);
 }
 
 uint16_t ApplicationNameItem(const Operand& operand, const std::string& name) {
@@ -224,7 +214,7 @@ void JoinSideBySide(const Operand& a, const Operand& b, const SideBySide& how) {
     x += boxB.Width;
   }
 
-  LayoutItem& operatorItem = Item(TokenIndex);
+  LayoutItem& operatorItem = Item(Typesetting.TokenIndex);
   if (how.Sign == SignItem::NewItem) {
     LayoutItem& sign = PendingItem(++pending);
     sign.Text = operatorItem.Text.str();
@@ -234,7 +224,7 @@ void JoinSideBySide(const Operand& a, const Operand& b, const SideBySide& how) {
     sign.Width = CheckedU16(how.SignWidth * cu, reason::kFormulaPartTooLarge);
   }
   if (how.Sign == SignItem::OperatorItem) {
-    operatorItem.Owner = OperandA;
+    operatorItem.Owner = Typesetting.OperandA;
     operatorItem.X = CheckedI32(signX, reason::kFormulaPartTooLarge);
     operatorItem.Y = mainLine;
     operatorItem.Height = Document.LineUnit;
@@ -245,12 +235,12 @@ void JoinSideBySide(const Operand& a, const Operand& b, const SideBySide& how) {
 
   PlaceOperand(a, static_cast<int32_t>(aX), dropA);
   PlaceOperand(b, CheckedI32(bX, reason::kFormulaPartTooLarge), dropB);
-  Consume(TokenIndex);
+  Consume(Typesetting.TokenIndex);
   Consume(b.Node);
 
   const bool keepMetrics =
       how.KeepIntegralMetrics && TagIsOneOf(boxA.OperatorTag, {"Int0", "Int1", "Int2"});
-  FormulaNode& result = Node(OperandA);
+  FormulaNode& result = Node(Typesetting.OperandA);
   result.Kind = 'm';
   result.Height = CheckedU16(std::max(boxA.Height - boxA.LineTop, boxB.Height - boxB.LineTop) + mainLine,
                              reason::kFormulaPartTooLarge);

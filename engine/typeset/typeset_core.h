@@ -1,23 +1,16 @@
 #pragma once
-// The typesetter's working state and the helpers every construct handler shares: access to the
-// current row, operand searches, consuming, re-owning and shifting, new items, the side-by-side
-// join of two operands with optional precedence parentheses, and word measuring.
+// The helpers every construct handler shares: access to the current row, operand searches, consuming,
+// re-owning and shifting, new items, the side-by-side join of two operands with optional precedence
+// parentheses, and word measuring. The typesetter's state is Typesetting (engine/state/typeset_state.h).
 #include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "base/text.h"
-#include "engine/typeset/records.h"
+#include "engine/state/typeset_state.h"
 
 namespace orbalin {
-
-// Working state, overwritten by every TypesetFormula call unless noted.
-extern std::string WorkText;   // the input without blanks, consumed token by token
-extern std::string TokenText;  // the current token while tokenizing
-extern uint16_t TokenIndex;    // while tokenizing the token; during the scan the node being dispatched
-extern uint16_t MeasuredWidth;
-extern uint16_t TypesetWork1, TypesetWork2, TypesetWork3, TypesetWork4;
 
 // Node I and item I of row FormulaSlot; an index outside 1..1255 abandons the render.
 FormulaNode& Node(int index);
@@ -40,10 +33,6 @@ std::array<Operand, 3> ThreeOperandSearch();
 
 // Node N as an operand, with the items it owns now; N = 0 gives the empty box of a missing operand.
 Operand DescribeOperand(uint16_t node);
-
-// True once a search of the current TypesetFormula call has chosen a result node.
-bool ResultNodeChosen();
-void ForgetResultNode();
 
 // Marks a node consumed; the result node and a missing operand (0) are left alone.
 void Consume(uint16_t node);
@@ -117,12 +106,5 @@ int ReadMetricField(const std::string& tag, int field);
 
 // Width of a word in the text font, whatever font the work strip's canvas holds.
 int MeasureText(const std::string& text);
-
-// The formula run's text reduced to nodes and items (the scan does the rest).
-void TokenizeFormula(const std::string& data);
-// The left-to-right scan that hands every operator node to its handler; node 1 ends as the formula.
-void ReduceFormula();
-// Kind of a token by the classification rules.
-char ClassifyToken(const std::string& token);
 
 }  // namespace orbalin

@@ -1,3 +1,5 @@
+#include "engine/typeset/typesetter.h"
+
 #include <vector>
 
 #include "base/abandon.h"
@@ -5,9 +7,9 @@
 #include "base/numbers.h"
 #include "base/text.h"
 #include "engine/state/document_state.h"
+#include "engine/state/typeset_state.h"
 #include "engine/typeset/arithmetic.h"
 #include "engine/typeset/dispatch.h"
-#include "engine/typeset/records.h"
 #include "engine/typeset/typeset_core.h"
 
 namespace orbalin {
@@ -46,37 +48,37 @@ const std::vector<ClassRule>& ClassRules() {
 }
 
 void StartNode(const std::string& token) {
-  Require(TokenIndex < kRunCapacity, reason::kTooManyFormulaParts);
-  TokenIndex = static_cast<uint16_t>(TokenIndex + 1);
+  Require(Typesetting.TokenIndex < kRunCapacity, reason::kTooManyFormulaParts);
+  Typesetting.TokenIndex = static_cast<uint16_t>(Typesetting.TokenIndex + 1);
   const uint16_t width =
       CheckedU16(static_cast<long long>(Length(token)) * Document.CharUnit, reason::kFormulaTokenTooLong);
 
-  FormulaNode& node = Node(TokenIndex);
+  FormulaNode& node = Node(Typesetting.TokenIndex);
   node = FormulaNode();
   node.Kind = ClassifyToken(token);
   node.Height = Document.LineUnit;
   node.Width = width;
 
-  LayoutItem& item = Item(TokenIndex);
+  LayoutItem& item = Item(Typesetting.TokenIndex);
   item = LayoutItem();
   item.Text = token;
   item.Height = Document.LineUnit;
   item.Width = width;
-  item.Owner = TokenIndex;
+  item.Owner = Typesetting.TokenIndex;
   item.Breakable = "y";
 }
 
 // A one-token formula is drawn as its text in one item, whatever the token is.
 bool ApplySingleTokenRule() {
-  if (TokenCount != 1 || Node(1).Kind == '*') return false;
-  OperandA = 1;
+  if (Typesetting.TokenCount != 1 || Node(1).Kind == '*') return false;
+  Typesetting.OperandA = 1;
   LayoutItem& item = Item(1);
   item.Owner = 1;
   item.X = 0;
   item.Y = 0;
   item.Height = Document.LineUnit;
   item.Width = Node(1).Width;
-  ItemCount = 1;
+  Typesetting.ItemCount = 1;
   Node(1).Kind = '*';
   return true;
 }
@@ -90,22 +92,23 @@ constexpr int kMaxRedispatch = 8;
 }  // namespace
 
 void ReduceFormula() {
-  if (TokenCount == 0) return;
-  TokenIndex = 1;
+  TypesetState& ts = Typesetting;
+  if (ts.TokenCount == 0) return;
+  ts.TokenIndex = 1;
   int rounds = 0;
   for (;;) {
-    while (TokenIndex <= TokenCount && IsBox(Node(TokenIndex).Kind)) {
-      TokenIndex = static_cast<uint16_t>(TokenIndex + 1);
+    while (ts.TokenIndex <= ts.TokenCount && IsBox(Node(ts.TokenIndex).Kind)) {
+      ts.TokenIndex = static_cast<uint16_t>(ts.TokenIndex + 1);
       rounds = 0;
     }
-    if (TokenIndex > TokenCount) {
+    if (ts.TokenIndex > ts.TokenCount) {
       ApplySingleTokenRule();
       return;
     }
     if (ApplySingleTokenRule()) continue;
-    const DispatchRow* row = FindHandlerRow(Node(TokenIndex).Kind, Item(TokenIndex).Text);
+    const DispatchRow* row = FindHandlerRow(Node(ts.TokenIndex).Kind, Item(ts.TokenIndex).Text);
     if (row == nullptr || row->Run == nullptr) {
-      TokenIndex = static_cast<uint16_t>(TokenIndex + 1);
+      ts.TokenIndex = static_cast<uint16_t>(ts.TokenIndex + 1);
       rounds = 0;
       continue;
     }
@@ -123,30 +126,28 @@ char ClassifyToken(const std::string& token) {
 }
 
 void TokenizeFormula(const std::string& data) {
-  TypesetWork1 = 0;
-  WorkText = ReplaceEvery(data, " ", "");
-  TokenIndex = 0;
+  const std::string text = ReplaceEvery(data, " ", "");
+  Typesetting.TokenIndex = 0;
   // The text may lack its final comma (a "__" run passes raw text): the rest is the last token.
   // Tokens are taken from a moving start rather than cut off the front, so a long text costs one pass.
   int start = 1;
-  while (start <= Length(WorkText)) {
-    const int comma = PosFrom(",", WorkText, start);
-    const int end = comma == 0 ? Length(WorkText) + 1 : comma;
-    TokenText = Copy(WorkText, start, end - start);
+  while (start <= Length(text)) {
+    const int comma = PosFrom(",", text, start);
+    const int end = comma == 0 ? Length(text) + 1 : comma;
+    const std::string token = Copy(text, start, end - start);
     start = end + 1;
-    if (!TokenText.empty()) StartNode(TokenText);
+    if (!token.empty()) StartNode(token);
   }
-  WorkText.clear();
-  TokenCount = TokenIndex;
-  ItemCount = TokenIndex;
+  Typesetting.TokenCount = Typesetting.TokenIndex;
+  Typesetting.ItemCount = Typesetting.TokenIndex;
 }
 
 void TypesetFormula(const std::string& data) {
-  ForgetResultNode();
+  Typesetting.ResultNodeChosen = false;
   TokenizeFormula(data);
   ReduceFormula();
   // When nothing was reduced the root is still the previous formula's; the first node stands instead.
-  if (TokenCount > 1 && !ResultNodeChosen()) OperandA = 1;
+  if (Typesetting.TokenCount > 1 && !Typesetting.ResultNodeChosen) Typesetting.OperandA = 1;
   JoinJuxtaposedBoxes();
 }
 

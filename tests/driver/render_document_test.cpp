@@ -8,7 +8,7 @@
 #include "engine/state/document_state.h"
 #include "engine/state/figure_state.h"
 #include "engine/state/paint_state.h"
-#include "engine/typeset/records.h"
+#include "engine/state/typeset_state.h"
 #include "platform/graphics/bitmap.h"
 
 namespace orbalin {
@@ -32,8 +32,8 @@ void ExpectAbandoned(const std::string& text) {
   RenderDocument(document, width, 0xFFFFFF, 0);
   EXPECT_EQ(Painting.OutputBitmap, nullptr) << text.substr(0, 40);
   EXPECT_EQ(Painting.OffscreenBitmap, nullptr);
-  EXPECT_FALSE(FormulaNodes.Allocated());
-  EXPECT_FALSE(LayoutItems.Allocated());
+  EXPECT_FALSE(Typesetting.FormulaNodes.Allocated());
+  EXPECT_FALSE(Typesetting.LayoutItems.Allocated());
   EXPECT_TRUE(Plots.PlotSamples.empty());
   EXPECT_FALSE(Document.LastAbandonReason.empty());
 }
@@ -100,7 +100,7 @@ TEST(RenderDocument, SuccessHandsOverTheDrawingAndTheProcessedText) {
   ASSERT_NE(Painting.OutputBitmap, nullptr);
   EXPECT_EQ(Painting.OffscreenBitmap, nullptr);
   EXPECT_TRUE(Plots.PlotSamples.empty());
-  EXPECT_TRUE(FormulaNodes.Allocated() && LayoutItems.Allocated());
+  EXPECT_TRUE(Typesetting.FormulaNodes.Allocated() && Typesetting.LayoutItems.Allocated());
   EXPECT_EQ(text, " $$" + ProcessFormula("x") + "$$");
   EXPECT_EQ(Painting.BackColor, 0x563412u);
   EXPECT_EQ(Painting.ForeColor, 0xFF0000u);
@@ -114,7 +114,7 @@ TEST(RenderDocument, SuccessHandsOverTheDrawingAndTheProcessedText) {
   RenderDocument(empty, width, 0xFFFFFF, 0);
   EXPECT_EQ(Document.DocumentNotEmpty, 0);
   EXPECT_NE(Painting.OutputBitmap, nullptr);
-  ReleaseTypesetTables();
+  Typesetting.ReleaseTables();
 }
 
 TEST(RenderDocument, FailureHandsOverNothingAndKeepsThePreparedText) {

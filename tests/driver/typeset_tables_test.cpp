@@ -1,19 +1,19 @@
 #include <gtest/gtest.h>
 
 #include "base/abandon.h"
-#include "engine/typeset/records.h"
+#include "engine/state/typeset_state.h"
 
 namespace orbalin {
 namespace {
 
 TEST(TypesetTables, CreationGivesEveryUsedEntryItsInitialValue) {
-  CreateTypesetTables();
-  FormulaNodes.At(2, 7).Width = 99;  // left over from an earlier render: creation starts afresh
-  CreateTypesetTables();
+  Typesetting.CreateTables();
+  Typesetting.FormulaNodes.At(2, 7).Width = 99;  // left over from an earlier render: creation starts afresh
+  Typesetting.CreateTables();
   for (int row = 1; row <= kFormulaRows; ++row) {
     for (int column = 1; column <= kRunCapacity; ++column) {
-      const FormulaNode& node = FormulaNodes.At(row, column);
-      const LayoutItem& item = LayoutItems.At(row, column);
+      const FormulaNode& node = Typesetting.FormulaNodes.At(row, column);
+      const LayoutItem& item = Typesetting.LayoutItems.At(row, column);
       ASSERT_EQ(node.Kind, 'm');
       ASSERT_EQ(node.Height + node.Width + node.LineTop, 0);
       ASSERT_TRUE(node.OperatorTag.empty() && node.MetricTag.empty());
@@ -26,21 +26,47 @@ TEST(TypesetTables, CreationGivesEveryUsedEntryItsInitialValue) {
       ASSERT_EQ(item.Height + item.Width, 0);
     }
   }
-  ReleaseTypesetTables();
+  Typesetting.ReleaseTables();
+}
+
+TEST(TypesetTables, CreationAfterAReleaseResetsWhatTheLastRenderWrote) {
+  const int columns[] = {1, 2, 600, kRunCapacity};
+  Typesetting.CreateTables();
+  for (int row = 1; row <= kFormulaRows; ++row) {
+    for (int column : columns) {
+      Typesetting.FormulaNodes.At(row, column) = {'*', 5, 6, 7, "+", "  1"};
+      LayoutItem& item = Typesetting.LayoutItems.At(row, column);
+      item.Text = "x";
+      item.Owner = 3;
+      item.Breakable = "n";
+    }
+  }
+  Typesetting.ReleaseTables();
+  Typesetting.CreateTables();
+  for (int row = 1; row <= kFormulaRows; ++row) {
+    for (int column : columns) {
+      const FormulaNode& node = Typesetting.FormulaNodes.At(row, column);
+      const LayoutItem& item = Typesetting.LayoutItems.At(row, column);
+      EXPECT_EQ(node.Kind, 'm') << row << "," << column;
+      EXPECT_TRUE(node.Width == 0 && node.OperatorTag.empty() && node.MetricTag.empty()) << row << "," << column;
+      EXPECT_TRUE(item.Text.empty() && item.Owner == 0 && item.Breakable == "y") << row << "," << column;
+    }
+  }
+  Typesetting.ReleaseTables();
 }
 
 TEST(TypesetTables, AccessOutsideTheCapacitiesAbandons) {
-  CreateTypesetTables();
+  Typesetting.CreateTables();
   const struct {
     int row, column;
   } outside[] = {{0, 1}, {5, 1}, {1, 0}, {1, 1256}, {-1, -1}};
   for (const auto& at : outside) {
-    EXPECT_THROW(FormulaNodes.At(at.row, at.column), RenderAbandoned) << at.row << "," << at.column;
-    EXPECT_THROW(LayoutItems.At(at.row, at.column), RenderAbandoned) << at.row << "," << at.column;
+    EXPECT_THROW(Typesetting.FormulaNodes.At(at.row, at.column), RenderAbandoned) << at.row << "," << at.column;
+    EXPECT_THROW(Typesetting.LayoutItems.At(at.row, at.column), RenderAbandoned) << at.row << "," << at.column;
   }
-  ReleaseTypesetTables();
-  EXPECT_FALSE(FormulaNodes.Allocated());
-  EXPECT_THROW(LayoutItems.At(1, 1), RenderAbandoned);
+  Typesetting.ReleaseTables();
+  EXPECT_FALSE(Typesetting.FormulaNodes.Allocated());
+  EXPECT_THROW(Typesetting.LayoutItems.At(1, 1), RenderAbandoned);
 }
 
 TEST(TypesetTables, FixedStringFieldsCutLongText) {

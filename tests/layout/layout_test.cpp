@@ -10,7 +10,7 @@
 #include "engine/document/layout.h"
 #include "engine/state/document_state.h"
 #include "engine/state/paint_state.h"
-#include "engine/typeset/records.h"
+#include "engine/state/typeset_state.h"
 #include "platform/graphics/bitmap.h"
 
 namespace orbalin {
@@ -263,12 +263,12 @@ class TextLineTest : public ::testing::Test {
     Painting.ForeColor = 0x00FF00;  // formulas in another colour than the black of plain text
     Painting.OffscreenBitmap.reset(new gfx::Bitmap(kWorkStripWidth, kWorkStripHeight));
     Painting.OutputBitmap.reset(new gfx::Bitmap(Document.DocWidth, 3 * kWorkStripHeight));
-    CreateTypesetTables();
+    Typesetting.CreateTables();
     Painting.CanvasOverride = &recorder;
   }
   void TearDown() override {
     Painting.CanvasOverride = nullptr;
-    ReleaseTypesetTables();
+    Typesetting.ReleaseTables();
     Painting.OffscreenBitmap.reset();
     Painting.OutputBitmap.reset();
   }

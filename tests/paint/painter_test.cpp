@@ -8,7 +8,7 @@
 #include "base/numbers.h"
 #include "engine/state/document_state.h"
 #include "engine/state/paint_state.h"
-#include "engine/typeset/records.h"
+#include "engine/state/typeset_state.h"
 #include "paint_log.h"
 #include "platform/graphics/fonts.h"
 #include "platform/graphics/recording_canvas.h"
@@ -46,10 +46,10 @@ struct ItemFixture {
 class PainterTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    CreateTypesetTables();
+    Typesetting.CreateTables();
     Painting.CanvasOverride = &canvas;
-    FormulaSlot = 1;
-    OperandA = 1;
+    Typesetting.FormulaSlot = 1;
+    Typesetting.OperandA = 1;
     Document.LineUnit = 10;
     Document.CharUnit = 10;
     Painting.ForeColor = kFore;
@@ -57,11 +57,11 @@ class PainterTest : public ::testing::Test {
   }
   void TearDown() override {
     Painting.CanvasOverride = nullptr;
-    ReleaseTypesetTables();
+    Typesetting.ReleaseTables();
   }
 
   LayoutItem& Add(const ItemFixture& entry) {
-    LayoutItem& item = LayoutItems.At(FormulaSlot, ++count);
+    LayoutItem& item = Typesetting.LayoutItems.At(Typesetting.FormulaSlot, ++count);
     item.Text = entry.text;
     item.X = entry.x;
     item.Y = entry.y;
@@ -393,11 +393,11 @@ TEST_F(PainterTest, OwnerFilterAndReducedSizes) {
   // 22 > 2 * 9: the reduced parenthesis is tall; d = 18 - 6.
   EXPECT_EQ(canvas.Log(),
             Expand({"A 133 210 155 232 145 210 145 232", Text(150, 200, "c")}, kPen));
-  EXPECT_EQ(LayoutItems.At(1, 1).Height, 9);
-  EXPECT_EQ(LayoutItems.At(1, 1).Width, 9);
-  EXPECT_EQ(LayoutItems.At(1, 2).Height, 10);
-  EXPECT_EQ(LayoutItems.At(1, 3).Height, 22);
-  EXPECT_EQ(LayoutItems.At(1, 3).Width, 18);
+  EXPECT_EQ(Typesetting.LayoutItems.At(1, 1).Height, 9);
+  EXPECT_EQ(Typesetting.LayoutItems.At(1, 1).Width, 9);
+  EXPECT_EQ(Typesetting.LayoutItems.At(1, 2).Height, 10);
+  EXPECT_EQ(Typesetting.LayoutItems.At(1, 3).Height, 22);
+  EXPECT_EQ(Typesetting.LayoutItems.At(1, 3).Width, 18);
   EXPECT_EQ(Document.LineUnit, 10);
   EXPECT_EQ(Document.CharUnit, 10);
 }
@@ -541,10 +541,10 @@ TEST_F(PainterTest, EveryCodeSurvivesExtremeBoxes) {
 TEST_F(PainterTest, LimitsAbandonTheRender) {
   Add({"x"});
   EXPECT_THROW(PaintFormula(1256, 100, 200), RenderAbandoned);
-  FormulaSlot = 5;
+  Typesetting.FormulaSlot = 5;
   EXPECT_THROW(PaintFormula(1, 100, 200), RenderAbandoned);
-  FormulaSlot = 1;
-  LayoutItems.At(1, 1).X = 2000000000;
+  Typesetting.FormulaSlot = 1;
+  Typesetting.LayoutItems.At(1, 1).X = 2000000000;
   EXPECT_THROW(PaintFormula(1, 100, 200), RenderAbandoned);
   EXPECT_EQ(Document.LineUnit, 10);
 }

@@ -8,7 +8,7 @@
 #include "engine/paint/painter.h"
 #include "engine/state/document_state.h"
 #include "engine/state/paint_state.h"
-#include "engine/typeset/records.h"
+#include "engine/state/typeset_state.h"
 #include "platform/graphics/bitmap.h"
 
 namespace orbalin {
@@ -25,20 +25,20 @@ class PictureTest : public ::testing::Test {
  protected:
   void SetUp() override {
     Painting.OffscreenBitmap = std::make_unique<gfx::Bitmap>(120, 40);  // white: the default brush
-    CreateTypesetTables();
-    FormulaSlot = 1;
-    OperandA = 1;
+    Typesetting.CreateTables();
+    Typesetting.FormulaSlot = 1;
+    Typesetting.OperandA = 1;
     Document.LineUnit = 10;
     Document.CharUnit = 10;
     Painting.ForeColor = 0x000000;
     Painting.BackColor = 0xFFFFFF;
   }
   void TearDown() override {
-    ReleaseTypesetTables();
+    Typesetting.ReleaseTables();
     Painting.OffscreenBitmap.reset();
   }
   void Add(const char* text, int32_t x, uint16_t h, uint16_t w, uint8_t reduced, uint16_t owner) {
-    LayoutItem& item = LayoutItems.At(1, ++count);
+    LayoutItem& item = Typesetting.LayoutItems.At(1, ++count);
     item.Text = text;
     item.X = x;
     item.Height = h;

@@ -18,7 +18,7 @@
 #include "engine/document/driver.h"
 #include "engine/state/document_state.h"
 #include "engine/state/paint_state.h"
-#include "engine/typeset/records.h"
+#include "engine/state/typeset_state.h"
 #include "platform/graphics/png_writer.h"
 
 namespace orbalin {

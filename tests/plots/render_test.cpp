@@ -7,7 +7,7 @@
 #include "engine/state/document_state.h"
 #include "engine/state/figure_state.h"
 #include "engine/state/paint_state.h"
-#include "engine/typeset/records.h"
+#include "engine/state/typeset_state.h"
 
 namespace orbalin {
 namespace {

@@ -256,7 +256,7 @@ TEST_F(Arithmetic, OperandsShapedByOtherConstructs) {
        8},
   };
   for (const BuiltCase& c : cases) {
-    ForgetResultNode();
+    Typesetting.ResultNodeChosen = false;
     TokenizeFormula(c.input);
     c.shapeOperands();
     ReduceFormula();
@@ -275,7 +275,7 @@ TEST_F(Arithmetic, ProductsKeepOnlyIntegralMeasurements) {
       {"i,x,*,", "log", ""},        {"i,x,+,", "Int1", ""},        {"i,x,mod,", "Int2", ""},
   };
   for (const Case& c : cases) {
-    ForgetResultNode();
+    Typesetting.ResultNodeChosen = false;
     TokenizeFormula(c.input);
     Node(1).OperatorTag = c.leftTag;
     Node(1).MetricTag = " 12 30";
@@ -354,7 +354,7 @@ TEST_F(Arithmetic, RandomFormulasLieInOneRowWithoutOverlap) {
     FormulaGenerator generator(seed);
     const std::string formula = generator.Expression(5);
     TypesetFormula(formula);
-    ASSERT_EQ(OperandA, 1) << formula;
+    ASSERT_EQ(Typesetting.OperandA, 1) << formula;
     std::vector<DrawnItem> drawn = Drawn();
     std::sort(drawn.begin(), drawn.end(), [](const DrawnItem& a, const DrawnItem& b) { return a.X < b.X; });
     int right = 0;
@@ -372,7 +372,7 @@ TEST_F(Arithmetic, RandomFormulasLieInOneRowWithoutOverlap) {
     }
     EXPECT_EQ(operand, generator.Operands()) << formula;
     EXPECT_LE(right, Root().Width) << formula;
-    for (int node = 2; node <= TokenCount; ++node) ASSERT_EQ(Node(node).Kind, '*') << formula;
+    for (int node = 2; node <= Typesetting.TokenCount; ++node) ASSERT_EQ(Node(node).Kind, '*') << formula;
   }
 }
 

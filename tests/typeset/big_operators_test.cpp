@@ -105,11 +105,11 @@ TEST_F(BigOperators, SymbolSizeFromTheBody) {
   };
   for (const SizeCase& c : cases) {
     for (const char* input : {"f,Sum(),", "f,i,Sum(1;2),", "f,i,n,Sum(1;3),"}) {
-      ForgetResultNode();
+      Typesetting.ResultNodeChosen = false;
       TokenizeFormula(input);
       ShapeNode(1, 10, c.height, 0, c.tag, c.metric)();
       ReduceFormula();
-      EXPECT_EQ(Item(TokenCount).Height, c.size) << input << " " << c.tag;
+      EXPECT_EQ(Item(Typesetting.TokenCount).Height, c.size) << input << " " << c.tag;
       EXPECT_EQ(Node(1).MetricTag.str(), MetricField(0) + MetricField(c.size)) << input << " " << c.tag;
     }
   }
@@ -136,7 +136,6 @@ TEST_F(BigOperators, LogarithmWithBase) {
        {"n", "1", "-"}, {L + 40, 31, 10, "log"}, "  3 30  5", 5},
   };
   for (const ConstructCase& c : cases) ExpectCase(c);
-  EXPECT_EQ(MeasuredWidth, L);
 }
 
 TEST_F(BigOperators, WordsWithConditions) {
@@ -240,14 +239,14 @@ TEST_F(BigOperators, RandomFormulasReduceToOneBoxHoldingEveryOperandOnce) {
     Generator generator(seed);
     const std::string formula = generator.Expression(4);
     TypesetFormula(formula);
-    if (TokenCount == 1) continue;
-    ASSERT_EQ(OperandA, 1) << formula;
+    if (Typesetting.TokenCount == 1) continue;
+    ASSERT_EQ(Typesetting.OperandA, 1) << formula;
     std::vector<int> seen(static_cast<std::size_t>(generator.Operands() + 1), 0);
     for (const DrawnItem& item : Drawn()) {
       if (item.Text[0] == 'v') ++seen[static_cast<std::size_t>(std::stoi(item.Text.substr(1)))];
     }
     for (int v = 1; v <= generator.Operands(); ++v) EXPECT_EQ(seen[static_cast<std::size_t>(v)], 1) << formula << " v" << v;
-    for (int node = 2; node <= TokenCount; ++node) ASSERT_EQ(Node(node).Kind, '*') << formula;
+    for (int node = 2; node <= Typesetting.TokenCount; ++node) ASSERT_EQ(Node(node).Kind, '*') << formula;
   }
 }
 
@@ -263,7 +262,7 @@ TEST_F(BigOperators, TokenSoupReducesToOneBox) {
     const int count = 2 + static_cast<int>(random() % 20);
     for (int i = 0; i < count; ++i) formula += std::string(tokens[random() % 25]) + ",";
     ASSERT_NO_THROW(TypesetFormula(formula)) << formula;
-    EXPECT_EQ(Node(OperandA).Kind, 'm') << formula;
+    EXPECT_EQ(Node(Typesetting.OperandA).Kind, 'm') << formula;
   }
 }
 

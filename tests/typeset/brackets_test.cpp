@@ -60,7 +60,7 @@ TEST_F(Brackets, DelimitersMarkTheirOperand) {
 TEST_F(Brackets, DelimitersTakeTheOperandsHeightAndMainLine) {
   // A two-row matrix (25 high, main line at 7) in the delimiters.
   TypesetFormula("a,b,c,d,(2;2),cdi,");
-  const LayoutItem& left = Item(ItemCount - 1);
+  const LayoutItem& left = Item(Typesetting.ItemCount - 1);
   EXPECT_EQ(left.Text, ",");
   EXPECT_EQ(left.Y, 7);
   EXPECT_EQ(left.Height, 25);
@@ -107,9 +107,9 @@ TEST_F(Brackets, FunctionApplication) {
 
   TypesetFormula("x,(_),sin(),");
   EXPECT_EQ(Item(1).Reduced, 1);
-  EXPECT_EQ(Item(ItemCount - 2).Owner, 0);
-  EXPECT_EQ(Item(ItemCount - 1).Owner, 0);
-  EXPECT_EQ(Item(ItemCount).StyleTag, "f()");
+  EXPECT_EQ(Item(Typesetting.ItemCount - 2).Owner, 0);
+  EXPECT_EQ(Item(Typesetting.ItemCount - 1).Owner, 0);
+  EXPECT_EQ(Item(Typesetting.ItemCount).StyleTag, "f()");
 }
 
 // A call of a function inside a call of the same function: a power, a prime or order marks keep the
@@ -191,13 +191,14 @@ TEST_F(Brackets, SmallBracketsStandOnTheEnclosedMainLine) {
     TypesetFormula(formula);
     int mainLine = -1;
     int brackets = 0;
-    for (int k = 1; k <= ItemCount; ++k) {
-      if (Item(k).Owner == OperandA && Item(k).Text == "1") mainLine = Item(k).Y;
+    for (int k = 1; k <= Typesetting.ItemCount; ++k) {
+      if (Item(k).Owner == Typesetting.OperandA && Item(k).Text == "1") mainLine = Item(k).Y;
     }
     ASSERT_GE(mainLine, 7) << formula;
-    for (int k = 1; k <= ItemCount; ++k) {
+    for (int k = 1; k <= Typesetting.ItemCount; ++k) {
       const LayoutItem& item = Item(k);
-      if (item.Owner != OperandA || std::find(kCharacters.begin(), kCharacters.end(), item.Text.str()) == kCharacters.end())
+      if (item.Owner != Typesetting.OperandA ||
+          std::find(kCharacters.begin(), kCharacters.end(), item.Text.str()) == kCharacters.end())
         continue;
       ++brackets;
       EXPECT_EQ(item.Y, mainLine) << formula << " " << item.Text.str();
@@ -287,7 +288,7 @@ TEST_F(Brackets, GridShapeLimits) {
       EXPECT_THROW(TypesetFormula(c.input), RenderAbandoned) << c.input;
     } else {
       EXPECT_NO_THROW(TypesetFormula(c.input)) << c.input;
-      EXPECT_EQ(OperandA, 1) << c.input;
+      EXPECT_EQ(Typesetting.OperandA, 1) << c.input;
       EXPECT_EQ(Item(1).Owner, 1) << c.input;
     }
   }
@@ -296,14 +297,14 @@ TEST_F(Brackets, GridShapeLimits) {
 TEST_F(Brackets, MissingOperandsGiveEmptyCells) {
   // Two cells, one operand: the operand fills the last cell, the first is an empty box.
   TypesetFormula("b,[1;2),");
-  EXPECT_EQ(OperandA, 1);
+  EXPECT_EQ(Typesetting.OperandA, 1);
   EXPECT_EQ(Drawn(), (std::vector<DrawnItem>{{"b", 19, 0, 10, 10},
                                              {"[", 0, 0, 10, 10},
                                              {")", 30, 0, 10, 10},
                                              {",", 10, 0, 10, 10}}));
   // No operand at all: the token is its own empty box and is not drawn.
   TypesetFormula("-?,[1;2),");
-  EXPECT_EQ(OperandA, 2);
+  EXPECT_EQ(Typesetting.OperandA, 2);
   EXPECT_EQ(Item(2).Owner, 0);
   EXPECT_EQ(Root().Width, 33);
 }

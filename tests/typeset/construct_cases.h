@@ -33,30 +33,32 @@ struct ConstructCase {
 };
 
 void ExpectCase(const ConstructCase& c) {
-  ForgetResultNode();
+  Typesetting.ResultNodeChosen = false;
   TokenizeFormula(c.input);
   if (c.shape) c.shape();
   ReduceFormula();
 
-  EXPECT_EQ(OperandA, 1) << c.input;
+  EXPECT_EQ(Typesetting.OperandA, 1) << c.input;
   EXPECT_EQ(TypesetFixture::Drawn(), c.drawn) << c.input;
   std::vector<std::string> reduced;
-  for (int k = 1; k <= ItemCount; ++k) {
-    if (Item(k).Owner == OperandA && Item(k).Reduced == 1) reduced.push_back(Item(k).Text);
+  for (int k = 1; k <= Typesetting.ItemCount; ++k) {
+    if (Item(k).Owner == Typesetting.OperandA && Item(k).Reduced == 1) reduced.push_back(Item(k).Text);
   }
   EXPECT_EQ(reduced, c.reduced) << c.input;
   EXPECT_EQ(TypesetFixture::Root(), c.root) << c.input;
-  EXPECT_EQ(Node(OperandA).MetricTag.str(), c.metric) << c.input;
-  EXPECT_EQ(ItemCount, c.itemCount) << c.input;
-  for (int node = 2; node <= TokenCount; ++node) EXPECT_EQ(Node(node).Kind, '*') << c.input << " node " << node;
+  EXPECT_EQ(Node(Typesetting.OperandA).MetricTag.str(), c.metric) << c.input;
+  EXPECT_EQ(Typesetting.ItemCount, c.itemCount) << c.input;
+  for (int node = 2; node <= Typesetting.TokenCount; ++node) {
+    EXPECT_EQ(Node(node).Kind, '*') << c.input << " node " << node;
+  }
 }
 
 // Typesets text that is not a well-formed postfix string: it still ends in one box, the root.
 inline void ExpectOneBox(const std::string& input) {
   TypesetFormula(input);
-  EXPECT_EQ(Node(OperandA).Kind, 'm') << input;
-  for (int node = 1; node <= TokenCount; ++node) {
-    if (node != OperandA) {
+  EXPECT_EQ(Node(Typesetting.OperandA).Kind, 'm') << input;
+  for (int node = 1; node <= Typesetting.TokenCount; ++node) {
+    if (node != Typesetting.OperandA) {
       EXPECT_NE(Node(node).Kind, 'm') << input << " node " << node;
     }
   }

@@ -80,8 +80,6 @@ TEST_F(Derivatives, Quotients) {
        {"2"}, {31, 42, 20, "diff"}, "", 6},
   };
   for (const ConstructCase& c : cases) ExpectCase(c);
-  TypesetFormula("y,x,2,^,df(1;2),");
-  EXPECT_EQ(DerivativeCopyCount, 1);
 }
 
 TEST_F(Derivatives, OrderMarks) {

@@ -19,7 +19,7 @@ class Fractions : public TypesetFixture {
 // Breakable marks of items 1..ItemCount, one character each.
 std::string BreakMarks() {
   std::string marks;
-  for (int k = 1; k <= ItemCount; ++k) marks += Item(k).Breakable.str();
+  for (int k = 1; k <= Typesetting.ItemCount; ++k) marks += Item(k).Breakable.str();
   return marks;
 }
 
@@ -139,7 +139,7 @@ TEST_F(Fractions, ExponentItemsAreMarked) {
   for (const MarkCase& c : cases) {
     TypesetFormula(c.input);
     std::vector<std::string> marked;
-    for (int k = 1; k <= ItemCount; ++k) {
+    for (int k = 1; k <= Typesetting.ItemCount; ++k) {
       if (Item(k).StyleTag == "^") marked.push_back(Item(k).Text);
     }
     EXPECT_EQ(marked, c.marked) << c.input;

@@ -27,8 +27,8 @@ class ListsSystems : public TypesetFixture {
 // Texts of the root's items drawn as a right-margin equation number, in index order.
 std::vector<std::string> GreenTexts() {
   std::vector<std::string> texts;
-  for (int k = 1; k <= ItemCount; ++k) {
-    if (Item(k).Owner == OperandA && Item(k).StyleTag.str() == "nfr") texts.push_back(Item(k).Text);
+  for (int k = 1; k <= Typesetting.ItemCount; ++k) {
+    if (Item(k).Owner == Typesetting.OperandA && Item(k).StyleTag.str() == "nfr") texts.push_back(Item(k).Text);
   }
   return texts;
 }

@@ -33,10 +33,10 @@ TEST_F(MalformedConstructs, AnySequenceEndsWithARootOrAbandons) {
       continue;
     }
     ++finished;
-    EXPECT_GE(OperandA, 1) << text;
-    EXPECT_LE(OperandA, TokenCount) << text;
-    EXPECT_LE(ItemCount, kRunCapacity) << text;
-    for (int k = 1; k <= ItemCount; ++k) EXPECT_LE(Item(k).Owner, TokenCount) << text;
+    EXPECT_GE(Typesetting.OperandA, 1) << text;
+    EXPECT_LE(Typesetting.OperandA, Typesetting.TokenCount) << text;
+    EXPECT_LE(Typesetting.ItemCount, kRunCapacity) << text;
+    for (int k = 1; k <= Typesetting.ItemCount; ++k) EXPECT_LE(Item(k).Owner, Typesetting.TokenCount) << text;
   }
   // Most sequences are laid out; only a negative space wider than its operand abandons.
   EXPECT_GT(finished, 550);

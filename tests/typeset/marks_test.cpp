@@ -83,7 +83,7 @@ TEST_F(Marks, FontMarkGoesToTheOperandsLastItem) {
   for (const auto& c : cases) {
     TypesetFormula(c.input);
     std::vector<std::string> marked;
-    for (int k = 1; k <= ItemCount; ++k) {
+    for (int k = 1; k <= Typesetting.ItemCount; ++k) {
       if (Item(k).FontTag.str() == c.fontTag) marked.push_back(Item(k).Text);
     }
     EXPECT_EQ(marked, std::vector<std::string>{c.marked}) << c.input;
@@ -186,7 +186,7 @@ TEST_F(Marks, BarOverAnOperandNarrowerThanThreePixelsIsEmpty) {
 TEST_F(Marks, MarksWithoutAnOperandStayWithinTheFormula) {
   // Text that is not a well-formed postfix string: the mark takes an empty box as its operand.
   TypesetFormula("\\v,\\_,");
-  EXPECT_EQ(OperandA, 1);
+  EXPECT_EQ(Typesetting.OperandA, 1);
   EXPECT_EQ(Root(), (RootBox{0, 30, 10, ""}));
   // A bar over nothing is empty, and a negative space leaves nothing behind.
   TypesetFormula("~,");
@@ -195,7 +195,7 @@ TEST_F(Marks, MarksWithoutAnOperandStayWithinTheFormula) {
   TypesetFormula("\\spcno3,a,+,");
   EXPECT_EQ(Drawn(), (std::vector<DrawnItem>{{"a", 10, 0, 10, 10}, {"+", 0, 0, 10, 10}}));
   TypesetFormula("-.,!(),");
-  EXPECT_EQ(OperandA, 1);
+  EXPECT_EQ(Typesetting.OperandA, 1);
   EXPECT_EQ(Drawn(), (std::vector<DrawnItem>{{"!", 10, 0, 10, 10}, {"-.", 0, 0, 10, 10}}));
 }
 

@@ -85,7 +85,7 @@ TEST_F(Grids, FunctionsOfSeveralArguments) {
   for (const GridCase& c : cases) ExpectLayout(c);
 
   TypesetFormula("a,b,c,f(1;3),");
-  EXPECT_EQ(Item(ItemCount).Reduced, 1);  // the commas are small
+  EXPECT_EQ(Item(Typesetting.ItemCount).Reduced, 1);  // the commas are small
   TypesetFormula("i,(_),j,(^),x,f(1;3),");
   EXPECT_EQ(Item(1).Reduced, 1);
   EXPECT_EQ(Item(3).Reduced, 1);
@@ -182,7 +182,7 @@ TEST_F(Grids, ShapesBeyondTheGridAbandon) {
   }
   // A hundred by a hundred cells with too few operands: empty cells, nothing outside the tables.
   EXPECT_NO_THROW(TypesetFormula("a,b,(100;100),"));
-  EXPECT_EQ(OperandA, 1);
+  EXPECT_EQ(Typesetting.OperandA, 1);
   EXPECT_EQ(Item(1).Owner, 1);
   EXPECT_EQ(Item(2).Owner, 1);
 }
@@ -257,8 +257,8 @@ TEST_F(Grids, RandomNestingKeepsEveryOperandInsideTheBox) {
     GridFormulaGenerator generator(seed);
     const std::string formula = generator.Expression(4);
     TypesetFormula(formula);
-    ASSERT_EQ(OperandA, 1) << formula;
-    for (int node = 2; node <= TokenCount; ++node) ASSERT_EQ(Node(node).Kind, '*') << formula;
+    ASSERT_EQ(Typesetting.OperandA, 1) << formula;
+    for (int node = 2; node <= Typesetting.TokenCount; ++node) ASSERT_EQ(Node(node).Kind, '*') << formula;
     const RootBox root = Root();
     int operand = 0;
     for (const DrawnItem& item : Drawn()) {
@@ -286,13 +286,13 @@ TEST_F(Grids, TokenSoupsWithTooFewOperandsStayInTheirRow) {
     const int tokens = 1 + static_cast<int>(random() % 14);
     for (int i = 0; i < tokens; ++i) text += std::string(vocabulary[random() % kWords]) + ",";
     ASSERT_NO_THROW(TypesetFormula(text)) << text;
-    EXPECT_GE(OperandA, 1) << text;
-    EXPECT_LE(OperandA, TokenCount) << text;
-    if (TokenCount > 1) {
-      EXPECT_EQ(Node(OperandA).Kind, 'm') << text;  // a single token is drawn as its text
+    EXPECT_GE(Typesetting.OperandA, 1) << text;
+    EXPECT_LE(Typesetting.OperandA, Typesetting.TokenCount) << text;
+    if (Typesetting.TokenCount > 1) {
+      EXPECT_EQ(Node(Typesetting.OperandA).Kind, 'm') << text;  // a single token is drawn as its text
     }
-    EXPECT_GE(ItemCount, TokenCount) << text;
-    for (int k = 1; k <= ItemCount; ++k) EXPECT_LE(Item(k).Owner, TokenCount) << text;
+    EXPECT_GE(Typesetting.ItemCount, Typesetting.TokenCount) << text;
+    for (int k = 1; k <= Typesetting.ItemCount; ++k) EXPECT_LE(Item(k).Owner, Typesetting.TokenCount) << text;
   }
 }
 

@@ -183,13 +183,13 @@ TEST_F(Relations, TurnstileTextsBeyondTheExactOnesFollowTheGeneralRule) {
 TEST_F(Relations, MissingOperandsStayWithinTheFormula) {
   // Text that is not a well-formed postfix string: the missing left operand is an empty box.
   TypesetFormula("x,=,");
-  EXPECT_EQ(OperandA, 1);
+  EXPECT_EQ(Typesetting.OperandA, 1);
   EXPECT_EQ(Drawn(), (std::vector<DrawnItem>{{"x", 12, 0, 10, 10}, {"=", 1, 0, 11, 10}}));
   EXPECT_EQ(Root(), (RootBox{26, 10, 0, "="}));
 
   // With no operand at all the operator node becomes an empty box, which the next operator takes.
   TypesetFormula("=,->,");
-  EXPECT_EQ(OperandA, 1);
+  EXPECT_EQ(Typesetting.OperandA, 1);
   EXPECT_EQ(Drawn(), (std::vector<DrawnItem>{{"=", 20, 0, 11, 10}, {"->", 2, 0, 15, 10}}));
   EXPECT_EQ(Root(), (RootBox{35, 10, 0, "->"}));
 }

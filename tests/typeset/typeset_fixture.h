@@ -8,8 +8,9 @@
 
 #include "engine/state/document_state.h"
 #include "engine/state/paint_state.h"
-#include "engine/typeset/records.h"
+#include "engine/state/typeset_state.h"
 #include "engine/typeset/typeset_core.h"
+#include "engine/typeset/typesetter.h"
 
 namespace orbalin {
 
@@ -47,11 +48,11 @@ class TypesetFixture : public ::testing::Test {
     Painting.OffscreenBitmap = std::make_unique<gfx::Bitmap>(2000, 400);
     Painting.Canvas().font.name = "Courier New";
     Painting.Canvas().font.height = 18;
-    CreateTypesetTables();
-    FormulaSlot = 1;
+    Typesetting.CreateTables();
+    Typesetting.FormulaSlot = 1;
   }
   void TearDown() override {
-    ReleaseTypesetTables();
+    Typesetting.ReleaseTables();
     Painting.OffscreenBitmap.reset();
   }
 
@@ -60,15 +61,15 @@ class TypesetFixture : public ::testing::Test {
   // The items the painter would draw (owned by the root), in index order.
   static std::vector<DrawnItem> Drawn() {
     std::vector<DrawnItem> drawn;
-    for (int k = 1; k <= ItemCount; ++k) {
+    for (int k = 1; k <= Typesetting.ItemCount; ++k) {
       const LayoutItem& item = Item(k);
-      if (item.Owner == OperandA) drawn.push_back({item.Text, item.X, item.Y, item.Width, item.Height});
+      if (item.Owner == Typesetting.OperandA) drawn.push_back({item.Text, item.X, item.Y, item.Width, item.Height});
     }
     return drawn;
   }
 
   static RootBox Root() {
-    const FormulaNode& node = Node(OperandA);
+    const FormulaNode& node = Node(Typesetting.OperandA);
     return {node.Width, node.Height, node.LineTop, node.OperatorTag};
   }
 };
@@ -84,11 +85,13 @@ struct LayoutCase {
 // The layout the last typesetting left: node 1 is the root with the expected box and display list, and
 // every other node was consumed.
 inline void ExpectLaidOut(const LayoutCase& c) {
-  EXPECT_EQ(OperandA, 1) << c.input;
+  EXPECT_EQ(Typesetting.OperandA, 1) << c.input;
   EXPECT_EQ(TypesetFixture::Drawn(), c.drawn) << c.input;
   EXPECT_EQ(TypesetFixture::Root(), c.root) << c.input;
-  EXPECT_EQ(ItemCount, c.itemCount) << c.input;
-  for (int node = 2; node <= TokenCount; ++node) EXPECT_EQ(Node(node).Kind, '*') << c.input << " node " << node;
+  EXPECT_EQ(Typesetting.ItemCount, c.itemCount) << c.input;
+  for (int node = 2; node <= Typesetting.TokenCount; ++node) {
+    EXPECT_EQ(Node(node).Kind, '*') << c.input << " node " << node;
+  }
 }
 
 // Typesets the case's formula and checks its layout.

@@ -74,11 +74,11 @@ TEST(Dispatch, FirstMatchingRowInTableOrder) {
 
 TEST_F(Core, EmptyFormulaWritesNothingAndKeepsTheRoot) {
   for (const char* text : {"", "   ", ",,,"}) {
-    OperandA = 7;
+    Typesetting.OperandA = 7;
     TypesetFormula(text);
-    EXPECT_EQ(TokenCount, 0) << '"' << text << '"';
-    EXPECT_EQ(ItemCount, 0);
-    EXPECT_EQ(OperandA, 7);
+    EXPECT_EQ(Typesetting.TokenCount, 0) << '"' << text << '"';
+    EXPECT_EQ(Typesetting.ItemCount, 0);
+    EXPECT_EQ(Typesetting.OperandA, 7);
     EXPECT_EQ(Item(1).Owner, 0);
   }
 }
@@ -96,10 +96,10 @@ TEST_F(Core, OneTokenIsDrawnAsItsText) {
       {"init", {"init", 0, 0, 40, 10}},  // raw text of a "__" run, no final comma
   };
   for (const Case& c : cases) {
-    OperandA = 9;
+    Typesetting.OperandA = 9;
     TypesetFormula(c.input);
-    EXPECT_EQ(OperandA, 1) << c.input;
-    EXPECT_EQ(ItemCount, 1);
+    EXPECT_EQ(Typesetting.OperandA, 1) << c.input;
+    EXPECT_EQ(Typesetting.ItemCount, 1);
     EXPECT_EQ(Node(1).Kind, '*');
     EXPECT_EQ(Drawn(), std::vector<DrawnItem>{c.item}) << c.input;
   }
@@ -111,9 +111,9 @@ TEST_F(Core, MalformedSeparatorsGiveTheSameSum) {
   for (const std::string& text : {std::string("a,b,+,"), std::string("a, b ,+,"), std::string("a,b,+"),
                                   std::string(",a,,b,+,,"), manyEmpty}) {
     TypesetFormula(text);
-    EXPECT_EQ(TokenCount, 3) << text;
-    EXPECT_EQ(ItemCount, 3) << text;
-    EXPECT_EQ(OperandA, 1);
+    EXPECT_EQ(Typesetting.TokenCount, 3) << text;
+    EXPECT_EQ(Typesetting.ItemCount, 3) << text;
+    EXPECT_EQ(Typesetting.OperandA, 1);
     EXPECT_EQ(Drawn(), sum) << text;
     EXPECT_EQ(Root(), (RootBox{30, 10, 0, "+"}));
     EXPECT_EQ(Node(2).Kind, '*');
@@ -127,14 +127,14 @@ TEST_F(Core, LongTokenIsCutInItsItemOnly) {
   EXPECT_EQ(Node(2).Width, 180);
   EXPECT_EQ(Node(2).Kind, 'f');  // classified on the whole token
   EXPECT_EQ(FindHandlerRow('f', Item(2).Text), nullptr);
-  EXPECT_EQ(OperandA, 1);  // nothing reduced: the first node is the root, not a stale index
+  EXPECT_EQ(Typesetting.OperandA, 1);  // nothing reduced: the first node is the root, not a stale index
 }
 
 TEST_F(Core, LaterFormulaOverwritesOnlyItsOwnColumns) {
   TypesetFormula("a,b,+,c,+,");
-  ASSERT_EQ(ItemCount, 5);
+  ASSERT_EQ(Typesetting.ItemCount, 5);
   TypesetFormula("x,y,+,");
-  EXPECT_EQ(ItemCount, 3);
+  EXPECT_EQ(Typesetting.ItemCount, 3);
   EXPECT_EQ(Item(3).Text, "+");
   EXPECT_EQ(Item(4).Text, "c");
   EXPECT_EQ(Item(4).X, 40);
@@ -159,7 +159,7 @@ TEST_F(Core, MissingOperandIsAnEmptyBox) {
     // A full formula first, so that the searches of the next one have indices left over.
     TypesetFormula("p,q,r,s,+,+,+,");
     TypesetFormula(c.input);
-    EXPECT_EQ(OperandA, 1) << c.input;
+    EXPECT_EQ(Typesetting.OperandA, 1) << c.input;
     EXPECT_EQ(Drawn(), c.drawn) << c.input;
     EXPECT_EQ(Root(), c.root) << c.input;
     EXPECT_EQ(Node(2).Kind, '*') << c.input;
@@ -183,7 +183,7 @@ TEST_F(Core, WordsAreMeasuredInTheTextFont) {
 
 TEST_F(Core, MissingOperandLeavesEarlierItemsAlone) {
   TypesetFormula("p,q,r,+,-?,");  // not well formed, and "-?" has no handler: its root is node 2
-  ASSERT_EQ(OperandA, 2);
+  ASSERT_EQ(Typesetting.OperandA, 2);
   TypesetFormula("s,+,");
   EXPECT_EQ(Drawn(), (std::vector<DrawnItem>{{"s", 10, 0, 10, 10}, {"+", 0, 0, 10, 10}}));
   // The first formula's items beyond the second's count keep owner and place.
@@ -220,7 +220,7 @@ TEST_F(Core, CapacityOfARun) {
       EXPECT_THROW(TypesetFormula(c.input), RenderAbandoned) << c.input.size();
     } else {
       EXPECT_NO_THROW(TypesetFormula(c.input)) << c.input.size();
-      EXPECT_LE(ItemCount, kRunCapacity);
+      EXPECT_LE(Typesetting.ItemCount, kRunCapacity);
     }
   }
   TypesetFormula(sum1255);
@@ -237,16 +237,16 @@ TEST_F(Core, AnyTokenSoupEndsWithARootOfItsOwn) {
     const int tokens = 1 + static_cast<int>(random() % 12);
     for (int i = 0; i < tokens; ++i) text += std::string(vocabulary[random() % 29]) + (random() % 9 ? "," : "");
     TypesetFormula(text);
-    if (TokenCount == 0) continue;
-    EXPECT_GE(OperandA, 1) << text;
-    EXPECT_LE(OperandA, TokenCount) << text;
-    EXPECT_GE(ItemCount, TokenCount) << text;
-    EXPECT_LE(ItemCount, kRunCapacity) << text;
+    if (Typesetting.TokenCount == 0) continue;
+    EXPECT_GE(Typesetting.OperandA, 1) << text;
+    EXPECT_LE(Typesetting.OperandA, Typesetting.TokenCount) << text;
+    EXPECT_GE(Typesetting.ItemCount, Typesetting.TokenCount) << text;
+    EXPECT_LE(Typesetting.ItemCount, kRunCapacity) << text;
   }
 }
 
 TEST_F(Core, FifthRunHasNoRow) {
-  FormulaSlot = 5;
+  Typesetting.FormulaSlot = 5;
   EXPECT_THROW(TypesetFormula("a,"), RenderAbandoned);
 }
 

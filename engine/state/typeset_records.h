@@ -1,0 +1,96 @@
+#pragma once
+// The typesetter's records: one box per postfix token (FormulaNode) and the display list (LayoutItem),
+// kept in tables of one row per formula run of the text line being rendered. The typesetter fills a
+// row, the block renderer reads the boxes, and the painter draws the items.
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "base/abandon.h"
+#include "base/abandon_reasons.h"
+#include "base/text.h"
+
+namespace orbalin {
+
+constexpr int kFormulaRows = 4;      // formula runs per text line (rows 1..4)
+constexpr int kRunCapacity = 1255;   // nodes and items per run (columns 1..1255)
+
+// The box of one token; once its construct is reduced, the box of the whole construct. Sizes are in
+// pixels, measured from the box's top left.
+struct FormulaNode {
+  // 'm' an operand or a finished box, 'f' function-like, 's' infix, 'S' prefix, '*' consumed by a
+  // construct (its items belong to another node now).
+  char Kind = 0;
+  uint16_t Height = 0;
+  uint16_t Width = 0;
+  uint16_t LineTop = 0;  // from the box's top down to the top of its main line
+  // The construct that made the box ("+", "^", "/", "log", a function's "f()", ...): what the handlers
+  // of enclosing constructs look at to choose parentheses, exponent places and the like.
+  FixedString<15> OperatorTag;
+  // Measures an enclosing construct reads back: up to three right-aligned numbers of three digits (an
+  // exponent's width, a logarithm's base) or a single number (a derivative's subscript offset).
+  FixedString<9> MetricTag;
+};
+
+// One thing the painter draws: a text or a sign from the item code table, at a place in the formula's
+// box.
+struct LayoutItem {
+  uint8_t Reduced = 0;  // 1: drawn at nine tenths of the size (indices, exponents, limits)
+  FixedString<15> Text;  // the text drawn, or the code of a sign, bracket or bar
+  int32_t X = 0;         // from the top left of the formula's box
+  int32_t Y = 0;
+  uint16_t Height = 0;
+  uint16_t Width = 0;
+  // The node the item belongs to. The painter draws only the items the formula's root owns; an item
+  // that no node owns (0) is not drawn.
+  uint16_t Owner = 0;
+  FixedString<3> FontTag;   // "\g" Greek, "\gt" Gothic; empty for the text font
+  FixedString<9> StyleTag;  // "^" an exponent, "nfr" a placeholder drawn green, "f()" a name, ...
+  FixedString<1> Breakable;  // "n": the layout may not break a long line at this item
+};
+
+// A table of rows 0..4 and columns 0..1255, of which At() hands out rows 1..4 and columns 1..1255; an
+// empty table holds no rows. A created table holds the table's initial record in every place.
+//
+// A table is set up once and then reset, not rebuilt, for every render: At() is the only way to a
+// record, for reading and writing alike, so the highest column it has handed out in each row since the
+// last creation says which records can differ from the initial one, and a creation resets those alone.
+// A formula of a few tokens then costs a few records, not the 5 x 1256 of a whole table.
+template <typename Record>
+class RecordTable {
+ public:
+  explicit RecordTable(const Record& initial) : initial_(initial) {}
+  bool Allocated() const { return !rows_.empty(); }
+  // Every record takes the initial value. The storage of the last released table is reused, so that a
+  // render on every keystroke neither allocates nor faults in a megabyte of fresh memory.
+  void Create();
+  // The table holds no rows; its storage is kept for the next Create.
+  void Release();
+  // Row 1..4, column 1..1255; anything else abandons the render. Defined here, so that the typesetter's
+  // searches, which call it for every item of a formula, can inline it.
+  Record& At(int row, int column) {
+    RequirePlace(row, column);
+    int& used = used_[static_cast<std::size_t>(row)];
+    if (column > used) used = column;
+    return rows_[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)];
+  }
+  const Record& At(int row, int column) const {
+    RequirePlace(row, column);
+    return rows_[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)];
+  }
+
+ private:
+  void RequirePlace(int row, int column) const {
+    Require(!rows_.empty(), reason::kNoTypesetTables);
+    Require(row >= 1 && row <= kFormulaRows, reason::kTooManyRunsOnALine);
+    Require(column >= 1 && column <= kRunCapacity, reason::kTooManyFormulaParts);
+  }
+
+  Record initial_;
+  std::vector<std::vector<Record>> rows_;
+  std::vector<std::vector<Record>> spare_;
+  // Per row, the highest column At() has handed out since the records last took the initial value.
+  std::array<int, kFormulaRows + 1> used_{};
+};
+
+}  // namespace orbalin

@@ -1,0 +1,68 @@
+#pragma once
+// The state of typesetting: the tables of boxes and display lists of the text line being rendered,
+// and the counters and indices of the formula being typeset. One instance, Typesetting, lives for the
+// life of the library. The driver creates the tables for a render and the callers release them when
+// they are done with the drawing; the root of the last formula (OperandA) stays from one formula and
+// one render to the next.
+#include <cstdint>
+
+#include "engine/state/typeset_records.h"
+
+namespace orbalin {
+
+struct TypesetState {
+  TypesetState();
+
+  // --- The tables, row k for the k-th formula run of the text line ----------------------------------
+  // The boxes of the runs' tokens and constructs. W: the typesetter, in row FormulaSlot. R: the
+  // typesetter, the block renderer (node 1: the run's whole box).
+  RecordTable<FormulaNode> FormulaNodes;
+  // The runs' display lists. W: the typesetter, in row FormulaSlot; the painter stores back the sizes
+  // of the items it draws reduced and what it takes off a differential's text. R: the painter, the
+  // block renderer (the items the layout may break at, the run records of the command line's listing).
+  RecordTable<LayoutItem> LayoutItems;
+
+  // --- The formula being typeset or painted ----------------------------------------------------------
+  // The row of the run being typeset or painted (1..4). W: the block renderer (the next row before
+  // each run is typeset, each run's row before it is painted). R: the typesetter, the painter.
+  uint16_t FormulaSlot = 0;
+  // The result node of the construct being reduced; after TypesetFormula the formula's root, whose
+  // items are the ones drawn. A formula without tokens leaves it as the formula before left it, and it
+  // is never reset between renders. W: the typesetter (the operand searches, the one-token rule, the
+  // handlers that make their result elsewhere). R: the typesetter; the painter and the block
+  // renderer's run records, which take the value the line's last run left for every run of the line.
+  uint16_t OperandA = 0;
+  // The tokens of the formula, nodes 1..TokenCount. W: the typesetter's tokenizer. R: the typesetter,
+  // the block renderer (a run without tokens has no box).
+  uint16_t TokenCount = 0;
+  // The items written for the formula, items 1..ItemCount: one per token, then those the handlers
+  // add. W: the typesetter. R: the typesetter (which items a node owns), the block renderer (each
+  // run's item count).
+  uint16_t ItemCount = 0;
+  // While tokenizing, the last node started; while reducing, the operator node being dispatched.
+  // W and R: the typesetter.
+  uint16_t TokenIndex = 0;
+  // True once an operand search of the formula has chosen a result node; a formula of several tokens
+  // in which none did takes node 1 as its root. W: the typesetter (cleared as each formula starts, set
+  // by the searches). R: TypesetFormula.
+  bool ResultNodeChosen = false;
+
+  // Creates both tables with their initial values: every node of rows 1..4 an empty box of Kind 'm',
+  // every item empty and breakable ("y"). The first creation allocates and fills them; a later one
+  // resets only the records handed out since the creation before.
+  void CreateTables();
+  // Releases both tables (their storage is kept for the next creation).
+  void ReleaseTables();
+  // Back to the state of a freshly loaded library: no tables and no storage kept for them, every
+  // counter and index 0.
+  void Reset();
+};
+
+extern TypesetState Typesetting;
+
+// Typesetting.CreateTables() and ReleaseTables(), for the driver and the hosts until the engine has one
+// entry that prepares a render and one that releases its results.
+void CreateTypesetTables();
+void ReleaseTypesetTables();
+
+}  // namespace orbalin
