@@ -12,10 +12,7 @@
 #include "bench/baseline.h"
 #include "bench/documents.h"
 #include "controls/editor/editor_interface.h"
-#include "engine/document/driver.h"
-#include "engine/state/document_state.h"
-#include "engine/state/paint_state.h"
-#include "engine/state/typeset_state.h"
+#include "engine/state/render_entries.h"
 #include "platform/com/bstr.h"
 #include "tools/host/control_host.h"
 
@@ -30,16 +27,15 @@ constexpr char16_t kBackspace = 8;
 
 // The engine's calls, in one place: the bytes of the drawing the editor makes of Document.
 int64_t VisibleBytesAsTheEditorDraws(const std::string& document) {
-  orbalin::Document.EditorMode = 1;
-  orbalin::Document.EditorMinHeight = kEditorMinHeight;
   std::string text = document;
-  orbalin::RenderDocument(text, kEditorWidth, 0xFFFFFF, 0xFF0000);
-  orbalin::Document.EditorMode = 0;
-  orbalin::Document.EditorMinHeight = 0;
-  if (orbalin::Painting.OutputBitmap == nullptr) return 0;
-  orbalin::Painting.OutputBitmap.reset();
-  orbalin::ReleaseTypesetTables();
-  return bench::VisibleBytes(orbalin::Document.ContentWidth, orbalin::Document.ContentHeight);
+  orbalin::RenderRequest request;
+  request.Width = kEditorWidth;
+  request.TextColor = 0xFF0000;
+  request.EditorMinHeight = kEditorMinHeight;
+  const orbalin::RenderScope render(text, request);
+  const orbalin::RenderOutcome& outcome = render.Outcome();
+  if (outcome.Drawing == nullptr) return 0;
+  return bench::VisibleBytes(outcome.ContentWidth, outcome.ContentHeight);
 }
 
 // A registry of the benchmark's own, so that the user's is left alone.

@@ -12,39 +12,42 @@
 
 #include "bench/baseline.h"
 #include "bench/documents.h"
-#include "engine/document/driver.h"
-#include "engine/state/document_state.h"
-#include "engine/state/paint_state.h"
-#include "engine/state/typeset_state.h"
+#include "engine/state/render_entries.h"
 #include "platform/graphics/png_writer.h"
 
 namespace {
 
 struct Picture {
-  std::unique_ptr<gfx::Bitmap> bitmap;
-  int width = 0, height = 0;  // what a caller sees of the bitmap
+  const gfx::Bitmap* bitmap = nullptr;  // null when the render was abandoned
+  int width = 0, height = 0;            // what a caller sees of the bitmap
+  std::string abandonReason;
 };
 
-// The engine's entry: the drawing of Document at Width, kept after the render is released.
-Picture Render(std::string document, int32_t width) {
-  orbalin::RenderDocument(document, width, 0xFFFFFF, 0x000000);
-  Picture picture{std::move(orbalin::Painting.OutputBitmap), orbalin::Document.ContentWidth, orbalin::Document.ContentHeight};
-  orbalin::ReleaseTypesetTables();
-  return picture;
-}
+// The engine's entry: picture Which (0 the welcome example, 1 a hundred lines) rendered at 800 pixels,
+// held for one benchmark and released with it.
+class PictureRender {
+ public:
+  explicit PictureRender(int which)
+      : text_(which == 0 ? bench::ExampleDocument("welcome.txt") : bench::ManyLineDocument(100)),
+        render_(text_, orbalin::RenderRequest()) {}
 
-const Picture& PictureNamed(int which) {
-  static const Picture welcome = Render(bench::ExampleDocument("welcome.txt"), 800);
-  static const Picture manyLines = Render(bench::ManyLineDocument(100), 800);
-  return which == 0 ? welcome : manyLines;
-}
+  Picture Drawn() const {
+    const orbalin::RenderOutcome& outcome = render_.Outcome();
+    return {outcome.Drawing, outcome.ContentWidth, outcome.ContentHeight,
+            outcome.Abandoned ? outcome.Abandoned->Reason : std::string()};
+  }
+
+ private:
+  std::string text_;
+  orbalin::RenderScope render_;
+};
 
 const char* const kPictureNames[] = {"welcome", "100_lines"};
 
 // Writes into a buffer held open for the whole benchmark, so that only the encoder is timed.
 void WriteInMemory(benchmark::State& state, const Picture& picture, const gfx::PngCompression& compression) {
   if (picture.bitmap == nullptr) {
-    state.SkipWithError(("render abandoned: " + orbalin::Document.LastAbandonReason).c_str());
+    state.SkipWithError(("render abandoned: " + picture.abandonReason).c_str());
     return;
   }
   std::vector<char> buffer(static_cast<size_t>(bench::VisibleBytes(picture.width, picture.height)) + 65536);
@@ -64,14 +67,16 @@ void WriteInMemory(benchmark::State& state, const Picture& picture, const gfx::P
 }
 
 void BM_WritePng(benchmark::State& state) {
-  WriteInMemory(state, PictureNamed(static_cast<int>(state.range(0))), gfx::kDrawingCompression);
+  const PictureRender render(static_cast<int>(state.range(0)));
+  WriteInMemory(state, render.Drawn(), gfx::kDrawingCompression);
 }
 BENCHMARK(BM_WritePng)->DenseRange(0, 1)->Unit(benchmark::kMicrosecond);
 
 // The whole write as the command-line host makes it: a temporary file beside the picture, flushed to
 // the disk and renamed over it.
 void BM_WritePngFile(benchmark::State& state) {
-  const Picture& picture = PictureNamed(static_cast<int>(state.range(0)));
+  const PictureRender render(static_cast<int>(state.range(0)));
+  const Picture picture = render.Drawn();
   const std::string path = std::string(ORBALIN_BENCH_OUTPUT) + "/bench_png_" + kPictureNames[state.range(0)] + ".png";
   bench::RunBeside(state, bench::MemsetSeconds(bench::VisibleBytes(picture.width, picture.height)), [&] {
     std::string error;
@@ -85,7 +90,8 @@ BENCHMARK(BM_WritePngFile)->DenseRange(0, 1)->Unit(benchmark::kMicrosecond);
 void BM_WritePngWith(benchmark::State& state) {
   const gfx::PngCompression compression{static_cast<int>(state.range(1)), static_cast<int>(state.range(2)),
                                         static_cast<int>(state.range(3))};
-  WriteInMemory(state, PictureNamed(static_cast<int>(state.range(0))), compression);
+  const PictureRender render(static_cast<int>(state.range(0)));
+  WriteInMemory(state, render.Drawn(), compression);
 }
 BENCHMARK(BM_WritePngWith)
     ->ArgNames({"picture", "level", "strategy", "filters"})

@@ -6,14 +6,12 @@
 
 #include <cstdlib>
 #include <new>
+#include <optional>
 #include <string>
 
 #include "bench/baseline.h"
 #include "bench/documents.h"
-#include "engine/document/driver.h"
-#include "engine/state/document_state.h"
-#include "engine/state/paint_state.h"
-#include "engine/state/typeset_state.h"
+#include "engine/state/render_entries.h"
 #include "platform/graphics/bitmap.h"
 
 namespace {
@@ -57,27 +55,35 @@ constexpr int32_t kWidth = 800;
 constexpr double kMegabyte = 1024.0 * 1024.0;
 
 struct Drawing {
-  int32_t width = 0, height = 0;  // what a caller sees of OutputBitmap
+  int32_t width = 0, height = 0;  // what a caller sees of the drawing
 };
+
+std::string abandonReason;  // why the last render or formula pass was abandoned
 
 // The engine's entry and its release, in one place. False when the render was abandoned.
 bool Render(const std::string& document, Drawing& drawing) {
   std::string text = document;
-  orbalin::RenderDocument(text, kWidth, 0xFFFFFF, 0x000000);
-  if (orbalin::Painting.OutputBitmap == nullptr) return false;
-  drawing = {orbalin::Document.ContentWidth, orbalin::Document.ContentHeight};
-  orbalin::Painting.OutputBitmap.reset();
-  orbalin::ReleaseTypesetTables();
+  orbalin::RenderRequest request;
+  request.Width = kWidth;
+  const orbalin::RenderScope render(text, request);
+  const orbalin::RenderOutcome& outcome = render.Outcome();
+  if (outcome.Abandoned) {
+    abandonReason = outcome.Abandoned->Reason;
+    return false;
+  }
+  drawing = {outcome.ContentWidth, outcome.ContentHeight};
   return true;
 }
 
 // The formula pass alone on a whole document.
 bool RunFormulaPass(const std::string& document) {
   std::string text = document;
-  return orbalin::ProcessDocumentFormulas(text);
+  const std::optional<orbalin::Abandonment> abandoned = orbalin::ProcessDocumentFormulas(text);
+  if (abandoned) abandonReason = abandoned->Reason;
+  return !abandoned;
 }
 
-std::string Abandoned() { return "render abandoned: " + orbalin::Document.LastAbandonReason; }
+std::string Abandoned() { return "render abandoned: " + abandonReason; }
 
 // Renders Document once to learn the size of its drawing, then at every iteration beside the memset
 // of the drawing's bytes, with the heap's peak during the timed renders and the allocations of one.

@@ -7,9 +7,7 @@
 
 #include "bench/baseline.h"
 #include "bench/documents.h"
-#include "engine/document/driver.h"
-#include "engine/state/document_state.h"
-#include "engine/state/paint_state.h"
+#include "engine/state/render_entries.h"
 #include "engine/state/typeset_state.h"
 #include "engine/typeset/typesetter.h"
 
@@ -19,33 +17,23 @@ constexpr int32_t kWidth = 800;
 
 // The engine's calls, in one place: the state a run is typeset in, the typesetting itself, the
 // release, and the size of the drawing a render of the sum makes (0 x 0 when it was abandoned).
-void SetUpRun() {
-  orbalin::Document.LineUnit = 10;
-  orbalin::Document.CharUnit = 10;
-  orbalin::Painting.OffscreenBitmap = std::make_unique<gfx::Bitmap>(2000, 400);
-  orbalin::Painting.Canvas().font.name = "Courier New";
-  orbalin::Painting.Canvas().font.height = 18;
-  orbalin::Typesetting.CreateTables();
-  orbalin::Typesetting.FormulaSlot = 1;
-}
+void SetUpRun() { orbalin::StartStandaloneRun(); }
 
 void Typeset(const std::string& postfix) {
   orbalin::TypesetFormula(postfix);
   benchmark::DoNotOptimize(orbalin::Typesetting.ItemCount);
 }
 
-void ReleaseRun() {
-  orbalin::Typesetting.ReleaseTables();
-  orbalin::Painting.OffscreenBitmap.reset();
-}
+void ReleaseRun() { orbalin::ReleaseRender(); }
 
 int64_t VisibleBytesOfRender(const std::string& document) {
   std::string text = document;
-  orbalin::RenderDocument(text, kWidth, 0xFFFFFF, 0x000000);
-  if (orbalin::Painting.OutputBitmap == nullptr) return 0;
-  orbalin::Painting.OutputBitmap.reset();
-  orbalin::Typesetting.ReleaseTables();
-  return bench::VisibleBytes(orbalin::Document.ContentWidth, orbalin::Document.ContentHeight);
+  orbalin::RenderRequest request;
+  request.Width = kWidth;
+  const orbalin::RenderScope render(text, request);
+  const orbalin::RenderOutcome& outcome = render.Outcome();
+  if (outcome.Drawing == nullptr) return 0;
+  return bench::VisibleBytes(outcome.ContentWidth, outcome.ContentHeight);
 }
 
 void BM_TypesetLongSum(benchmark::State& state) {

@@ -6,15 +6,15 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "base/abandon.h"
 #include "engine/algebra/algebra.h"
-#include "engine/document/driver.h"
 #include "engine/paint/painter.h"
-#include "engine/state/document_state.h"
 #include "engine/state/figure_state.h"
 #include "engine/state/paint_state.h"
+#include "engine/state/render_entries.h"
 #include "engine/state/typeset_state.h"
 #include "engine/typeset/typesetter.h"
 #include "platform/graphics/bitmap.h"
@@ -40,34 +40,43 @@ inline std::string AbandonProblem(const std::string& work, AbandonKind kind, con
   return work + how + ": \"" + reason + "\"";
 }
 
+// How a render ended: the problem (empty when it drew or was abandoned cleanly) and why it was
+// abandoned, if it was.
+struct RenderCheck {
+  std::string Problem;
+  std::optional<Abandonment> Abandoned;
+};
+
 // Renders a document and checks how the render ended; the drawing is released afterwards. An editor
 // minimum height of 0 or more renders as the editor does, with that height.
-inline std::string CheckRender(std::string text, int32_t width, int32_t editorMinHeight = -1) {
-  Document.EditorMode = editorMinHeight >= 0 ? 1 : 0;
-  Document.EditorMinHeight = editorMinHeight >= 0 ? editorMinHeight : 0;
-  RenderDocument(text, width, 0xFFFFFF, 0x000000);
-  Document.EditorMode = 0;
-  Document.EditorMinHeight = 0;
+inline RenderCheck CheckRenderOutcome(std::string text, int32_t width, int32_t editorMinHeight = -1) {
+  RenderRequest request;
+  request.Width = width;
+  if (editorMinHeight >= 0) request.EditorMinHeight = editorMinHeight;
+  const RenderScope render(text, request);
+  const RenderOutcome& outcome = render.Outcome();
   std::string problem;
   if (Painting.OffscreenBitmap != nullptr || !Plots.PlotSamples.empty()) {
     problem = "the work strip or the plot samples outlive the render";
-  } else if (Painting.OutputBitmap == nullptr) {
-    problem = AbandonProblem("render", Document.LastAbandonKind, Document.LastAbandonReason);
+  } else if (outcome.Drawing == nullptr) {
+    problem = outcome.Abandoned ? AbandonProblem("render", outcome.Abandoned->Kind, outcome.Abandoned->Reason)
+                                : "no drawing and no abandon reason";
     if (problem.empty() && (Typesetting.FormulaNodes.Allocated() || Typesetting.LayoutItems.Allocated()))
       problem = "an abandoned render keeps its typesetting tables";
-  } else if (!Document.LastAbandonReason.empty()) {
-    problem = "a drawing with an abandon reason: " + Document.LastAbandonReason;
-  } else if (Document.ContentWidth < 0 || Document.ContentHeight < 0 ||
-             Document.ContentWidth > Painting.OutputBitmap->Width() ||
-             Document.ContentHeight > Painting.OutputBitmap->Height()) {
+  } else if (outcome.Abandoned) {
+    problem = "a drawing with an abandon reason: " + outcome.Abandoned->Reason;
+  } else if (outcome.ContentWidth < 0 || outcome.ContentHeight < 0 || outcome.ContentWidth > outcome.Drawing->Width() ||
+             outcome.ContentHeight > outcome.Drawing->Height()) {
     // The host copies ContentWidth x ContentHeight from the drawing's top left.
-    problem = "content extent " + std::to_string(Document.ContentWidth) + "x" + std::to_string(Document.ContentHeight) +
-              " outside the drawing " + std::to_string(Painting.OutputBitmap->Width()) + "x" +
-              std::to_string(Painting.OutputBitmap->Height());
+    problem = "content extent " + std::to_string(outcome.ContentWidth) + "x" + std::to_string(outcome.ContentHeight) +
+              " outside the drawing " + std::to_string(outcome.Drawing->Width()) + "x" +
+              std::to_string(outcome.Drawing->Height());
   }
-  Painting.OutputBitmap.reset();
-  Typesetting.ReleaseTables();
-  return problem;
+  return {problem, outcome.Abandoned};
+}
+
+inline std::string CheckRender(std::string text, int32_t width, int32_t editorMinHeight = -1) {
+  return CheckRenderOutcome(std::move(text), width, editorMinHeight).Problem;
 }
 
 // A render input: two bytes that choose the drawing width (-50 to 2049) and, in what is left above
@@ -82,27 +91,19 @@ inline std::string CheckRenderInput(const std::string& input) {
 // The formula pass alone on a whole text: a processed text or an abandon of the engine's own.
 inline std::string CheckFormulaPassInput(const std::string& input) {
   std::string text = input;
-  if (ProcessDocumentFormulas(text)) return std::string();
-  return AbandonProblem("formula pass", Document.LastAbandonKind, Document.LastAbandonReason);
+  const std::optional<Abandonment> abandoned = ProcessDocumentFormulas(text);
+  if (!abandoned) return std::string();
+  return AbandonProblem("formula pass", abandoned->Kind, abandoned->Reason);
 }
 
-// A formula run's postfix text typeset into row 1 and painted on the work strip, in the render state
-// of a text line. The strip and the tables are kept from one input to the next, as a render keeps them
-// from one text line to the next: creating them is most of the cost.
+// A formula run's postfix text typeset into row 1 and painted on the work strip, in the state of a
+// formula run outside a render, started afresh for every input.
 inline std::string CheckTypesetInput(const std::string& input) {
-  Document.LineUnit = 10;
-  Document.CharUnit = 10;
+  StartStandaloneRun();
   Painting.BackColor = 0xFFFFFF;
   Painting.ForeColor = 0;
-  if (Painting.OffscreenBitmap == nullptr || Painting.OffscreenBitmap->Width() != 2000 ||
-      Painting.OffscreenBitmap->Height() != 400)
-    Painting.OffscreenBitmap = std::make_unique<gfx::Bitmap>(2000, 400);
   Painting.CanvasOverride = nullptr;
-  Painting.Canvas().font.name = "Courier New";
-  Painting.Canvas().font.height = 18;
   TypesetState& ts = Typesetting;
-  if (!ts.FormulaNodes.Allocated() || !ts.LayoutItems.Allocated()) ts.CreateTables();
-  ts.FormulaSlot = 1;
   std::string problem;
   try {
     TypesetFormula(input);

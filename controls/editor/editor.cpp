@@ -1,11 +1,7 @@
 // The editor control: an input line whose every change renders the document into the picture below.
 #include "controls/editor/editor_interface.h"
 #include "controls/frame/frame.h"
-#include "engine/document/driver.h"
-#include "engine/state/document_state.h"
-#include "engine/state/figure_state.h"
-#include "engine/state/paint_state.h"
-#include "engine/state/typeset_state.h"
+#include "engine/state/render_entries.h"
 
 namespace orbalin::editor {
 
@@ -66,27 +62,22 @@ class TEDITORX : public ActiveForm {
  private:
   void ActiveFormCreate() { visible = true; }
 
-  static void ReleaseRenderStorage() {
-    Painting.OutputBitmap.reset();
-    Plots.ReleaseSamples();
-    ReleaseTypesetTables();
-  }
-
   void Edit1Change() {
-    Document.EditorMinHeight = EditorTextHeight;
-    Document.EditorMode = 1;
     try {
       gfx::Bitmap& picture = image1.Picture();
       gfx::Canvas& canvas = picture.GetCanvas();
       canvas.brush = gfx::Brush{0xFFFFFF, gfx::BrushStyle::Solid};
       canvas.FillRect(gfx::Rect{0, 0, image1.width, image1.height});
       std::string document = edit1.Text();
-      RenderDocument(document, EditorTextWidth, 0xFFFFFF, 0xFF0000);
-      if (Painting.OutputBitmap) canvas.Draw(0, 0, *Painting.OutputBitmap);
+      RenderRequest request;
+      request.Width = EditorTextWidth;
+      request.TextColor = 0xFF0000;
+      request.EditorMinHeight = EditorTextHeight;
+      const RenderScope render(document, request);
+      if (render.Outcome().Drawing) canvas.Draw(0, 0, *render.Outcome().Drawing);
     } catch (...) {
       // a failure of the control's own steps is not reported; the picture stays as it is
     }
-    ReleaseRenderStorage();
   }
 
   // Ctrl+A copies the selection into the private buffer (the system clipboard is left alone);

@@ -3,10 +3,7 @@
 #include "controls/frame/frame.h"
 #include "controls/frame/resources.h"
 #include "controls/viewer/viewer_interface.h"
-#include "engine/document/driver.h"
-#include "engine/state/document_state.h"
-#include "engine/state/paint_state.h"
-#include "engine/state/typeset_state.h"
+#include "engine/state/render_entries.h"
 
 namespace orbalin::viewer {
 
@@ -47,31 +44,25 @@ class TKesh_02X : public ActiveForm {
     if (ViewerTextWidth == 0) ViewerTextWidth = kDefaultWidth;
     // The escapes "\r\n" and then "\n" are deleted until none is left, as many as there are.
     std::string document = DeleteUntilGone(DeleteUntilGone(text, "\\r\\n"), "\\n");
-    RenderDocument(document, ViewerTextWidth, ViewerBackColor, ViewerFontColor);
-    try {
-      width = Document.ContentWidth;
-      height = Document.DocumentNotEmpty == 0 ? 0 : Document.ContentHeight;
-      image1.width = width;
-      image1.height = height;
-      image1.FitPicture();
-      // Outside the drawing, and wholly after an abandoned render, the picture shows the background.
-      gfx::Canvas& canvas = image1.Picture().GetCanvas();
-      canvas.brush = gfx::Brush{static_cast<gfx::Color>(ToPlatformColor(ViewerBackColor)), gfx::BrushStyle::Solid};
-      canvas.FillRect(gfx::Rect{0, 0, image1.width, image1.height});
-      if (Painting.OutputBitmap) canvas.Draw(0, 0, *Painting.OutputBitmap);
-    } catch (...) {
-      ReleaseRenderStorage();
-      throw;
-    }
-    ReleaseRenderStorage();
+    RenderRequest request;
+    request.Width = ViewerTextWidth;
+    request.BackgroundColor = ViewerBackColor;
+    request.TextColor = ViewerFontColor;
+    const RenderScope render(document, request);
+    const RenderOutcome& outcome = render.Outcome();
+    width = outcome.ContentWidth;
+    height = outcome.DocumentNotEmpty ? outcome.ContentHeight : 0;
+    image1.width = width;
+    image1.height = height;
+    image1.FitPicture();
+    // Outside the drawing, and wholly after an abandoned render, the picture shows the background.
+    gfx::Canvas& canvas = image1.Picture().GetCanvas();
+    canvas.brush = gfx::Brush{static_cast<gfx::Color>(ToPlatformColor(ViewerBackColor)), gfx::BrushStyle::Solid};
+    canvas.FillRect(gfx::Rect{0, 0, image1.width, image1.height});
+    if (outcome.Drawing) canvas.Draw(0, 0, *outcome.Drawing);
   }
 
  private:
-  static void ReleaseRenderStorage() {
-    Painting.OutputBitmap.reset();
-    ReleaseTypesetTables();
-  }
-
   forms::Image& image1;
   std::string lastData_;
 };

@@ -16,15 +16,6 @@
 
 namespace orbalin {
 
-uint16_t RunStart[kRunArrayCapacity + 1] = {};
-uint16_t RunEnd[kRunArrayCapacity + 1] = {};
-int32_t RunTextWidth[kRunArrayCapacity + 1] = {};
-std::string RunFormula;
-BreakRun LineBreakRun;
-std::vector<StripBand> StripBands;
-bool KeepRunRecords = false;
-std::vector<RunRecord> RunRecords;
-
 namespace {
 
 constexpr int kRunGapPerEarlierRun = 20;  // what the shift takes off for each earlier run
@@ -42,11 +33,11 @@ struct TextPiece {
 void ClearRunArrays() {
   const int count = std::min<int>(Document.RunCount, kRunArrayCapacity);
   for (int k = 1; k <= count; ++k) {
-    RunTextWidth[k] = 0;
+    Document.RunTextWidth[k] = 0;
     Document.RunX[k] = 0;
     Document.RunTop[k] = 0;
-    RunStart[k] = 0;
-    RunEnd[k] = 0;
+    Document.RunStart[k] = 0;
+    Document.RunEnd[k] = 0;
   }
 }
 
@@ -66,7 +57,7 @@ RunBox TypesetBox(int row) {
 int64_t EarlierRunsShift(int k, const RunBox boxes[]) {
   int64_t shift = 0;
   for (int s = 1; s < k; ++s)
-    shift += static_cast<int64_t>(boxes[s].Width) - RunTextWidth[s] - kRunGapPerEarlierRun;
+    shift += static_cast<int64_t>(boxes[s].Width) - Document.RunTextWidth[s] - kRunGapPerEarlierRun;
   return shift;
 }
 
@@ -85,18 +76,18 @@ bool TypesetNextRun(std::string& line, const std::string& original, gfx::Canvas&
   Require(Typesetting.FormulaSlot < kFormulaRows, reason::kTooManyRunsOnATextLine);
   const int k = ++Typesetting.FormulaSlot;
   Document.RunX[k] = canvas.TextWidth(Copy(line, 1, p - 1));
-  RunStart[k] = CheckedU16(p, reason::kRunBeyond16Bits);
-  RunEnd[k] = CheckedU16(static_cast<int64_t>(p) + q + 2, reason::kRunBeyond16Bits);
-  RunFormula = Copy(line, p + 2, q - 1);
-  RunTextWidth[k] = canvas.TextWidth(RunFormula);
+  Document.RunStart[k] = CheckedU16(p, reason::kRunBeyond16Bits);
+  Document.RunEnd[k] = CheckedU16(static_cast<int64_t>(p) + q + 2, reason::kRunBeyond16Bits);
+  const std::string formula = Copy(line, p + 2, q - 1);
+  Document.RunTextWidth[k] = canvas.TextWidth(formula);
   Document.WidthBesideRun =
       CheckedI32(Document.RunX[k] + EarlierRunsShift(k, boxes) + Document.CharUnit, reason::kDrawingBeyond32Bits);
-  TypesetFormula(RunFormula);
+  TypesetFormula(formula);
   Document.WidthBesideRun = 0;
   Document.RunItemCount[k] = Typesetting.ItemCount;
   boxes[k] = TypesetBox(k);
   Delete(line, p, q + 3);
-  Insert("__" + RunFormula + "__", line, p);
+  Insert("__" + formula + "__", line, p);
   return true;
 }
 
@@ -108,27 +99,27 @@ void DrawText(gfx::Canvas& canvas, int64_t x, int64_t y, const std::string& text
 
 // The line's plain-text pieces: before the first run, between runs that do not touch, after the last.
 std::vector<TextPiece> CollectTextPieces(const std::string& line, const RunBox boxes[]) {
+  const DocumentState& doc = Document;
   std::vector<TextPiece> pieces;
-  pieces.push_back({Cut(Copy(line, 1, RunStart[1] - 1), 255), 0});
-  for (int k = 2; k <= Document.RunCount; ++k) {
-    if (RunEnd[k - 1] + 1 < RunStart[k]) {
-      pieces.push_back({Cut(Copy(line, RunEnd[k - 1] + 1, RunStart[k] - RunEnd[k - 1] - 1), 255),
-                        static_cast<int64_t>(Document.CharUnit) + Document.RunX[k - 1] + boxes[k - 1].Width});
+  pieces.push_back({Cut(Copy(line, 1, doc.RunStart[1] - 1), 255), 0});
+  for (int k = 2; k <= doc.RunCount; ++k) {
+    if (doc.RunEnd[k - 1] + 1 < doc.RunStart[k]) {
+      pieces.push_back({Cut(Copy(line, doc.RunEnd[k - 1] + 1, doc.RunStart[k] - doc.RunEnd[k - 1] - 1), 255),
+                        static_cast<int64_t>(doc.CharUnit) + doc.RunX[k - 1] + boxes[k - 1].Width});
     }
   }
-  pieces.push_back(
-      {Copy(line, RunEnd[Document.RunCount] + 1, 255),
-       static_cast<int64_t>(Document.CharUnit) + Document.RunX[Document.RunCount] + boxes[Document.RunCount].Width});
+  pieces.push_back({Copy(line, doc.RunEnd[doc.RunCount] + 1, 255),
+                    static_cast<int64_t>(doc.CharUnit) + doc.RunX[doc.RunCount] + boxes[doc.RunCount].Width});
   return pieces;
 }
 
 void SaveBreakRun() {
-  LineBreakRun.Present = true;
-  LineBreakRun.X = Document.RunX[1];
-  LineBreakRun.Items.clear();
+  Document.LineBreakRun.Present = true;
+  Document.LineBreakRun.X = Document.RunX[1];
+  Document.LineBreakRun.Items.clear();
   for (int i = 1; i <= Document.RunItemCount[1]; ++i) {
     const LayoutItem& item = Typesetting.LayoutItems.At(1, i);
-    LineBreakRun.Items.push_back(
+    Document.LineBreakRun.Items.push_back(
         {item.Text, item.X, item.Reduced, item.Breakable != "n", item.Owner == Typesetting.OperandA});
   }
 }
@@ -145,7 +136,7 @@ void RecordRuns(uint16_t line, const RunBox boxes[]) {
     record.Top = Document.RunTop[k];
     record.Owner = Typesetting.OperandA;
     for (int i = 1; i <= Document.RunItemCount[k]; ++i) record.Items.push_back(Typesetting.LayoutItems.At(k, i));
-    RunRecords.push_back(record);
+    Document.RunRecords.push_back(record);
   }
 }
 
@@ -167,7 +158,7 @@ int64_t DrawRunsAndPieces(uint16_t lineNumber, const std::string& line, gfx::Can
     PaintFormula(Document.RunItemCount[k], Document.RunX[k], Document.RunTop[k]);
   }
   SaveBreakRun();
-  if (KeepRunRecords) RecordRuns(lineNumber, boxes);
+  if (Document.KeepRunRecords) RecordRuns(lineNumber, boxes);
 
   // The pieces are text, whatever font the last run's painting left on the canvas.
   UseTextFont(canvas);
@@ -290,7 +281,7 @@ void RenderDocumentBlocks(uint16_t firstLine, uint16_t lastLine) {
   canvas.FillRect({0, 0, kWorkStripWidth, kWorkStripHeight});
   canvas.brush.style = gfx::BrushStyle::Clear;
 
-  StripBands.clear();
+  Document.StripBands.clear();
   const int last = std::min<int>(lastLine, Document.DocLineCount);
   for (int l = firstLine; l <= last; ++l) {
     StripBand band;
@@ -298,10 +289,10 @@ void RenderDocumentBlocks(uint16_t firstLine, uint16_t lastLine) {
     // The blocks only ever widen the drawing: from 0, they widen it to their own width.
     const int32_t widthBefore = Document.ContentWidth;
     Document.ContentWidth = 0;
-    if (RenderBlock(l)) band.Run = LineBreakRun;
+    if (RenderBlock(l)) band.Run = Document.LineBreakRun;
     band.Width = Document.ContentWidth;
     Document.ContentWidth = std::max(widthBefore, Document.ContentWidth);
-    StripBands.push_back(std::move(band));
+    Document.StripBands.push_back(std::move(band));
   }
   Document.LineAtWork = 0;
 }

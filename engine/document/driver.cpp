@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <new>
+#include <optional>
 #include <stdexcept>
 
 #include "base/abandon.h"
@@ -20,9 +21,9 @@
 
 namespace orbalin {
 
-std::string FormulaSource;
-
 namespace {
+
+std::string FormulaSource;  // the formula being prepared, the input of the parser
 
 constexpr uint16_t kStartUnit = 10;
 // Two entries carry a bit above the 24 colour bits; they are kept exactly so.
@@ -65,11 +66,14 @@ void ReplaceRepeatedly(std::string& s, const std::string& old, const std::string
   }
 }
 
-void ResetRenderState(int32_t width) {
-  Document.DocWidth = width;
-  Document.BreakWidth = width;
+void ResetRenderState(const RenderRequest& request) {
+  Document.DocWidth = request.Width;
+  Document.BreakWidth = request.Width;
   Document.ContentWidth = 20;
   Document.ContentHeight = 20;
+  Document.EditorMode = request.EditorMinHeight ? 1 : 0;
+  Document.EditorMinHeight = request.EditorMinHeight.value_or(0);
+  Document.KeepRunRecords = request.KeepRunRecords;
   Figures.FigureScale = gfx::kScreenPixelsPerInch / 2.54;
   const double unitsPerPixel = 2.54 / gfx::kScreenPixelsPerInch;  // centimetres
   Plots.PlotStep = 1.0001 * unitsPerPixel;
@@ -94,40 +98,32 @@ void CreateRenderBitmaps(int32_t width) {
   Painting.OutputBitmap = FilledBitmap(width, 3 * kWorkStripHeight);
 }
 
-// Keeps why the work was abandoned: the failure's text, with the document line where it is known.
-void KeepAbandonReason(AbandonKind kind, const std::string& failure) {
+// Why the work was abandoned: the failure's text, with the document line where it is known.
+Abandonment AbandonmentAt(AbandonKind kind, const std::string& failure) {
   const std::string text = failure.empty() ? reason::kUnknownFailure.Text : failure;
   const int32_t line = Document.LineAtWork;
   Document.LineAtWork = 0;
-  Document.LastAbandonKind = kind;
-  Document.LastAbandonReason = line > 0 ? "line " + std::to_string(line) + ": " + text : text;
+  return {kind, line > 0 ? "line " + std::to_string(line) + ": " + text : text};
 }
 
-// Runs Work, the whole of a render or of a formula pass; false when it was abandoned, and then
-// LastAbandonReason and LastAbandonKind say why. A reason of the engine's own keeps its kind; anything
-// else that stops the work is a fault, or memory that ran out.
+// Runs Work, the whole of a render or of a formula pass; nothing when it ran to its end, else why it
+// was abandoned. A reason of the engine's own keeps its kind; anything else that stops the work is a
+// fault, or memory that ran out.
 template <typename Work>
-bool RanToTheEnd(Work work) {
+std::optional<Abandonment> AbandonmentOf(Work work) {
+  Document.LineAtWork = 0;
   try {
     work();
-    return true;
+    return std::nullopt;
   } catch (const RenderAbandoned& abandoned) {
-    KeepAbandonReason(abandoned.Kind(), abandoned.what());
+    return AbandonmentAt(abandoned.Kind(), abandoned.what());
   } catch (const std::bad_alloc&) {
-    KeepAbandonReason(reason::kOutOfMemory.Kind, reason::kOutOfMemory.Text);
+    return AbandonmentAt(reason::kOutOfMemory.Kind, reason::kOutOfMemory.Text);
   } catch (const std::exception& failure) {
-    KeepAbandonReason(AbandonKind::InternalFault, failure.what());
+    return AbandonmentAt(AbandonKind::InternalFault, failure.what());
   } catch (...) {
-    KeepAbandonReason(reason::kUnknownFailure.Kind, reason::kUnknownFailure.Text);
+    return AbandonmentAt(reason::kUnknownFailure.Kind, reason::kUnknownFailure.Text);
   }
-  return false;
-}
-
-void ReleaseAbandonedRender() {
-  ReleaseTypesetTables();
-  Plots.ReleaseSamples();
-  Painting.OffscreenBitmap.reset();
-  Painting.OutputBitmap.reset();
 }
 
 char SetLetterCode(char letter) {
@@ -310,34 +306,42 @@ void RunFormulaPass(std::string& document) {
   document = ReplaceEvery(document, "$%", "$$");
 }
 
-void RenderDocument(std::string& text, const int32_t& width, int32_t backgroundColor, int32_t textColor) {
-  const int32_t drawingWidth = width;
-  Painting.BackColor = static_cast<gfx::Color>(ToPlatformColor(backgroundColor));
-  Painting.ForeColor = static_cast<gfx::Color>(ToPlatformColor(textColor));
-  Document.DocumentNotEmpty = text.empty() ? 0 : 1;
-  Document.LastAbandonReason.clear();
-  Document.LineAtWork = 0;
-  const bool drawn = RanToTheEnd([&] {
+void PrepareRender(const RenderRequest& request) {
+  Painting.BackColor = static_cast<gfx::Color>(ToPlatformColor(request.BackgroundColor));
+  Painting.ForeColor = static_cast<gfx::Color>(ToPlatformColor(request.TextColor));
+  ResetRenderState(request);
+  CreateRenderBitmaps(request.Width);
+  Typesetting.CreateTables();
+  Plots.CreateSamples();
+}
+
+RenderOutcome RenderDocument(std::string& text, const RenderRequest& request) {
+  RenderOutcome outcome;
+  outcome.DocumentNotEmpty = !text.empty();
+  outcome.Abandoned = AbandonmentOf([&] {
     ApplyPrefixForms(text);
     ApplyCleanUps(text);
-    ResetRenderState(drawingWidth);
+    PrepareRender(request);
     std::string document = text;
-    CreateRenderBitmaps(drawingWidth);
     RunFormulaPass(document);
-    CreateTypesetTables();
-    Plots.CreateSamples();
     LayoutDocument(document);
     Painting.OffscreenBitmap.reset();
     Plots.ReleaseSamples();
     text = document;
   });
-  if (!drawn) ReleaseAbandonedRender();
+  if (outcome.Abandoned) {
+    ReleaseRender();
+  } else {
+    outcome.Drawing = Painting.OutputBitmap.get();
+    outcome.Runs = &Document.RunRecords;
+  }
+  outcome.ContentWidth = Document.ContentWidth;
+  outcome.ContentHeight = Document.ContentHeight;
+  return outcome;
 }
 
-bool ProcessDocumentFormulas(std::string& text) {
-  Document.LastAbandonReason.clear();
-  Document.LineAtWork = 0;
-  return RanToTheEnd([&] {
+std::optional<Abandonment> ProcessDocumentFormulas(std::string& text) {
+  return AbandonmentOf([&] {
     ApplyPrefixForms(text);
     ApplyCleanUps(text);
     RunFormulaPass(text);

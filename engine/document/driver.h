@@ -1,25 +1,21 @@
 #pragma once
-// The engine's entry: one call renders one whole document. The steps it is made of are declared here
-// too, for the command-line host (which prints what the formula pass made of a document) and tests.
+// The steps of a render (RenderDocument, declared with the other entries in render_entries.h), for
+// tests.
 #include <cstdint>
 #include <string>
 
+#include "engine/state/render_entries.h"
+
 namespace orbalin {
 
-// Renders Text (windows-1251) Width pixels wide with the colours given as 0xRRGGBB. On success
-// OutputBitmap holds the drawing and Text the processed document; on failure OutputBitmap is null,
-// Text holds the text after its prefix forms and clean-ups, and LastAbandonReason and LastAbandonKind
-// say why.
-void RenderDocument(std::string& text, const int32_t& width, int32_t backgroundColor, int32_t textColor);
-
-// A colour given as 0xRRGGBB in the platform's order (red in the low byte).
-int32_t ToPlatformColor(int32_t rrggbb);
+// Sets up a render of Request: the document's settings and units, the colours, the work strip and the
+// drawing filled with the background, fresh typesetting tables and plot samples. ReleaseRender frees
+// them.
+void PrepareRender(const RenderRequest& request);
 
 // The whole-document forms: a text opening with "$$" gets a blank in front; the "<ff" wrapper is
 // unwrapped (and its body made one formula when it holds no "$$").
 void ApplyPrefixForms(std::string& text);
-// True for a text in the "<ff" wrapper, whose body loses its CR LF pairs and becomes one line.
-bool IsWrappedDocument(const std::string& text);
 // Deletes every "<br />" and makes every run of backslashes a single backslash.
 void ApplyCleanUps(std::string& text);
 
@@ -43,12 +39,5 @@ void ReplaceSetLetters(std::string& formula);
 // derivative to take; otherwise the answer slot "d?" after "=" gets a copy of the left side and
 // "rund()" is cut off with everything after it.
 void AnswerDerivativeRequests(std::string& postfix);
-
-// The formula pass alone on a whole text (prefix forms, clean-ups, formulas), with the failure
-// handling of a render. False when it was abandoned (LastAbandonReason and LastAbandonKind say why).
-bool ProcessDocumentFormulas(std::string& text);
-
-// The formula being prepared, the input of the parser.
-extern std::string FormulaSource;
 
 }  // namespace orbalin

@@ -231,8 +231,8 @@ StripLayout PlanBandPieces(int64_t width, int64_t height, int64_t breakWidth, in
 void LayoutDocument(const std::string& document) {
   gfx::Canvas& canvas = Painting.Canvas();
   PrepareStrip(canvas);
-  LineBreakRun = BreakRun();
-  RunRecords.clear();
+  Document.LineBreakRun = BreakRun();
+  Document.RunRecords.clear();
   SplitDocumentLines(document);
   const bool lastLineHoldsFormula =
       Document.DocLineCount > 0 && HoldsClosedRun(Document.DocLines[Document.DocLineCount]);
@@ -247,14 +247,14 @@ void LayoutDocument(const std::string& document) {
     SetStripSize(*Painting.OffscreenBitmap, Document.ContentWidth, Document.ContentHeight);
 
   const bool noBreak = Contains(Document.PostfixFormula, "\\Nfr");
-  std::vector<BreakItem> items = ItemsOnTheStrip(LineBreakRun);
+  std::vector<BreakItem> items = ItemsOnTheStrip(Document.LineBreakRun);
   // A document of one block (what the editor renders) is broken as one formula line, over the whole
   // strip; in a longer one each over-wide formula line is broken within its own band.
-  const StripLayout layout = StripBands.size() <= 1
+  const StripLayout layout = Document.StripBands.size() <= 1
                                  ? PlanStripPieces(Document.ContentWidth, Document.ContentHeight, Document.BreakWidth,
                                                    Document.CharUnit, noBreak, items)
                                  : PlanBandPieces(Document.ContentWidth, Document.ContentHeight, Document.BreakWidth,
-                                                  Document.CharUnit, noBreak, StripBands);
+                                                  Document.CharUnit, noBreak, Document.StripBands);
 
   Document.ContentHeight = CheckedI32(layout.Height, reason::kDrawingTooTall);
   Document.ContentWidth = CheckedI32(layout.Width, reason::kDrawingTooWide);

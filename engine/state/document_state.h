@@ -1,17 +1,45 @@
 #pragma once
-// The state of the document being rendered: what the render was asked for, what it has made so far,
-// the text line it is drawing and how the last render ended. One instance, Document, lives for the
-// life of the library; RenderDocument sets its request fields at the start of every render, and the
-// postfix form of the last formula stays from one render to the next.
+// The state of the document being rendered: what the render was asked for, what it has made so far
+// and the text line it is drawing. One instance, Document, lives for the life of the library;
+// PrepareRender sets its request fields at the start of every render, and the postfix form of the
+// last formula stays from one render to the next.
 #include <cstdint>
 #include <string>
+#include <vector>
 
-#include "base/abandon.h"
+#include "base/text.h"
+#include "engine/state/run_record.h"
 
 namespace orbalin {
 
 constexpr int kMaxDocLines = 100;
 constexpr int kRunArrayCapacity = 10;  // formula runs of one text line
+
+// One display item of the run the layout may break the drawing at.
+struct BreakItem {
+  FixedString<15> Text;
+  int32_t X = 0;  // relative to the run's box until the layout shifts it onto the strip
+  uint8_t Reduced = 0;
+  bool Breakable = true;
+  bool Drawn = true;  // owned by the formula's root, so part of what the painter drew
+};
+
+// The first run of a text line that held runs, saved when that line was drawn, so that the layout
+// breaks at the display list, item count and position of one and the same run.
+struct BreakRun {
+  bool Present = false;
+  int32_t X = 0;  // the run's left edge on the strip
+  std::vector<BreakItem> Items;
+};
+
+// One block of the last walk as it lies on the work strip (a text line or a figure block), so that
+// the layout can break an over-wide formula line within its own band of rows. The band runs from Top
+// down to the next block's Top (the last one to the end of the drawing).
+struct StripBand {
+  int32_t Top = 0;    // PenY when the block began
+  int32_t Width = 0;  // how far right the block drew
+  BreakRun Run;       // a text line with runs: its first run; otherwise not Present
+};
 
 struct DocumentState {
   // --- Set at the start of every render (driver) ------------------------------------------------
@@ -24,10 +52,12 @@ struct DocumentState {
   // or draws measures in them; the painter passes nine tenths of them to the items it draws reduced.
   uint16_t LineUnit = 0;
   uint16_t CharUnit = 0;
-  // 1 when the editor renders (W: the editor, the fuzz checks, tests, before the render): the drawing
-  // is then at least EditorMinHeight high and DocWidth wide. The viewer leaves both 0. R: layout.
+  // 1 when the render was asked to render as the editor does (the request's EditorMinHeight): the
+  // drawing is then at least EditorMinHeight high and DocWidth wide. Otherwise both 0. R: layout.
   int16_t EditorMode = 0;
   int32_t EditorMinHeight = 0;
+  // The request's KeepRunRecords: every formula run drawn is recorded in RunRecords. R: block renderer.
+  bool KeepRunRecords = false;
 
   // --- Filled by the render -----------------------------------------------------------------------
   // The extent of the drawing from the top left of the output bitmap. W: driver (20 x 20 at the
@@ -47,6 +77,13 @@ struct DocumentState {
   // The document line the formula pass or the block walk is working on, 0 outside them; an abandoned
   // render names it in its reason. W: driver, block renderer. R: driver.
   int32_t LineAtWork = 0;
+  // The runs drawn, in order, when KeepRunRecords is set. W: block renderer (cleared by the layout
+  // at the start). R: the hosts, through the render's outcome; freed by ReleaseRender.
+  std::vector<RunRecord> RunRecords;
+  // The blocks of the last walk, top to bottom, and the first run of the last text line that held
+  // runs. W: block renderer (LineBreakRun also cleared by the layout). R: layout.
+  std::vector<StripBand> StripBands;
+  BreakRun LineBreakRun;
 
   // --- The formula runs of the text line being drawn, entries 1..RunCount ---------------------------
   // W and R: the block renderer.
@@ -55,19 +92,14 @@ struct DocumentState {
   int32_t RunX[kRunArrayCapacity + 1] = {};    // left edge of run k's box on the strip
   int32_t RunTop[kRunArrayCapacity + 1] = {};  // top of run k's box on the strip
   int32_t MainLineTop = 0;                     // top of the line's main band
+  uint16_t RunStart[kRunArrayCapacity + 1] = {};     // position of the first "$" of the opening mark
+  uint16_t RunEnd[kRunArrayCapacity + 1] = {};       // position of the last character of the run's marks
+  int32_t RunTextWidth[kRunArrayCapacity + 1] = {};  // measured width of the run's postfix text
   // What the text line of the run being typeset takes of the drawing width besides the run's box: the
   // text and runs before it and the gap after it. A right-margin equation number ends that far inside
   // the drawing's right edge. 0 for a formula typeset alone. W: block renderer, around each run. R: the
   // typesetter's equation numbers.
   int32_t WidthBesideRun = 0;
-
-  // --- How the last render or formula pass ended (driver) -------------------------------------------
-  // 1 when the render was handed a non-empty text. R: the viewer, which then takes the drawing's height.
-  int16_t DocumentNotEmpty = 0;
-  // Why it was abandoned, with the document line where it is known; empty when it ran to its end.
-  // LastAbandonKind means something only when there is a reason. R: the hosts, tests, fuzz checks.
-  std::string LastAbandonReason;
-  AbandonKind LastAbandonKind = AbandonKind::EngineLimit;
 
   // Back to the state of a freshly loaded library.
   void Reset();

@@ -62,7 +62,4 @@ void TypesetState::ReleaseTables() {
 
 void TypesetState::Reset() { *this = TypesetState(); }
 
-void CreateTypesetTables() { Typesetting.CreateTables(); }
-void ReleaseTypesetTables() { Typesetting.ReleaseTables(); }
-
 }  // namespace orbalin

@@ -1,9 +1,8 @@
 #pragma once
 // The state of typesetting: the tables of boxes and display lists of the text line being rendered,
 // and the counters and indices of the formula being typeset. One instance, Typesetting, lives for the
-// life of the library. The driver creates the tables for a render and the callers release them when
-// they are done with the drawing; the root of the last formula (OperandA) stays from one formula and
-// one render to the next.
+// life of the library. The driver creates the tables for a render and ReleaseRender releases
+// them; the root of the last formula (OperandA) stays from one formula and one render to the next.
 #include <cstdint>
 
 #include "engine/state/typeset_records.h"
@@ -59,10 +58,5 @@ struct TypesetState {
 };
 
 extern TypesetState Typesetting;
-
-// Typesetting.CreateTables() and ReleaseTables(), for the driver and the hosts until the engine has one
-// entry that prepares a render and one that releases its results.
-void CreateTypesetTables();
-void ReleaseTypesetTables();
 
 }  // namespace orbalin

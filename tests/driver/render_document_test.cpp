@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <optional>
 #include <string>
 
 #include "base/text.h"
@@ -8,6 +9,7 @@
 #include "engine/state/document_state.h"
 #include "engine/state/figure_state.h"
 #include "engine/state/paint_state.h"
+#include "engine/state/render_entries.h"
 #include "engine/state/typeset_state.h"
 #include "platform/graphics/bitmap.h"
 
@@ -26,16 +28,28 @@ std::string Repeated(const std::string& part, int times) {
   return text;
 }
 
-void ExpectAbandoned(const std::string& text) {
+RenderOutcome Render(std::string& text, int32_t width, int32_t backgroundColor = 0xFFFFFF, int32_t textColor = 0) {
+  RenderRequest request;
+  request.Width = width;
+  request.BackgroundColor = backgroundColor;
+  request.TextColor = textColor;
+  return RenderDocument(text, request);
+}
+
+// Renders Text 300 wide, expects it abandoned with nothing kept, and returns why.
+Abandonment ExpectAbandoned(const std::string& text) {
   std::string document = text;
-  const int32_t width = 300;
-  RenderDocument(document, width, 0xFFFFFF, 0);
-  EXPECT_EQ(Painting.OutputBitmap, nullptr) << text.substr(0, 40);
+  const RenderOutcome outcome = Render(document, 300);
+  EXPECT_EQ(outcome.Drawing, nullptr) << text.substr(0, 40);
+  EXPECT_EQ(Painting.OutputBitmap, nullptr);
   EXPECT_EQ(Painting.OffscreenBitmap, nullptr);
   EXPECT_FALSE(Typesetting.FormulaNodes.Allocated());
   EXPECT_FALSE(Typesetting.LayoutItems.Allocated());
   EXPECT_TRUE(Plots.PlotSamples.empty());
-  EXPECT_FALSE(Document.LastAbandonReason.empty());
+  EXPECT_TRUE(outcome.Abandoned.has_value());
+  const Abandonment abandoned = outcome.Abandoned.value_or(Abandonment());
+  EXPECT_FALSE(abandoned.Reason.empty());
+  return abandoned;
 }
 
 TEST(FormulaPass, ReplacesEachFormulaBetweenMarksAndLeavesTheRestAlone) {
@@ -58,7 +72,7 @@ TEST(FormulaPass, ReplacesEachFormulaBetweenMarksAndLeavesTheRestAlone) {
 
 TEST(FormulaPass, BlankRemovalDoesNotCreateMarks) {
   std::string text = "$$a$ $b$$ and $$x$ $ $y$$";
-  ASSERT_TRUE(ProcessDocumentFormulas(text));
+  ASSERT_FALSE(ProcessDocumentFormulas(text).has_value());
   EXPECT_EQ(CountOf(text, "$$"), 4) << text;
 }
 
@@ -67,12 +81,13 @@ TEST(FormulaPass, PositionsBeyondSixteenBitsAbandon) {
   const std::string lateMark = std::string(70000, 'x') + "$$a$$";
   for (const std::string& text : {longFormula, lateMark}) {
     std::string document = text;
-    EXPECT_FALSE(ProcessDocumentFormulas(document));
-    EXPECT_NE(Document.LastAbandonReason.find("65535"), std::string::npos) << Document.LastAbandonReason;
+    const std::optional<Abandonment> abandoned = ProcessDocumentFormulas(document);
+    ASSERT_TRUE(abandoned.has_value());
+    EXPECT_NE(abandoned->Reason.find("65535"), std::string::npos) << abandoned->Reason;
     ExpectAbandoned(text);
   }
   std::string longText = std::string(70000, 'x');  // no mark beyond the limit: nothing to abandon
-  EXPECT_TRUE(ProcessDocumentFormulas(longText));
+  EXPECT_FALSE(ProcessDocumentFormulas(longText).has_value());
 }
 
 TEST(FormulaPass, HostileFormulasEndWithAResultOrACleanAbandon) {
@@ -85,47 +100,52 @@ TEST(FormulaPass, HostileFormulasEndWithAResultOrACleanAbandon) {
   };
   for (const std::string& formula : hostile) {
     std::string text = "$$" + formula + "$$";
-    if (ProcessDocumentFormulas(text))
+    const std::optional<Abandonment> abandoned = ProcessDocumentFormulas(text);
+    if (!abandoned)
       EXPECT_EQ(CountOf(text, "$$"), 2) << formula.substr(0, 40) << " -> " << text.substr(0, 80);
     else
-      EXPECT_FALSE(Document.LastAbandonReason.empty());
+      EXPECT_FALSE(abandoned->Reason.empty());
   }
 }
 
 TEST(RenderDocument, SuccessHandsOverTheDrawingAndTheProcessedText) {
   std::string text = "$$x$$";
   const int32_t width = 400;
-  RenderDocument(text, width, 0x123456, 0x0000FF);
-  ASSERT_TRUE(Document.LastAbandonReason.empty()) << Document.LastAbandonReason;
-  ASSERT_NE(Painting.OutputBitmap, nullptr);
+  const RenderOutcome outcome = Render(text, width, 0x123456, 0x0000FF);
+  ASSERT_FALSE(outcome.Abandoned.has_value()) << outcome.Abandoned->Reason;
+  ASSERT_NE(outcome.Drawing, nullptr);
+  EXPECT_EQ(outcome.Drawing, Painting.OutputBitmap.get());
+  EXPECT_EQ(outcome.ContentWidth, Document.ContentWidth);
+  EXPECT_EQ(outcome.ContentHeight, Document.ContentHeight);
   EXPECT_EQ(Painting.OffscreenBitmap, nullptr);
   EXPECT_TRUE(Plots.PlotSamples.empty());
   EXPECT_TRUE(Typesetting.FormulaNodes.Allocated() && Typesetting.LayoutItems.Allocated());
   EXPECT_EQ(text, " $$" + ProcessFormula("x") + "$$");
   EXPECT_EQ(Painting.BackColor, 0x563412u);
   EXPECT_EQ(Painting.ForeColor, 0xFF0000u);
-  EXPECT_EQ(Document.DocumentNotEmpty, 1);
+  EXPECT_TRUE(outcome.DocumentNotEmpty);
   EXPECT_EQ(Document.DocWidth, 400);
   EXPECT_EQ(Document.BreakWidth, 400);
   EXPECT_EQ(Document.LineUnit, 10);
   EXPECT_EQ(Plots.PlotPalette[5], 0x1FFFFFE);
 
   std::string empty;
-  RenderDocument(empty, width, 0xFFFFFF, 0);
-  EXPECT_EQ(Document.DocumentNotEmpty, 0);
-  EXPECT_NE(Painting.OutputBitmap, nullptr);
-  Typesetting.ReleaseTables();
+  const RenderOutcome emptyOutcome = Render(empty, width);
+  EXPECT_FALSE(emptyOutcome.DocumentNotEmpty);
+  EXPECT_NE(emptyOutcome.Drawing, nullptr);
+  ReleaseRender();
+  EXPECT_EQ(Painting.OutputBitmap, nullptr);
+  EXPECT_FALSE(Typesetting.FormulaNodes.Allocated() || Typesetting.LayoutItems.Allocated());
 }
 
 TEST(RenderDocument, FailureHandsOverNothingAndKeepsThePreparedText) {
   std::string first = "plain";
   const int32_t width = 300;
-  RenderDocument(first, width, 0xFFFFFF, 0);
-  ASSERT_NE(Painting.OutputBitmap, nullptr);
+  ASSERT_NE(Render(first, width).Drawing, nullptr);
 
   std::string text = "<ff>" + std::string(70000, 'x') + "<br />";
   ExpectAbandoned(text);
-  RenderDocument(text, width, 0xFFFFFF, 0);
+  Render(text, width);
   EXPECT_EQ(text, " $$" + std::string(70000, 'x') + "$$");  // after the prefix forms and clean-ups
 
   std::string lines;
@@ -133,7 +153,7 @@ TEST(RenderDocument, FailureHandsOverNothingAndKeepsThePreparedText) {
   ExpectAbandoned(lines);
   std::string huge = "x";
   const int32_t hugeWidth = 1000000;  // a drawing beyond the bitmap budget
-  RenderDocument(huge, hugeWidth, 0xFFFFFF, 0);
+  EXPECT_EQ(Render(huge, hugeWidth).Drawing, nullptr);
   EXPECT_EQ(Painting.OutputBitmap, nullptr);
 }
 
@@ -152,15 +172,16 @@ TEST(RenderDocument, AnAbandonNamesTheDocumentLine) {
       {Repeated("line\r", 101), "", "more than 100"},
   };
   for (const auto& c : cases) {
-    ExpectAbandoned(c.document);
-    EXPECT_EQ(Document.LastAbandonReason.rfind(c.line, 0), 0u) << Document.LastAbandonReason;
-    EXPECT_EQ(StartsWith(Document.LastAbandonReason, "line "), !c.line.empty()) << Document.LastAbandonReason;
-    EXPECT_NE(Document.LastAbandonReason.find(c.reason), std::string::npos) << Document.LastAbandonReason;
-    EXPECT_EQ(Document.LastAbandonKind, AbandonKind::EngineLimit) << Document.LastAbandonReason;
+    const Abandonment abandoned = ExpectAbandoned(c.document);
+    EXPECT_EQ(abandoned.Reason.rfind(c.line, 0), 0u) << abandoned.Reason;
+    EXPECT_EQ(StartsWith(abandoned.Reason, "line "), !c.line.empty()) << abandoned.Reason;
+    EXPECT_NE(abandoned.Reason.find(c.reason), std::string::npos) << abandoned.Reason;
+    EXPECT_EQ(abandoned.Kind, AbandonKind::EngineLimit) << abandoned.Reason;
   }
   std::string formulas = "one\r$$a$$\r$$b$$ $$" + std::string(70000, 'x') + "$$";
-  EXPECT_FALSE(ProcessDocumentFormulas(formulas));
-  EXPECT_EQ(Document.LastAbandonReason.rfind("line 3: ", 0), 0u) << Document.LastAbandonReason;
+  const std::optional<Abandonment> abandoned = ProcessDocumentFormulas(formulas);
+  ASSERT_TRUE(abandoned.has_value());
+  EXPECT_EQ(abandoned->Reason.rfind("line 3: ", 0), 0u) << abandoned->Reason;
 }
 
 // A host may hand any 32-bit width; one below 0 abandons the render, so no extent is ever negative.
@@ -168,9 +189,10 @@ TEST(RenderDocument, AWidthBelowZeroAbandons) {
   for (const int32_t width : {-1, -50, std::numeric_limits<int32_t>::min()}) {
     for (const std::string& document : {std::string("x"), std::string("$$-+-^b^c$$]$$"), std::string()}) {
       std::string text = document;
-      RenderDocument(text, width, 0xFFFFFF, 0);
-      EXPECT_EQ(Painting.OutputBitmap, nullptr) << width << " " << document << ": " << Document.ContentWidth;
-      EXPECT_EQ(Document.LastAbandonReason, "drawing width " + std::to_string(width) + " is below 0");
+      const RenderOutcome outcome = Render(text, width);
+      EXPECT_EQ(outcome.Drawing, nullptr) << width << " " << document << ": " << outcome.ContentWidth;
+      ASSERT_TRUE(outcome.Abandoned.has_value());
+      EXPECT_EQ(outcome.Abandoned->Reason, "drawing width " + std::to_string(width) + " is below 0");
     }
   }
 }
@@ -191,7 +213,8 @@ TEST(FormulaPass, FormulasBecomeTheirPostfixForm) {
   };
   for (const auto& c : cases) {
     std::string text = c.source;
-    ASSERT_TRUE(ProcessDocumentFormulas(text)) << Document.LastAbandonReason;
+    const std::optional<Abandonment> abandoned = ProcessDocumentFormulas(text);
+    ASSERT_FALSE(abandoned.has_value()) << abandoned->Reason;
     EXPECT_EQ(text, c.expected) << c.source;
   }
 }
@@ -215,8 +238,8 @@ TEST(FormulaPass, RandomFormulaSoupsEndWithMarksIntact) {
     // A soup holding "$$" of its own, or "$" next to a mark, is not one formula.
     if (Contains(formula, "$$") || StartsWith(formula, "$") || EndsWith(formula, "$")) continue;
     std::string text = "$$" + formula + "$$ tail";
-    if (!ProcessDocumentFormulas(text)) {
-      EXPECT_FALSE(Document.LastAbandonReason.empty()) << formula;
+    if (const std::optional<Abandonment> abandoned = ProcessDocumentFormulas(text)) {
+      EXPECT_FALSE(abandoned->Reason.empty()) << formula;
       continue;
     }
     EXPECT_EQ(CountOf(text, "$$"), 2) << formula << " -> " << text;

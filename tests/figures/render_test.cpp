@@ -7,11 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/document/driver.h"
 #include "engine/state/document_state.h"
 #include "engine/state/paint_state.h"
-#include "engine/state/typeset_state.h"
 #include "platform/graphics/recording_canvas.h"
+#include "tests/support/render_fixture.h"
 
 namespace orbalin {
 namespace {
@@ -19,17 +18,11 @@ namespace {
 constexpr gfx::Color kBlue = 0xFF0000;
 constexpr gfx::Color kWhite = 0xFFFFFF;
 
-class FigureRenderTest : public ::testing::Test {
+class FigureRenderTest : public RenderFixture {
  protected:
   void TearDown() override {
-    Painting.OutputBitmap.reset();
-    ReleaseTypesetTables();
+    RenderFixture::TearDown();
     for (const std::string& path : files_) std::remove(path.c_str());
-  }
-  bool Render(std::string document, int32_t width = 800) {
-    Painting.OutputBitmap.reset();
-    RenderDocument(document, width, 0xFFFFFF, 0x000000);
-    return Painting.OutputBitmap != nullptr;
   }
   // The longest run of pixels of Colour in one row of the drawing.
   int LongestRun(gfx::Color colour) const {
@@ -74,7 +67,7 @@ class FigureRenderTest : public ::testing::Test {
 
 TEST_F(FigureRenderTest, SegmentOfFourUnitsIsFourCentimetresLong) {
   // 4 cm at 96 pixels per inch: Trunc(4 x 96 / 2.54) = 151 pixels; the line leaves out its end point.
-  ASSERT_TRUE(Render("Before\r_$Fig. A figure\r&&P: A(0,0) B(4,0)\r&&L: [A,B]\rAfter")) << Document.LastAbandonReason;
+  ASSERT_TRUE(Render("Before\r_$Fig. A figure\r&&P: A(0,0) B(4,0)\r&&L: [A,B]\rAfter")) << reason;
   EXPECT_EQ(LongestRun(kBlue), 151);
 }
 
@@ -86,7 +79,7 @@ TEST_F(FigureRenderTest, LabelsAndCaptionsAreInTheTextFontWhateverCameBefore) {
     Painting.CanvasOverride = &canvas;
     const bool drawn = Render(std::string(first) + "\r$Fig. Caption\r&&P: A(0,0) B(4,0)\r&&L: [A,B]");
     Painting.CanvasOverride = nullptr;
-    ASSERT_TRUE(drawn) << first << ": " << Document.LastAbandonReason;
+    ASSERT_TRUE(drawn) << first << ": " << reason;
     int texts = 0;
     for (const std::string& line : canvas.Log()) {
       if (line.rfind("TextOut", 0) != 0) continue;
@@ -101,7 +94,7 @@ TEST_F(FigureRenderTest, LabelsAndCaptionsAreInTheTextFontWhateverCameBefore) {
 TEST_F(FigureRenderTest, BitmapIsDrawnAtTheLeftEdgeWithItsCaptionBelow) {
   const std::string path = WriteBmp(5, 4, 0, 0, 255);
   ASSERT_LE(path.size(), 20u);
-  ASSERT_TRUE(Render("$Fig. Picture\r&&B:" + path + "\rAfter")) << Document.LastAbandonReason;
+  ASSERT_TRUE(Render("$Fig. Picture\r&&B:" + path + "\rAfter")) << reason;
   EXPECT_EQ(Painting.OutputBitmap->Pixel(0, 0) & 0xFFFFFF, 0x0000FFu);
   EXPECT_EQ(Painting.OutputBitmap->Pixel(4, 3) & 0xFFFFFF, 0x0000FFu);
   EXPECT_EQ(Painting.OutputBitmap->Pixel(5, 3) & 0xFFFFFF, kWhite);
@@ -119,7 +112,7 @@ TEST_F(FigureRenderTest, FiguresThatCannotBeDrawnAbandonTheRender) {
   };
   for (const char* document : documents) {
     EXPECT_FALSE(Render(document)) << document;
-    EXPECT_FALSE(Document.LastAbandonReason.empty()) << document;
+    EXPECT_FALSE(reason.empty()) << document;
   }
 }
 
@@ -132,7 +125,7 @@ TEST_F(FigureRenderTest, HugeButFiniteShapesAreClippedNotAbandoned) {
       "$Fig.\r&&P: (1,1) [2,2\r&&L: [\r&&A: <,,>\r&&T: (\r&&PL: (\r&&C: circle_cp(",
   };
   for (const char* document : documents)
-    EXPECT_TRUE(Render(document)) << document << ": " << Document.LastAbandonReason;
+    EXPECT_TRUE(Render(document)) << document << ": " << reason;
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include "base/abandon.h"
 #include "engine/document/block_renderer.h"
+#include "engine/document/driver.h"
 #include "engine/document/layout.h"
 #include "engine/state/document_state.h"
 #include "engine/state/paint_state.h"
@@ -197,7 +198,7 @@ struct PlaceCase {
   int32_t penY;
   std::vector<RunBox> boxes;           // runs 1..n
   std::vector<int32_t> measuredX;      // RunX as measured on the line
-  std::vector<int32_t> textWidths;     // RunTextWidth
+  std::vector<int32_t> textWidths;     // Document.RunTextWidth
   int32_t mainLineTop;
   std::vector<int32_t> x, top;
   int64_t descent;
@@ -218,7 +219,7 @@ TEST(PlaceRunsOnLine, AlignsMainLinesAndShiftsLaterRuns) {
     for (std::size_t k = 1; k <= c.boxes.size(); ++k) {
       boxes[k] = c.boxes[k - 1];
       Document.RunX[k] = c.measuredX[k - 1];
-      RunTextWidth[k] = c.textWidths[k - 1];
+      Document.RunTextWidth[k] = c.textWidths[k - 1];
     }
     Document.PenY = c.penY;
     EXPECT_EQ(PlaceRunsOnLine(boxes), c.descent) << c.name;
@@ -256,21 +257,14 @@ class TextRecorder : public gfx::Canvas {
 class TextLineTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    Document.LineUnit = Document.CharUnit = 10;
-    Document.DocWidth = Document.BreakWidth = 800;
-    Document.ContentWidth = Document.ContentHeight = 20;
-    Painting.BackColor = 0xFFFFFF;
-    Painting.ForeColor = 0x00FF00;  // formulas in another colour than the black of plain text
-    Painting.OffscreenBitmap.reset(new gfx::Bitmap(kWorkStripWidth, kWorkStripHeight));
-    Painting.OutputBitmap.reset(new gfx::Bitmap(Document.DocWidth, 3 * kWorkStripHeight));
-    Typesetting.CreateTables();
+    RenderRequest request;  // 800 wide on white
+    request.TextColor = 0x00FF00;  // formulas in another colour than the black of plain text
+    PrepareRender(request);
     Painting.CanvasOverride = &recorder;
   }
   void TearDown() override {
     Painting.CanvasOverride = nullptr;
-    Typesetting.ReleaseTables();
-    Painting.OffscreenBitmap.reset();
-    Painting.OutputBitmap.reset();
+    ReleaseRender();
   }
   // The plain text drawn, in order (formulas are drawn in ForeColor).
   std::string Drawn() const {
@@ -350,8 +344,8 @@ TEST_F(TextLineTest, UnderscorePairsOpenRunsAndRunsAreRewritten) {
   LayoutDocument("see __init__ here");
   EXPECT_EQ(Document.DocLines[1], "see __init__ here");
   EXPECT_EQ(Document.RunCount, 1);
-  EXPECT_EQ(RunStart[1], 5);
-  EXPECT_EQ(RunEnd[1], 12);
+  EXPECT_EQ(Document.RunStart[1], 5);
+  EXPECT_EQ(Document.RunEnd[1], 12);
   std::vector<std::string> pieces;
   for (const DrawnText& t : recorder.texts)
     if (t.color == 0) pieces.push_back(t.text);
@@ -381,7 +375,7 @@ TEST_F(TextLineTest, RunsSitOnTheTextLineWithPiecesBetween) {
 TEST_F(TextLineTest, AdjacentRunsHaveNoMiddlePiece) {
   LayoutDocument("$$a,b,+,$$$$c$$");
   ASSERT_EQ(Document.RunCount, 2);
-  EXPECT_EQ(RunEnd[1] + 1, RunStart[2]);
+  EXPECT_EQ(Document.RunEnd[1] + 1, Document.RunStart[2]);
   // "__a,b,+,__" measured 100, box 30 for text 60, less 20
   EXPECT_EQ(Document.RunX[2], 50);
   EXPECT_EQ(Drawn(), "");
@@ -415,9 +409,9 @@ TEST_F(TextLineTest, BreakingUsesTheRunOfItsOwnLine) {
   Document.DocWidth = Document.BreakWidth = 100;
   // the plain line after the formula line clears the run arrays; the break run was saved before
   LayoutDocument(std::string("xx $$") + kLongSum + "$$\r\nplain text");
-  ASSERT_TRUE(LineBreakRun.Present);
-  EXPECT_EQ(LineBreakRun.X, 30);
-  EXPECT_EQ(LineBreakRun.Items.size(), 15u);
+  ASSERT_TRUE(Document.LineBreakRun.Present);
+  EXPECT_EQ(Document.LineBreakRun.X, 30);
+  EXPECT_EQ(Document.LineBreakRun.Items.size(), 15u);
   // the formula line's band is rows 0..30 of a strip 190 x 50; its pieces 0..111, 99..151 at 48 and
   // 139..190 at 48 take 3 x 30 rows, then the plain line's 20
   EXPECT_EQ(Document.ContentWidth, 10 + 111);
@@ -428,7 +422,7 @@ TEST_F(TextLineTest, OverWideFormulaAmongOtherLinesBreaksWithinItsBand) {
   Document.DocWidth = Document.BreakWidth = 100;
   LayoutDocument(std::string("first\r\n$$") + kLongSum + "$$\r\nthird\r\nfourth line");
   // bands: rows 0..20, the formula line 20..50 (160 wide), 50..70, 70..90 (110 wide)
-  ASSERT_EQ(StripBands.size(), 4u);
+  ASSERT_EQ(Document.StripBands.size(), 4u);
   // the formula's pieces take 3 x 30 rows after the first line, then the two lines follow
   EXPECT_EQ(Document.ContentHeight, 20 + 3 * 30 + 20 + 20);
   EXPECT_EQ(Document.ContentWidth, 10 + 101);  // the pieces reach 101, wider than "fourth line"
@@ -437,7 +431,7 @@ TEST_F(TextLineTest, OverWideFormulaAmongOtherLinesBreaksWithinItsBand) {
 TEST_F(TextLineTest, OneLineDocumentBreaksOverTheWholeStrip) {
   Document.DocWidth = Document.BreakWidth = 100;
   LayoutDocument(std::string("$$") + kLongSum + "$$");
-  ASSERT_EQ(StripBands.size(), 1u);
+  ASSERT_EQ(Document.StripBands.size(), 1u);
   // the strip 160 x 20 (30 less a line unit, the last line holding a formula): pieces of 20 rows
   EXPECT_EQ(Document.ContentHeight, 3 * 20);
 }

@@ -3,30 +3,17 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
-#include "engine/document/block_renderer.h"
-#include "engine/document/driver.h"
 #include "engine/state/document_state.h"
 #include "engine/state/paint_state.h"
-#include "engine/state/typeset_state.h"
 #include "platform/graphics/recording_canvas.h"
+#include "tests/support/render_fixture.h"
 
 namespace orbalin {
 namespace {
 
-class RenderTest : public ::testing::Test {
- protected:
-  void TearDown() override {
-    Painting.OutputBitmap.reset();
-    ReleaseTypesetTables();
-  }
-  // Renders Document 800 wide; true when a drawing was handed over.
-  bool Render(std::string document, int32_t width = 800) {
-    Painting.OutputBitmap.reset();
-    RenderDocument(document, width, 0xFFFFFF, 0x000000);
-    return Painting.OutputBitmap != nullptr;
-  }
-};
+using RenderTest = RenderFixture;
 
 TEST_F(RenderTest, OneRunDocumentIsItsFormulaWithMargins) {
   struct Case {
@@ -39,7 +26,7 @@ TEST_F(RenderTest, OneRunDocumentIsItsFormulaWithMargins) {
       {"", 20, 20},
   };
   for (const Case& c : cases) {
-    ASSERT_TRUE(Render(c.document)) << c.document << ": " << Document.LastAbandonReason;
+    ASSERT_TRUE(Render(c.document)) << c.document << ": " << reason;
     EXPECT_EQ(Document.ContentWidth, c.width) << c.document;
     EXPECT_EQ(Document.ContentHeight, c.height) << c.document;
     EXPECT_GE(Painting.OutputBitmap->Width(), Document.ContentWidth);
@@ -77,7 +64,7 @@ TEST_F(RenderTest, LastLineWithAnUnclosedMarkIsAWholeTextLine) {
       {"$$a$$ text\rnext", 50},
   };
   for (const Case& c : cases) {
-    ASSERT_TRUE(Render(c.document)) << c.document << ": " << Document.LastAbandonReason;
+    ASSERT_TRUE(Render(c.document)) << c.document << ": " << reason;
     EXPECT_EQ(Document.ContentHeight, c.height) << c.document;
   }
 }
@@ -90,15 +77,16 @@ TEST_F(RenderTest, TextLineIsLaidOutInTheTextFontWhateverCameBefore) {
   for (const char* first : before) {
     gfx::RecordingCanvas canvas;
     Painting.CanvasOverride = &canvas;
-    KeepRunRecords = true;
-    RunRecords.clear();
+    keepRuns = true;
+    Document.RunRecords.clear();
     const bool drawn = Render(std::string(first) + "\rText: $$cos(x)$$ after");
-    KeepRunRecords = false;
+    keepRuns = false;
     Painting.CanvasOverride = nullptr;
-    ASSERT_TRUE(drawn) << first << ": " << Document.LastAbandonReason;
+    ASSERT_TRUE(drawn) << first << ": " << reason;
 
-    const auto run = std::find_if(RunRecords.begin(), RunRecords.end(), [](const RunRecord& r) { return r.Line == 2; });
-    ASSERT_NE(run, RunRecords.end()) << first;
+    const std::vector<RunRecord>& runs = Document.RunRecords;
+    const auto run = std::find_if(runs.begin(), runs.end(), [](const RunRecord& r) { return r.Line == 2; });
+    ASSERT_NE(run, runs.end()) << first;
     EXPECT_EQ(run->X, 60) << first;
     EXPECT_EQ(run->Width, 60) << first;
     int pieces = 0;
@@ -110,20 +98,20 @@ TEST_F(RenderTest, TextLineIsLaidOutInTheTextFontWhateverCameBefore) {
     }
     EXPECT_EQ(pieces, 2) << first;
   }
-  RunRecords.clear();
+  Document.RunRecords.clear();
 }
 
 // Right-margin equation numbers line up at the right edge of the requested width, whatever stands
 // before their formulas: each ends 20 pixels inside the room its run has (the width less the gap of one
 // unit after a run), at 400 - 10 - 20 = 370, and the drawing stays 400 wide.
 TEST_F(RenderTest, RightEquationNumbersAlignAtTheRequestedWidth) {
-  KeepRunRecords = true;
-  RunRecords.clear();
+  keepRuns = true;
+  Document.RunRecords.clear();
   const bool drawn = Render("A line: $$x+1=y\\Nfr1$$\r$$a^2+b^2=c^2\\Nfr2$$\rText before $$Int(x,0,1)=1/2\\Nfr3$$", 400);
-  KeepRunRecords = false;
-  ASSERT_TRUE(drawn) << Document.LastAbandonReason;
-  ASSERT_EQ(RunRecords.size(), 3u);
-  for (const RunRecord& run : RunRecords) {
+  keepRuns = false;
+  ASSERT_TRUE(drawn) << reason;
+  ASSERT_EQ(Document.RunRecords.size(), 3u);
+  for (const RunRecord& run : Document.RunRecords) {
     int numbers = 0;
     for (const LayoutItem& item : run.Items) {
       if (item.Owner != run.Owner || item.StyleTag != "nfr" || item.Text != ")") continue;
@@ -133,7 +121,7 @@ TEST_F(RenderTest, RightEquationNumbersAlignAtTheRequestedWidth) {
     EXPECT_EQ(numbers, 1) << "line " << run.Line;
   }
   EXPECT_EQ(Document.ContentWidth, 400);
-  RunRecords.clear();
+  Document.RunRecords.clear();
 }
 
 TEST_F(RenderTest, LimitsAbandonTheRender) {
@@ -149,7 +137,7 @@ TEST_F(RenderTest, LimitsAbandonTheRender) {
   };
   for (const std::string& document : cases) {
     EXPECT_FALSE(Render(document)) << document.substr(0, 40);
-    EXPECT_FALSE(Document.LastAbandonReason.empty());
+    EXPECT_FALSE(reason.empty());
   }
   EXPECT_TRUE(Render("$$a$$ $$b$$ $$c$$ $$d$$"));
 }
@@ -158,7 +146,7 @@ TEST_F(RenderTest, WideFormulaBreaksIntoIndentedPieces) {
   std::string sum = "__a,";
   for (int i = 0; i < 40; ++i) sum += "b,+,";
   sum += "__";
-  ASSERT_TRUE(Render(sum, 300)) << Document.LastAbandonReason;
+  ASSERT_TRUE(Render(sum, 300)) << reason;
   // the strip is 820 x 30 with "+" at 10, 30, ..., 790: pieces 0..301, 289..541 and 529..781 (both
   // right-aligned at 48), then 769..820 at 48; the first piece reaches 301 with the operator's columns
   EXPECT_EQ(Document.ContentWidth, 10 + 301);
@@ -177,7 +165,7 @@ TEST_F(RenderTest, WideFormulaAmongOtherLinesIsFollowedByItsContinuation) {
   std::string sum = "__a,";
   for (int i = 0; i < 40; ++i) sum += "b,+,";
   sum += "__";
-  ASSERT_TRUE(Render("First line.\r" + sum + "\rThird line.\rFourth line.", 300)) << Document.LastAbandonReason;
+  ASSERT_TRUE(Render("First line.\r" + sum + "\rThird line.\rFourth line.", 300)) << reason;
   // the formula line's band (rows 20..50) breaks into the four pieces of the formula alone, 30 rows
   // each, right below the first line; the other lines follow them
   EXPECT_EQ(Document.ContentWidth, 10 + 301);
@@ -200,7 +188,7 @@ TEST_F(RenderTest, LongDocumentsAreShownToTheirLastLine) {
   for (const Case& c : cases) {
     std::string document;
     for (int i = 0; i < c.lines; ++i) document += std::string(c.line) + "\r\n";
-    ASSERT_TRUE(Render(document)) << Document.LastAbandonReason;
+    ASSERT_TRUE(Render(document)) << reason;
     EXPECT_EQ(Document.ContentHeight, c.lines * c.rowsPerLine) << c.line;
     ASSERT_GE(Painting.OutputBitmap->Height(), Document.ContentHeight);
     EXPECT_TRUE(Inked(0, c.rowsPerLine)) << c.line;
@@ -212,7 +200,7 @@ TEST_F(RenderTest, WideFormulaWithoutBreakPointsIsShownWhole) {
   std::string product = "__a,";
   for (int i = 0; i < 30; ++i) product += "b,*,";
   product += "__";
-  ASSERT_TRUE(Render(product, 100)) << Document.LastAbandonReason;
+  ASSERT_TRUE(Render(product, 100)) << reason;
   EXPECT_EQ(Document.ContentWidth, 310 + 10);  // 31 letters side by side, no candidate to break at
   EXPECT_EQ(Document.ContentHeight, 30);
   ASSERT_GE(Painting.OutputBitmap->Width(), Document.ContentWidth);

@@ -8,6 +8,7 @@
 #include "base/numbers.h"
 #include "engine/state/document_state.h"
 #include "engine/state/paint_state.h"
+#include "engine/state/render_entries.h"
 #include "engine/state/typeset_state.h"
 #include "paint_log.h"
 #include "platform/graphics/fonts.h"
@@ -46,18 +47,15 @@ struct ItemFixture {
 class PainterTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    Typesetting.CreateTables();
+    StartStandaloneRun();
     Painting.CanvasOverride = &canvas;
-    Typesetting.FormulaSlot = 1;
     Typesetting.OperandA = 1;
-    Document.LineUnit = 10;
-    Document.CharUnit = 10;
     Painting.ForeColor = kFore;
     Painting.BackColor = 0xFFFFFF;
   }
   void TearDown() override {
     Painting.CanvasOverride = nullptr;
-    Typesetting.ReleaseTables();
+    ReleaseRender();
   }
 
   LayoutItem& Add(const ItemFixture& entry) {

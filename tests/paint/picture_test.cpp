@@ -8,6 +8,7 @@
 #include "engine/paint/painter.h"
 #include "engine/state/document_state.h"
 #include "engine/state/paint_state.h"
+#include "engine/state/render_entries.h"
 #include "engine/state/typeset_state.h"
 #include "platform/graphics/bitmap.h"
 
@@ -24,19 +25,12 @@ void AddOutline(Pixels& pixels, int left, int top, int right, int bottom) {
 class PictureTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    Painting.OffscreenBitmap = std::make_unique<gfx::Bitmap>(120, 40);  // white: the default brush
-    Typesetting.CreateTables();
-    Typesetting.FormulaSlot = 1;
+    StartStandaloneRun(120, 40);  // white: the default brush
     Typesetting.OperandA = 1;
-    Document.LineUnit = 10;
-    Document.CharUnit = 10;
     Painting.ForeColor = 0x000000;
     Painting.BackColor = 0xFFFFFF;
   }
-  void TearDown() override {
-    Typesetting.ReleaseTables();
-    Painting.OffscreenBitmap.reset();
-  }
+  void TearDown() override { ReleaseRender(); }
   void Add(const char* text, int32_t x, uint16_t h, uint16_t w, uint8_t reduced, uint16_t owner) {
     LayoutItem& item = Typesetting.LayoutItems.At(1, ++count);
     item.Text = text;

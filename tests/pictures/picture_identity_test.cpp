@@ -1,5 +1,5 @@
 // Whole renders of a set of varied documents compared with pictures recorded from an earlier build: the
-// whole OutputBitmap pixel for pixel, the extent of the drawing and the display list of every formula
+// whole drawing pixel for pixel, the extent of the drawing and the display list of every formula
 // run. A change to how the engine works inside keeps them; a change that is meant to move a pixel
 // records them anew (ORBALIN_RECORD_PICTURES=1 writes the references into the source tree) and the
 // pictures are looked at before they are committed.
@@ -14,11 +14,8 @@
 #include <vector>
 
 #include "base/cp1251.h"
-#include "engine/document/block_renderer.h"
-#include "engine/document/driver.h"
-#include "engine/state/document_state.h"
-#include "engine/state/paint_state.h"
-#include "engine/state/typeset_state.h"
+#include "engine/state/render_entries.h"
+#include "platform/graphics/bitmap.h"
 #include "platform/graphics/png_writer.h"
 
 namespace orbalin {
@@ -96,15 +93,15 @@ std::string EngineText(const std::string& utf8) {
 
 // What a render shows apart from its pixels: the extent of the drawing and every run's display list,
 // or the fact that it was abandoned.
-std::string Listing() {
+std::string Listing(const RenderOutcome& outcome) {
   std::ostringstream out;
-  if (Painting.OutputBitmap == nullptr) {
+  if (outcome.Drawing == nullptr) {
     out << "abandoned\n";
     return out.str();
   }
-  out << "bitmap " << Painting.OutputBitmap->Width() << "x" << Painting.OutputBitmap->Height() << ", content "
-      << Document.ContentWidth << "x" << Document.ContentHeight << "\n";
-  for (const RunRecord& run : RunRecords) {
+  out << "bitmap " << outcome.Drawing->Width() << "x" << outcome.Drawing->Height() << ", content "
+      << outcome.ContentWidth << "x" << outcome.ContentHeight << "\n";
+  for (const RunRecord& run : *outcome.Runs) {
     out << "run " << run.Line << "." << run.Run << " " << run.Width << "x" << run.Height << " line top "
         << run.LineTop << " at " << run.X << "," << run.Top << " owner " << run.Owner << "\n";
     for (const LayoutItem& item : run.Items)
@@ -150,46 +147,39 @@ class PictureIdentityTest : public ::testing::TestWithParam<PictureCase> {
  protected:
   void SetUp() override {
     ASSERT_EQ(chdir(kDocuments.c_str()), 0);  // bitmap files are named relative to the documents
-    KeepRunRecords = true;
-    RunRecords.clear();
   }
-  void TearDown() override {
-    KeepRunRecords = false;
-    RunRecords.clear();
-    Document.EditorMode = 0;
-    Document.EditorMinHeight = 0;
-    Painting.OutputBitmap.reset();
-    ReleaseTypesetTables();
-  }
+  void TearDown() override { ReleaseRender(); }
 };
 
 TEST_P(PictureIdentityTest, RenderMatchesTheRecordedPicture) {
   const PictureCase& c = GetParam();
   std::string text = EngineText(Slurp(c.path));
-  Document.EditorMode = c.editorHeight > 0 ? 1 : 0;
-  Document.EditorMinHeight = c.editorHeight;
-  RenderDocument(text, c.width, c.background, c.color);
-  const std::string listing = Listing();
+  RenderRequest request;
+  request.Width = c.width;
+  request.BackgroundColor = c.background;
+  request.TextColor = c.color;
+  if (c.editorHeight > 0) request.EditorMinHeight = c.editorHeight;
+  request.KeepRunRecords = true;
+  const RenderOutcome outcome = RenderDocument(text, request);
+  const gfx::Bitmap* drawing = outcome.Drawing;
+  const std::string listing = Listing(outcome);
   const std::string base = kReferences + c.name;
 
   if (std::getenv("ORBALIN_RECORD_PICTURES") != nullptr) {
     std::ofstream(base + ".txt", std::ios::binary) << listing;
     std::string error;
-    if (Painting.OutputBitmap != nullptr) {
-      ASSERT_TRUE(gfx::WritePng(*Painting.OutputBitmap, Painting.OutputBitmap->Width(), Painting.OutputBitmap->Height(),
-                                base + ".png", error))
-          << error;
+    if (drawing != nullptr) {
+      ASSERT_TRUE(gfx::WritePng(*drawing, drawing->Width(), drawing->Height(), base + ".png", error)) << error;
     }
     return;
   }
   EXPECT_EQ(listing, Slurp(base + ".txt"));
-  if (Painting.OutputBitmap == nullptr) return;
-  const std::string difference = PictureDifference(*Painting.OutputBitmap, base + ".png");
+  if (drawing == nullptr) return;
+  const std::string difference = PictureDifference(*drawing, base + ".png");
   if (!difference.empty()) {
     std::string error;
     const std::string drawn = ::testing::TempDir() + "/" + c.name + ".drawn.png";
-    gfx::WritePng(*Painting.OutputBitmap, Painting.OutputBitmap->Width(), Painting.OutputBitmap->Height(), drawn,
-                  error);
+    gfx::WritePng(*drawing, drawing->Width(), drawing->Height(), drawn, error);
     ADD_FAILURE() << c.name << ": " << difference << " (the drawing is in " << drawn << ")";
   }
 }

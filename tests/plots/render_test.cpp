@@ -3,11 +3,10 @@
 
 #include <string>
 
-#include "engine/document/driver.h"
 #include "engine/state/document_state.h"
 #include "engine/state/figure_state.h"
 #include "engine/state/paint_state.h"
-#include "engine/state/typeset_state.h"
+#include "tests/support/render_fixture.h"
 
 namespace orbalin {
 namespace {
@@ -15,17 +14,8 @@ namespace {
 constexpr gfx::Color kBlue = 0xFF0000;  // palette entry 1, red in the low byte
 constexpr gfx::Color kGreen = 0x008000;  // palette entry 3
 
-class PlotRender : public ::testing::Test {
+class PlotRender : public RenderFixture {
  protected:
-  void TearDown() override {
-    Painting.OutputBitmap.reset();
-    ReleaseTypesetTables();
-  }
-  bool Render(std::string document, int32_t width = 800) {
-    Painting.OutputBitmap.reset();
-    RenderDocument(document, width, 0xFFFFFF, 0x000000);
-    return Painting.OutputBitmap != nullptr;
-  }
   int CountPixels(gfx::Color colour) {
     int count = 0;
     for (gfx::Color c : Painting.OutputBitmap->Pixels()) count += (c & 0xFFFFFF) == colour;
@@ -34,7 +24,7 @@ class PlotRender : public ::testing::Test {
 };
 
 TEST_F(PlotRender, ParabolaBelowATextLine) {
-  ASSERT_TRUE(Render("A plot:\r$Fig. Parabola\r&&FK:1 $$y=x^2$$ 2[-2,2]\rAfter it.")) << Document.LastAbandonReason;
+  ASSERT_TRUE(Render("A plot:\r$Fig. Parabola\r&&FK:1 $$y=x^2$$ 2[-2,2]\rAfter it.")) << reason;
   // 20 for the text line, the plot's height Round(4 * 37.795...) + 40, 30 below it, 20 for the last line
   EXPECT_EQ(Document.ContentHeight, 20 + 191 + 30 + 20);
   EXPECT_EQ(Document.ContentWidth, 800);
@@ -46,7 +36,7 @@ TEST_F(PlotRender, ParabolaBelowATextLine) {
 }
 
 TEST_F(PlotRender, TallPlotGrowsTheDrawingDownToItsAxis) {
-  ASSERT_TRUE(Render("$Fig. Parabola\r&&FK:1 $$y=x^2$$ 2[-4,4]\rEnd.")) << Document.LastAbandonReason;
+  ASSERT_TRUE(Render("$Fig. Parabola\r&&FK:1 $$y=x^2$$ 2[-4,4]\rEnd.")) << reason;
   // the plot Round(16 * 37.795...) + 40 = 645 high and 30 below it, then the text line
   EXPECT_EQ(Document.ContentHeight, 645 + 30 + 20);
   // left edge Round((800 - 302.36...) / 5) = 100, the origin at column 100 + 151 and row
@@ -62,13 +52,13 @@ TEST_F(PlotRender, TallPlotGrowsTheDrawingDownToItsAxis) {
 TEST_F(PlotRender, PlotBeyondThePixelBudgetAbandons) {
   // values up to 1000 units: a plot 37835 rows high, on a strip 2000 wide beyond 64 million pixels
   EXPECT_FALSE(Render("$Fig\r&&FK:1 $$y=100*x$$ [0,10]"));
-  EXPECT_FALSE(Document.LastAbandonReason.empty());
-  EXPECT_TRUE(Render("$Fig\r&&FK:1 $$y=10*x$$ [0,10]")) << Document.LastAbandonReason;  // 3780 rows fit
+  EXPECT_FALSE(reason.empty());
+  EXPECT_TRUE(Render("$Fig\r&&FK:1 $$y=10*x$$ [0,10]")) << reason;  // 3780 rows fit
 }
 
 TEST_F(PlotRender, LeftMarginPlotKeepsAWiderLineAboveIt) {
   const std::string line(89, 'w');  // 890 pixels of text
-  ASSERT_TRUE(Render(line + "\r_$Fig\r&&FK:1 $$y=x^2$$ [-2,2]")) << Document.LastAbandonReason;
+  ASSERT_TRUE(Render(line + "\r_$Fig\r&&FK:1 $$y=x^2$$ [-2,2]")) << reason;
   EXPECT_EQ(Document.ContentWidth, 890);  // wider than the plot's Trunc(4 * 37.795...) + 6 character units
   bool endInked = false;
   for (int y = 0; y < 20; ++y)
@@ -78,7 +68,7 @@ TEST_F(PlotRender, LeftMarginPlotKeepsAWiderLineAboveIt) {
 
 TEST_F(PlotRender, LeftMarginPlotIsAsWideAsItsCaption) {
   const std::string caption = "Fig. A caption much longer than the small plot above it";
-  ASSERT_TRUE(Render("_$" + caption + "\r&&FK:1 $$y=x$$ [0,1]")) << Document.LastAbandonReason;
+  ASSERT_TRUE(Render("_$" + caption + "\r&&FK:1 $$y=x$$ [0,1]")) << reason;
   // the caption at the plot's left edge, 2 character units in, 10 pixels a character
   EXPECT_EQ(Document.ContentWidth, 20 + 10 * static_cast<int>(caption.size()));
 }
@@ -86,14 +76,14 @@ TEST_F(PlotRender, LeftMarginPlotIsAsWideAsItsCaption) {
 TEST_F(PlotRender, NumberAgainstANameIsAProduct) {
   // y = 2x^2 reaches 2 at the ends of [-1, 1]: a plot Round(2 * 37.795...) + 40 high, 30 below it,
   // one line unit less as the last line holds "$$"
-  ASSERT_TRUE(Render("$Fig\r&&FK:1 $$y=2x^2$$ [-1,1]")) << Document.LastAbandonReason;
+  ASSERT_TRUE(Render("$Fig\r&&FK:1 $$y=2x^2$$ [-1,1]")) << reason;
   EXPECT_EQ(Document.ContentHeight, 76 + 40 + 30 - 10);
   // the vertex at the origin: column Round((800 - 75.59...) / 5) + 38, row Round(2 * 37.795...) + 10
   EXPECT_EQ(Painting.OutputBitmap->Pixel(145 + 38, 86) & 0xFFFFFF, kBlue);
 }
 
 TEST_F(PlotRender, PlotWiderThanTheDrawingStartsAtItsLeftEdge) {
-  ASSERT_TRUE(Render("$Fig. Wide plot\r&&FK:1 $$y=x^2/5$$ 2[-5,5]\rAfter.", 300)) << Document.LastAbandonReason;
+  ASSERT_TRUE(Render("$Fig. Wide plot\r&&FK:1 $$y=x^2/5$$ 2[-5,5]\rAfter.", 300)) << reason;
   // 378 pixels wide in a drawing 300 wide: no width is left free, so nothing is placed left of 0
   EXPECT_EQ(Plots.PlotLeft, 0);
   EXPECT_EQ(Document.ContentWidth, 378 + 10 + 10);  // to the axis letter right of the axis's end
@@ -107,14 +97,14 @@ TEST_F(PlotRender, PlotWiderThanTheDrawingStartsAtItsLeftEdge) {
 
 TEST_F(PlotRender, TwoSlotsAtTheLeftMargin) {
   ASSERT_TRUE(Render("_$Fig\r&&FK:1 $$y=x^2$$ [-2,2]\r&&FK:2 $$y=sin(x)$$ 1/2[-3,3] cl_03"))
-      << Document.LastAbandonReason;
+      << reason;
   EXPECT_GT(CountPixels(kBlue), 100);
   EXPECT_GT(CountPixels(kGreen), 50);
   EXPECT_EQ(Document.ContentWidth, 226 + 60);  // Trunc(6 * 37.795...) + 6 character units
 }
 
 TEST_F(PlotRender, LineAfterThePlotLinesIsATextLine) {
-  ASSERT_TRUE(Render("$Fig\r&&FK:1 $$y=x$$ [0,1]\rP:A(0,0)")) << Document.LastAbandonReason;
+  ASSERT_TRUE(Render("$Fig\r&&FK:1 $$y=x$$ [0,1]\rP:A(0,0)")) << reason;
   // the plot: Round(37.795...) + 40 high and 30 below it; then the text line
   EXPECT_EQ(Document.ContentHeight, 78 + 30 + 20);
   bool inked = false;
@@ -127,11 +117,11 @@ TEST_F(PlotRender, UndefinedValuesStillRender) {
   for (const char* document : {"$Fig\r&&FK:1 $$y=sqrt(x)$$ [-2,2]", "$Fig\r&&FK:1 $$y=ln(x)$$ [-1,2]",
                                "$Fig\r&&FK:1 $$y=1/(x-x)$$ [0,1]", "$Fig\r&&FK:1 $$x^2+y^2=1$$ [-1,1]",
                                "$Fig\r&&FK:1 $$y=x$$ [0,1]\r&&FK:2 $$y$$ [0,1]"})
-    EXPECT_TRUE(Render(document)) << document << ": " << Document.LastAbandonReason;
+    EXPECT_TRUE(Render(document)) << document << ": " << reason;
 }
 
 TEST_F(PlotRender, NoCurveWhereTheFunctionIsUndefined) {
-  ASSERT_TRUE(Render("$Fig\r&&FK:1 $$y=sqrt(x)$$ [-2,2]")) << Document.LastAbandonReason;
+  ASSERT_TRUE(Render("$Fig\r&&FK:1 $$y=sqrt(x)$$ [-2,2]")) << reason;
   // left edge Round((800 - 151.18...) / 5) = 130, the origin at column 130 + 76 and row
   // Round(sqrt(2) * 37.795... + 10) = 63: nothing of the curve along the axis left of the origin
   for (int y = 60; y <= 66; ++y)
@@ -144,7 +134,7 @@ TEST_F(PlotRender, LimitsAbandonTheRender) {
   for (const char* document : {"$Fig\r&&FK:11 $$y=x$$ [0,1]", "$Fig\r&&FK:1 $$y=x$$ [0,25]",
                                "$Fig\r&&FK:1 $$y=x$$ [0,1] cl_12", "$Fig\r&&FK:1 $$y=10^300$$ [0,1]"}) {
     EXPECT_FALSE(Render(document)) << document;
-    EXPECT_FALSE(Document.LastAbandonReason.empty()) << document;
+    EXPECT_FALSE(reason.empty()) << document;
   }
 }
 

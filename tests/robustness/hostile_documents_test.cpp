@@ -86,14 +86,16 @@ TEST(HostileDocuments, EndWithADrawingOrACleanAbandonAndKeepTheirLimits) {
     for (const int32_t width : {600, 1, 0, -40, 3000}) {
       if (width != 600 && !document.everyWidth) continue;
       SCOPED_TRACE(std::string(document.name) + " at width " + std::to_string(width));
-      ASSERT_EQ(CheckRender(document.text, width), "");
-      // A clean render leaves no reason; an abandoned one leaves its own, at a limit of the engine.
-      const Outcome outcome = Document.LastAbandonReason.empty() ? Outcome::Drawing : Outcome::Abandon;
+      const RenderCheck check = CheckRenderOutcome(document.text, width);
+      ASSERT_EQ(check.Problem, "");
+      // A clean render has no reason; an abandoned one has its own, at a limit of the engine.
+      const Outcome outcome = check.Abandoned ? Outcome::Abandon : Outcome::Drawing;
+      const std::string reason = check.Abandoned ? check.Abandoned->Reason : "";
       if (outcome == Outcome::Abandon) {
-        EXPECT_EQ(Document.LastAbandonKind, AbandonKind::EngineLimit) << Document.LastAbandonReason;
+        EXPECT_EQ(check.Abandoned->Kind, AbandonKind::EngineLimit) << reason;
       }
       if (width == 600 && document.expected != Outcome::Either) {
-        EXPECT_STREQ(Describe(outcome), Describe(document.expected)) << Document.LastAbandonReason;
+        EXPECT_STREQ(Describe(outcome), Describe(document.expected)) << reason;
       }
     }
   }

@@ -18,16 +18,17 @@ namespace fs = std::filesystem;
 
 struct ReplayTarget {
   const char* folder;
+  // Empty when the input ended with a result or an abandon at a limit of the engine: a fault of the
+  // engine or memory that ran out is a problem too.
   std::string (*check)(const std::string& input);
-  bool document;  // a whole document goes through the render's entry, which keeps how it ended
 };
 
 std::string CheckWholeDocument(const std::string& input) { return CheckRender(input, 600); }
 
 const ReplayTarget kTargets[] = {
-    {"render_fuzz", CheckRenderInput, true},     {"typeset_fuzz", CheckTypesetInput, false},
-    {"algebra_fuzz", CheckAlgebraInput, false},  {"bmp_fuzz", CheckBmpInput, false},
-    {"document_fuzz", CheckWholeDocument, true}, {"formula_pass_fuzz", CheckFormulaPassInput, true},
+    {"render_fuzz", CheckRenderInput},     {"typeset_fuzz", CheckTypesetInput},
+    {"algebra_fuzz", CheckAlgebraInput},   {"bmp_fuzz", CheckBmpInput},
+    {"document_fuzz", CheckWholeDocument}, {"formula_pass_fuzz", CheckFormulaPassInput},
 };
 
 std::string ReadBytes(const fs::path& path) {
@@ -60,10 +61,6 @@ TEST(FuzzRegressions, EveryKeptInputEndsWithAResultOrACleanAbandon) {
     for (const fs::path& file : FilesIn(folder)) {
       SCOPED_TRACE(file.string());
       EXPECT_EQ(target.check(ReadBytes(file)), "");
-      // A document is drawn, or abandoned at a limit of the engine: never by a fault or for memory.
-      if (target.document && !Document.LastAbandonReason.empty()) {
-        EXPECT_EQ(Document.LastAbandonKind, AbandonKind::EngineLimit) << Document.LastAbandonReason;
-      }
       ++replayed;
     }
   }

@@ -85,10 +85,11 @@ TEST(RunawayAlgebraRequests, LeaveTheRestOfTheirDocumentToRender) {
   };
   for (const std::string& document : documents) {
     SCOPED_TRACE(document);
-    ASSERT_EQ(CheckRender(document, 600), "");
-    EXPECT_TRUE(Document.LastAbandonReason.empty()) << Document.LastAbandonReason;
+    const RenderCheck check = CheckRenderOutcome(document, 600);
+    ASSERT_EQ(check.Problem, "");
+    EXPECT_FALSE(check.Abandoned.has_value()) << check.Abandoned->Reason;
     std::string processed = document;
-    ASSERT_TRUE(ProcessDocumentFormulas(processed));
+    ASSERT_FALSE(ProcessDocumentFormulas(processed).has_value());
     EXPECT_NE(processed.find("$$x,2,^,x,dd(1;2),2,x,*.,=,$$"), std::string::npos) << processed;
   }
 }

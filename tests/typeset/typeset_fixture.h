@@ -8,6 +8,7 @@
 
 #include "engine/state/document_state.h"
 #include "engine/state/paint_state.h"
+#include "engine/state/render_entries.h"
 #include "engine/state/typeset_state.h"
 #include "engine/typeset/typeset_core.h"
 #include "engine/typeset/typesetter.h"
@@ -43,18 +44,9 @@ inline std::ostream& operator<<(std::ostream& out, const RootBox& box) {
 class TypesetFixture : public ::testing::Test {
  protected:
   void SetUp() override {
-    Document.LineUnit = 10;
-    Document.CharUnit = 10;
-    Painting.OffscreenBitmap = std::make_unique<gfx::Bitmap>(2000, 400);
-    Painting.Canvas().font.name = "Courier New";
-    Painting.Canvas().font.height = 18;
-    Typesetting.CreateTables();
-    Typesetting.FormulaSlot = 1;
+    StartStandaloneRun();
   }
-  void TearDown() override {
-    Typesetting.ReleaseTables();
-    Painting.OffscreenBitmap.reset();
-  }
+  void TearDown() override { ReleaseRender(); }
 
 
  public:

@@ -7,7 +7,7 @@
 #include <cstring>
 
 #include "base/cp1251.h"
-#include "engine/document/driver.h"
+#include "engine/state/render_entries.h"
 #include "tools/orbalin/commands.h"
 
 namespace orbalin::cli {

@@ -1,7 +1,6 @@
 #include <iostream>
 
-#include "engine/document/driver.h"
-#include "engine/state/document_state.h"
+#include "engine/state/render_entries.h"
 #include "tools/orbalin/commands.h"
 
 namespace orbalin::cli {
@@ -12,8 +11,8 @@ int PostfixCommand(const Options& options) {
     std::cerr << "orbalin: " << error << "\n";
     return kExitFailure;
   }
-  if (!ProcessDocumentFormulas(text)) {
-    std::cerr << "orbalin: postfix abandoned: " << Document.LastAbandonReason << "\n";
+  if (const std::optional<Abandonment> abandoned = ProcessDocumentFormulas(text)) {
+    std::cerr << "orbalin: postfix abandoned: " << abandoned->Reason << "\n";
     return kExitFailure;
   }
   std::string shown = ToDisplayText(text);

@@ -1,13 +1,10 @@
 // The commands that render a document: `render` writes the drawing as a PNG file, `items` lists the
 // display list of every formula run.
 #include <iostream>
+#include <memory>
 #include <sstream>
 
-#include "engine/document/block_renderer.h"
-#include "engine/document/driver.h"
-#include "engine/state/document_state.h"
-#include "engine/state/paint_state.h"
-#include "engine/state/typeset_state.h"
+#include "engine/state/render_entries.h"
 #include "platform/graphics/png_writer.h"
 #include "tools/orbalin/commands.h"
 
@@ -15,26 +12,25 @@ namespace orbalin::cli {
 
 namespace {
 
-// Renders the document named in Options; false (with the message printed) when it cannot be read or
-// the render was abandoned.
-bool RenderOptionsDocument(const Options& options) {
+// Renders the document named in Options, keeping the run records when asked; null (with the message
+// printed) when it cannot be read or the render was abandoned. The render is released with the scope.
+std::unique_ptr<RenderScope> RenderOptionsDocument(const Options& options, bool keepRunRecords) {
   std::string text, error;
   if (!ReadDocument(options, text, error)) {
     std::cerr << "orbalin: " << error << "\n";
-    return false;
+    return nullptr;
   }
-  RenderDocument(text, options.width, options.background, options.color);
-  if (Painting.OutputBitmap == nullptr) {
-    std::cerr << "orbalin: render abandoned: " << Document.LastAbandonReason << "\n";
-    return false;
+  RenderRequest request;
+  request.Width = options.width;
+  request.BackgroundColor = options.background;
+  request.TextColor = options.color;
+  request.KeepRunRecords = keepRunRecords;
+  auto render = std::make_unique<RenderScope>(text, request);
+  if (render->Outcome().Abandoned) {
+    std::cerr << "orbalin: render abandoned: " << render->Outcome().Abandoned->Reason << "\n";
+    return nullptr;
   }
-  return true;
-}
-
-// What the caller of a render releases once it has used the drawing.
-void ReleaseRender() {
-  Painting.OutputBitmap.reset();
-  ReleaseTypesetTables();
+  return render;
 }
 
 // The output file: -o ("-" standard output), else the document's name with ".png" in place of its
@@ -79,19 +75,19 @@ int RenderCommand(const Options& options) {
               << "; name another file with -o\n";
     return kExitUsage;
   }
-  if (!RenderOptionsDocument(options)) return kExitFailure;
+  const std::unique_ptr<RenderScope> render = RenderOptionsDocument(options, false);
+  if (render == nullptr) return kExitFailure;
+  const RenderOutcome& outcome = render->Outcome();
   std::string error;
   const bool written =
-      toStandardOutput
-          ? gfx::WritePng(*Painting.OutputBitmap, Document.ContentWidth, Document.ContentHeight, stdout, error)
-          : gfx::WritePng(*Painting.OutputBitmap, Document.ContentWidth, Document.ContentHeight, path, error);
-  ReleaseRender();
+      toStandardOutput ? gfx::WritePng(*outcome.Drawing, outcome.ContentWidth, outcome.ContentHeight, stdout, error)
+                       : gfx::WritePng(*outcome.Drawing, outcome.ContentWidth, outcome.ContentHeight, path, error);
   if (!written) {
     std::cerr << "orbalin: " << (toStandardOutput ? "cannot write standard output: " : "") << error << "\n";
     return kExitFailure;
   }
   // The size goes where the picture does not.
-  const std::string size = std::to_string(Document.ContentWidth) + "x" + std::to_string(Document.ContentHeight) + "\n";
+  const std::string size = std::to_string(outcome.ContentWidth) + "x" + std::to_string(outcome.ContentHeight) + "\n";
   if (toStandardOutput) {
     std::cerr << size;
   } else if (!WriteStandardOutput(size, error)) {
@@ -102,14 +98,10 @@ int RenderCommand(const Options& options) {
 }
 
 int ItemsCommand(const Options& options) {
-  KeepRunRecords = true;
-  const bool rendered = RenderOptionsDocument(options);
-  KeepRunRecords = false;
-  if (!rendered) return kExitFailure;
+  const std::unique_ptr<RenderScope> render = RenderOptionsDocument(options, true);
+  if (render == nullptr) return kExitFailure;
   std::ostringstream out;
-  for (const RunRecord& run : RunRecords) PrintRun(out, run);
-  RunRecords.clear();
-  ReleaseRender();
+  for (const RunRecord& run : *render->Outcome().Runs) PrintRun(out, run);
   std::string error;
   if (!WriteStandardOutput(out.str(), error)) {
     std::cerr << "orbalin: " << error << "\n";

@@ -1,0 +1,37 @@
+#include "engine/state/render_entries.h"
+
+#include <memory>
+
+#include "engine/state/document_state.h"
+#include "engine/state/figure_state.h"
+#include "engine/state/paint_state.h"
+#include "engine/state/typeset_state.h"
+
+namespace orbalin {
+
+namespace {
+
+constexpr uint16_t kStandaloneUnit = 10;
+
+}  // namespace
+
+void ReleaseRender() {
+  Painting.OutputBitmap.reset();
+  Painting.OffscreenBitmap.reset();
+  Typesetting.ReleaseTables();
+  Plots.ReleaseSamples();
+  Document.RunRecords.clear();
+}
+
+void StartStandaloneRun() { StartStandaloneRun(kWorkStripWidth, kWorkStripHeight); }
+
+void StartStandaloneRun(int stripWidth, int stripHeight) {
+  Document.LineUnit = kStandaloneUnit;
+  Document.CharUnit = kStandaloneUnit;
+  Painting.OffscreenBitmap = std::make_unique<gfx::Bitmap>(stripWidth, stripHeight);
+  UseTextFont(Painting.OffscreenBitmap->GetCanvas());
+  Typesetting.CreateTables();
+  Typesetting.FormulaSlot = 1;
+}
+
+}  // namespace orbalin

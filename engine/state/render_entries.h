@@ -1,0 +1,84 @@
+#pragma once
+// The engine's entries for its hosts (the controls, the command line, the benchmarks, the fuzz
+// targets and tests): one call renders a document, one releases what a render made, and the formula
+// pass runs alone. Nothing outside the engine frees its tables or bitmaps itself.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "base/abandon.h"
+#include "engine/state/run_record.h"
+
+namespace gfx {
+class Bitmap;
+}
+
+namespace orbalin {
+
+struct RenderRequest {
+  int32_t Width = 800;                  // the drawing width in pixels
+  int32_t BackgroundColor = 0xFFFFFF;   // 0xRRGGBB
+  int32_t TextColor = 0x000000;         // the formulas' colour, 0xRRGGBB
+  // Set: render as the editor does, with a drawing at least this high and Width wide.
+  std::optional<int32_t> EditorMinHeight;
+  bool KeepRunRecords = false;          // record every formula run drawn (the command line's listing)
+};
+
+// Why a render or a formula pass was abandoned, with the document line where it is known.
+struct Abandonment {
+  AbandonKind Kind = AbandonKind::EngineLimit;
+  std::string Reason;
+};
+
+// What a render made; the pointers stay valid until ReleaseRender().
+struct RenderOutcome {
+  const gfx::Bitmap* Drawing = nullptr;  // null when the render was abandoned
+  // The extent of the drawing from its top left (also after an abandoned render: how far it got).
+  int32_t ContentWidth = 0;
+  int32_t ContentHeight = 0;
+  bool DocumentNotEmpty = false;         // the render was handed a non-empty text
+  std::optional<Abandonment> Abandoned;
+  const std::vector<RunRecord>* Runs = nullptr;  // the runs drawn, when asked to keep them
+};
+
+// Renders Text (windows-1251) as Request asks. After a drawing Text holds the processed document; after
+// an abandoned render it holds the text after its prefix forms and clean-ups, and nothing of the render
+// is kept.
+RenderOutcome RenderDocument(std::string& text, const RenderRequest& request);
+
+// Frees what a render made: the drawing, the typesetting tables (their storage is kept for the next
+// render), the plot samples, the run records and any work strip. Harmless when there is nothing to free.
+void ReleaseRender();
+
+// A render from its constructor to its destructor, which releases it.
+class RenderScope {
+ public:
+  RenderScope(std::string& text, const RenderRequest& request) : outcome_(RenderDocument(text, request)) {}
+  ~RenderScope() { ReleaseRender(); }
+  RenderScope(const RenderScope&) = delete;
+  RenderScope& operator=(const RenderScope&) = delete;
+
+  const RenderOutcome& Outcome() const { return outcome_; }
+
+ private:
+  RenderOutcome outcome_;
+};
+
+// The formula pass alone on a whole text (prefix forms, clean-ups, every formula in its postfix form),
+// with the failure handling of a render: nothing when it ran to its end.
+std::optional<Abandonment> ProcessDocumentFormulas(std::string& text);
+
+// True for a text in the "<ff" wrapper, whose body loses its CR LF pairs and becomes one line.
+bool IsWrappedDocument(const std::string& text);
+
+// A colour given as 0xRRGGBB in the platform's order (red in the low byte).
+int32_t ToPlatformColor(int32_t rrggbb);
+
+// The state a formula run is typeset and painted in outside a render: units of 10 pixels, a work strip
+// of the given size (the usual one without) with the text font, fresh tables, row 1. ReleaseRender
+// ends it.
+void StartStandaloneRun();
+void StartStandaloneRun(int stripWidth, int stripHeight);
+
+}  // namespace orbalin
