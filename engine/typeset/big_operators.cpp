@@ -19,8 +19,16 @@ using layout_steps::Position;
 using layout_steps::SetResult;
 using layout_steps::Size;
 
-// The decimal factors of the layout rules, as the nearest doubles, used in extended precision.
-const long double k01 = 0.1, k02 = 0.2, k03 = 0.3, k04 = 0.4, k09 = 0.9, k15 = 1.5, k16 = 1.6;
+// The decimal factors of the layout rules, as the nearest doubles, used in extended precision. "PerSize"
+// factors scale the symbol's size, "Lines" factors the line unit.
+constexpr long double kMediumSignLines = 1.6;  // a sign of medium size; a larger one is "large"
+constexpr long double kSmallSignRaiseLines = 0.4;
+constexpr long double kLimitLiftPerSize = 0.2;
+constexpr long double kLowerLimitDropLines = 1.5;
+constexpr long double kLargeSignLimitShiftPerSize = 0.3;
+constexpr long double kLargeSignLimitShiftLines = 0.9;
+constexpr long double kUpperLimitGapPerSize = 0.1;
+constexpr long double kUpperLimitShiftLines = 0.1;
 
 void SetOperatorItem(const std::string& text, long long x, long long y, long long height, long long width) {
   layout_steps::TakeOperatorItem(text, x, y, height, width);
@@ -56,7 +64,7 @@ void FinishBigOperator(long long width, long long height, long long lineTop, con
 
 uint16_t BigOperatorSize(uint16_t height) {
   if (height <= 2 * Document.LineUnit) return Document.LineUnit;
-  if (height <= 4 * Document.LineUnit) return static_cast<uint16_t>(Trunc(k16 * Document.LineUnit));
+  if (height <= 4 * Document.LineUnit) return static_cast<uint16_t>(Trunc(kMediumSignLines * Document.LineUnit));
   return static_cast<uint16_t>(2 * Document.LineUnit);
 }
 
@@ -68,7 +76,8 @@ void TypesetBigOperator() {
   const int s = SymbolSize(a);
   const int w = SymbolWidth(code, s, false);
 
-  const long long d = s <= lu ? a.LineTop - Round(0.5L * s - k04 * lu) : a.LineTop - Round(0.5L * s);
+  const long long d =
+      s <= lu ? a.LineTop - Round(0.5L * s - kSmallSignRaiseLines * lu) : a.LineTop - Round(0.5L * s);
   long long symbolY = 0;
   if (d >= 0) {
     symbolY = s >= lu ? d : 0;
@@ -127,13 +136,13 @@ void TypesetBigOperatorTwoLimits() {
   const FormulaNode& b = operands[1].Box;  // lower limit
   const FormulaNode& c = operands[2].Box;  // upper limit
   const long long lu = Document.LineUnit;
-  const long long large = Trunc(k16 * lu);
+  const long long large = Trunc(kMediumSignLines * lu);
   const int s = SymbolSize(a);
   const int w = SymbolWidth(code, s, true);
 
   const long long m = std::max(b.Width, c.Width);
   const long long symbolX = m > w ? Round((m - w) / 2.0L) : 0;
-  const long double lift = std::max(k02 * s, 3.0L);
+  const long double lift = std::max(kLimitLiftPerSize * s, 3.0L);
   const long long e = Round(lift);
   long long d = a.LineTop - Round(lift + 0.5L * s + c.Height) - 2;
   if (s <= lu) d += 2;
@@ -158,14 +167,17 @@ void TypesetBigOperatorTwoLimits() {
   const long long lowerWidth = std::max<long long>(w, c.Width);
   long long lowerX = lowerWidth > b.Width ? Round((lowerWidth - b.Width) / 2.0L) : 0;
   if (code == "Sum" || code == "Pro") lowerX += 4;
-  long long lowerY = symbolY + s + (s > lu ? Round(k15 * lu) - 4 : 3);
-  if (s > large) lowerY += Round(k03 * s - k09 * lu) - 1 + (d > 0 ? 4 : 0);
+  long long lowerY = symbolY + s + (s > lu ? Round(kLowerLimitDropLines * lu) - 4 : 3);
+  if (s > large) {
+    lowerY += Round(kLargeSignLimitShiftPerSize * s - kLargeSignLimitShiftLines * lu) - 1 + (d > 0 ? 4 : 0);
+  }
   PlaceReduced(operands[1], lowerX, lowerY);
 
   const long long upperWidth = std::max<long long>(w, b.Width);
   const long long upperX = upperWidth > c.Width ? Round((upperWidth - c.Width) / 2.0L) : 0;
-  long long upperY = symbolY - c.Height - std::max<long long>(3, Round(k01 * s)) + 2;
-  if (s > lu) upperY += code == "Int" ? Round(k03 * s - k09 * lu) : Round(k03 * s - k01 * lu);
+  long long upperY = symbolY - c.Height - std::max<long long>(3, Round(kUpperLimitGapPerSize * s)) + 2;
+  if (s > lu) upperY += code == "Int" ? Round(kLargeSignLimitShiftPerSize * s - kLargeSignLimitShiftLines * lu)
+                             : Round(kLargeSignLimitShiftPerSize * s - kUpperLimitShiftLines * lu);
   PlaceReduced(operands[2], upperX, upperY);
   Consume(operands[1].Node);
   Consume(operands[2].Node);

@@ -227,7 +227,7 @@ void TypesetInterval() {
 
   FormulaNode& result = Node(Typesetting.OperandA);
   result.Height = BoxSize(height);
-  result.Width = BoxSize(right.X + cu + 3);
+  result.Width = BoxSize(right.X + cu + kClosingBracketOverhang);
   result.LineTop = BoxSize(grid.RowLineTops[1]);
   result.MetricTag = "";
   result.OperatorTag = "interval";

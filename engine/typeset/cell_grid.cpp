@@ -13,6 +13,9 @@ namespace orbalin {
 
 namespace {
 
+// Pixels between a column's left edge and its centred cell, besides the centring.
+constexpr long long kCellInset = 4;
+
 // The value of the decimal digits the text begins with; 0 when it begins with none.
 int LeadingCount(const std::string& text) {
   int value = 0;
@@ -142,7 +145,7 @@ void PlaceCells(CellGrid& grid) {
     for (int r = 1; r <= grid.Rows; ++r) {
       const GridCell& cell = grid.Cell(r, c);
       const long long centring = std::max<long long>(0, (grid.ColumnWidths[c] - cell.Box.Width) / 2);
-      MoveItems(cell.Items, centring + 4 + grid.ColumnLefts[c],
+      MoveItems(cell.Items, centring + kCellInset + grid.ColumnLefts[c],
                 grid.RowLineTops[r] - cell.Box.LineTop + grid.RowTops[r]);
     }
   }

@@ -12,6 +12,8 @@
 namespace orbalin {
 
 constexpr int kGridCapacity = 100;  // rows and columns of a grid
+// The box of a bracketed grid reaches this many pixels past its closing bracket's unit.
+constexpr long long kClosingBracketOverhang = 3;
 
 // One cell: its node (0 when too few operands preceded the token), its box as it was gathered (an
 // empty box one line high for a missing node) and the items it owned, the token's own item excepted.
@@ -55,8 +57,8 @@ CellGrid GatherCells(int rows, int columns);
 // Column widths, row main lines and heights, column lefts and row tops over columns First..Columns.
 // Rows after the first start RowGap pixels below the row before; the first at FirstRowTop.
 void MeasureGrid(CellGrid& grid, long long firstRowTop, long long rowGap);
-// Moves the items of every cell of columns First..Columns to its place: centred in its column plus 4
-// pixels, its main line on the row's main line.
+// Moves the items of every cell of columns First..Columns to its place: centred in its column, a few
+// pixels in, its main line on the row's main line.
 void PlaceCells(CellGrid& grid);
 
 // Moves every item of the cells of columns First..Last (all rows) by (dx, dy).

@@ -40,6 +40,11 @@ struct OrderMark {
   int Less;  // pixels the mark is narrower than its CharUnits
 };
 
+// An order that is not shown as marks stands in small parentheses, each a unit less Trim wide; the
+// closing one stands Back pixels before the end of the room the marks take.
+constexpr long long kSmallParenTrim = 2;
+constexpr long long kClosingParenBack = 6;
+
 // The marks of the orders 1 to 5.
 const OrderMark kOrderMarks[] = {{"'", 1, 4}, {"''", 2, 4}, {"'''", 3, 4}, {"IV", 2, 2}, {"V", 1, 2}};
 
@@ -115,10 +120,10 @@ void TypesetOrderMarks() {
       item.X = marksX;
     }
   } else {
-    w = b.Width + 2 * cu - 4;
+    w = b.Width + 2 * (cu - kSmallParenTrim);
     for (uint16_t k : operands[1].Items) {
       Item(k).Reduced = 1;
-      MoveItem(k, marksX + cu - 2, raised ? raisedY : 0);
+      MoveItem(k, marksX + cu - kSmallParenTrim, raised ? raisedY : 0);
     }
   }
 
@@ -132,14 +137,14 @@ void TypesetOrderMarks() {
   if (!simple) {
     const long long y = raised ? raisedY : 0;
     NewItem(1, "(", marksX, y, cu, b.Height).Reduced = 1;
-    NewItem(2, ")", marksX + w - 6, y, cu, b.Height).Reduced = 1;
+    NewItem(2, ")", marksX + w - kClosingParenBack, y, cu, b.Height).Reduced = 1;
     CountNewItems(2);
   }
   LeaveOperatorItemUndrawn();
   Consume(Typesetting.TokenIndex);
   Consume(operands[1].Node);
 
-  const long long width = a.Width + b.Width + (simple ? w - cu + 2 : 2 * cu - 4);
+  const long long width = a.Width + b.Width + (simple ? w - cu + 2 : 2 * (cu - kSmallParenTrim));
   if (raised) {
     SetBox(width, a.Height, a.LineTop, "d'(1;2)");
   } else {

@@ -18,6 +18,14 @@ const std::string& OperatorText() { return Item(Typesetting.TokenIndex).Text.str
 
 const char kRightMarginStyle[] = "nfr";
 
+// A left equation number starts at this x and its formula at the next, whatever their widths.
+constexpr long long kLeftNumberX = 50;
+constexpr long long kLeftNumberFormulaX = 100;
+// A right equation number ends this many pixels inside the room its run has on the line.
+constexpr long long kRightMarginGap = 20;
+// Stacked operands stand this many lines apart.
+constexpr long double kStackedRowGapLines = 0.8L;
+
 // Half the width difference, a half going to the even neighbour.
 long long CentringOffset(long long wider, long long narrower) { return Round((wider - narrower) / 2.0L); }
 
@@ -55,7 +63,7 @@ void TypesetStackedBreak() {
   const auto operands = TwoOperandSearch();
   const FormulaNode a = operands[0].Box;
   const FormulaNode b = operands[1].Box;
-  const long long gap = Trunc(Document.LineUnit * 0.8L);
+  const long long gap = Trunc(Document.LineUnit * kStackedRowGapLines);
 
   const long long dxA = b.Width > a.Width ? CentringOffset(b.Width, a.Width) : 0;
   const long long dxB = b.Width < a.Width ? CentringOffset(a.Width, b.Width) : 0;
@@ -78,8 +86,8 @@ void TypesetLeftEquationNumber() {
   const auto operands = TwoOperandSearch();
   const FormulaNode a = operands[0].Box;
   const FormulaNode b = operands[1].Box;
-  const long long numberX = 50;
-  const long long formulaX = 100;
+  const long long numberX = kLeftNumberX;
+  const long long formulaX = kLeftNumberFormulaX;
   const long long cu = Document.CharUnit;
 
   PendingItemAt(1, "(", std::max(numberX - cu, 0LL), b.LineTop, cu, Document.LineUnit);
@@ -104,10 +112,10 @@ void TypesetRightEquationNumber() {
   const FormulaNode a = operands[0].Box;
   const FormulaNode b = operands[1].Box;
   const long long cu = Document.CharUnit;
-  // The number ends 20 pixels inside the room the run has on its line (the drawing width less what the
-  // line takes besides the run), so that the numbers of all lines end in one column.
+  // The room the run has on its line is the drawing width less what the line takes besides the run, so
+  // that the numbers of all lines end in one column.
   const long long room = static_cast<long long>(Document.DocWidth) - Document.WidthBesideRun;
-  const long long left = std::max<long long>(room - 20 - 2 * cu - b.Width, a.Width + cu);
+  const long long left = std::max<long long>(room - kRightMarginGap - 2 * cu - b.Width, a.Width + cu);
 
   PendingItemAt(1, "(", left, a.LineTop, cu, Document.LineUnit).StyleTag = kRightMarginStyle;
   PendingItemAt(2, ")", left + cu + b.Width, a.LineTop, cu, Document.LineUnit).StyleTag = kRightMarginStyle;

@@ -14,6 +14,13 @@ namespace orbalin {
 
 namespace {
 
+// The negation bar stands this far above the operand's old top, and the operand comes down a line
+// less Overlap under it.
+constexpr long long kNegationBarRaise = 2;
+constexpr long long kNegationBarOverlap = 4;
+// The operand stands this far below a tilde mark.
+constexpr long long kTildeGap = 2;
+
 std::string OperatorText() { return Item(Typesetting.TokenIndex).Text.str(); }
 
 // The operator item becomes part of the operand's drawing, at the given place.
@@ -135,11 +142,11 @@ void TypesetNegation() {
   // Over an operand under 3 pixels wide (an empty box left by text that is not well formed) the bar
   // is empty rather than narrower than nothing.
   const long long barWidth = std::max(0LL, box.Width == Document.CharUnit ? box.Width - 1LL : box.Width - 3LL);
-  PendingItemAt(1, "-", 0, -2, barWidth, lu);
-  MoveItems(a.Items, 0, lu - 4);
+  PendingItemAt(1, "-", 0, -kNegationBarRaise, barWidth, lu);
+  MoveItems(a.Items, 0, lu - kNegationBarOverlap);
   FormulaNode& result = Node(Typesetting.OperandA);
-  result.LineTop = BoxSize(box.LineTop + lu - 4);
-  result.Height = BoxSize(box.Height + lu - 6);
+  result.LineTop = BoxSize(box.LineTop + lu - kNegationBarOverlap);
+  result.Height = BoxSize(box.Height + lu - kNegationBarOverlap - kNegationBarRaise);
   result.OperatorTag = "~";
   FinishWithOperatorItemUndrawn();
   CountNewItems(1);
@@ -150,10 +157,10 @@ void TypesetTildeMark() {
   const FormulaNode& box = a.Box;
   const long long t = Trunc(Document.LineUnit / 4.0L);
   PendingItemAt(1, "~S", 0, 0, box.Width, t);
-  MoveItems(a.Items, 0, t + 2);
+  MoveItems(a.Items, 0, t + kTildeGap);
   FormulaNode& result = Node(Typesetting.OperandA);
-  result.Height = BoxSize(box.Height + t + 2);
-  result.LineTop = BoxSize(box.LineTop + t + 2);
+  result.Height = BoxSize(box.Height + t + kTildeGap);
+  result.LineTop = BoxSize(box.LineTop + t + kTildeGap);
   result.OperatorTag = "~S";
   FinishWithOperatorItemUndrawn();
   CountNewItems(1);

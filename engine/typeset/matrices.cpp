@@ -13,6 +13,16 @@ namespace orbalin {
 
 namespace {
 
+// The left bracket follows a name in front of the grid at once; the cells and the right bracket move
+// this much further.
+constexpr long long kGapAfterName = 5;
+// A table's rows start this far down and stand this much further apart than a matrix's. Its rules
+// stand RuleOverhang outside the grid, above the first row and right of the last column; each row's
+// own rule runs RowRuleDrop below the row.
+constexpr long long kTableRowGap = 6;
+constexpr long long kTableRuleOverhang = kTableRowGap / 2;
+constexpr long long kTableRowRuleDrop = 9;
+
 // New items of a grid handler: slots 1 and 2 are the brackets (or outer rules), slot 3 the name.
 LayoutItem& Slot(int k) { return Item(Typesetting.ItemCount + k); }
 
@@ -21,8 +31,8 @@ void MoveSlot(int k, long long dx, long long dy) { MoveItem(Typesetting.ItemCoun
 // Room for a name G wide in front of the grid: the brackets and the cells move right.
 void MovePastName(CellGrid& grid, int columns, long long g) {
   MoveSlot(1, g, 0);
-  MoveSlot(2, g + 5, 0);
-  ShiftColumns(grid, grid.First, columns, g + 5, 0);
+  MoveSlot(2, g + kGapAfterName, 0);
+  ShiftColumns(grid, grid.First, columns, g + kGapAfterName, 0);
 }
 
 // Leading cells of a one-row shape marked to be set as subscripts ("(_)") and superscripts ("(^)").
@@ -197,7 +207,7 @@ void TypesetMatrix() {
     if (supLine > baseLineTop) resultHeight += supLine - baseLineTop;
     const long long subDepth = subRun.Height + 2 * Document.LineUnit / 3;
     if (height - baseLineTop < subDepth) resultHeight += subDepth - (height - baseLineTop);
-    result.Width = BoxSize(Slot(2).X + cu + 3);
+    result.Width = BoxSize(Slot(2).X + cu + kClosingBracketOverhang);
   } else {
     resultHeight = std::max<long long>(supLine, 0) + Slot(3).Height + std::max<long long>(subRun.Height - third, 0) + 2;
     result.Width = BoxSize(std::max(sup.Width, subRun.Width) + Slot(3).Width);
@@ -212,20 +222,20 @@ void TypesetMatrix() {
 void TypesetTable() {
   const std::string token = Item(Typesetting.TokenIndex).Text.str();
   const long long cu = Document.CharUnit;
-  // Rows stand 6 pixels further apart than in a matrix, below a rule of their own. Marked leading
-  // cells of a one-row table stay outside the grid where they are; a table of nothing but marked
-  // cells is ruled like any other.
-  ShapedGrid shaped = LayOutShape(token, "(", ")", false, 6, 6);
+  // Rows stand further apart than in a matrix, below a rule of their own. Marked leading cells of a
+  // one-row table stay outside the grid where they are; a table of nothing but marked cells is ruled
+  // like any other.
+  ShapedGrid shaped = LayOutShape(token, "(", ")", false, kTableRowGap, kTableRowGap);
   CellGrid& grid = shaped.Grid;
   const int rows = grid.Rows;
   const int columns = grid.Columns;
   const int arguments = columns - shaped.Index.Count();
   const long long height = grid.Height();
-  const long long ruleHeight = height + 6;
-  const long long ruleTop = grid.RowTops[1] - 3;
+  const long long ruleHeight = height + kTableRowGap;  // down to the last row's rule
+  const long long ruleTop = grid.RowTops[1] - kTableRuleOverhang;
 
   const LayoutItem& left = PendingItemAt(1, "|.", 0, ruleTop, 0, ruleHeight);
-  const LayoutItem& right = PendingItemAt(2, "|.", grid.Right() + 3, ruleTop, 0, ruleHeight);
+  const LayoutItem& right = PendingItemAt(2, "|.", grid.Right() + kTableRuleOverhang, ruleTop, 0, ruleHeight);
   for (int c = grid.First; c <= columns - 1; ++c) {
     PendingItemAt(2 + c - shaped.Index.Count(), "|.", grid.ColumnLefts[c] + grid.ColumnWidths[c] + 2, ruleTop, 0,
             ruleHeight);
@@ -233,7 +243,8 @@ void TypesetTable() {
   const long long ruleWidth = static_cast<long long>(right.X) - left.X;
   PendingItemAt(2 + arguments, "--", left.X, left.Y, ruleWidth, 0);
   for (int r = 1; r <= rows; ++r) {
-    PendingItemAt(2 + arguments + r, "--", left.X, grid.RowTops[r] + grid.RowHeights[r] + 9, ruleWidth, 0);
+    const long long ruleY = grid.RowTops[r] + grid.RowHeights[r] + kTableRowRuleDrop;
+    PendingItemAt(2 + arguments + r, "--", left.X, ruleY, ruleWidth, 0);
   }
   LeaveOperatorItemUndrawn();
   Consume(Typesetting.TokenIndex);
@@ -246,7 +257,7 @@ void TypesetTable() {
   if (height - lineTop < twoThirds) resultHeight += twoThirds - (height - lineTop);
   result.Height = BoxSize(resultHeight);
   result.LineTop = BoxSize(lineTop);
-  result.Width = BoxSize(right.X + cu + 3);
+  result.Width = BoxSize(right.X + cu + kClosingBracketOverhang);
   result.MetricTag = "";
   result.OperatorTag = "tablica";
   CountNewItems(2 + (arguments - 1) + rows + 1);
@@ -318,7 +329,7 @@ void TypesetList() {
   FormulaNode& result = Node(Typesetting.OperandA);
   const long long boxHeight = height;
   result.Height = BoxSize(std::max(boxHeight + drop, subBottom));
-  result.Width = BoxSize(Slot(2).X + cu + 3);
+  result.Width = BoxSize(Slot(2).X + cu + kClosingBracketOverhang);
   result.LineTop = BoxSize((rows >= 2 ? CentredLineTop(boxHeight) : lineTop1) + drop);
   result.MetricTag = "";
   result.OperatorTag = "matrix";

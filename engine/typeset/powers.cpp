@@ -6,6 +6,7 @@
 #include "base/numbers.h"
 #include "base/text.h"
 #include "engine/state/document_state.h"
+#include "engine/state/paint_state.h"
 #include "engine/typeset/box_operations.h"
 #include "engine/typeset/cell_grid.h"
 #include "engine/typeset/layout_steps.h"
@@ -19,7 +20,10 @@ using layout_steps::SetResult;
 
 namespace {
 
-const long double k09 = 0.9, k18 = 1.8;
+// The formula font's height in lines and the scale of reduced items, as the painter uses them (the
+// quotients are the nearest doubles to 1.8 and 0.9), here in extended precision.
+constexpr long double kFontHeightLines = kFontHeightTenthsPerLine / 10.0;
+constexpr long double kReducedScale = kReducedTenths / 10.0;
 
 // An exponent item: set small, marked, owned by the result, moved by (dx, dy).
 void MarkExponentItem(uint16_t k, long long dx, long long dy) {
@@ -114,7 +118,7 @@ void RaiseOverLogarithm(const PowerParts& p) {
   const uint16_t wordWidth = layout_steps::Size(MeasureText("log") + 2);
   const long long argumentLeft = wordWidth + baseWidth;
   const long long t = Trunc(Document.LineUnit / 3.0L);
-  const long long u = Trunc(Document.LineUnit * k18 * k09 / 3);
+  const long long u = Trunc(Document.LineUnit * kFontHeightLines * kReducedScale / 3);
   const long long e = std::max<long long>(b.Width - baseWidth, 0);
   const bool raised = a.LineTop > b.Height - u;
 

@@ -87,6 +87,11 @@ InlineOperator InlineOperatorOf(const std::string& text) {
   return LongTurnstile(text);
 }
 
+// The otherwise clause: a word set this many character units wide, this many pixels from its
+// operand, with as much room after it.
+constexpr long long kOtherwiseClauseUnits = 20;
+constexpr long long kOtherwiseGap = 2;
+
 }  // namespace
 
 void JoinInline(const InlineOperator& join) {
@@ -122,17 +127,17 @@ void TypesetInlineOperator() { JoinInline(InlineOperatorOf(OperatorText())); }
 void TypesetOtherwise() {
   const Operand a = OneOperandSearch();
   const FormulaNode box = a.Box;
-  const long long clause = 20LL * Document.CharUnit;
+  const long long clause = kOtherwiseClauseUnits * Document.CharUnit;
   LayoutItem& op = Item(Typesetting.TokenIndex);
   op.Owner = Typesetting.OperandA;
-  op.X = ItemPosition(box.Width + 2LL);
+  op.X = ItemPosition(box.Width + kOtherwiseGap);
   op.Y = box.LineTop;
   op.Height = box.Height;
   op.Width = BoxSize(clause);
   Consume(Typesetting.TokenIndex);
   FormulaNode& result = Node(Typesetting.OperandA);
   result.Kind = 'm';
-  result.Width = BoxSize(box.Width + clause + 4);
+  result.Width = BoxSize(box.Width + clause + 2 * kOtherwiseGap);
   result.OperatorTag = "<other";
 }
 
