@@ -1,8 +1,8 @@
 #pragma once
 // The cell grid shared by the interval, matrix, table and list handlers: the operands before a shaped
 // token gathered into rows and columns, column widths, row heights and main lines, and every cell
-// centred in its column on the main line of its row. Also the small pieces the bracket and grid
-// handlers share: names in front of a bracket, blank item slots, moving a list of items.
+// centred in its column on the main line of its row. Also the name in front of a bracket, which the
+// bracket and grid handlers share.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -66,18 +66,7 @@ void ShiftColumns(CellGrid& grid, int first, int last, long long dx, long long d
 // Every item of every cell goes to OperandA.
 void ReOwnCells(CellGrid& grid);
 
-// Moves item K, or the listed items, by (dx, dy); positions beyond 32 bits abandon the render.
-void MoveItem(int k, long long dx, long long dy);
-void MoveItems(const std::vector<uint16_t>& items, long long dx, long long dy);
-
 // The text in front of Bracket in Token, and whether there is one (the bracket at position 2 or later).
 bool NameBefore(const std::string& token, const std::string& bracket, std::string& name);
-
-// Item ItemCount+K left as a blank slot: counted by the handler, never drawn.
-void BlankPendingItem(int k);
-
-// Checked conversions of layout values into item and node fields.
-int32_t ItemPosition(long long value);
-uint16_t BoxSize(long long value);
 
 }  // namespace orbalin

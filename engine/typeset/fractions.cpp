@@ -3,14 +3,10 @@
 #include <algorithm>
 
 #include "engine/state/document_state.h"
-#include "engine/typeset/layout_steps.h"
+#include "engine/typeset/box_operations.h"
 #include "engine/typeset/typeset_core.h"
 
 namespace orbalin {
-
-using layout_steps::Position;
-using layout_steps::SetResult;
-using layout_steps::TakeOperatorItem;
 
 void TypesetFraction() {
   const auto operands = TwoOperandSearch();
@@ -26,16 +22,15 @@ void TypesetFraction() {
     for (uint16_t k : operand.Items) Item(k).Breakable = "n";
   }
   const long long lu = Document.LineUnit;
-  TakeOperatorItem("/", 0, a.Height + 1, lu, widest - 1);
+  TakeOperatorItem("/", 0, a.Height + 1, BoxSizeAtLeastZero(widest - 1), lu);
   if (a.Width < b.Width) {
-    PlaceOperand(operands[0], Position((b.Width - a.Width) / 2), 0);
-    PlaceOperand(operands[1], 0, Position(a.Height + lu + 1));
+    PlaceOperand(operands[0], ItemPosition((b.Width - a.Width) / 2), 0);
+    PlaceOperand(operands[1], 0, ItemPosition(a.Height + lu + 1));
   } else {
-    PlaceOperand(operands[1], Position((a.Width - b.Width) / 2), Position(a.Height + lu + 1));
+    PlaceOperand(operands[1], ItemPosition((a.Width - b.Width) / 2), ItemPosition(a.Height + lu + 1));
   }
-  Consume(Typesetting.TokenIndex);
-  Consume(operands[1].Node);
-  SetResult(widest + 2, a.Height + lu + b.Height + 1, a.Height, "/", "");
+  FinishConstruct({widest + 2, a.Height + lu + b.Height + 1, a.Height, "/", ""}, OperatorItem::Drawn,
+                  {operands[1].Node});
 }
 
 }  // namespace orbalin

@@ -6,15 +6,13 @@
 #include "base/numbers.h"
 #include "base/text.h"
 #include "engine/state/document_state.h"
-#include "engine/typeset/cell_grid.h"
+#include "engine/typeset/box_operations.h"
 #include "engine/typeset/relations.h"
 #include "engine/typeset/typeset_core.h"
 
 namespace orbalin {
 
 namespace {
-
-const std::string& OperatorText() { return Item(Typesetting.TokenIndex).Text.str(); }
 
 const char kRightMarginStyle[] = "nfr";
 
@@ -69,17 +67,10 @@ void TypesetStackedBreak() {
   const long long dxB = b.Width < a.Width ? CentringOffset(a.Width, b.Width) : 0;
   MoveItems(operands[0].Items, dxA, 0);
   PlaceOperand(operands[1], ItemPosition(dxB), ItemPosition(gap + a.Height));
-  LeaveOperatorItemUndrawn();
-  Consume(Typesetting.TokenIndex);
-  Consume(operands[1].Node);
-
-  FormulaNode& result = Node(Typesetting.OperandA);
-  result.Kind = 'm';
-  result.Height = BoxSize(gap + a.Height + b.Height);
-  result.Width = std::max(a.Width, b.Width);
-  result.LineTop = result.Height;
-  result.MetricTag = "";
-  result.OperatorTag = tag;
+  // The main line is the bottom of the box.
+  const long long height = gap + a.Height + b.Height;
+  FinishConstruct({std::max(a.Width, b.Width), height, height, tag, ""}, OperatorItem::Undrawn,
+                  {operands[1].Node});
 }
 
 void TypesetLeftEquationNumber() {
@@ -90,21 +81,17 @@ void TypesetLeftEquationNumber() {
   const long long formulaX = kLeftNumberFormulaX;
   const long long cu = Document.CharUnit;
 
-  PendingItemAt(1, "(", std::max(numberX - cu, 0LL), b.LineTop, cu, Document.LineUnit);
-  PendingItemAt(2, ")", a.Width + numberX, b.LineTop, cu, Document.LineUnit);
+  int k = 0;
+  AddParentheses(k, std::max(numberX - cu, 0LL), a.Width + numberX, b.LineTop, Document.LineUnit);
   MoveItems(operands[0].Items, numberX, b.LineTop);
   PlaceOperand(operands[1], formulaX, 0);
-  LeaveOperatorItemUndrawn();
-  Consume(Typesetting.TokenIndex);
-  Consume(operands[1].Node);
 
-  FormulaNode& result = Node(Typesetting.OperandA);
-  result.Kind = 'm';
+  ResultBox result;
+  result.Width = b.Width + formulaX;
   result.Height = b.Height;
-  result.Width = BoxSize(b.Width + formulaX);
   result.LineTop = b.LineTop;
   result.OperatorTag = "\\Nfl";
-  CountNewItems(2);
+  FinishConstruct(result, OperatorItem::Undrawn, {operands[1].Node}, k);
 }
 
 void TypesetRightEquationNumber() {
@@ -121,15 +108,11 @@ void TypesetRightEquationNumber() {
   PendingItemAt(2, ")", left + cu + b.Width, a.LineTop, cu, Document.LineUnit).StyleTag = kRightMarginStyle;
   for (uint16_t k : operands[1].Items) Item(k).StyleTag = kRightMarginStyle;
   PlaceOperand(operands[1], ItemPosition(left + cu), a.LineTop);
-  LeaveOperatorItemUndrawn();
-  Consume(Typesetting.TokenIndex);
-  Consume(operands[1].Node);
 
-  FormulaNode& result = Node(Typesetting.OperandA);
-  result.Kind = 'm';
-  result.Width = BoxSize(std::max<long long>(left + 2 * cu + b.Width, room));
+  ResultBox result;
+  result.Width = std::max<long long>(left + 2 * cu + b.Width, room);
   result.OperatorTag = "\\Nfr";
-  CountNewItems(2);
+  FinishConstruct(result, OperatorItem::Undrawn, {operands[1].Node}, 2);
 }
 
 void TypesetSystem() {
@@ -163,17 +146,13 @@ void TypesetSystem() {
   }
 
   PendingItemAt(1, brace, 0, 0, cu, rowsDown + b.Height);
-  LeaveOperatorItemUndrawn();
-  Consume(Typesetting.TokenIndex);
-  Consume(operands[1].Node);
 
-  FormulaNode& result = Node(Typesetting.OperandA);
-  result.Kind = 'm';
-  result.LineTop = static_cast<uint16_t>(Trunc((static_cast<long long>(a.Height) + b.Height) / 2.0L));
-  result.Height = BoxSize(Round(1.5L * Document.LineUnit) + a.Height + b.Height);
-  result.Width = BoxSize(std::max(a.Width, b.Width) + ((systemA && systemB) ? 0 : cu));
+  ResultBox result;
+  result.Width = std::max(a.Width, b.Width) + ((systemA && systemB) ? 0 : cu);
+  result.Height = Round(1.5L * Document.LineUnit) + a.Height + b.Height;
+  result.LineTop = Trunc((static_cast<long long>(a.Height) + b.Height) / 2.0L);
   result.OperatorTag = brace;
-  CountNewItems(1);
+  FinishConstruct(result, OperatorItem::Undrawn, {operands[1].Node}, 1);
 }
 
 }  // namespace orbalin
