@@ -14,6 +14,8 @@ namespace orbalin {
 
 namespace {
 
+// A name in front of a grid takes its measured width and this many pixels more.
+constexpr long long kNamePadding = 2;
 // The left bracket follows a name in front of the grid at once; the cells and the right bracket move
 // this much further.
 constexpr long long kGapAfterName = 5;
@@ -147,7 +149,7 @@ void TypesetMatrix() {
   const int opener = Pos("(", token);
   const bool named = opener >= 2 && !determinant;
   const std::string name = named ? Copy(token, 1, opener - 1) : std::string();
-  const long long g = named ? MeasureText(name) + 2 : 0;
+  const long long g = named ? MeasureText(name) + kNamePadding : 0;
   const long long cu = Document.CharUnit;
   const long long third = ThirdOfLine();
 
@@ -276,7 +278,7 @@ void TypesetList() {
   const std::string closer = opener == "{" ? "}" : "]";
   std::string name;
   const bool named = NameBefore(token, "{", name) || NameBefore(token, "[", name);
-  const long long g = named ? MeasureText(name) + 2 : 0;
+  const long long g = named ? MeasureText(name) + kNamePadding : 0;
   const long long cu = Document.CharUnit;
   const long long third = ThirdOfLine();
 
