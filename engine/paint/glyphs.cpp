@@ -48,14 +48,27 @@ int64_t FontCellHeight() {
   return height < 0 ? -height : height;
 }
 
+// A share of the cell height, truncated.
+struct CellShare {
+  int64_t Num;
+  int64_t Den;
+  int32_t Of(int64_t cell) const { return CheckedI32(cell * Num / Den, reason::kPlaceholderTooLarge); }
+};
+
+// The placeholder's outline: as wide as 5/9 of the cell height, from 1/6 to 3/4 of it down (the band
+// of the small letters).
+constexpr CellShare kPlaceholderWidth{5, 9};
+constexpr CellShare kPlaceholderTop{1, 6};
+constexpr CellShare kPlaceholderBottom{3, 4};
+
 // The placeholder sign: an outlined box over the letter band of one character cell, drawn with a
 // 1-pixel pen in the font colour; the pen is left as it was.
 void DrawPlaceholderSign(int32_t x, int32_t y) {
   gfx::Canvas& canvas = Painting.Canvas();
   const int64_t cell = FontCellHeight();
-  const int32_t width = CheckedI32(cell * 5 / 9, reason::kPlaceholderTooLarge);
-  const int32_t top = y + CheckedI32(cell / 6, reason::kPlaceholderTooLarge);
-  const int32_t bottom = y + CheckedI32(cell * 3 / 4, reason::kPlaceholderTooLarge);
+  const int32_t width = kPlaceholderWidth.Of(cell);
+  const int32_t top = y + kPlaceholderTop.Of(cell);
+  const int32_t bottom = y + kPlaceholderBottom.Of(cell);
   const int32_t left = x + 1;
   const int32_t right = x + width - 2;
   const gfx::Pen saved = canvas.pen;
@@ -66,8 +79,14 @@ void DrawPlaceholderSign(int32_t x, int32_t y) {
   canvas.pen = saved;
 }
 
+// The big logical and set operators start below their item's top: a sign at most SmallSignHeight
+// pixels high by SmallSignDrop, a taller one by LargeSignDrop.
+constexpr int32_t kSmallSignHeight = 15;
+constexpr int32_t kSmallSignDrop = 3;
+constexpr int32_t kLargeSignDrop = 12;
+
 // The top line of the big logical and set operators.
-int32_t BigOperatorTop(int32_t y, int32_t h) { return h <= 15 ? y + 3 : y + 12; }
+int32_t BigOperatorTop(int32_t y, int32_t h) { return h <= kSmallSignHeight ? y + kSmallSignDrop : y + kLargeSignDrop; }
 
 // Half the stroke width of the square brackets, floors and ceilings.
 int32_t BracketArm(int32_t w) { return (w - 1) / 2; }

@@ -10,14 +10,14 @@ namespace orbalin {
 namespace {
 
 // Reduced items (indices, exponents, limits) are drawn at nine tenths of the normal size.
-uint16_t Reduce(uint16_t v) { return static_cast<uint16_t>(9 * static_cast<uint32_t>(v) / 10); }
+uint16_t Reduce(uint16_t v) { return static_cast<uint16_t>(kReducedTenths * static_cast<uint32_t>(v) / 10); }
 
 }  // namespace
 
 void PaintFormula(uint16_t count, int32_t x, int32_t y) {
   const uint16_t lineUnit = Document.LineUnit;
   const uint16_t charUnit = Document.CharUnit;
-  const int fontHeight = 18 * lineUnit / 10;
+  const int fontHeight = kFontHeightTenthsPerLine * lineUnit / 10;
 
   gfx::Canvas& canvas = Painting.Canvas();
   canvas.brush.color = Painting.BackColor;
@@ -32,7 +32,7 @@ void PaintFormula(uint16_t count, int32_t x, int32_t y) {
   for (int i = 1; i <= count; ++i) {
     LayoutItem& item = Typesetting.LayoutItems.At(Typesetting.FormulaSlot, i);
     if (item.Reduced != 0) {
-      canvas.font.height = 9 * fontHeight / 10;
+      canvas.font.height = kReducedTenths * fontHeight / 10;
       canvas.font.color = Painting.ForeColor;
       canvas.pen.color = kReducedPenBlue;
       item.Height = Reduce(item.Height);

@@ -19,7 +19,7 @@ void PaintState::Reset() { *this = PaintState(); }
 
 void UseTextFont(gfx::Canvas& canvas) {
   canvas.font.name = "Courier New";
-  canvas.font.height = Trunc(1.8L * Document.LineUnit);
+  canvas.font.height = Trunc(kFontHeightTenthsPerLine / 10.0L * Document.LineUnit);
 }
 
 }  // namespace orbalin

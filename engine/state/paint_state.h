@@ -12,6 +12,11 @@ namespace orbalin {
 constexpr int kWorkStripWidth = 2000;
 constexpr int kWorkStripHeight = 400;
 
+// The formula font is 1.8 line units high; reduced items (indices, exponents, limits) are set at nine
+// tenths of it. Kept in tenths so that the painter works in integers.
+constexpr int kFontHeightTenthsPerLine = 18;
+constexpr int kReducedTenths = 9;
+
 struct PaintState {
   // The background and formula colours of the render (red in the low byte). W: driver. R: painter,
   // item codes, block renderer, layout, figure blocks, figure painters.

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "base/text.h"
+#include "engine/typeset/box_operations.h"
 #include "engine/typeset/typeset_core.h"
 
 namespace orbalin {
@@ -21,8 +22,6 @@ const TagList kSignedAdditiveOrProduct = {"+", "-", "+-", "-+", "+.", "-.", "+-.
 
 // The left operand of "mod" and "div" is parenthesised when it is a function-like box of these.
 const char kFunctionWords[] = "sin,cos,tg,ctg,log,sec,cosec,arcsin,arccos,arctg,arcctg,Int,Sum,Pro,Or,And,OR,AND,nrm";
-
-const std::string& TokenOperator() { return Item(Typesetting.TokenIndex).Text.str(); }
 
 // The sign operators keep their own text, one character unit wide, on the main line.
 void JoinWithOperatorItem(const TagList& parenthesisedRight, const std::string& resultTag) {
@@ -101,19 +100,19 @@ bool IsFunctionWordTag(const std::string& tag) { return !tag.empty() && Contains
 
 void TypesetSum() { JoinWithOperatorItem({"-.", "+-.", "-+."}, "+"); }
 
-void TypesetSigns() { JoinWithOperatorItem(kSignedAndAdditive, TokenOperator()); }
+void TypesetSigns() { JoinWithOperatorItem(kSignedAndAdditive, OperatorText()); }
 
 void TypesetDifference() { JoinWithOperatorItem(kSignedAndAdditive, "-"); }
 
 void TypesetProduct() { JoinProduct(SignItem::None, kSignedAndAdditive); }
 
 void TypesetSignedProduct() {
-  const bool quotient = TokenOperator() == "/." || TokenOperator() == ":";
+  const bool quotient = OperatorText() == "/." || OperatorText() == ":";
   JoinProduct(SignItem::NewItem, quotient ? kSignedAdditiveOrProduct : kSignedAndAdditive);
 }
 
 void TypesetModDiv() {
-  const std::string word = TokenOperator();
+  const std::string word = OperatorText();
   const auto operands = TwoOperandSearch();
   const std::string& tagA = operands[0].Box.OperatorTag;
   const std::string& tagB = operands[1].Box.OperatorTag;

@@ -1,35 +1,43 @@
 #include "engine/typeset/big_operators.h"
 
 #include <algorithm>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
 #include "base/numbers.h"
 #include "base/text.h"
 #include "engine/state/document_state.h"
-#include "engine/typeset/layout_steps.h"
+#include "engine/typeset/box_operations.h"
 #include "engine/typeset/typeset_core.h"
 
 namespace orbalin {
 
 namespace {
 
-using layout_steps::PlaceReduced;
-using layout_steps::Position;
-using layout_steps::SetResult;
-using layout_steps::Size;
+// The decimal factors of the layout rules, as the nearest doubles, used in extended precision. "PerSize"
+// factors scale the symbol's size, "Lines" factors the line unit.
+constexpr long double kMediumSignLines = 1.6;  // a sign of medium size; a larger one is "large"
+constexpr long double kSmallSignRaiseLines = 0.4;
+constexpr long double kLimitLiftPerSize = 0.2;
+constexpr long double kLowerLimitDropLines = 1.5;
+constexpr long double kLargeSignLimitShiftPerSize = 0.3;
+constexpr long double kLargeSignLimitShiftLines = 0.9;
+constexpr long double kUpperLimitGapPerSize = 0.1;
+constexpr long double kUpperLimitShiftLines = 0.1;
 
-// The decimal factors of the layout rules, as the nearest doubles, used in extended precision.
-const long double k01 = 0.1, k02 = 0.2, k03 = 0.3, k04 = 0.4, k09 = 0.9, k15 = 1.5, k16 = 1.6;
-
+// The operator item drawn as the sign or word Text.
 void SetOperatorItem(const std::string& text, long long x, long long y, long long height, long long width) {
-  layout_steps::TakeOperatorItem(text, x, y, height, width);
+  TakeOperatorItem(text, x, y, BoxSizeAtLeastZero(width), BoxSizeAtLeastZero(height));
 }
 
-const std::string& OperatorToken() { return Item(Typesetting.TokenIndex).Text.str(); }
+// Items of a limit or a base, set small.
+void PlaceReduced(const Operand& operand, long long dx, long long dy) {
+  PlaceOperandMarked(operand, dx, dy, {true, ""});
+}
 
 // "Int(1;3)" draws as "Int", "Or()" as "Or".
-std::string SymbolCode() { return Copy(OperatorToken(), 1, Pos("(", OperatorToken()) - 1); }
+std::string SymbolCode() { return Copy(OperatorText(), 1, Pos("(", OperatorText()) - 1); }
 
 // A body that is itself a big operator lends its symbol size, so nested symbols match. Measurements of
 // other kinds that a box carries (a derivative's subscript offset, a root's exponent widths) hold no
@@ -47,16 +55,18 @@ int SymbolWidth(const std::string& code, int size, bool withLimits) {
   return withLimits ? size + 1 : size + 3;
 }
 
-void FinishBigOperator(long long width, long long height, long long lineTop, const std::string& code, int size) {
-  Consume(Typesetting.TokenIndex);
-  SetResult(width, height, lineTop, code + "0", MetricField(0) + MetricField(size));
+// The result box, the limits consumed; its MetricTag lends the symbol size to an enclosing big operator.
+void FinishBigOperator(long long width, long long height, long long lineTop, const std::string& code, int size,
+                       std::initializer_list<uint16_t> limits = {}) {
+  FinishConstruct({width, height, lineTop, code + "0", MetricField(0) + MetricField(size)}, OperatorItem::Drawn,
+                  limits);
 }
 
 }  // namespace
 
 uint16_t BigOperatorSize(uint16_t height) {
   if (height <= 2 * Document.LineUnit) return Document.LineUnit;
-  if (height <= 4 * Document.LineUnit) return static_cast<uint16_t>(Trunc(k16 * Document.LineUnit));
+  if (height <= 4 * Document.LineUnit) return static_cast<uint16_t>(Trunc(kMediumSignLines * Document.LineUnit));
   return static_cast<uint16_t>(2 * Document.LineUnit);
 }
 
@@ -68,13 +78,14 @@ void TypesetBigOperator() {
   const int s = SymbolSize(a);
   const int w = SymbolWidth(code, s, false);
 
-  const long long d = s <= lu ? a.LineTop - Round(0.5L * s - k04 * lu) : a.LineTop - Round(0.5L * s);
+  const long long d =
+      s <= lu ? a.LineTop - Round(0.5L * s - kSmallSignRaiseLines * lu) : a.LineTop - Round(0.5L * s);
   long long symbolY = 0;
   if (d >= 0) {
     symbolY = s >= lu ? d : 0;
     PlaceOperand(body, w + 2, 0);
   } else {
-    PlaceOperand(body, w + 2, Position(s > lu ? -d - 3 : -1));
+    PlaceOperand(body, w + 2, ItemPosition(s > lu ? -d - 3 : -1));
   }
   SetOperatorItem(code, 0, symbolY, s, w);
 
@@ -101,15 +112,14 @@ void TypesetBigOperatorOneLimit() {
   long long symbolY = 0;
   if (d >= 0) {
     symbolY = d;
-    PlaceOperand(operands[0], Position(s > lu ? g + 2 : g), 0);
+    PlaceOperand(operands[0], ItemPosition(s > lu ? g + 2 : g), 0);
   } else {
-    PlaceOperand(operands[0], Position(g), Position(s > lu ? -d : -1));
+    PlaceOperand(operands[0], ItemPosition(g), ItemPosition(s > lu ? -d : -1));
   }
   SetOperatorItem(code, symbolX, symbolY, s, w);
 
   const long long limitX = w > b.Width ? Round((w - b.Width - 1) / 2.0L) : 0;
   PlaceReduced(operands[1], limitX, symbolY + s + lu - (s > lu ? 0 : 4));
-  Consume(operands[1].Node);
 
   long long width = a.Width + g;
   long long height = std::max<long long>(s + lu + b.Height, a.Height);
@@ -117,7 +127,7 @@ void TypesetBigOperatorOneLimit() {
     height += 2;
     width += 2;
   }
-  FinishBigOperator(width, height, d < 0 && s > lu ? a.LineTop - d : a.LineTop, code, s);
+  FinishBigOperator(width, height, d < 0 && s > lu ? a.LineTop - d : a.LineTop, code, s, {operands[1].Node});
 }
 
 void TypesetBigOperatorTwoLimits() {
@@ -127,13 +137,13 @@ void TypesetBigOperatorTwoLimits() {
   const FormulaNode& b = operands[1].Box;  // lower limit
   const FormulaNode& c = operands[2].Box;  // upper limit
   const long long lu = Document.LineUnit;
-  const long long large = Trunc(k16 * lu);
+  const long long large = Trunc(kMediumSignLines * lu);
   const int s = SymbolSize(a);
   const int w = SymbolWidth(code, s, true);
 
   const long long m = std::max(b.Width, c.Width);
   const long long symbolX = m > w ? Round((m - w) / 2.0L) : 0;
-  const long double lift = std::max(k02 * s, 3.0L);
+  const long double lift = std::max(kLimitLiftPerSize * s, 3.0L);
   const long long e = Round(lift);
   long long d = a.LineTop - Round(lift + 0.5L * s + c.Height) - 2;
   if (s <= lu) d += 2;
@@ -148,33 +158,35 @@ void TypesetBigOperatorTwoLimits() {
   long long symbolY = 0;
   if (d > 0) {
     symbolY = e + c.Height + d;
-    PlaceOperand(operands[0], Position(g), 0);
+    PlaceOperand(operands[0], ItemPosition(g), 0);
   } else {
     symbolY = Round(0.5L * lu) + c.Height - (s <= 2 * lu ? 1 : 0);
-    PlaceOperand(operands[0], Position(g), Position(s > large ? -d + 3 : -d));
+    PlaceOperand(operands[0], ItemPosition(g), ItemPosition(s > large ? -d + 3 : -d));
   }
   SetOperatorItem(code, symbolX, symbolY, s, w);
 
   const long long lowerWidth = std::max<long long>(w, c.Width);
   long long lowerX = lowerWidth > b.Width ? Round((lowerWidth - b.Width) / 2.0L) : 0;
   if (code == "Sum" || code == "Pro") lowerX += 4;
-  long long lowerY = symbolY + s + (s > lu ? Round(k15 * lu) - 4 : 3);
-  if (s > large) lowerY += Round(k03 * s - k09 * lu) - 1 + (d > 0 ? 4 : 0);
+  long long lowerY = symbolY + s + (s > lu ? Round(kLowerLimitDropLines * lu) - 4 : 3);
+  if (s > large) {
+    lowerY += Round(kLargeSignLimitShiftPerSize * s - kLargeSignLimitShiftLines * lu) - 1 + (d > 0 ? 4 : 0);
+  }
   PlaceReduced(operands[1], lowerX, lowerY);
 
   const long long upperWidth = std::max<long long>(w, b.Width);
   const long long upperX = upperWidth > c.Width ? Round((upperWidth - c.Width) / 2.0L) : 0;
-  long long upperY = symbolY - c.Height - std::max<long long>(3, Round(k01 * s)) + 2;
-  if (s > lu) upperY += code == "Int" ? Round(k03 * s - k09 * lu) : Round(k03 * s - k01 * lu);
+  long long upperY = symbolY - c.Height - std::max<long long>(3, Round(kUpperLimitGapPerSize * s)) + 2;
+  if (s > lu) upperY += code == "Int" ? Round(kLargeSignLimitShiftPerSize * s - kLargeSignLimitShiftLines * lu)
+                             : Round(kLargeSignLimitShiftPerSize * s - kUpperLimitShiftLines * lu);
   PlaceReduced(operands[2], upperX, upperY);
-  Consume(operands[1].Node);
-  Consume(operands[2].Node);
 
   long long height = d >= 0 ? std::max<long long>(b.Height + d + s + c.Height + 1, a.Height)
                             : std::max<long long>(b.Height + s + c.Height + 1, a.Height - d);
   height += lu - 2;
   if (s > large) height -= 5;
-  FinishBigOperator(a.Width + g, height, d < 0 ? a.LineTop - d + e : a.LineTop, code, s);
+  FinishBigOperator(a.Width + g, height, d < 0 ? a.LineTop - d + e : a.LineTop, code, s,
+                    {operands[1].Node, operands[2].Node});
 }
 
 void TypesetLogarithmWithBase() {
@@ -183,33 +195,30 @@ void TypesetLogarithmWithBase() {
   const FormulaNode& b = operands[1].Box;  // base
   const long long lu = Document.LineUnit;
   const long long cu = Document.CharUnit;
-  const long long wordWidth = Size(MeasureText("log") + 2);
+  const long long wordWidth = BoxSize(MeasureText("log") + 2);
   // A power over this logarithm finds its base again through these three numbers: the base's item
   // count and width, and the word's item.
-  const std::string baseMetrics = MetricField(Size(static_cast<long long>(operands[1].Items.size()))) +
+  const std::string baseMetrics = MetricField(BoxSize(static_cast<long long>(operands[1].Items.size()))) +
                                   MetricField(b.Width) + MetricField(Typesetting.TokenIndex);
 
   const bool parens = TagIsOneOf(a.OperatorTag, {"+", "-", "*", "^", "+.", "-.", "+-.", "-+."});
   if (parens) {
     const BracketSpan span = BracketBeside("(", a, 0);
-    layout_steps::NewItem(1, "(", b.Width + wordWidth, span.Y, cu, span.Height);
-    layout_steps::NewItem(2, ")", b.Width + wordWidth + a.Width + cu, span.Y, cu, span.Height);
+    int k = 0;
+    AddParentheses(k, b.Width + wordWidth, b.Width + wordWidth + a.Width + cu, span.Y, span.Height);
   }
   SetOperatorItem("log", 0, a.LineTop, lu, wordWidth);
 
   const long long drop = Trunc(lu - lu / 3.0L);
   PlaceReduced(operands[1], wordWidth, a.LineTop + drop);
-  PlaceOperand(operands[0], Position(wordWidth + b.Width + (parens ? cu : 0)), 0);
-  Consume(Typesetting.TokenIndex);
-  Consume(operands[1].Node);
-  CountNewItems(parens ? 2 : 0);
-
-  SetResult(a.Width + b.Width + wordWidth + (parens ? 2 * cu : 0),
-            std::max<long long>(a.Height, a.LineTop + b.Height + drop), a.LineTop, "log", baseMetrics);
+  PlaceOperand(operands[0], ItemPosition(wordWidth + b.Width + (parens ? cu : 0)), 0);
+  FinishConstruct({a.Width + b.Width + wordWidth + (parens ? 2 * cu : 0),
+                   std::max<long long>(a.Height, a.LineTop + b.Height + drop), a.LineTop, "log", baseMetrics},
+                  OperatorItem::Drawn, {operands[1].Node}, parens ? 2 : 0);
 }
 
 void TypesetExtremum() {
-  const std::string& token = OperatorToken();
+  const std::string& token = OperatorText();
   std::string word = Copy(token, 1, 3);
   if (CharAt(word, 1) >= 'A' && CharAt(word, 1) <= 'Z') SetCharAt(word, 1, static_cast<char>(CharAt(word, 1) + 32));
   const auto operands = TwoOperandSearch();
@@ -218,14 +227,13 @@ void TypesetExtremum() {
   const long long lu = Document.LineUnit;
 
   SetOperatorItem(word, 0, a.LineTop, lu, MeasureText("min"));
-  PlaceOperand(operands[0], Position(std::max<long long>(3LL * Document.CharUnit + 1, b.Width) + 1), 0);
-  PlaceOperand(operands[1], 0, Position(a.LineTop + lu + 4));
-  Consume(Typesetting.TokenIndex);
-  Consume(operands[1].Node);
+  PlaceOperand(operands[0], ItemPosition(std::max<long long>(3LL * Document.CharUnit + 1, b.Width) + 1), 0);
+  PlaceOperand(operands[1], 0, ItemPosition(a.LineTop + lu + 4));
 
   // The box reaches down to the condition, or further when the expression is deeper.
   const long long height = std::max<long long>(a.LineTop + lu + 4 + b.Height, a.Height);
-  SetResult(a.Width + std::max<long long>(MeasureText("mmm"), b.Width) + 1, height, a.LineTop, word, "");
+  FinishConstruct({a.Width + std::max<long long>(MeasureText("mmm"), b.Width) + 1, height, a.LineTop, word, ""},
+                  OperatorItem::Drawn, {operands[1].Node});
 }
 
 namespace {
@@ -253,24 +261,21 @@ void TypesetLimitForm(const LimitForm& form) {
 
   int pending = 0;
   if (form.Bar != LimitBar::None) {
-    layout_steps::NewItem(++pending, "-", 0, form.Bar == LimitBar::Over ? wordY - lu : wordY + lu, reference, lu);
+    NewItem(++pending, "-", 0, form.Bar == LimitBar::Over ? wordY - lu : wordY + lu, reference, lu);
   }
   if (parens) {
     const BracketSpan span = BracketBeside("(", b, lowered);
-    layout_steps::NewItem(++pending, "(", wordWidth, span.Y, cu, span.Height);
-    layout_steps::NewItem(++pending, ")", wordWidth + b.Width + cu, span.Y, cu, span.Height);
+    AddParentheses(pending, wordWidth, wordWidth + b.Width + cu, span.Y, span.Height);
   }
   SetOperatorItem("lim", 0, wordY, lu, MeasureText("lim"));
-  PlaceOperand(operands[0], 0, Position(wordY + lu + form.Gap));
-  PlaceOperand(operands[1], Position(std::max<long long>(3 * cu + 1, a.Width) + (parens ? cu : 0)),
-               Position(lowered));
-  Consume(Typesetting.TokenIndex);
-  Consume(operands[1].Node);
-  CountNewItems(pending);
+  PlaceOperand(operands[0], 0, ItemPosition(wordY + lu + form.Gap));
+  PlaceOperand(operands[1], ItemPosition(std::max<long long>(3 * cu + 1, a.Width) + (parens ? cu : 0)),
+               ItemPosition(lowered));
 
   // The box reaches down to the condition, or further when the expression is deeper.
   const long long height = std::max<long long>(wordY + lu + form.Gap + a.Height, lowered + b.Height);
-  SetResult(wordWidth + b.Width + 1 + (parens ? 2 * cu : 0), height, wordY, "lim", "");
+  FinishConstruct({wordWidth + b.Width + 1 + (parens ? 2 * cu : 0), height, wordY, "lim", ""}, OperatorItem::Drawn,
+                  {operands[1].Node}, pending);
 }
 
 const std::vector<std::string> kQuotientsAndSums = {"+", "-", "*", "/", ":", "*.", "/."};

@@ -7,14 +7,13 @@
 #include "base/numbers.h"
 #include "base/text.h"
 #include "engine/state/document_state.h"
+#include "engine/typeset/box_operations.h"
 #include "engine/typeset/cell_grid.h"
 #include "engine/typeset/typeset_core.h"
 
 namespace orbalin {
 
 namespace {
-
-std::string TokenTextNow() { return Item(Typesetting.TokenIndex).Text.str(); }
 
 struct DelimiterTexts {
   const char* Key;
@@ -42,10 +41,9 @@ Operand Delimit(const std::string& left, const std::string& right, long long lef
   PendingItemAt(2, right, static_cast<long long>(box.Width) + Document.CharUnit, rightSpan.Y, Document.CharUnit,
                 rightSpan.Height);
   PlaceOperand(a, Document.CharUnit, 0);
-  LeaveOperatorItemUndrawn();
-  Consume(Typesetting.TokenIndex);
-  Node(Typesetting.OperandA).Width = BoxSize(static_cast<long long>(box.Width) + 2 * Document.CharUnit);
-  CountNewItems(2);
+  ResultBox result;
+  result.Width = static_cast<long long>(box.Width) + 2 * Document.CharUnit;
+  FinishConstruct(result, OperatorItem::Undrawn, {}, 2);
   return a;
 }
 
@@ -55,15 +53,12 @@ void TagWithNameBeforeParentheses(const std::string& token) {
   if (at >= 1) Node(Typesetting.OperandA).OperatorTag = Copy(token, 1, at - 1);
 }
 
-int32_t ThirdOfLine() { return Document.LineUnit / 3; }
-int32_t TwoThirdsOfLine() { return 2 * Document.LineUnit / 3; }
-
 }  // namespace
 
 void TypesetDelimiters() {
   static const std::vector<DelimiterTexts> kTexts = {
       {"abs", "|m", "|m"}, {"flo", "l_flo", "r_flo"}, {"cei", "l_cei", "r_cei"}, {"ant", "{", "}"}};
-  const std::string token = TokenTextNow();
+  const std::string token = OperatorText();
   const DelimiterTexts& texts = ChooseTexts(token, kTexts);
   Delimit(texts.Left, texts.Right, 0, false);
   // The floor signs reach below the operand.
@@ -73,7 +68,7 @@ void TypesetDelimiters() {
 
 void TypesetDimensionMarks() {
   static const std::vector<DelimiterTexts> kTexts = {{"dim", "", ""}, {"Dim", "[", "]"}, {"cdi", ",", ""}};
-  const std::string token = TokenTextNow();
+  const std::string token = OperatorText();
   const DelimiterTexts& texts = ChooseTexts(token, kTexts);
   const Operand a = Delimit(texts.Left, texts.Right, 1, Contains(token, "cdi"));
   // Units are written as typed, Cyrillic letters included.
@@ -87,7 +82,7 @@ void TypesetNorm() {
 }
 
 void TypesetMarkedBrackets() {
-  const std::string token = TokenTextNow();
+  const std::string token = OperatorText();
   const std::string mark = Copy(token, 3, 1);
   Delimit("[" + mark, "]" + mark, 0, false);
   Node(Typesetting.OperandA).OperatorTag = token;
@@ -102,28 +97,24 @@ void TypesetIndexedNorm() {
   PendingItemAt(2, "||", a.Width + cu, 0, cu, a.Height);
   PlaceOperand(operands[0], Document.CharUnit, 0);
   // The index stands reduced at the lower right, behind the bars.
-  PlaceOperand(operands[1], ItemPosition(2 * cu + a.Width), a.Height - ThirdOfLine());
-  for (uint16_t k : operands[1].Items) Item(k).Reduced = 1;
-  LeaveOperatorItemUndrawn();
-  Consume(Typesetting.TokenIndex);
-  Consume(operands[1].Node);
-  FormulaNode& result = Node(Typesetting.OperandA);
-  result.Width = BoxSize(a.Width + 2 * cu + b.Width);
-  result.Height = BoxSize(static_cast<long long>(a.Height) + b.Height - ThirdOfLine() - 1);
+  PlaceOperandMarked(operands[1], 2 * cu + a.Width, a.Height - ThirdOfLine(), {true, ""});
+  ResultBox result;
+  result.Width = a.Width + 2 * cu + b.Width;
+  result.Height = static_cast<long long>(a.Height) + b.Height - ThirdOfLine() - 1;
   result.OperatorTag = "nrm";
-  CountNewItems(2);
+  FinishConstruct(result, OperatorItem::Undrawn, {operands[1].Node}, 2);
 }
 
 void TypesetScriptMark() {
-  const std::string token = TokenTextNow();
+  const std::string token = OperatorText();
   OneOperandSearch();
-  LeaveOperatorItemUndrawn();
-  Consume(Typesetting.TokenIndex);
-  Node(Typesetting.OperandA).OperatorTag = token;
+  ResultBox result;
+  result.OperatorTag = token;
+  FinishConstruct(result, OperatorItem::Undrawn);
 }
 
 void TypesetFunctionApplication() {
-  const std::string token = TokenTextNow();
+  const std::string token = OperatorText();
   const Operand a = OneOperandSearch();
   const FormulaNode box = a.Box;
   const std::string& mark = box.OperatorTag;
@@ -140,8 +131,8 @@ void TypesetFunctionApplication() {
     BlankPendingItem(2);
   } else {
     const long long y = box.Height <= 2 * Document.LineUnit ? box.LineTop : 0;
-    PendingItemAt(1, "(", g, y, cu, box.Height);
-    PendingItemAt(2, ")", g + cu + box.Width, y, cu, box.Height);
+    int k = 0;
+    AddParentheses(k, g, g + cu + box.Width, y, box.Height);
   }
   if (named) {
     long long y = box.LineTop;
@@ -160,23 +151,21 @@ void TypesetFunctionApplication() {
     if (scripted) item.Reduced = 1;
   }
   MoveItems(a.Items, dx, dy);
-  LeaveOperatorItemUndrawn();
-  Consume(Typesetting.TokenIndex);
 
-  FormulaNode& result = Node(Typesetting.OperandA);
-  if (raised) result.LineTop = BoxSize(std::max<long long>(0, box.Height - ThirdOfLine() + 1LL));
+  ResultBox result;
+  if (raised) result.LineTop = std::max<long long>(0, box.Height - ThirdOfLine() + 1LL);
   if (scripted) {
-    result.Width = BoxSize(g + box.Width);
-    result.Height = BoxSize(static_cast<long long>(box.Height) + TwoThirdsOfLine() + 1);
+    result.Width = g + box.Width;
+    result.Height = static_cast<long long>(box.Height) + TwoThirdsOfLine() + 1;
   } else {
-    result.Width = BoxSize(g + box.Width + 2 * cu);
+    result.Width = g + box.Width + 2 * cu;
   }
   result.OperatorTag = token;
-  CountNewItems(named ? 3 : 2);
+  FinishConstruct(result, OperatorItem::Undrawn, {}, named ? 3 : 2);
 }
 
 void TypesetBrackets() {
-  const std::string token = TokenTextNow();
+  const std::string token = OperatorText();
   const bool braces = Contains(token, "{}");
   std::string name;
   const bool named = NameBefore(token, "{}", name) || NameBefore(token, "[]", name);
@@ -190,16 +179,14 @@ void TypesetBrackets() {
   PendingItemAt(2, braces ? "}" : "]", g + cu + box.Width, span.Y, cu, span.Height);
   if (named) PendingItemAt(3, name, 0, box.LineTop, g, Document.LineUnit);
   PlaceOperand(a, ItemPosition(g + cu), 0);
-  LeaveOperatorItemUndrawn();
-  Consume(Typesetting.TokenIndex);
-  FormulaNode& result = Node(Typesetting.OperandA);
-  result.Width = BoxSize(g + box.Width + 2 * cu);
+  ResultBox result;
+  result.Width = g + box.Width + 2 * cu;
   result.OperatorTag = token;
-  CountNewItems(named ? 3 : 2);
+  FinishConstruct(result, OperatorItem::Undrawn, {}, named ? 3 : 2);
 }
 
 void TypesetInterval() {
-  const std::string token = TokenTextNow();
+  const std::string token = OperatorText();
   const bool closedLeft = Contains(token, "[") && Contains(token, ")");
   int rows = 0;
   int columns = 0;
@@ -221,17 +208,9 @@ void TypesetInterval() {
   } else {
     PendingItemAt(3, ",", grid.ColumnLefts[1] + grid.ColumnWidths[1], grid.RowLineTops[1], cu, Document.LineUnit);
   }
-  LeaveOperatorItemUndrawn();
-  Consume(Typesetting.TokenIndex);
   ReOwnCells(grid);
-
-  FormulaNode& result = Node(Typesetting.OperandA);
-  result.Height = BoxSize(height);
-  result.Width = BoxSize(right.X + cu + 3);
-  result.LineTop = BoxSize(grid.RowLineTops[1]);
-  result.MetricTag = "";
-  result.OperatorTag = "interval";
-  CountNewItems(3);
+  FinishConstruct({right.X + cu + kClosingBracketOverhang, height, grid.RowLineTops[1], "interval", ""},
+                  OperatorItem::Undrawn, {}, 3);
 }
 
 }  // namespace orbalin

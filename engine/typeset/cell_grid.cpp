@@ -7,11 +7,15 @@
 #include "base/numbers.h"
 #include "base/text.h"
 #include "engine/state/document_state.h"
+#include "engine/typeset/box_operations.h"
 #include "engine/typeset/typeset_core.h"
 
 namespace orbalin {
 
 namespace {
+
+// Pixels between a column's left edge and its centred cell, besides the centring.
+constexpr long long kCellInset = 4;
 
 // The value of the decimal digits the text begins with; 0 when it begins with none.
 int LeadingCount(const std::string& text) {
@@ -21,13 +25,6 @@ int LeadingCount(const std::string& text) {
     Require(value <= kGridCapacity, reason::kGridTooLarge);
   }
   return value;
-}
-
-FormulaNode EmptyCellBox() {
-  FormulaNode box;
-  box.Kind = 'm';
-  box.Height = Document.LineUnit;
-  return box;
 }
 
 }  // namespace
@@ -86,7 +83,7 @@ CellGrid GatherCells(int rows, int columns) {
   for (std::size_t i = 0; i < grid.Cells.size(); ++i) {
     GridCell& cell = grid.Cells[i];
     if (cell.Node == 0) {
-      cell.Box = EmptyCellBox();
+      cell.Box = DescribeOperand(0).Box;  // the empty box of a missing operand
       continue;
     }
     if (result == 0) result = cell.Node;
@@ -142,7 +139,7 @@ void PlaceCells(CellGrid& grid) {
     for (int r = 1; r <= grid.Rows; ++r) {
       const GridCell& cell = grid.Cell(r, c);
       const long long centring = std::max<long long>(0, (grid.ColumnWidths[c] - cell.Box.Width) / 2);
-      MoveItems(cell.Items, centring + 4 + grid.ColumnLefts[c],
+      MoveItems(cell.Items, centring + kCellInset + grid.ColumnLefts[c],
                 grid.RowLineTops[r] - cell.Box.LineTop + grid.RowTops[r]);
     }
   }
@@ -160,26 +157,10 @@ void ReOwnCells(CellGrid& grid) {
   }
 }
 
-void MoveItem(int k, long long dx, long long dy) {
-  LayoutItem& item = Item(k);
-  item.X = ItemPosition(item.X + dx);
-  item.Y = ItemPosition(item.Y + dy);
-}
-
-void MoveItems(const std::vector<uint16_t>& items, long long dx, long long dy) {
-  for (uint16_t k : items) MoveItem(k, dx, dy);
-}
-
 bool NameBefore(const std::string& token, const std::string& bracket, std::string& name) {
   const int at = Pos(bracket, token);
   name = at >= 2 ? Copy(token, 1, at - 1) : std::string();
   return at >= 2;
 }
-
-void BlankPendingItem(int k) { PendingItem(k).Owner = 0; }
-
-int32_t ItemPosition(long long value) { return CheckedI32(value, reason::kFormulaPartTooLarge); }
-
-uint16_t BoxSize(long long value) { return CheckedU16(value, reason::kFormulaPartTooLarge); }
 
 }  // namespace orbalin

@@ -1,8 +1,8 @@
 #pragma once
 // The cell grid shared by the interval, matrix, table and list handlers: the operands before a shaped
 // token gathered into rows and columns, column widths, row heights and main lines, and every cell
-// centred in its column on the main line of its row. Also the small pieces the bracket and grid
-// handlers share: names in front of a bracket, blank item slots, moving a list of items.
+// centred in its column on the main line of its row. Also the name in front of a bracket, which the
+// bracket and grid handlers share.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -12,6 +12,8 @@
 namespace orbalin {
 
 constexpr int kGridCapacity = 100;  // rows and columns of a grid
+// The box of a bracketed grid reaches this many pixels past its closing bracket's unit.
+constexpr long long kClosingBracketOverhang = 3;
 
 // One cell: its node (0 when too few operands preceded the token), its box as it was gathered (an
 // empty box one line high for a missing node) and the items it owned, the token's own item excepted.
@@ -55,8 +57,8 @@ CellGrid GatherCells(int rows, int columns);
 // Column widths, row main lines and heights, column lefts and row tops over columns First..Columns.
 // Rows after the first start RowGap pixels below the row before; the first at FirstRowTop.
 void MeasureGrid(CellGrid& grid, long long firstRowTop, long long rowGap);
-// Moves the items of every cell of columns First..Columns to its place: centred in its column plus 4
-// pixels, its main line on the row's main line.
+// Moves the items of every cell of columns First..Columns to its place: centred in its column, a few
+// pixels in, its main line on the row's main line.
 void PlaceCells(CellGrid& grid);
 
 // Moves every item of the cells of columns First..Last (all rows) by (dx, dy).
@@ -64,18 +66,7 @@ void ShiftColumns(CellGrid& grid, int first, int last, long long dx, long long d
 // Every item of every cell goes to OperandA.
 void ReOwnCells(CellGrid& grid);
 
-// Moves item K, or the listed items, by (dx, dy); positions beyond 32 bits abandon the render.
-void MoveItem(int k, long long dx, long long dy);
-void MoveItems(const std::vector<uint16_t>& items, long long dx, long long dy);
-
 // The text in front of Bracket in Token, and whether there is one (the bracket at position 2 or later).
 bool NameBefore(const std::string& token, const std::string& bracket, std::string& name);
-
-// Item ItemCount+K left as a blank slot: counted by the handler, never drawn.
-void BlankPendingItem(int k);
-
-// Checked conversions of layout values into item and node fields.
-int32_t ItemPosition(long long value);
-uint16_t BoxSize(long long value);
 
 }  // namespace orbalin

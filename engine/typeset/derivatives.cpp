@@ -6,30 +6,15 @@
 #include "base/numbers.h"
 #include "base/text.h"
 #include "engine/state/document_state.h"
-#include "engine/typeset/cell_grid.h"
-#include "engine/typeset/layout_steps.h"
+#include "engine/typeset/box_operations.h"
 #include "engine/typeset/typeset_core.h"
 
 namespace orbalin {
-
-using layout_steps::NewItem;
-using layout_steps::PlaceReduced;
-using layout_steps::SetResult;
-using layout_steps::Position;
-using layout_steps::Size;
-using layout_steps::TakeOperatorItem;
 
 namespace {
 
 const char kSubscriptTag[] = "dd(1;2)";
 const char kPartialSign[] = "\xB6";
-
-long long ThirdOfLine() { return Trunc(Document.LineUnit / 3.0L); }
-
-// The result box with the metric tag it already holds.
-void SetBox(long long width, long long height, long long lineTop, const std::string& operatorTag) {
-  SetResult(width, height, lineTop, operatorTag, Node(Typesetting.OperandA).MetricTag.str());
-}
 
 // A sum, difference or product in the numerator is set in parentheses after the upper sign.
 bool IsCompound(const FormulaNode& box) { return TagIsOneOf(box.OperatorTag, {"+", "-", "/.", "*", "*."}); }
@@ -39,6 +24,11 @@ struct OrderMark {
   int CharUnits;
   int Less;  // pixels the mark is narrower than its CharUnits
 };
+
+// An order that is not shown as marks stands in small parentheses, each a unit less Trim wide; the
+// closing one stands Back pixels before the end of the room the marks take.
+constexpr long long kSmallParenTrim = 2;
+constexpr long long kClosingParenBack = 6;
 
 // The marks of the orders 1 to 5.
 const OrderMark kOrderMarks[] = {{"'", 1, 4}, {"''", 2, 4}, {"'''", 3, 4}, {"IV", 2, 2}, {"V", 1, 2}};
@@ -56,8 +46,8 @@ void TypesetSubscriptDerivative() {
 
   if (parens) {
     const long long y = a.Height <= 2 * Document.LineUnit ? a.LineTop : 0;
-    NewItem(1, "(", 0, y, cu, a.Height);
-    NewItem(2, ")", a.Width + cu, y, cu, a.Height);
+    int k = 0;
+    AddParentheses(k, 0, a.Width + cu, y, a.Height);
     for (uint16_t k : operands[0].Items) MoveItem(k, cu, 0);
   }
   // A further variable sits on the level of the first one.
@@ -67,14 +57,10 @@ void TypesetSubscriptDerivative() {
   } else {
     offset = Trunc(a.Height - Document.LineUnit / 3.0L);
   }
-  PlaceReduced(operands[1], a.Width + 2 * p * cu, offset);
-  LeaveOperatorItemUndrawn();
-  Consume(Typesetting.TokenIndex);
-  Consume(operands[1].Node);
-  CountNewItems(parens ? 2 : 0);
-
-  SetBox(a.Width + b.Width + 2 * p * cu, a.Height + b.Height - ThirdOfLine(), a.LineTop, kSubscriptTag);
-  Node(Typesetting.OperandA).MetricTag = chained ? a.MetricTag.str() : IntToText(offset);
+  PlaceOperandMarked(operands[1], a.Width + 2 * p * cu, offset, {true, ""});
+  FinishConstruct({a.Width + b.Width + 2 * p * cu, a.Height + b.Height - ThirdOfLine(), a.LineTop, kSubscriptTag,
+                   chained ? a.MetricTag.str() : IntToText(offset)},
+                  OperatorItem::Undrawn, {operands[1].Node}, parens ? 2 : 0);
 }
 
 void TypesetOrderMarks() {
@@ -89,7 +75,7 @@ void TypesetOrderMarks() {
   const int bracket = Pos("()", a.OperatorTag);
   const bool named = bracket > 0;
   const std::string functionName = named ? Copy(a.OperatorTag, 1, bracket - 1) : std::string();
-  const uint16_t marksX = Size(named ? MeasureText(functionName) + 1 : a.Width + 1LL);
+  const uint16_t marksX = BoxSize(named ? MeasureText(functionName) + 1 : a.Width + 1LL);
 
   // The order: an integer when every item of the order operand reads as one (the last one counts).
   int32_t n = 0;
@@ -109,16 +95,16 @@ void TypesetOrderMarks() {
     w = mark.CharUnits * cu - mark.Less;
     for (uint16_t k : operands[1].Items) {
       LayoutItem& item = Item(k);
-      if (raised) item.Y = Position(raisedY);
+      if (raised) item.Y = ItemPosition(raisedY);
       item.Reduced = 1;
       item.Text = mark.Text;
       item.X = marksX;
     }
   } else {
-    w = b.Width + 2 * cu - 4;
+    w = b.Width + 2 * (cu - kSmallParenTrim);
     for (uint16_t k : operands[1].Items) {
       Item(k).Reduced = 1;
-      MoveItem(k, marksX + cu - 2, raised ? raisedY : 0);
+      MoveItem(k, marksX + cu - kSmallParenTrim, raised ? raisedY : 0);
     }
   }
 
@@ -131,20 +117,17 @@ void TypesetOrderMarks() {
   ReOwn(operands[1].Node);
   if (!simple) {
     const long long y = raised ? raisedY : 0;
-    NewItem(1, "(", marksX, y, cu, b.Height).Reduced = 1;
-    NewItem(2, ")", marksX + w - 6, y, cu, b.Height).Reduced = 1;
-    CountNewItems(2);
+    int k = 0;
+    AddParentheses(k, marksX, marksX + w - kClosingParenBack, y, b.Height, true);
   }
-  LeaveOperatorItemUndrawn();
-  Consume(Typesetting.TokenIndex);
-  Consume(operands[1].Node);
 
-  const long long width = a.Width + b.Width + (simple ? w - cu + 2 : 2 * cu - 4);
-  if (raised) {
-    SetBox(width, a.Height, a.LineTop, "d'(1;2)");
-  } else {
-    SetBox(width, a.Height + v, v, "d'(1;2)");
+  const long long width = a.Width + b.Width + (simple ? w - cu + 2 : 2 * (cu - kSmallParenTrim));
+  ResultBox box{width, a.Height, a.LineTop, "d'(1;2)", {}};
+  if (!raised) {
+    box.Height = a.Height + v;
+    box.LineTop = v;
   }
+  FinishConstruct(box, OperatorItem::Undrawn, {operands[1].Node}, simple ? 0 : 2);
 }
 
 namespace {
@@ -171,7 +154,7 @@ void TypesetQuotient(QuotientSign kind) {
   long long dy = 0;
   const bool numeratorLower = a.LineTop >= b.LineTop;
   if (powerVariable) {
-    e = Size(ReadMetricField(b.MetricTag, 1));
+    e = BoxSize(ReadMetricField(b.MetricTag, 1));
     if (!numeratorLower) {
       top = b.LineTop;
       barY = b.LineTop + a.Height - a.LineTop;
@@ -202,14 +185,12 @@ void TypesetQuotient(QuotientSign kind) {
     }
   }
 
-  TakeOperatorItem("/", 0, barY, lu, barWidth);
+  TakeOperatorItem("/", 0, barY, BoxSizeAtLeastZero(barWidth), lu);
   NewItem(1, sign, 0, top, cu, lu);
   NewItem(2, sign, 0, barY + lu + b.LineTop, cu, lu);
-  if (compound) {
-    NewItem(3, "(", parenLeft, top, cu, lu);
-    NewItem(4, ")", parenRight, top, cu, lu);
-  }
-  PlaceOperand(operands[0], Position(shiftX), Position(dy));
+  int k = 2;
+  if (compound) AddParentheses(k, parenLeft, parenRight, top, lu);
+  PlaceOperand(operands[0], ItemPosition(shiftX), ItemPosition(dy));
 
   int copies = 0;  // exponent items of a power variable copied onto the upper sign
   if (powerVariable) {
@@ -224,13 +205,9 @@ void TypesetQuotient(QuotientSign kind) {
       copy.Reduced = source.Reduced;
     }
   }
-  PlaceOperand(operands[1], Position(cu), Position(barY + lu));
-  Consume(Typesetting.TokenIndex);
-  Consume(operands[1].Node);
-  CountNewItems(static_cast<int>(2 + 2 * c + copies));
-
-  SetBox(barWidth + 2, barY + lu + b.Height + 2, barY, "diff");
-  Node(Typesetting.OperandA).MetricTag = "";
+  PlaceOperand(operands[1], ItemPosition(cu), ItemPosition(barY + lu));
+  FinishConstruct({barWidth + 2, barY + lu + b.Height + 2, barY, "diff", ""}, OperatorItem::Drawn, {operands[1].Node},
+                  static_cast<int>(2 + 2 * c + copies));
 }
 
 }  // namespace
@@ -255,23 +232,16 @@ void TypesetPartialOrderQuotient() {
   const long long dy = orderFits ? 0 : o.Height - a.LineTop;
   const long long barWidth = std::max<long long>(o.Width + a.Width, b.Width) + cu - 1 + 2 * c * cu;
 
-  TakeOperatorItem("/", 0, barY, lu, barWidth);
+  TakeOperatorItem("/", 0, barY, BoxSizeAtLeastZero(barWidth), lu);
   NewItem(1, kPartialSign, 0, top, cu, lu);
   NewItem(2, kPartialSign, 0, barY + lu + b.LineTop, cu, lu);
-  if (compound) {
-    NewItem(3, "(", o.Width + cu, top, cu, lu);
-    NewItem(4, ")", o.Width + 2 * cu + a.Width, top, cu, lu);
-  }
-  PlaceOperand(operands[0], Position(o.Width + cu - 1 + c * cu), Position(dy));
-  PlaceOperand(operands[1], Position(cu), Position(barY + lu));
-  PlaceReduced(operands[2], cu + 1, orderFits ? a.LineTop - o.Height + 2 : 0);
-  Consume(Typesetting.TokenIndex);
-  Consume(operands[1].Node);
-  Consume(operands[2].Node);
-  CountNewItems(static_cast<int>(2 + 2 * c));
-
-  SetBox(barWidth + 2, barY + lu + b.Height + 2, barY, "diff");
-  Node(Typesetting.OperandA).MetricTag = "";
+  int k = 2;
+  if (compound) AddParentheses(k, o.Width + cu, o.Width + 2 * cu + a.Width, top, lu);
+  PlaceOperand(operands[0], ItemPosition(o.Width + cu - 1 + c * cu), ItemPosition(dy));
+  PlaceOperand(operands[1], ItemPosition(cu), ItemPosition(barY + lu));
+  PlaceOperandMarked(operands[2], cu + 1, orderFits ? a.LineTop - o.Height + 2 : 0, {true, ""});
+  FinishConstruct({barWidth + 2, barY + lu + b.Height + 2, barY, "diff", ""}, OperatorItem::Drawn,
+                  {operands[1].Node, operands[2].Node}, static_cast<int>(2 + 2 * c));
 }
 
 }  // namespace orbalin

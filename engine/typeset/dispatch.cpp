@@ -5,6 +5,8 @@
 #include "engine/typeset/big_operators.h"
 #include "engine/typeset/derivatives.h"
 #include "engine/typeset/fractions.h"
+#include "engine/typeset/powers.h"
+#include "engine/typeset/roots.h"
 #include "engine/typeset/lists_systems.h"
 #include "engine/typeset/marks.h"
 #include "engine/typeset/brackets.h"

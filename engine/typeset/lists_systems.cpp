@@ -6,7 +6,7 @@
 #include "base/numbers.h"
 #include "base/text.h"
 #include "engine/state/document_state.h"
-#include "engine/typeset/cell_grid.h"
+#include "engine/typeset/box_operations.h"
 #include "engine/typeset/relations.h"
 #include "engine/typeset/typeset_core.h"
 
@@ -14,9 +14,15 @@ namespace orbalin {
 
 namespace {
 
-const std::string& OperatorText() { return Item(Typesetting.TokenIndex).Text.str(); }
-
 const char kRightMarginStyle[] = "nfr";
+
+// A left equation number starts at this x and its formula at the next, whatever their widths.
+constexpr long long kLeftNumberX = 50;
+constexpr long long kLeftNumberFormulaX = 100;
+// A right equation number ends this many pixels inside the room its run has on the line.
+constexpr long long kRightMarginGap = 20;
+// Stacked operands stand this many lines apart.
+constexpr long double kStackedRowGapLines = 0.8L;
 
 // Half the width difference, a half going to the even neighbour.
 long long CentringOffset(long long wider, long long narrower) { return Round((wider - narrower) / 2.0L); }
@@ -55,48 +61,37 @@ void TypesetStackedBreak() {
   const auto operands = TwoOperandSearch();
   const FormulaNode a = operands[0].Box;
   const FormulaNode b = operands[1].Box;
-  const long long gap = Trunc(Document.LineUnit * 0.8L);
+  const long long gap = Trunc(Document.LineUnit * kStackedRowGapLines);
 
   const long long dxA = b.Width > a.Width ? CentringOffset(b.Width, a.Width) : 0;
   const long long dxB = b.Width < a.Width ? CentringOffset(a.Width, b.Width) : 0;
   MoveItems(operands[0].Items, dxA, 0);
   PlaceOperand(operands[1], ItemPosition(dxB), ItemPosition(gap + a.Height));
-  LeaveOperatorItemUndrawn();
-  Consume(Typesetting.TokenIndex);
-  Consume(operands[1].Node);
-
-  FormulaNode& result = Node(Typesetting.OperandA);
-  result.Kind = 'm';
-  result.Height = BoxSize(gap + a.Height + b.Height);
-  result.Width = std::max(a.Width, b.Width);
-  result.LineTop = result.Height;
-  result.MetricTag = "";
-  result.OperatorTag = tag;
+  // The main line is the bottom of the box.
+  const long long height = gap + a.Height + b.Height;
+  FinishConstruct({std::max(a.Width, b.Width), height, height, tag, ""}, OperatorItem::Undrawn,
+                  {operands[1].Node});
 }
 
 void TypesetLeftEquationNumber() {
   const auto operands = TwoOperandSearch();
   const FormulaNode a = operands[0].Box;
   const FormulaNode b = operands[1].Box;
-  const long long numberX = 50;
-  const long long formulaX = 100;
+  const long long numberX = kLeftNumberX;
+  const long long formulaX = kLeftNumberFormulaX;
   const long long cu = Document.CharUnit;
 
-  PendingItemAt(1, "(", std::max(numberX - cu, 0LL), b.LineTop, cu, Document.LineUnit);
-  PendingItemAt(2, ")", a.Width + numberX, b.LineTop, cu, Document.LineUnit);
+  int k = 0;
+  AddParentheses(k, std::max(numberX - cu, 0LL), a.Width + numberX, b.LineTop, Document.LineUnit);
   MoveItems(operands[0].Items, numberX, b.LineTop);
   PlaceOperand(operands[1], formulaX, 0);
-  LeaveOperatorItemUndrawn();
-  Consume(Typesetting.TokenIndex);
-  Consume(operands[1].Node);
 
-  FormulaNode& result = Node(Typesetting.OperandA);
-  result.Kind = 'm';
+  ResultBox result;
+  result.Width = b.Width + formulaX;
   result.Height = b.Height;
-  result.Width = BoxSize(b.Width + formulaX);
   result.LineTop = b.LineTop;
   result.OperatorTag = "\\Nfl";
-  CountNewItems(2);
+  FinishConstruct(result, OperatorItem::Undrawn, {operands[1].Node}, k);
 }
 
 void TypesetRightEquationNumber() {
@@ -104,24 +99,20 @@ void TypesetRightEquationNumber() {
   const FormulaNode a = operands[0].Box;
   const FormulaNode b = operands[1].Box;
   const long long cu = Document.CharUnit;
-  // The number ends 20 pixels inside the room the run has on its line (the drawing width less what the
-  // line takes besides the run), so that the numbers of all lines end in one column.
+  // The room the run has on its line is the drawing width less what the line takes besides the run, so
+  // that the numbers of all lines end in one column.
   const long long room = static_cast<long long>(Document.DocWidth) - Document.WidthBesideRun;
-  const long long left = std::max<long long>(room - 20 - 2 * cu - b.Width, a.Width + cu);
+  const long long left = std::max<long long>(room - kRightMarginGap - 2 * cu - b.Width, a.Width + cu);
 
   PendingItemAt(1, "(", left, a.LineTop, cu, Document.LineUnit).StyleTag = kRightMarginStyle;
   PendingItemAt(2, ")", left + cu + b.Width, a.LineTop, cu, Document.LineUnit).StyleTag = kRightMarginStyle;
   for (uint16_t k : operands[1].Items) Item(k).StyleTag = kRightMarginStyle;
   PlaceOperand(operands[1], ItemPosition(left + cu), a.LineTop);
-  LeaveOperatorItemUndrawn();
-  Consume(Typesetting.TokenIndex);
-  Consume(operands[1].Node);
 
-  FormulaNode& result = Node(Typesetting.OperandA);
-  result.Kind = 'm';
-  result.Width = BoxSize(std::max<long long>(left + 2 * cu + b.Width, room));
+  ResultBox result;
+  result.Width = std::max<long long>(left + 2 * cu + b.Width, room);
   result.OperatorTag = "\\Nfr";
-  CountNewItems(2);
+  FinishConstruct(result, OperatorItem::Undrawn, {operands[1].Node}, 2);
 }
 
 void TypesetSystem() {
@@ -155,17 +146,13 @@ void TypesetSystem() {
   }
 
   PendingItemAt(1, brace, 0, 0, cu, rowsDown + b.Height);
-  LeaveOperatorItemUndrawn();
-  Consume(Typesetting.TokenIndex);
-  Consume(operands[1].Node);
 
-  FormulaNode& result = Node(Typesetting.OperandA);
-  result.Kind = 'm';
-  result.LineTop = static_cast<uint16_t>(Trunc((static_cast<long long>(a.Height) + b.Height) / 2.0L));
-  result.Height = BoxSize(Round(1.5L * Document.LineUnit) + a.Height + b.Height);
-  result.Width = BoxSize(std::max(a.Width, b.Width) + ((systemA && systemB) ? 0 : cu));
+  ResultBox result;
+  result.Width = std::max(a.Width, b.Width) + ((systemA && systemB) ? 0 : cu);
+  result.Height = Round(1.5L * Document.LineUnit) + a.Height + b.Height;
+  result.LineTop = Trunc((static_cast<long long>(a.Height) + b.Height) / 2.0L);
   result.OperatorTag = brace;
-  CountNewItems(1);
+  FinishConstruct(result, OperatorItem::Undrawn, {operands[1].Node}, 1);
 }
 
 }  // namespace orbalin

@@ -7,49 +7,34 @@
 #include "base/numbers.h"
 #include "base/text.h"
 #include "engine/state/document_state.h"
-#include "engine/typeset/cell_grid.h"
+#include "engine/typeset/box_operations.h"
 #include "engine/typeset/typeset_core.h"
 
 namespace orbalin {
 
 namespace {
 
-std::string OperatorText() { return Item(Typesetting.TokenIndex).Text.str(); }
-
-// The operator item becomes part of the operand's drawing, at the given place.
-void DrawOperatorItem(long long x, long long y, long long width, long long height) {
-  LayoutItem& op = Item(Typesetting.TokenIndex);
-  op.Owner = Typesetting.OperandA;
-  op.X = ItemPosition(x);
-  op.Y = ItemPosition(y);
-  op.Width = BoxSize(width);
-  op.Height = BoxSize(height);
-}
-
-// The end of every handler here: the operator node is used up, and its item is drawn only when the
-// handler gave it to the operand.
-void FinishWithOperatorItemDrawn() { Consume(Typesetting.TokenIndex); }
-void FinishWithOperatorItemUndrawn() {
-  LeaveOperatorItemUndrawn();
-  Consume(Typesetting.TokenIndex);
-}
+// The negation bar stands this far above the operand's old top, and the operand comes down a line
+// less Overlap under it.
+constexpr long long kNegationBarRaise = 2;
+constexpr long long kNegationBarOverlap = 4;
+// The operand stands this far below a tilde mark.
+constexpr long long kTildeGap = 2;
 
 // "(" before and ")" after the operand's content as new items K+1 and K+2.
 void Parenthesise(int& k, long long openX, long long closeX, const FormulaNode& box) {
   const BracketSpan span = BracketBeside("(", box, 0);
-  PendingItemAt(++k, "(", openX, span.Y, Document.CharUnit, span.Height);
-  PendingItemAt(++k, ")", closeX, span.Y, Document.CharUnit, span.Height);
+  AddParentheses(k, openX, closeX, span.Y, span.Height);
 }
 
 // A sign that stands before the operand on its main line, one unit wide.
 void PutSignBefore(const Operand& a, const std::string& text) {
   PendingItemAt(1, text, 0, a.Box.LineTop, Document.CharUnit, Document.LineUnit);
   MoveItems(a.Items, Document.CharUnit, 0);
-  FormulaNode& result = Node(Typesetting.OperandA);
-  result.Width = BoxSize(static_cast<long long>(a.Box.Width) + Document.CharUnit);
+  ResultBox result;
+  result.Width = static_cast<long long>(a.Box.Width) + Document.CharUnit;
   result.OperatorTag = OperatorText();
-  FinishWithOperatorItemUndrawn();
-  CountNewItems(1);
+  FinishConstruct(result, OperatorItem::Undrawn, {}, 1);
 }
 
 }  // namespace
@@ -58,19 +43,20 @@ void TypesetAccent() {
   const Operand a = OneOperandSearch();
   const long long lu = Document.LineUnit;
   const long long lift = OperatorText() == "\\v" ? 2 : 0;
-  DrawOperatorItem(0, a.Box.LineTop + lift, Document.CharUnit, lu);
+  TakeOperatorItem(0, a.Box.LineTop + lift, Document.CharUnit, lu);
   MoveItems(a.Items, 0, lu);
-  FormulaNode& result = Node(Typesetting.OperandA);
-  result.LineTop = BoxSize(a.Box.LineTop + lu);
-  result.Height = BoxSize(a.Box.Height + lu);
-  FinishWithOperatorItemDrawn();
+  ResultBox result;
+  result.LineTop = a.Box.LineTop + lu;
+  result.Height = a.Box.Height + lu;
+  FinishConstruct(result, OperatorItem::Drawn);
 }
 
 void TypesetUnderline() {
   const Operand a = OneOperandSearch();
-  DrawOperatorItem(0, Document.LineUnit, Document.CharUnit, Document.LineUnit);
-  Node(Typesetting.OperandA).Height = BoxSize(static_cast<long long>(a.Box.Height) + Document.LineUnit);
-  FinishWithOperatorItemDrawn();
+  TakeOperatorItem(0, Document.LineUnit, Document.CharUnit, Document.LineUnit);
+  ResultBox result;
+  result.Height = static_cast<long long>(a.Box.Height) + Document.LineUnit;
+  FinishConstruct(result, OperatorItem::Drawn);
 }
 
 void TypesetPrime() {
@@ -89,20 +75,22 @@ void TypesetPrime() {
     x = MeasureText(name);
     const uint16_t nameItem = ApplicationNameItem(a, name);
     for (uint16_t k : a.Items) {
-      if (k != nameItem) MoveItems({k}, width, 0);
+      if (k != nameItem) MoveItem(k, width, 0);
     }
   }
-  DrawOperatorItem(x, 0, width, Document.LineUnit);
-  Node(Typesetting.OperandA).Width = BoxSize(a.Box.Width + width);
-  FinishWithOperatorItemDrawn();
+  TakeOperatorItem(x, 0, width, Document.LineUnit);
+  ResultBox result;
+  result.Width = a.Box.Width + width;
+  FinishConstruct(result, OperatorItem::Drawn);
 }
 
 void TypesetFontMark() {
   const std::string text = OperatorText();
   const Operand a = OneOperandSearch();
   if (!a.Items.empty()) Item(a.Items.back()).FontTag = text;
-  Node(Typesetting.OperandA).Width = Document.CharUnit;
-  FinishWithOperatorItemUndrawn();
+  ResultBox result;
+  result.Width = Document.CharUnit;
+  FinishConstruct(result, OperatorItem::Undrawn);
 }
 
 void TypesetSpacing() {
@@ -116,6 +104,7 @@ void TypesetSpacing() {
       {"\\spcno3", -3, false}};
   const std::string text = OperatorText();
   const Operand a = OneOperandSearch();
+  ResultBox result;
   for (const Spacing& spacing : kSpacings) {
     if (text != spacing.Text) continue;
     if (spacing.SpaceOnTheLeft) MoveItems(a.Items, Document.CharUnit, 0);
@@ -123,9 +112,9 @@ void TypesetSpacing() {
     // empty box that stands for a missing operand stays empty.
     long long width = static_cast<long long>(a.Box.Width) + spacing.Units * Document.CharUnit;
     if (a.Node == 0) width = std::max(width, 0LL);
-    Node(Typesetting.OperandA).Width = BoxSize(width);
+    result.Width = width;
   }
-  FinishWithOperatorItemUndrawn();
+  FinishConstruct(result, OperatorItem::Undrawn);
 }
 
 void TypesetNegation() {
@@ -135,14 +124,13 @@ void TypesetNegation() {
   // Over an operand under 3 pixels wide (an empty box left by text that is not well formed) the bar
   // is empty rather than narrower than nothing.
   const long long barWidth = std::max(0LL, box.Width == Document.CharUnit ? box.Width - 1LL : box.Width - 3LL);
-  PendingItemAt(1, "-", 0, -2, barWidth, lu);
-  MoveItems(a.Items, 0, lu - 4);
-  FormulaNode& result = Node(Typesetting.OperandA);
-  result.LineTop = BoxSize(box.LineTop + lu - 4);
-  result.Height = BoxSize(box.Height + lu - 6);
+  PendingItemAt(1, "-", 0, -kNegationBarRaise, barWidth, lu);
+  MoveItems(a.Items, 0, lu - kNegationBarOverlap);
+  ResultBox result;
+  result.LineTop = box.LineTop + lu - kNegationBarOverlap;
+  result.Height = box.Height + lu - kNegationBarOverlap - kNegationBarRaise;
   result.OperatorTag = "~";
-  FinishWithOperatorItemUndrawn();
-  CountNewItems(1);
+  FinishConstruct(result, OperatorItem::Undrawn, {}, 1);
 }
 
 void TypesetTildeMark() {
@@ -150,13 +138,12 @@ void TypesetTildeMark() {
   const FormulaNode& box = a.Box;
   const long long t = Trunc(Document.LineUnit / 4.0L);
   PendingItemAt(1, "~S", 0, 0, box.Width, t);
-  MoveItems(a.Items, 0, t + 2);
-  FormulaNode& result = Node(Typesetting.OperandA);
-  result.Height = BoxSize(box.Height + t + 2);
-  result.LineTop = BoxSize(box.LineTop + t + 2);
+  MoveItems(a.Items, 0, t + kTildeGap);
+  ResultBox result;
+  result.Height = box.Height + t + kTildeGap;
+  result.LineTop = box.LineTop + t + kTildeGap;
   result.OperatorTag = "~S";
-  FinishWithOperatorItemUndrawn();
-  CountNewItems(1);
+  FinishConstruct(result, OperatorItem::Undrawn, {}, 1);
 }
 
 void TypesetUnarySign() {
@@ -172,11 +159,10 @@ void TypesetUnarySign() {
   Parenthesise(k, cu, box.Width + 2 * cu, box);
   PendingItemAt(++k, text, 0, box.LineTop, cu, Document.LineUnit);
   MoveItems(a.Items, 2 * cu, 0);
-  FormulaNode& result = Node(Typesetting.OperandA);
-  result.Width = BoxSize(box.Width + 3 * cu);
+  ResultBox result;
+  result.Width = box.Width + 3 * cu;
   result.OperatorTag = text;
-  FinishWithOperatorItemUndrawn();
-  CountNewItems(k);
+  FinishConstruct(result, OperatorItem::Undrawn, {}, k);
 }
 
 void TypesetTurnstileMark() {
@@ -198,13 +184,11 @@ void TypesetFactorial() {
     width += 2 * cu;
   }
   if (mark == "!!") width += cu;
-  Item(Typesetting.TokenIndex).Text = mark;
-  DrawOperatorItem(box.Width + (parens ? 2 * cu : 0), box.LineTop, cu, Document.LineUnit);
-  FormulaNode& result = Node(Typesetting.OperandA);
-  result.Width = BoxSize(width);
+  TakeOperatorItem(mark, box.Width + (parens ? 2 * cu : 0), box.LineTop, cu, Document.LineUnit);
+  ResultBox result;
+  result.Width = width;
   result.OperatorTag = mark;
-  FinishWithOperatorItemDrawn();
-  CountNewItems(k);
+  FinishConstruct(result, OperatorItem::Drawn, {}, k);
 }
 
 void TypesetQuantifier() {
@@ -213,14 +197,13 @@ void TypesetQuantifier() {
   const Operand a = OneOperandSearch();
   const FormulaNode& box = a.Box;
   const long long width = Document.CharUnit + 2 + (sign == "cE!" ? Document.CharUnit : 0);
-  Item(Typesetting.TokenIndex).Text = sign;
-  DrawOperatorItem(0, 0, width, box.Height);
+  TakeOperatorItem(sign, 0, 0, width, box.Height);
   MoveItems(a.Items, width, 0);
-  FormulaNode& result = Node(Typesetting.OperandA);
-  result.Height = BoxSize(box.Height + Round(Document.LineUnit / 2.0L));
-  result.Width = BoxSize(box.Width + width);
+  ResultBox result;
+  result.Height = box.Height + Round(Document.LineUnit / 2.0L);
+  result.Width = box.Width + width;
   result.OperatorTag = sign;
-  FinishWithOperatorItemDrawn();
+  FinishConstruct(result, OperatorItem::Drawn);
 }
 
 }  // namespace orbalin

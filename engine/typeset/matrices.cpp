@@ -6,12 +6,25 @@
 
 #include "base/text.h"
 #include "engine/state/document_state.h"
+#include "engine/typeset/box_operations.h"
 #include "engine/typeset/cell_grid.h"
 #include "engine/typeset/typeset_core.h"
 
 namespace orbalin {
 
 namespace {
+
+// A name in front of a grid takes its measured width and this many pixels more.
+constexpr long long kNamePadding = 2;
+// The left bracket follows a name in front of the grid at once; the cells and the right bracket move
+// this much further.
+constexpr long long kGapAfterName = 5;
+// A table's rows start this far down and stand this much further apart than a matrix's. Its rules
+// stand RuleOverhang outside the grid, above the first row and right of the last column; each row's
+// own rule runs RowRuleDrop below the row.
+constexpr long long kTableRowGap = 6;
+constexpr long long kTableRuleOverhang = kTableRowGap / 2;
+constexpr long long kTableRowRuleDrop = 9;
 
 // New items of a grid handler: slots 1 and 2 are the brackets (or outer rules), slot 3 the name.
 LayoutItem& Slot(int k) { return Item(Typesetting.ItemCount + k); }
@@ -21,8 +34,40 @@ void MoveSlot(int k, long long dx, long long dy) { MoveItem(Typesetting.ItemCoun
 // Room for a name G wide in front of the grid: the brackets and the cells move right.
 void MovePastName(CellGrid& grid, int columns, long long g) {
   MoveSlot(1, g, 0);
-  MoveSlot(2, g + 5, 0);
-  ShiftColumns(grid, grid.First, columns, g + 5, 0);
+  MoveSlot(2, g + kGapAfterName, 0);
+  ShiftColumns(grid, grid.First, columns, g + kGapAfterName, 0);
+}
+
+// How the commas between the arguments of a one-row grid sit.
+struct CommaStyle {
+  long long Nudge;  // pixels right of the column's end and below the first row's main line
+  bool Reduced;     // set small
+  bool PastName;    // moved on by half a unit and the width of the name in front
+};
+
+// The name G wide as slot 3 at NameY (a blank slot when Name is empty), the grid moved past it when
+// MovePast; then, in a one-row grid, a comma after each argument column but the last, in the slots
+// after 3. Returns the commas' slots.
+std::vector<int> PlaceNameAndCommas(CellGrid& grid, const std::string& name, long long g, long long nameY,
+                                    bool movePast, const CommaStyle& commas) {
+  if (name.empty()) {
+    BlankPendingItem(3);
+  } else {
+    PendingItemAt(3, name, 0, nameY, g, Document.LineUnit);
+    if (movePast) MovePastName(grid, grid.Columns, g);
+  }
+  std::vector<int> separators;
+  if (grid.Rows != 1) return separators;
+  const long long cu = Document.CharUnit;
+  for (int c = grid.First; c <= grid.Columns - 1; ++c) {
+    const int k = 3 + c - (grid.First - 1);
+    long long x = grid.ColumnLefts[c] + grid.ColumnWidths[c] + commas.Nudge;
+    if (commas.PastName) x += cu / 2 + g;
+    PendingItemAt(k, ",", x, grid.RowLineTops[1] + commas.Nudge, cu, Document.LineUnit).Reduced =
+        commas.Reduced ? 1 : 0;
+    separators.push_back(k);
+  }
+  return separators;
 }
 
 // Leading cells of a one-row shape marked to be set as subscripts ("(_)") and superscripts ("(^)").
@@ -99,14 +144,14 @@ long long CentredLineTop(long long height) { return std::max<long long>(0, (heig
 }  // namespace
 
 void TypesetMatrix() {
-  const std::string token = Item(Typesetting.TokenIndex).Text.str();
+  const std::string token = OperatorText();
   const bool determinant = Contains(token, "Det");
   const int opener = Pos("(", token);
   const bool named = opener >= 2 && !determinant;
   const std::string name = named ? Copy(token, 1, opener - 1) : std::string();
-  const long long g = named ? MeasureText(name) + 2 : 0;
+  const long long g = named ? MeasureText(name) + kNamePadding : 0;
   const long long cu = Document.CharUnit;
-  const long long third = Document.LineUnit / 3;
+  const long long third = ThirdOfLine();
 
   ShapedGrid shaped = LayOutShape(token, "(", ")", true, 0, 0);
   CellGrid& grid = shaped.Grid;
@@ -126,29 +171,9 @@ void TypesetMatrix() {
     BlankPendingItem(1);
     BlankPendingItem(2);
   }
-  if (named) {
-    const long long y = rows >= 2 ? (static_cast<long long>(Slot(1).Height) - Document.LineUnit) / 2 : lineTop1;
-    PendingItemAt(3, name, 0, y, g, Document.LineUnit);
-    if (arguments) {
-      MovePastName(grid, columns, g);
-    }
-  } else {
-    BlankPendingItem(3);
-  }
-
-  // Commas between the arguments of a one-row list.
-  std::vector<int> separators;
-  if (rows == 1) {
-    for (int c = grid.First; c <= columns - 1; ++c) {
-      const int k = 3 + c - indexCount;
-      long long x = grid.ColumnLefts[c] + grid.ColumnWidths[c] + 2;
-      if (opener >= 2) x += cu / 2 + g;
-      PendingItemAt(k, ",", x, lineTop1 + 2, cu, Document.LineUnit).Reduced = 1;
-      separators.push_back(k);
-    }
-  }
-  LeaveOperatorItemUndrawn();
-  Consume(Typesetting.TokenIndex);
+  const long long nameY = rows >= 2 ? (static_cast<long long>(Slot(1).Height) - Document.LineUnit) / 2 : lineTop1;
+  // An argument list's commas are set small.
+  const std::vector<int> separators = PlaceNameAndCommas(grid, name, g, nameY, arguments, {2, true, opener >= 2});
   if (determinant) Slot(1).Text = Slot(2).Text = "|m";
 
   // The index cells after the name: superscripts and subscripts, reduced, the arguments after both.
@@ -186,7 +211,7 @@ void TypesetMatrix() {
   }
   ReOwnCells(grid);
 
-  FormulaNode& result = Node(Typesetting.OperandA);
+  ResultBox result;
   const long long baseLineTop = rows >= 2 ? CentredLineTop(height) : lineTop1;
   const long long supLine = sup.Height - third;
   long long resultHeight = height;
@@ -195,37 +220,37 @@ void TypesetMatrix() {
   if (arguments) {
     resultHeight = height;
     if (supLine > baseLineTop) resultHeight += supLine - baseLineTop;
-    const long long subDepth = subRun.Height + 2 * Document.LineUnit / 3;
+    const long long subDepth = subRun.Height + TwoThirdsOfLine();
     if (height - baseLineTop < subDepth) resultHeight += subDepth - (height - baseLineTop);
-    result.Width = BoxSize(Slot(2).X + cu + 3);
+    result.Width = Slot(2).X + cu + kClosingBracketOverhang;
   } else {
     resultHeight = std::max<long long>(supLine, 0) + Slot(3).Height + std::max<long long>(subRun.Height - third, 0) + 2;
-    result.Width = BoxSize(std::max(sup.Width, subRun.Width) + Slot(3).Width);
+    result.Width = std::max(sup.Width, subRun.Width) + Slot(3).Width;
   }
-  result.Height = BoxSize(resultHeight);
-  result.LineTop = BoxSize(resultLineTop);
+  result.Height = resultHeight;
+  result.LineTop = resultLineTop;
   result.MetricTag = "";
   result.OperatorTag = "matrix";
-  CountNewItems(3 + (rows == 1 && arguments ? columns - indexCount - 1 : 0));
+  FinishConstruct(result, OperatorItem::Undrawn, {}, 3 + (rows == 1 && arguments ? columns - indexCount - 1 : 0));
 }
 
 void TypesetTable() {
-  const std::string token = Item(Typesetting.TokenIndex).Text.str();
+  const std::string token = OperatorText();
   const long long cu = Document.CharUnit;
-  // Rows stand 6 pixels further apart than in a matrix, below a rule of their own. Marked leading
-  // cells of a one-row table stay outside the grid where they are; a table of nothing but marked
-  // cells is ruled like any other.
-  ShapedGrid shaped = LayOutShape(token, "(", ")", false, 6, 6);
+  // Rows stand further apart than in a matrix, below a rule of their own. Marked leading cells of a
+  // one-row table stay outside the grid where they are; a table of nothing but marked cells is ruled
+  // like any other.
+  ShapedGrid shaped = LayOutShape(token, "(", ")", false, kTableRowGap, kTableRowGap);
   CellGrid& grid = shaped.Grid;
   const int rows = grid.Rows;
   const int columns = grid.Columns;
   const int arguments = columns - shaped.Index.Count();
   const long long height = grid.Height();
-  const long long ruleHeight = height + 6;
-  const long long ruleTop = grid.RowTops[1] - 3;
+  const long long ruleHeight = height + kTableRowGap;  // down to the last row's rule
+  const long long ruleTop = grid.RowTops[1] - kTableRuleOverhang;
 
   const LayoutItem& left = PendingItemAt(1, "|.", 0, ruleTop, 0, ruleHeight);
-  const LayoutItem& right = PendingItemAt(2, "|.", grid.Right() + 3, ruleTop, 0, ruleHeight);
+  const LayoutItem& right = PendingItemAt(2, "|.", grid.Right() + kTableRuleOverhang, ruleTop, 0, ruleHeight);
   for (int c = grid.First; c <= columns - 1; ++c) {
     PendingItemAt(2 + c - shaped.Index.Count(), "|.", grid.ColumnLefts[c] + grid.ColumnWidths[c] + 2, ruleTop, 0,
             ruleHeight);
@@ -233,35 +258,29 @@ void TypesetTable() {
   const long long ruleWidth = static_cast<long long>(right.X) - left.X;
   PendingItemAt(2 + arguments, "--", left.X, left.Y, ruleWidth, 0);
   for (int r = 1; r <= rows; ++r) {
-    PendingItemAt(2 + arguments + r, "--", left.X, grid.RowTops[r] + grid.RowHeights[r] + 9, ruleWidth, 0);
+    const long long ruleY = grid.RowTops[r] + grid.RowHeights[r] + kTableRowRuleDrop;
+    PendingItemAt(2 + arguments + r, "--", left.X, ruleY, ruleWidth, 0);
   }
-  LeaveOperatorItemUndrawn();
-  Consume(Typesetting.TokenIndex);
   ReOwnCells(grid);
 
-  FormulaNode& result = Node(Typesetting.OperandA);
   const long long lineTop = rows >= 2 ? CentredLineTop(height) : grid.RowLineTops[1];
   long long resultHeight = ruleHeight;
-  const long long twoThirds = 2 * Document.LineUnit / 3;
+  const long long twoThirds = TwoThirdsOfLine();
   if (height - lineTop < twoThirds) resultHeight += twoThirds - (height - lineTop);
-  result.Height = BoxSize(resultHeight);
-  result.LineTop = BoxSize(lineTop);
-  result.Width = BoxSize(right.X + cu + 3);
-  result.MetricTag = "";
-  result.OperatorTag = "tablica";
-  CountNewItems(2 + (arguments - 1) + rows + 1);
+  FinishConstruct({right.X + cu + kClosingBracketOverhang, resultHeight, lineTop, "tablica", ""},
+                  OperatorItem::Undrawn, {}, 2 + (arguments - 1) + rows + 1);
 }
 
 void TypesetList() {
-  const std::string token = Item(Typesetting.TokenIndex).Text.str();
+  const std::string token = OperatorText();
   const bool braces = Contains(token, "{") && Contains(token, "}");
   const std::string opener = Contains(token, "{") ? "{" : "[";
   const std::string closer = opener == "{" ? "}" : "]";
   std::string name;
   const bool named = NameBefore(token, "{", name) || NameBefore(token, "[", name);
-  const long long g = named ? MeasureText(name) + 2 : 0;
+  const long long g = named ? MeasureText(name) + kNamePadding : 0;
   const long long cu = Document.CharUnit;
-  const long long third = Document.LineUnit / 3;
+  const long long third = ThirdOfLine();
 
   // Leading marked cells of a one-row list are set after the name as a superscript and a subscript
   // run, the list after both; a list of nothing but marked cells is set as a plain list.
@@ -277,24 +296,8 @@ void TypesetList() {
   const BracketSpan span = BracketBeside(Contains(token, "Tab") ? "|." : opener, GridBox(grid), 0);
   PendingItemAt(1, braces ? "{" : "[", 0, span.Y, cu, span.Height);
   PendingItemAt(2, braces ? "}" : "]", grid.Right(), span.Y, cu, span.Height);
-  if (named) {
-    PendingItemAt(3, name, 0, rows >= 2 ? (height - Document.LineUnit) / 2 : lineTop1, g, Document.LineUnit);
-    MovePastName(grid, columns, g);
-  } else {
-    BlankPendingItem(3);
-  }
-  std::vector<int> separators;
-  if (rows == 1) {
-    for (int c = grid.First; c <= columns - 1; ++c) {
-      const int k = 3 + c - indexCount;
-      long long x = grid.ColumnLefts[c] + grid.ColumnWidths[c];
-      if (named) x += cu / 2 + g;
-      PendingItemAt(k, ",", x, lineTop1, cu, Document.LineUnit);
-      separators.push_back(k);
-    }
-  }
-  LeaveOperatorItemUndrawn();
-  Consume(Typesetting.TokenIndex);
+  const long long nameY = rows >= 2 ? (height - Document.LineUnit) / 2 : lineTop1;
+  const std::vector<int> separators = PlaceNameAndCommas(grid, name, g, nameY, true, {0, false, named});
   if (Contains(token, "Tab")) Slot(1).Text = Slot(2).Text = "|.";
 
   long long drop = 0;
@@ -309,20 +312,15 @@ void TypesetList() {
     ShiftColumns(grid, grid.First, columns, widest, drop);
     if (named) MoveSlot(3, 0, drop);
     // The subscripts hang below the name's line as a lowered function argument does.
-    const long long subTop = lineTop1 + drop + 2 * Document.LineUnit / 3;
+    const long long subTop = lineTop1 + drop + TwoThirdsOfLine();
     ShiftColumns(grid, 1, sub, 0, subTop);
     if (sub > 0) subBottom = subTop + subRun.Height;
   }
   ReOwnCells(grid);
 
-  FormulaNode& result = Node(Typesetting.OperandA);
-  const long long boxHeight = height;
-  result.Height = BoxSize(std::max(boxHeight + drop, subBottom));
-  result.Width = BoxSize(Slot(2).X + cu + 3);
-  result.LineTop = BoxSize((rows >= 2 ? CentredLineTop(boxHeight) : lineTop1) + drop);
-  result.MetricTag = "";
-  result.OperatorTag = "matrix";
-  CountNewItems(3 + (rows == 1 ? columns - indexCount - 1 : 0));
+  FinishConstruct({Slot(2).X + cu + kClosingBracketOverhang, std::max(height + drop, subBottom),
+                   (rows >= 2 ? CentredLineTop(height) : lineTop1) + drop, "matrix", ""},
+                  OperatorItem::Undrawn, {}, 3 + (rows == 1 ? columns - indexCount - 1 : 0));
 }
 
 }  // namespace orbalin

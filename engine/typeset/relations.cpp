@@ -7,14 +7,12 @@
 #include "base/numbers.h"
 #include "base/text.h"
 #include "engine/state/document_state.h"
-#include "engine/typeset/cell_grid.h"
+#include "engine/typeset/box_operations.h"
 #include "engine/typeset/typeset_core.h"
 
 namespace orbalin {
 
 namespace {
-
-const std::string& OperatorText() { return Item(Typesetting.TokenIndex).Text.str(); }
 
 // A length of Units character units (truncated) plus Pixels.
 struct Span {
@@ -87,6 +85,11 @@ InlineOperator InlineOperatorOf(const std::string& text) {
   return LongTurnstile(text);
 }
 
+// The otherwise clause: a word set this many character units wide, this many pixels from its
+// operand, with as much room after it.
+constexpr long long kOtherwiseClauseUnits = 20;
+constexpr long long kOtherwiseGap = 2;
+
 }  // namespace
 
 void JoinInline(const InlineOperator& join) {
@@ -95,26 +98,14 @@ void JoinInline(const InlineOperator& join) {
   const FormulaNode b = operands[1].Box;
   const int mainLine = std::max(a.LineTop, b.LineTop);
 
-  LayoutItem& op = Item(Typesetting.TokenIndex);
-  op.Owner = Typesetting.OperandA;
-  op.Text = join.Code;
-  op.X = ItemPosition(a.Width + join.Gap);
-  op.Y = mainLine;
-  op.Height = Document.LineUnit;
-  op.Width = BoxSize(join.Width);
-
+  TakeOperatorItem(join.Code, a.Width + join.Gap, mainLine, join.Width, Document.LineUnit);
   PlaceOperand(operands[0], 0, mainLine - a.LineTop);
   PlaceOperand(operands[1], ItemPosition(a.Width + join.ShiftB), mainLine - b.LineTop);
-  Consume(Typesetting.TokenIndex);
-  Consume(operands[1].Node);
 
-  FormulaNode& result = Node(Typesetting.OperandA);
-  result.Kind = 'm';
-  result.Height = BoxSize(std::max(a.Height - a.LineTop, b.Height - b.LineTop) + mainLine);
-  result.LineTop = static_cast<uint16_t>(mainLine);
-  result.Width = BoxSize(static_cast<long long>(a.Width) + b.Width + join.Extra);
-  result.OperatorTag = join.Code;
+  ResultBox result{static_cast<long long>(a.Width) + b.Width + join.Extra,
+                   std::max(a.Height - a.LineTop, b.Height - b.LineTop) + mainLine, mainLine, join.Code, {}};
   if (join.ClearMetric) result.MetricTag = "";
+  FinishConstruct(result, OperatorItem::Drawn, {operands[1].Node});
 }
 
 void TypesetInlineOperator() { JoinInline(InlineOperatorOf(OperatorText())); }
@@ -122,18 +113,12 @@ void TypesetInlineOperator() { JoinInline(InlineOperatorOf(OperatorText())); }
 void TypesetOtherwise() {
   const Operand a = OneOperandSearch();
   const FormulaNode box = a.Box;
-  const long long clause = 20LL * Document.CharUnit;
-  LayoutItem& op = Item(Typesetting.TokenIndex);
-  op.Owner = Typesetting.OperandA;
-  op.X = ItemPosition(box.Width + 2LL);
-  op.Y = box.LineTop;
-  op.Height = box.Height;
-  op.Width = BoxSize(clause);
-  Consume(Typesetting.TokenIndex);
-  FormulaNode& result = Node(Typesetting.OperandA);
-  result.Kind = 'm';
-  result.Width = BoxSize(box.Width + clause + 4);
+  const long long clause = kOtherwiseClauseUnits * Document.CharUnit;
+  TakeOperatorItem(box.Width + kOtherwiseGap, box.LineTop, clause, box.Height);
+  ResultBox result;
+  result.Width = box.Width + clause + 2 * kOtherwiseGap;
   result.OperatorTag = "<other";
+  FinishConstruct(result, OperatorItem::Drawn);
 }
 
 void TypesetCongruence() {
@@ -146,13 +131,7 @@ void TypesetCongruence() {
   const long long cu = Document.CharUnit;
   const long long modX = a.Width + 4 * cu + b.Width;
 
-  LayoutItem& op = Item(Typesetting.TokenIndex);
-  op.Owner = Typesetting.OperandA;
-  op.Text = "==";
-  op.X = ItemPosition(a.Width + cu);
-  op.Y = mainLine;
-  op.Height = Document.LineUnit;
-  op.Width = Document.CharUnit;
+  TakeOperatorItem("==", a.Width + cu, mainLine, cu, Document.LineUnit);
 
   const struct {
     const char* Text;
@@ -165,17 +144,13 @@ void TypesetCongruence() {
   PlaceOperand(operands[0], 0, mainLine - a.LineTop);
   PlaceOperand(operands[1], ItemPosition(a.Width + 3 * cu), mainLine - b.LineTop);
   PlaceOperand(operands[2], ItemPosition(modX + word + cu), mainLine - c.LineTop);
-  Consume(Typesetting.TokenIndex);
-  Consume(operands[1].Node);
-  Consume(operands[2].Node);
 
-  FormulaNode& result = Node(Typesetting.OperandA);
-  result.Kind = 'm';
-  result.Height = BoxSize(std::max({a.Height - a.LineTop, b.Height - b.LineTop, c.Height - c.LineTop}) + mainLine);
-  result.LineTop = static_cast<uint16_t>(mainLine);
-  result.Width = BoxSize(static_cast<long long>(a.Width) + b.Width + c.Width + word + 6 * cu);
+  ResultBox result;
+  result.Width = static_cast<long long>(a.Width) + b.Width + c.Width + word + 6 * cu;
+  result.Height = std::max({a.Height - a.LineTop, b.Height - b.LineTop, c.Height - c.LineTop}) + mainLine;
+  result.LineTop = mainLine;
   result.OperatorTag = "resmod";
-  CountNewItems(3);
+  FinishConstruct(result, OperatorItem::Drawn, {operands[1].Node, operands[2].Node}, 3);
 }
 
 }  // namespace orbalin

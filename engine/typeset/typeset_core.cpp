@@ -7,6 +7,7 @@
 #include "base/numbers.h"
 #include "engine/state/document_state.h"
 #include "engine/state/paint_state.h"
+#include "engine/typeset/box_operations.h"
 
 namespace orbalin {
 
@@ -136,10 +137,10 @@ LayoutItem& PendingItemAt(int k, const std::string& text, long long x, long long
                           long long height) {
   LayoutItem& item = PendingItem(k);
   item.Text = text;
-  item.X = CheckedI32(x, reason::kFormulaPartTooLarge);
-  item.Y = CheckedI32(y, reason::kFormulaPartTooLarge);
-  item.Width = CheckedU16(width, reason::kFormulaPartTooLarge);
-  item.Height = CheckedU16(height, reason::kFormulaPartTooLarge);
+  item.X = ItemPosition(x);
+  item.Y = ItemPosition(y);
+  item.Width = BoxSize(width);
+  item.Height = BoxSize(height);
   return item;
 }
 

@@ -11,7 +11,7 @@ namespace orbalin {
 namespace {
 
 // Gives a node the metrics another construct would have left in it (a fraction, a power, ...).
-std::function<void()> ShapeNode(int node, int width, int height, int lineTop, const char* tag = "",
+inline std::function<void()> ShapeNode(int node, int width, int height, int lineTop, const char* tag = "",
                                 const char* metric = "") {
   return [=] {
     Node(node).Width = static_cast<uint16_t>(width);

@@ -1,0 +1,73 @@
+#pragma once
+// The operations on boxes and items that the construct handlers share: checked narrowing of layout
+// values into item and node fields, moving and marking items, the operator item taken over, a pair
+// of parentheses, and the result box finished. The operand searches, consuming and re-owning are in
+// typeset_core.h.
+#include <cstdint>
+#include <initializer_list>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/state/typeset_records.h"
+#include "engine/typeset/typeset_core.h"
+
+namespace orbalin {
+
+// A node or item size; outside 0..65535 the render is abandoned.
+uint16_t BoxSize(long long value);
+// A size that cannot be negative (a bar one pixel narrower than an empty box is no bar).
+uint16_t BoxSizeAtLeastZero(long long value);
+// An item position; outside 32 bits the render is abandoned.
+int32_t ItemPosition(long long value);
+
+// Moves item K, or the listed items, by (dx, dy).
+void MoveItem(int k, long long dx, long long dy);
+void MoveItems(const std::vector<uint16_t>& items, long long dx, long long dy);
+
+// What an operand's items become besides being placed.
+struct ItemMarks {
+  bool Reduced = false;  // set small
+  std::string StyleTag;  // left as it is when empty
+};
+// PlaceOperand, then the operand's items marked.
+void PlaceOperandMarked(const Operand& operand, long long dx, long long dy, const ItemMarks& marks);
+
+// The operator item, drawn by the result box at (x, y) in the given size, with its own text or Text.
+void TakeOperatorItem(long long x, long long y, long long width, long long height);
+void TakeOperatorItem(const std::string& text, long long x, long long y, long long width, long long height);
+
+// Pending item K as PendingItemAt writes it, a negative width or height taken as 0.
+LayoutItem& NewItem(int k, const std::string& text, long long x, long long y, long long width, long long height);
+// Item ItemCount+K left as a blank slot: counted by the handler, never drawn.
+void BlankPendingItem(int k);
+// "(" at OpenX and ")" at CloseX, one unit wide each, as pending items K+1 and K+2; K is advanced.
+void AddParentheses(int& k, long long openX, long long closeX, long long y, long long height,
+                    bool reduced = false);
+
+// The fields of the result box a construct sets; a field left empty keeps its value.
+struct ResultBox {
+  std::optional<long long> Width;
+  std::optional<long long> Height;
+  std::optional<long long> LineTop;
+  std::optional<std::string> OperatorTag;
+  std::optional<std::string> MetricTag;
+};
+// Whether the operator item is part of the result's drawing (taken over) or not drawn at all.
+enum class OperatorItem { Undrawn, Drawn };
+// The end of a construct: the operator item left undrawn when asked, the operator node and the
+// Consumed nodes used up, the result box's fields set, and NewItems pending items counted.
+void FinishConstruct(const ResultBox& box, OperatorItem op, std::initializer_list<uint16_t> consumed = {},
+                     int newItems = 0);
+
+// The operator token's text.
+const std::string& OperatorText();
+
+// A third and two thirds of the line unit, truncated.
+int32_t ThirdOfLine();
+int32_t TwoThirdsOfLine();
+
+// Item K of a narrow base is not broken across lines.
+void KeepTogetherWhenNarrow(uint16_t k, const FormulaNode& base);
+
+}  // namespace orbalin

@@ -1,0 +1,166 @@
+#include "engine/typeset/powers.h"
+
+#include <algorithm>
+#include <string>
+
+#include "base/numbers.h"
+#include "base/text.h"
+#include "engine/state/document_state.h"
+#include "engine/state/paint_state.h"
+#include "engine/typeset/box_operations.h"
+#include "engine/typeset/typeset_core.h"
+
+namespace orbalin {
+
+namespace {
+
+// The formula font's height in lines and the scale of reduced items, as the painter uses them (the
+// quotients are the nearest doubles to 1.8 and 0.9), here in extended precision.
+constexpr long double kFontHeightLines = kFontHeightTenthsPerLine / 10.0;
+constexpr long double kReducedScale = kReducedTenths / 10.0;
+
+// The exponent's items: set small and marked as an exponent, owned by the result, moved by (dx, dy).
+void PlaceExponent(const Operand& exponent, long long dx, long long dy) {
+  PlaceOperandMarked(exponent, dx, dy, {true, "^"});
+}
+
+enum class PowerBase { Bracketed, Function, Logarithm, Plain };
+
+PowerBase ClassifyBase(const std::string& tag) {
+  if (TagIsOneOf(tag, {"+", "-", "*", "*.", "^", "root", "sqrt", ":", "/.", "+.", "-.", "+-.", "-+."}) ||
+      TagIsOneOf(Copy(tag, 1, 3), {"Int", "Sum", "Pro", "nrm", "And", "AND"}) || TagIsOneOf(Copy(tag, 1, 2), {"Or", "OR"})) {
+    return PowerBase::Bracketed;
+  }
+  // A derivative with a subscript or order marks takes its exponent after it, like a plain base: its
+  // tag is the derivative token, not a function's name.
+  if (TagIsOneOf(tag, {"dd(1;2)", "d'(1;2)"})) return PowerBase::Plain;
+  if (Pos("()", tag) >= 2 || Pos("(", tag) >= 2) return PowerBase::Function;
+  if (StartsWith(tag, "log")) return PowerBase::Logarithm;
+  return PowerBase::Plain;
+}
+
+struct PowerParts {
+  const Operand& Base;
+  const Operand& Exponent;
+  const FormulaNode& A;
+  const FormulaNode& B;
+};
+
+// Each of the ways below places the base and the exponent and gives the result box but for its
+// MetricTag.
+
+// The base in parentheses as high as itself, the exponent after the closing one.
+ResultBox RaiseOverBracketedBase(const PowerParts& p, long long rise) {
+  const FormulaNode& a = p.A;
+  const FormulaNode& b = p.B;
+  const long long cu = Document.CharUnit;
+  const long long parenY = a.Height > 2 * Document.LineUnit ? b.Height - rise : a.LineTop + b.Height - rise;
+  int k = 0;
+  AddParentheses(k, 0, a.Width + cu, parenY, a.Height);
+  for (uint16_t k : p.Base.Items) {
+    MoveItem(k, cu, b.Height - rise);
+    KeepTogetherWhenNarrow(k, a);
+  }
+  PlaceExponent(p.Exponent, 1 + cu + a.Width + cu, 0);
+  return {a.Width + 2 * cu + 1 + b.Width, a.Height + b.Height - rise, a.LineTop + b.Height - rise, "^", {}};
+}
+
+// The exponent right after a function's name, NameWidth wide, its argument moved on to make room. The
+// name that stays is the outer call's own name item: an inner call of the same function in the argument
+// moves on.
+ResultBox RaiseOverFunction(const PowerParts& p, const std::string& namePart, uint16_t nameWidth) {
+  const FormulaNode& a = p.A;
+  const FormulaNode& b = p.B;
+  const std::string& tag = a.OperatorTag;
+  const uint16_t nameItem = ApplicationNameItem(p.Base, namePart);
+  const long long t = ThirdOfLine();
+  if (a.LineTop > b.Height + Document.LineUnit - t) {
+    // The function's name keeps its place; the exponent goes right after it.
+    for (uint16_t k : p.Base.Items) {
+      if (Item(k).Text == tag || k == nameItem) continue;
+      MoveItem(k, b.Width, 0);
+      KeepTogetherWhenNarrow(k, a);
+    }
+    PlaceExponent(p.Exponent, nameWidth, t + a.LineTop - Document.LineUnit);
+    return {a.Width + b.Width, a.Height, a.LineTop, "^", {}};
+  }
+  const long long drop = b.Height - a.LineTop - t;
+  for (uint16_t k : p.Base.Items) {
+    LayoutItem& item = Item(k);
+    if (item.Text == tag) item.Y = ItemPosition(b.Height - t);
+    MoveItem(k, k == nameItem ? 0 : b.Width, drop);
+    KeepTogetherWhenNarrow(k, a);
+  }
+  PlaceExponent(p.Exponent, nameWidth + 1, 0);
+  return {a.Width + b.Width, (a.Height - a.LineTop) + (b.Height - t), b.Height - t, "^", {}};
+}
+
+// The exponent after the word log, over the logarithm's own base; what stands right of that base (the
+// argument and its parentheses) moves on by the amount the exponent is wider than the base.
+ResultBox RaiseOverLogarithm(const PowerParts& p) {
+  const FormulaNode& a = p.A;
+  const FormulaNode& b = p.B;
+  const int baseWidth = ReadMetricField(a.MetricTag, 2);
+  const int wordItem = ReadMetricField(a.MetricTag, 3);
+  const uint16_t wordWidth = BoxSize(MeasureText("log") + 2);
+  const long long argumentLeft = wordWidth + baseWidth;
+  const long long t = ThirdOfLine();
+  const long long u = Trunc(Document.LineUnit * kFontHeightLines * kReducedScale / 3);
+  const long long e = std::max<long long>(b.Width - baseWidth, 0);
+  const bool raised = a.LineTop > b.Height - u;
+
+  if (!raised) {
+    for (uint16_t k : p.Base.Items) MoveItem(k, 0, b.Height - a.LineTop - u + 1);
+  }
+  for (uint16_t k : p.Base.Items) {
+    if (k == wordItem) continue;
+    if (Item(k).X >= argumentLeft) MoveItem(k, e, 0);
+    KeepTogetherWhenNarrow(k, a);
+  }
+  PlaceExponent(p.Exponent, wordWidth, raised ? t + a.LineTop - b.Height : 0);
+  if (raised) return {a.Width + e, a.Height, a.LineTop, "^", {}};
+  return {a.Width + e, (b.Height - t) + (a.Height - a.LineTop), b.Height - t, "^", {}};
+}
+
+ResultBox RaiseOverPlainBase(const PowerParts& p, long long rise) {
+  const FormulaNode& a = p.A;
+  const FormulaNode& b = p.B;
+  MoveItems(p.Base.Items, 0, b.Height - rise);
+  PlaceExponent(p.Exponent, a.Width, 0);
+  return {a.Width + b.Width, a.Height + b.Height - rise, a.LineTop + b.Height - rise, "^", {}};
+}
+
+}  // namespace
+
+void TypesetPower() {
+  const auto operands = TwoOperandSearch();
+  const PowerParts parts{operands[0], operands[1], operands[0].Box, operands[1].Box};
+  const FormulaNode& a = parts.A;
+  const FormulaNode& b = parts.B;
+  const int bracket = Pos("()", a.OperatorTag);
+  const std::string namePart = bracket > 0 ? Copy(a.OperatorTag, 1, bracket - 1) : a.OperatorTag.str();
+  const uint16_t nameWidth = BoxSize(MeasureText(namePart) + 1);
+  const long long rise = a.Height > 2 * Document.LineUnit ? Document.LineUnit : ThirdOfLine();
+
+  const PowerBase kind = ClassifyBase(a.OperatorTag);
+  ResultBox box;
+  switch (kind) {
+    case PowerBase::Bracketed:
+      box = RaiseOverBracketedBase(parts, rise);
+      break;
+    case PowerBase::Function:
+      box = RaiseOverFunction(parts, namePart, nameWidth);
+      break;
+    case PowerBase::Logarithm:
+      box = RaiseOverLogarithm(parts);
+      break;
+    case PowerBase::Plain:
+      box = RaiseOverPlainBase(parts, rise);
+      break;
+  }
+  // The exponent's width goes in front of the widths the base carried, so a power of a power keeps both.
+  box.MetricTag = MetricField(b.Width) + a.MetricTag.str();
+  FinishConstruct(box, OperatorItem::Undrawn, {operands[1].Node}, kind == PowerBase::Bracketed ? 2 : 0);
+}
+
+}  // namespace orbalin

@@ -1,0 +1,8 @@
+#pragma once
+// Handler of the power.
+
+namespace orbalin {
+
+void TypesetPower();  // "^": the exponent set small and raised
+
+}  // namespace orbalin

@@ -1,0 +1,90 @@
+#include <string>
+
+#include "base/abandon.h"
+#include "engine/typeset/box_operations.h"
+#include "tests/typeset/typeset_fixture.h"
+
+namespace orbalin {
+namespace {
+
+using BoxOperations = TypesetFixture;
+
+// The operator "+" at node 3 after the operands a and b, as a handler finds them.
+void StartSumHandler() {
+  TokenizeFormula("a,b,+,");
+  Typesetting.TokenIndex = 3;
+  TwoOperandSearch();
+}
+
+TEST_F(BoxOperations, FinishConstructSetsOnlyTheGivenFields) {
+  StartSumHandler();
+  Node(1).LineTop = 4;
+  Node(1).OperatorTag = "old";
+  ResultBox box;
+  box.Width = 40;
+  box.MetricTag = "  7";
+  FinishConstruct(box, OperatorItem::Drawn, {2}, 0);
+
+  const FormulaNode& result = Node(1);
+  EXPECT_EQ(result.Kind, 'm');
+  EXPECT_EQ(result.Width, 40);
+  EXPECT_EQ(result.MetricTag, "  7");
+  // Fields left out keep what the node held: a token box one line high.
+  EXPECT_EQ(result.Height, Document.LineUnit);
+  EXPECT_EQ(result.LineTop, 4);
+  EXPECT_EQ(result.OperatorTag, "old");
+  EXPECT_EQ(Node(2).Kind, '*');
+  EXPECT_EQ(Node(3).Kind, '*');
+  EXPECT_EQ(Typesetting.ItemCount, 3);
+}
+
+// An undrawn operator item leaves the drawing only where the operator node became the result (no
+// operand was found); a drawn one stays with whatever owns it.
+TEST_F(BoxOperations, TheOperatorItemIsLeftUndrawnOnlyWhenItsNodeIsTheResult) {
+  struct OwnerCase {
+    const char* input;
+    OperatorItem op;
+    int owner;  // of the operator item (the last token's) afterwards
+  };
+  const OwnerCase cases[] = {
+      {"+,", OperatorItem::Undrawn, 0},
+      {"+,", OperatorItem::Drawn, 1},
+      {"a,+,", OperatorItem::Undrawn, 2},
+  };
+  for (const OwnerCase& c : cases) {
+    TokenizeFormula(c.input);
+    OneOperandSearch();
+    FinishConstruct({}, c.op);
+    EXPECT_EQ(Item(Typesetting.TokenIndex).Owner, c.owner) << c.input;
+  }
+}
+
+TEST_F(BoxOperations, PendingItemsAreCountedOnceWritten) {
+  StartSumHandler();
+  int k = 0;
+  AddParentheses(k, 0, 30, 2, 10, true);
+  EXPECT_EQ(k, 2);
+  FinishConstruct({}, OperatorItem::Drawn, {2}, k);
+  ASSERT_EQ(Typesetting.ItemCount, 5);
+  EXPECT_EQ(Item(4).Text, "(");
+  EXPECT_EQ(Item(5).Text, ")");
+  EXPECT_EQ(Item(5).X, 30);
+  EXPECT_EQ(Item(5).Width, Document.CharUnit);
+  EXPECT_EQ(Item(5).Reduced, 1);
+  EXPECT_EQ(Item(5).Owner, Typesetting.OperandA);
+}
+
+TEST_F(BoxOperations, SizesOutsideTheFieldsAbandonTheRender) {
+  EXPECT_EQ(BoxSizeAtLeastZero(-1), 0);
+  EXPECT_EQ(BoxSize(65535), 65535);
+  EXPECT_THROW(BoxSize(-1), RenderAbandoned);
+  EXPECT_THROW(BoxSize(65536), RenderAbandoned);
+  EXPECT_THROW(ItemPosition(1LL << 31), RenderAbandoned);
+  StartSumHandler();
+  ResultBox box;
+  box.Height = 65536;
+  EXPECT_THROW(FinishConstruct(box, OperatorItem::Drawn), RenderAbandoned);
+}
+
+}  // namespace
+}  // namespace orbalin

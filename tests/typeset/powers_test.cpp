@@ -1,0 +1,127 @@
+#include <string>
+#include <vector>
+
+#include "engine/state/document_state.h"
+#include "tests/typeset/construct_cases.h"
+#include "tests/typeset/wide_drawing_fixture.h"
+
+namespace orbalin {
+namespace {
+
+using Powers = WideDrawing;
+
+TEST_F(Powers, ByKindOfBase) {
+  const int log = MeasureText("log") + 2;
+  const int sin = MeasureText("sin");
+  const ConstructCase cases[] = {
+      {"x,2,^,", {}, {{"x", 0, 7, 10, 10}, {"2", 10, 0, 10, 10}}, {"2"}, {20, 17, 7, "^"}, " 10", 3},
+      // A sum is bracketed; the exponent stands one pixel after the closing parenthesis.
+      {"a,b,+,2,^,", {},
+       {{"a", 10, 7, 10, 10},
+        {"b", 30, 7, 10, 10},
+        {"+", 20, 7, 10, 10},
+        {"2", 51, 0, 10, 10},
+        {"(", 0, 7, 10, 10},
+        {")", 40, 7, 10, 10}},
+       {"2"}, {61, 17, 7, "^"}, " 10", 7},
+      // A power of a power brackets the inner one and keeps both exponent widths, the outer first.
+      {"x,y,^,z,^,", {},
+       {{"x", 10, 14, 10, 10}, {"y", 20, 7, 10, 10}, {"z", 41, 0, 10, 10}, {"(", 0, 14, 10, 17}, {")", 30, 14, 10, 17}},
+       {"y", "z"}, {51, 24, 14, "^"}, " 10 10", 7},
+      // A built-up fraction is not bracketed; being tall, it is lowered by a whole line less the exponent.
+      {"a,b,/,2,^,", {},
+       {{"a", 0, 0, 10, 10}, {"b", 0, 21, 10, 10}, {"/", 0, 11, 9, 10}, {"2", 12, 0, 10, 10}},
+       {"2"}, {22, 31, 10, "^"}, " 10", 5},
+      // sin(x) squared: the exponent right after the name, the argument moved on by its width.
+      {"x,sin(),2,^,", {},
+       {{"x", sin + 20, 7, 10, 10}, {"2", sin + 2, 0, 10, 10}, {"(", sin + 10, 7, 10, 10}, {")", sin + 30, 7, 10, 10},
+        {"sin", 0, 7, sin, 10}},
+       {"2"}, {sin + 40, 17, 7, "^"}, " 10", 7},
+      // A function box whose main line is far down: the exponent is raised to it, the name stays.
+      {"sin,2,^,", ShapeNode(1, 30, 30, 20, "sin()"), {{"sin", 0, 0, 30, 10}, {"2", sin + 1, 13, 10, 10}}, {"2"},
+       {40, 30, 20, "^"}, " 10", 3},
+      // The logarithm's exponent stands over its base; the argument moves on by the extra width.
+      {"x,2,log(1;2),34,^,", {},
+       {{"x", log + 20, 6, 10, 10}, {"2", log, 12, 10, 10}, {"log", 0, 6, log, 10}, {"34", log, 0, 20, 10}},
+       {"2", "34"}, {log + 30, 23, 7, "^"}, " 20  1 10", 5},
+      {"x,2,log(1;2),3,^,", {},
+       {{"x", log + 10, 6, 10, 10}, {"2", log, 12, 10, 10}, {"log", 0, 6, log, 10}, {"3", log, 0, 10, 10}},
+       {"2", "3"}, {log + 20, 23, 7, "^"}, " 10  1 10", 5},
+      // An exponent of four digits' width keeps the first three in MetricTag.
+      {"x,e,^,", ShapeNode(2, 1234, 10, 0), {{"x", 0, 7, 10, 10}, {"e", 10, 0, 10, 10}}, {"e"}, {1244, 17, 7, "^"},
+       "123", 3},
+  };
+  for (const ConstructCase& c : cases) ExpectCase(c);
+}
+
+// A derivative with a subscript or order marks is a plain base: the exponent stands after its box and
+// the box grows by it, whatever the derivative token's own text measures.
+TEST_F(Powers, OfDerivativesStandAfterTheirBox) {
+  const int f = MeasureText("f");
+  const ConstructCase cases[] = {
+      // f with the subscript x (20 x 17), squared: lowered by 10 - 3, the exponent at x 20.
+      {"f,x,dd(1;2),2,^,", {},
+       {{"f", 0, 7, 10, 10}, {"x", 10, 13, 10, 10}, {"2", 20, 0, 10, 10}},
+       {"x", "2"}, {30, 24, 7, "^"}, " 106", 5},
+      // f''(x) (f + 48 wide, main line at 7), squared: lowered by 7 more, the exponent after its box.
+      {"x,f(),2,d'(1;2),2,^,", {},
+       {{"x", f + 26, 14, 10, 10},
+        {"''", f + 1, 7, 10, 10},
+        {"2", f + 48, 0, 10, 10},
+        {"(", f + 16, 14, 10, 10},
+        {")", f + 36, 14, 10, 10},
+        {"f", 0, 14, f, 10}},
+       {"''", "2"}, {f + 58, 24, 14, "^"}, " 10", 9},
+  };
+  for (const ConstructCase& c : cases) ExpectCase(c);
+}
+
+TEST_F(Powers, ExponentItemsAreMarked) {
+  struct MarkCase {
+    const char* input;
+    std::vector<std::string> marked;  // texts of the items whose StyleTag is "^", in index order
+  };
+  const MarkCase cases[] = {
+      {"x,2,^,", {"2"}},
+      {"x,y,^,z,^,", {"y", "z"}},
+      {"x,a,b,+,^,", {"a", "b", "+"}},
+      {"x,2,log(1;2),3,^,", {"3"}},  // the logarithm's base is small but no exponent
+  };
+  for (const MarkCase& c : cases) {
+    TypesetFormula(c.input);
+    std::vector<std::string> marked;
+    for (int k = 1; k <= Typesetting.ItemCount; ++k) {
+      if (Item(k).StyleTag == "^") marked.push_back(Item(k).Text);
+    }
+    EXPECT_EQ(marked, c.marked) << c.input;
+  }
+}
+
+TEST_F(Powers, NarrowBasesAreKeptOnOneLine) {
+  struct BreakCase {
+    const char* input;
+    int docWidth;
+    const char* marks;  // items 1..ItemCount
+  };
+  const BreakCase cases[] = {
+      {"a,b,+,2,^,", 80, "nnnyyyy"},
+      {"a,b,+,2,^,", 79, "yyyyyyy"},
+      {"x,2,^,", 40, "yyy"},  // a plain base keeps its marks
+      {"x,sqrt(),", 40, "ny"},
+      {"x,sqrt(),", 39, "yy"},
+  };
+  for (const BreakCase& c : cases) {
+    Document.DocWidth = c.docWidth;
+    TypesetFormula(c.input);
+    EXPECT_EQ(BreakMarks(), c.marks) << c.input << " " << c.docWidth;
+  }
+}
+
+TEST_F(Powers, MissingOperandsStillGiveOneBox) {
+  for (const char* input : {"x,^,", "/,^,", "sqrt(),x,^,"}) {
+    ExpectOneBox(input);
+  }
+}
+
+}  // namespace
+}  // namespace orbalin

@@ -1,0 +1,27 @@
+#pragma once
+// The fixture of the fraction, power and root tests: a drawing 800 pixels wide, so that no part is
+// set inline or broken for want of room unless a case asks for it.
+#include <string>
+
+#include "engine/state/document_state.h"
+#include "tests/typeset/typeset_fixture.h"
+
+namespace orbalin {
+
+class WideDrawing : public TypesetFixture {
+ protected:
+  void SetUp() override {
+    TypesetFixture::SetUp();
+    Document.DocWidth = 800;
+    Document.BreakWidth = 800;
+  }
+};
+
+// Breakable marks of items 1..ItemCount, one character each.
+inline std::string BreakMarks() {
+  std::string marks;
+  for (int k = 1; k <= Typesetting.ItemCount; ++k) marks += Item(k).Breakable.str();
+  return marks;
+}
+
+}  // namespace orbalin
