@@ -8,6 +8,7 @@
 #include "base/numbers.h"
 #include "base/text.h"
 #include "engine/algebra/kernel.h"
+#include "engine/state/notation.h"
 
 namespace orbalin {
 
@@ -31,8 +32,8 @@ const char* const kInfixTokens[] = {
 // Operand counts beyond this are treated as this many (no text holds that many operands).
 constexpr int kArityCap = 1000;
 
-bool IsOpener(char c) { return c == '(' || c == '[' || c == '{'; }
-bool IsCloser(char c) { return c == ')' || c == ']' || c == '}'; }
+using notation::IsCloser;
+using notation::IsOpener;
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 // Reads the digits of T that end just before End (exclusive, 0-based), capped; Begin gets their start.

@@ -30,8 +30,6 @@ namespace {
 constexpr int kRunGapPerEarlierRun = 20;  // what the shift takes off for each earlier run
 constexpr gfx::Color kTextColor = 0;       // plain text is black
 constexpr gfx::Color kAfterTextColor = 255;
-const char kFigureHeader[] = "$Fig";
-const char kFigureHeaderCyrillic[] = "$\xD0\xE8\xF1";
 
 // A plain-text piece of a line and where it is drawn.
 struct TextPiece {
@@ -267,7 +265,7 @@ namespace {
 bool RenderBlock(int& l) {
   Document.LineAtWork = l;
   const std::string& text = Document.DocLines[l];
-  if (Contains(text, kFigureHeader) || Contains(text, kFigureHeaderCyrillic)) {
+  if (FigureHeaderPos(text) > 0) {
     uint16_t line = static_cast<uint16_t>(l);
     const bool drawAsText = ReadFigureBlock(line);
     Require(line >= l, reason::kFigureBlockMovedBack);

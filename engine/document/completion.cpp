@@ -4,6 +4,7 @@
 
 #include "base/text.h"
 #include "engine/document/preparation.h"
+#include "engine/state/notation.h"
 
 namespace orbalin {
 
@@ -11,11 +12,11 @@ namespace {
 
 using Texts = std::vector<std::string>;
 
-const std::string P(1, kPlaceholder);
+const std::string P(1, notation::kPlaceholder);
 
 // End marks after the formula, so that looking a few characters ahead never leaves the text.
 constexpr int kSentinelCount = 5;
-const char kSentinel = '\x81';
+const char kSentinel = notation::kFormulaEndMark;
 
 // An operator followed by "\p": the request is replaced by a line break with blank operands.
 struct LineBreakRewrite {

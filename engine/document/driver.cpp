@@ -14,6 +14,7 @@
 #include "engine/document/preparation.h"
 #include "engine/state/document_state.h"
 #include "engine/state/figure_state.h"
+#include "engine/state/notation.h"
 #include "engine/state/paint_state.h"
 #include "engine/state/typeset_state.h"
 #include "platform/graphics/bitmap.h"
@@ -31,25 +32,13 @@ constexpr int32_t kPlotPalette[11] = {0,       0xFF0000,  0xFF,     0x8000, 0xFF
 // Document positions are 16-bit: a formula mark further on abandons the render.
 constexpr int kMaxMarkPosition = 65535;
 
-const char kPartialSign = '\xB6';
-
 // Shorthands of the derivative commands, applied in this order.
 struct Shorthand {
   const char* text;
   const char* replacement;
 };
 const Shorthand kDerivativeShorthands[] = {
-    {"@d", "dd"}, {"@f", "df"}, {"@p", "dp"}, {"@\xE5", "\xE4\xE5"},
-};
-
-// A letter followed by "S." names a number set.
-struct SetLetter {
-  char letter;
-  char code;
-};
-const SetLetter kSetLetters[] = {
-    {'C', '\x02'}, {'E', '\x03'}, {'O', '\x03'}, {'N', '\x04'}, {'P', '\x05'},
-    {'Q', '\x06'}, {'R', '\x07'}, {'Z', '\x08'},
+    {"@d", "dd"}, {"@f", "df"}, {"@p", "dp"}, {"@\xE5", notation::kCyrillicDe},
 };
 
 const char* const kDerivativeTokens[] = {",dd(1;2)", ",df(1;2)", ",dp(1;2)", ",\xE4\xE5(1;2)", ",dp(1;3)",
@@ -131,8 +120,8 @@ void ReleaseAbandonedRender() {
 }
 
 char SetLetterCode(char letter) {
-  for (const SetLetter& entry : kSetLetters)
-    if (entry.letter == letter) return entry.code;
+  for (const notation::SetLetterCode& entry : notation::kSetLetterCodes)
+    if (entry.Letter == letter) return entry.Code;
   return '\0';
 }
 
@@ -176,7 +165,7 @@ void MarkPartialProducts(std::string& f) {
   std::string marked;
   for (int i = 1; i <= Length(f); ++i) {
     const char c = CharAt(f, i);
-    if (c == '*' && i > stop) marked += std::string("*") + kPartialSign;
+    if (c == '*' && i > stop) marked += std::string("*") + notation::kCurlyD;
     marked += c;
   }
   f = marked;

@@ -14,6 +14,7 @@
 #include "engine/figures/overlay.h"
 #include "engine/state/document_state.h"
 #include "engine/state/figure_state.h"
+#include "engine/state/notation.h"
 #include "engine/state/paint_state.h"
 #include "platform/graphics/bmp_reader.h"
 
@@ -21,10 +22,6 @@ namespace orbalin {
 
 namespace {
 
-const char kHeader[] = "$Fig";
-const char kHeaderCyrillic[] = "$\xD0\xE8\xF1";
-const char kCaptionMark[] = "$Fig.";
-const char kCaptionMarkCyrillic[] = "$\xD0\xE8\xF1.";
 constexpr int kBitmapNameLength = 20;
 constexpr int32_t kHeaderBoxStart = 1000;  // the box at a header: minima 1000, maxima -1000
 constexpr int kWidestDiagramReach = 270;   // a diagram's lines reach 20 pixels past its 250-pixel width
@@ -46,17 +43,22 @@ void WidenContent(int64_t width, int64_t height) {
   Document.ContentHeight = I32(std::max<int64_t>(Document.ContentHeight, height));
 }
 
+// Position of the first of the two spellings that the line holds (tried in order), 0 when it holds neither.
+int PosOfEither(const char* const (&spellings)[2], const std::string& line) {
+  for (const char* spelling : spellings)
+    if (const int at = Pos(spelling, line)) return at;
+  return 0;
+}
+
 void ReadHeader(const std::string& header) {
-  int h = Pos(kHeader, header);
-  if (h == 0) h = Pos(kHeaderCyrillic, header);
+  const int h = FigureHeaderPos(header);
   Figures.FigureLeftFlag = h > 1 && CharAt(header, h - 1) == '_' ? 1 : 0;
   Figures.FigureHeight = 0;
   Figures.FigureMinX = kHeaderBoxStart;
   Figures.FigureMaxX = -kHeaderBoxStart;
   Figures.FigureMinY = kHeaderBoxStart;
   Figures.FigureMaxY = -kHeaderBoxStart;
-  int c = Pos(kCaptionMark, header);
-  if (c == 0) c = Pos(kCaptionMarkCyrillic, header);
+  const int c = PosOfEither(notation::kFigureCaptionMarks, header);
   Figures.FigureCaption = c != 0 ? Cut(CopyFrom(header, c + 1), 255) : std::string(" ");
 }
 
@@ -361,6 +363,8 @@ void DrawGeometryFigure(uint16_t& line) {
 }
 
 }  // namespace
+
+int FigureHeaderPos(const std::string& line) { return PosOfEither(notation::kFigureHeaders, line); }
 
 void StartFigureWalk() { StartPlotWalk(); }
 

@@ -7,6 +7,7 @@
 #include "base/abandon_reasons.h"
 #include "base/text.h"
 #include "engine/document/lexicon.h"
+#include "engine/state/notation.h"
 
 namespace orbalin {
 
@@ -26,7 +27,7 @@ const FixedToken kFixedTokens[] = {
     {"~S", nullptr}, {"~=", nullptr}, {"=~", nullptr}, {"~.", nullptr},
     {"~", nullptr},
     {"['", nullptr}, {"]'", nullptr},
-    {"\x80", nullptr},
+    {notation::kBracketOperatorText, nullptr},
     {"...", nullptr},
     {"-S", nullptr},
     {"==/", nullptr},
@@ -92,7 +93,8 @@ bool StartsWordOperator(const std::string& text, int at) {
   return false;
 }
 
-bool IsOpener(char c) { return c == '(' || c == '[' || c == '{'; }
+using notation::IsOpener;
+using notation::kFormulaEndMark;
 
 // A sign or bracket that may carry a mark: "_" after any of them, "^" after a sign or an opener, "." unless
 // an ellipsis starts there.

@@ -3,6 +3,7 @@
 #include <initializer_list>
 
 #include "base/text.h"
+#include "engine/state/notation.h"
 
 namespace orbalin {
 
@@ -65,7 +66,7 @@ bool RowMatches(const LexiconRow& row, const std::string& token) {
         if (HoldsPair(token, pair)) return true;
       return false;
     case Match::BracketOperator:
-      return token == std::string(1, kBracketOperatorChar);
+      return token == notation::kBracketOperatorText;
   }
   return false;
 }

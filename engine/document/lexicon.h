@@ -6,11 +6,6 @@
 
 namespace orbalin {
 
-// The end mark the parser appends to a formula; reading stops where it stands.
-constexpr char kFormulaEndMark = '\x81';
-// The character that acts as an operator when a bracket follows it.
-constexpr char kBracketOperatorChar = '\x80';
-
 // The results of OperatorPriority. They keep their values between calls: a token that no lexicon row
 // names leaves both as the previous lookup set them (the parser resets both to 0 before its loop).
 extern int32_t IncomingPriority;

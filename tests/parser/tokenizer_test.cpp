@@ -6,11 +6,12 @@
 #include "base/text.h"
 #include "engine/document/formula_tokenizer.h"
 #include "engine/document/lexicon.h"
+#include "engine/state/notation.h"
 
 namespace orbalin {
 namespace {
 
-const std::string kEnd(1, kFormulaEndMark);
+const std::string kEnd(1, notation::kFormulaEndMark);
 
 struct TokenCase {
   const char* front;  // the working text, before its end mark
@@ -92,7 +93,7 @@ TEST(ReadFormulaToken, DeletesOnlyTheApostropheOfAHalfOpenBracketAfterAName) {
 std::vector<std::string> ReadAll(const std::string& front) {
   WorkingText working(front + kEnd);
   std::vector<std::string> tokens;
-  for (int at = 1; CharAt(working.Text(), at) != kFormulaEndMark;) {
+  for (int at = 1; CharAt(working.Text(), at) != notation::kFormulaEndMark;) {
     const FormulaToken token = ReadFormulaToken(working, at);
     tokens.push_back(token.text);
     at += token.count;
