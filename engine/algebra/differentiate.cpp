@@ -28,7 +28,7 @@ const std::string kPartialFactor = notation::Text(notation::kCurlyD) + ",*,";
 const std::string kCyrillicDe = notation::kCyrillicDe;
 
 // The clean-ups of a finished answer, in this order.
-const TokenRewrite kAnswerCleanUps[] = {
+const TextRewrite kAnswerCleanUps[] = {
     {"1,*,", ""},            // a factor 1
     {"1,*.,", ""},           // a factor 1
     {"1,-.,*,", "-.,"},      // a factor -1

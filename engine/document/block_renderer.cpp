@@ -181,9 +181,7 @@ int64_t DrawRunsAndPieces(uint16_t lineNumber, const std::string& line, gfx::Can
   for (const TextPiece& piece : pieces) {
     DrawText(canvas, piece.x, Document.MainLineTop, piece.text);
   }
-  Document.ContentWidth = CheckedI32(std::max<int64_t>(Document.ContentWidth, textRight), reason::kDrawingBeyond32Bits);
-  Document.ContentHeight =
-      CheckedI32(std::max<int64_t>(Document.ContentHeight, textBottom), reason::kDrawingBeyond32Bits);
+  WidenContent(textRight, textBottom, reason::kDrawingBeyond32Bits);
   return descent;
 }
 
@@ -194,8 +192,7 @@ int64_t DrawPlainLine(const std::string& line, gfx::Canvas& canvas) {
                                            static_cast<int64_t>(Document.MainLineTop) + 2 * Document.LineUnit);
   EnsureStripSize(right, bottom);
   DrawText(canvas, 0, Document.MainLineTop, line);
-  Document.ContentWidth = CheckedI32(std::max<int64_t>(Document.ContentWidth, right), reason::kDrawingBeyond32Bits);
-  Document.ContentHeight = CheckedI32(std::max<int64_t>(Document.ContentHeight, bottom), reason::kDrawingBeyond32Bits);
+  WidenContent(right, bottom, reason::kDrawingBeyond32Bits);
   return 0;
 }
 
@@ -234,6 +231,11 @@ void EnsureStripSize(int64_t width, int64_t height) {
   canvas.brush.color = Painting.BackColor;
   strip.SetSize(static_cast<int>(newWidth), static_cast<int>(newHeight));
   canvas.brush.color = brushColor;
+}
+
+void WidenContent(int64_t right, int64_t bottom, const AbandonReason& reason) {
+  Document.ContentWidth = CheckedI32(std::max<int64_t>(Document.ContentWidth, right), reason);
+  Document.ContentHeight = CheckedI32(std::max<int64_t>(Document.ContentHeight, bottom), reason);
 }
 
 void RenderTextLine(uint16_t lineNumber) {

@@ -19,12 +19,7 @@ constexpr int kSentinelCount = 5;
 const char kSentinel = notation::kFormulaEndMark;
 
 // An operator followed by "\p": the request is replaced by a line break with blank operands.
-struct LineBreakRewrite {
-  const char* op;
-  const char* replacement;
-};
-
-const LineBreakRewrite kLineBreakRewrites[] = {
+const TextRewrite kLineBreakRewrites[] = {
     {"*.", "`&v`*."}, {">=", "`&v`>="}, {"<=", "`&v`<="}, {"<>", "`&v`<>"}, {"=", "`&v`="},
     {"+", "`&v`+"},   {"-", "`&v`-"},   {">", "`&v`>"},   {"<", "`&v`<"},   {"*", ".`&v`*."},
 };
@@ -146,11 +141,11 @@ bool StandsBefore(const std::string& s, int f, const Texts& texts) {
 }
 
 void ApplyLineBreakRewrite(std::string& s, int f) {
-  for (const LineBreakRewrite& rewrite : kLineBreakRewrites) {
-    const int after = f + Length(rewrite.op);
-    if (StandsAt(s, f, rewrite.op) && StandsAt(s, after, "\\p")) {
+  for (const TextRewrite& rewrite : kLineBreakRewrites) {
+    const int after = f + Length(rewrite.from);
+    if (StandsAt(s, f, rewrite.from) && StandsAt(s, after, "\\p")) {
       Delete(s, after, 2);
-      Insert(rewrite.replacement, s, after);
+      Insert(rewrite.to, s, after);
       return;
     }
   }

@@ -33,26 +33,12 @@ constexpr int32_t kPlotPalette[11] = {0,       0xFF0000,  0xFF,     0x8000, 0xFF
 constexpr int kMaxMarkPosition = 65535;
 
 // Shorthands of the derivative commands, applied in this order.
-struct Shorthand {
-  const char* text;
-  const char* replacement;
-};
-const Shorthand kDerivativeShorthands[] = {
+const TextRewrite kDerivativeShorthands[] = {
     {"@d", "dd"}, {"@f", "df"}, {"@p", "dp"}, {"@\xE5", notation::kCyrillicDe},
 };
 
 const char* const kDerivativeTokens[] = {",dd(1;2)", ",df(1;2)", ",dp(1;2)", ",\xE4\xE5(1;2)", ",dp(1;3)",
                                          ",\xE4\xE5(1;3)"};
-
-// Replaces the leftmost Old by New and looks again, until Old no longer occurs. A new occurrence can
-// only overlap the replacement, so each search starts just before it. Every caller's replacement
-// removes a character that Old needs ("@", or two characters), so the rounds are at most the length.
-void ReplaceRepeatedly(std::string& s, const std::string& old, const std::string& replacement) {
-  for (std::size_t from = 0, at; (at = s.find(old, from)) != std::string::npos;) {
-    s.replace(at, old.size(), replacement);
-    from = at + 1 >= old.size() ? at + 1 - old.size() : 0;
-  }
-}
 
 void ResetRenderState(int32_t width) {
   Document.DocWidth = width;
@@ -172,7 +158,7 @@ void MarkPartialProducts(std::string& f) {
 }
 
 void ExpandDerivativeShorthands(std::string& f) {
-  for (const Shorthand& shorthand : kDerivativeShorthands) ReplaceRepeatedly(f, shorthand.text, shorthand.replacement);
+  for (const TextRewrite& shorthand : kDerivativeShorthands) ReplaceUntilGone(f, shorthand.from, shorthand.to);
 }
 
 // Each round shortens the text by two, so the rewriting ends. The set character put in is no "S",
@@ -260,7 +246,7 @@ std::string ProcessFormula(const std::string& formula) {
   ExpandDerivativeShorthands(FormulaSource);
   ReplaceSetLetters(FormulaSource);
   ParseFormula(FormulaSource);
-  ReplaceRepeatedly(Document.PostfixFormula, "\\(),", "\\,");
+  ReplaceUntilGone(Document.PostfixFormula, "\\(),", "\\,");
   AnswerDerivativeRequests(Document.PostfixFormula);
   if (Contains(Document.PostfixFormula, "s?,")) Simplify(Document.PostfixFormula);
   return Document.PostfixFormula;

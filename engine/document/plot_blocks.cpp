@@ -32,12 +32,6 @@ std::string ContinuationText(const std::string& line) {
   return text;
 }
 
-double NumberOrZero(const std::string& text) {
-  double value = 0;
-  ReadDecimal(text, value);
-  return value;
-}
-
 int32_t TwoDigitNumber(const std::string& text, int from) {
   int32_t value = 0;
   ReadLeadingInteger(Copy(text, from, 2), value);
@@ -119,11 +113,11 @@ void ReadRanges(int slot, std::string text) {
     plot.RangeOpen[count] = '[';
     Delete(text, 1, open);
     const int comma = Pos(",", text);
-    plot.RangeLo[count] = NumberOrZero(Copy(text, 1, comma - 1));
+    plot.RangeLo[count] = DecimalOrZero(Copy(text, 1, comma - 1));
     Delete(text, 1, comma);
     plot.RangeClose[count] = ']';
     const int close = Pos("]", text);
-    plot.RangeHi[count] = NumberOrZero(Copy(text, 1, close - 1));
+    plot.RangeHi[count] = DecimalOrZero(Copy(text, 1, close - 1));
     Delete(text, 1, close);
     WidenPlotRange(slot, plot.RangeLo[count], plot.RangeHi[count]);
   }
