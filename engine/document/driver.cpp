@@ -14,6 +14,7 @@
 #include "engine/document/preparation.h"
 #include "engine/state/document_state.h"
 #include "engine/state/figure_state.h"
+#include "engine/state/lexicon.h"
 #include "engine/state/notation.h"
 #include "engine/state/paint_state.h"
 #include "engine/state/typeset_state.h"
@@ -37,8 +38,6 @@ const TextRewrite kDerivativeShorthands[] = {
     {"@d", "dd"}, {"@f", "df"}, {"@p", "dp"}, {"@\xE5", notation::kCyrillicDe},
 };
 
-const char* const kDerivativeTokens[] = {",dd(1;2)", ",df(1;2)", ",dp(1;2)", ",\xE4\xE5(1;2)", ",dp(1;3)",
-                                         ",\xE4\xE5(1;3)"};
 
 void ResetRenderState(int32_t width) {
   Document.DocWidth = width;
@@ -109,12 +108,6 @@ char SetLetterCode(char letter) {
   for (const notation::SetLetterCode& entry : notation::kSetLetterCodes)
     if (entry.Letter == letter) return entry.Code;
   return '\0';
-}
-
-bool HasDerivativeToken(const std::string& postfix) {
-  for (const char* token : kDerivativeTokens)
-    if (Contains(postfix, token)) return true;
-  return false;
 }
 
 void RequireMarkPosition(int position) {

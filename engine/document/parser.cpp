@@ -10,7 +10,7 @@
 #include "base/numbers.h"
 #include "base/text.h"
 #include "engine/document/formula_tokenizer.h"
-#include "engine/document/lexicon.h"
+#include "engine/state/lexicon.h"
 #include "engine/state/document_state.h"
 #include "engine/state/notation.h"
 
@@ -345,8 +345,7 @@ class TokenLoop {
   // Writes PostfixFormula; false when the parse stopped on a stray closer.
   bool Run() {
     Document.PostfixFormula.clear();
-    IncomingPriority = 0;
-    StackPriority = 0;
+    priorities_ = OperatorPriorities();
     // Every step reads a token or pops an entry, and every entry came from a token of the text.
     const std::string& text = working_.Text();
     const long stepLimit = 32L * (Length(text) + 16);
@@ -374,10 +373,10 @@ class TokenLoop {
         stack_.Push(token.text);
         return pops;
       }
-      OperatorPriority(token.text);
-      const int32_t incoming = IncomingPriority;
-      OperatorPriority(stack_.Top());
-      const int32_t onStack = StackPriority;
+      OperatorPriority(token.text, priorities_);
+      const int32_t incoming = priorities_.Incoming;
+      OperatorPriority(stack_.Top(), priorities_);
+      const int32_t onStack = priorities_.Stack;
       if (onStack < incoming) {
         stack_.Push(token.text);
         return pops;
@@ -403,6 +402,7 @@ class TokenLoop {
   int at_ = 1;
   OperatorStack stack_;
   bool strayCloser_ = false;
+  OperatorPriorities priorities_;
 };
 
 // --- Post-pass ------------------------------------------------------------------------------------------

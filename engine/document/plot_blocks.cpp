@@ -13,12 +13,10 @@
 #include "engine/figures/plot_sampling.h"
 #include "engine/state/document_state.h"
 #include "engine/state/figure_state.h"
+#include "engine/state/lexicon.h"
 
 namespace orbalin {
 namespace {
-
-const char* const kPlotDerivativeTokens[] = {",dd(1;2)", ",df(1;2)", ",dp(1;2)", ",\xE4\xE5(1;2)", ",dp(1;3)",
-                                             ",\xE4\xE5(1;3)"};
 
 bool IsContinuationLine(uint16_t line) {
   return line <= Document.DocLineCount && Contains(Document.DocLines[line], "&&") &&
@@ -61,11 +59,7 @@ void DropDerivativeRequest(std::string& formula) {
   const int at = Pos("rund(),", formula);
   if (at == 0) return;
   Delete(formula, at, 7);
-  for (const char* token : kPlotDerivativeTokens)
-    if (Contains(Document.PostfixFormula, token)) {
-      Differentiate(formula);
-      return;
-    }
+  if (HasDerivativeToken(Document.PostfixFormula)) Differentiate(formula);
 }
 
 void ReadTokens(int slot, std::string formula) {
