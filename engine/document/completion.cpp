@@ -4,6 +4,7 @@
 
 #include "base/text.h"
 #include "engine/document/preparation.h"
+#include "engine/state/lexicon.h"
 #include "engine/state/notation.h"
 
 namespace orbalin {
@@ -103,6 +104,15 @@ enum class NameGuard {
   Factorial,        // "!": not before "!" and not after the backslash of a command
 };
 
+// The big operators' words of Length letters, in the lexicon's order, and More after them.
+Texts BigOperatorWords(int length, Texts more = {}) {
+  Texts words;
+  for (const BigOperatorName& big : BigOperatorNames())
+    if (Length(big.Word) == length) words.push_back(big.Word);
+  words.insert(words.end(), more.begin(), more.end());
+  return words;
+}
+
 struct DefaultArguments {
   Texts names;
   NameGuard guard;
@@ -120,8 +130,8 @@ const std::vector<DefaultArguments> kDefaultArguments = {
     {{"Min", "Max", "Inf", "Sup"}, NameGuard::None, "(" + P + "," + P + ")", 4},
     {{"lim"}, NameGuard::None, "(" + P + "->" + P + "," + P + ")", 4},
     {{"root", "sqrt"}, NameGuard::None, "(" + P + ")", 5},
-    {{"Int", "Sum", "Pro", "And", "AND", "nrm"}, NameGuard::None, "(" + P + ")", 4},
-    {{"Or", "OR"}, NameGuard::None, "(" + P + ")", 3},
+    {BigOperatorWords(3, {"nrm"}), NameGuard::None, "(" + P + ")", 4},
+    {BigOperatorWords(2), NameGuard::None, "(" + P + ")", 3},
 };
 
 bool StandsAt(const std::string& s, int f, const std::string& text) {

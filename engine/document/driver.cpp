@@ -194,7 +194,7 @@ int32_t ToPlatformColor(int32_t v) {
 bool IsWrappedDocument(const std::string& text) { return StartsWith(text, "<ff"); }
 
 void ApplyPrefixForms(std::string& text) {
-  if (StartsWith(text, "$$")) {
+  if (StartsWith(text, notation::kFormulaMark)) {
     text = " " + text;
     return;
   }
@@ -213,7 +213,8 @@ void ApplyPrefixForms(std::string& text) {
       joined += c;
   }
   text = joined;
-  if (!Contains(text, "$$")) text = " $$" + text + "$$";
+  if (!Contains(text, notation::kFormulaMark))
+    text = std::string(" ") + notation::kFormulaMark + text + notation::kFormulaMark;
 }
 
 void ApplyCleanUps(std::string& text) {
@@ -251,14 +252,14 @@ void RunFormulaPass(std::string& document) {
   // The line of each formula is counted on from the one before.
   Document.LineAtWork = 1;
   for (int from = 1, counted = 1;;) {
-    const int p = PosFrom("$$", document, from);
+    const int p = PosFrom(notation::kFormulaMark, document, from);
     if (p == 0) break;
     const auto start = document.begin();
     Document.LineAtWork += static_cast<int32_t>(std::count(start + (counted - 1), start + (p - 1), '\r'));
     counted = p;
     RequireMarkPosition(p + 1);
     SetCharAt(document, p + 1, '%');
-    int q = PosFrom("$$", document, p + 2);
+    int q = PosFrom(notation::kFormulaMark, document, p + 2);
     if (q == 0) {
       SetCharAt(document, p + 1, '$');
       break;
@@ -275,7 +276,7 @@ void RunFormulaPass(std::string& document) {
     from = p + 2;
   }
   Document.LineAtWork = 0;
-  document = ReplaceEvery(document, "$%", "$$");
+  document = ReplaceEvery(document, notation::kProcessedFormulaMark, notation::kFormulaMark);
 }
 
 void RenderDocument(std::string& text, const int32_t& width, int32_t backgroundColor, int32_t textColor) {

@@ -173,7 +173,7 @@ void ReadPoints(uint16_t& line) {
   Delete(text, 1, Pos("P:", text) + 1);
   while (true) {
     const std::string& next = DocumentLine(line + 1);
-    const int mark = Pos("&&", next);
+    const int mark = Pos(notation::kContinuationMark, next);
     if (!(mark == 1 || mark == 2) || !Contains(next, "P:")) break;
     const std::string more = WithoutBlanks(next);
     text += CopyFrom(more, Pos("P:", more) + 2);
@@ -364,7 +364,7 @@ bool ReadFigureBlock(uint16_t& line) {
   ReadHeader(DocumentLine(line));
   StartPlotFigure();
   const std::string& body = DocumentLine(line + 1);
-  if (!Contains(body, "&&")) {
+  if (!Contains(body, notation::kContinuationMark)) {
     DrawCaptionAlone();
     return false;
   }
@@ -379,7 +379,7 @@ bool ReadFigureBlock(uint16_t& line) {
     return false;
   }
   const std::string text = WithoutBlanks(body);
-  if (Contains(text, "FK:") && ReadPlotLines(line)) return false;
+  if (Contains(text, notation::kPlotMark) && ReadPlotLines(line)) return false;
   if (Contains(text, "P:")) {
     DrawGeometryFigure(line);
     return false;

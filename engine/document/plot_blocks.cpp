@@ -13,20 +13,21 @@
 #include "engine/figures/plot_sampling.h"
 #include "engine/state/document_state.h"
 #include "engine/state/figure_state.h"
+#include "engine/state/notation.h"
 #include "engine/state/lexicon.h"
 
 namespace orbalin {
 namespace {
 
 bool IsContinuationLine(uint16_t line) {
-  return line <= Document.DocLineCount && Contains(Document.DocLines[line], "&&") &&
-         !Contains(Document.DocLines[line], "FK:");
+  return line <= Document.DocLineCount && Contains(Document.DocLines[line], notation::kContinuationMark) &&
+         !Contains(Document.DocLines[line], notation::kPlotMark);
 }
 
 // A continuation line's text as it is appended: without blanks and without its "&&" mark.
 std::string ContinuationText(const std::string& line) {
   std::string text = ReplaceEvery(line, " ", "");
-  Delete(text, Pos("&&", text), 2);
+  Delete(text, Pos(notation::kContinuationMark, text), 2);
   return text;
 }
 
@@ -45,10 +46,10 @@ void StartPlot() {
 // Cuts the formula between the first two "$$" marks out of Text; without a closing mark it runs to
 // the end, without an opening mark it is empty.
 std::string CutFormula(std::string& text) {
-  const int open = Pos("$$", text);
+  const int open = Pos(notation::kFormulaMark, text);
   if (open == 0) return "";
   Delete(text, 1, open + 1);
-  const int close = Pos("$$", text);
+  const int close = Pos(notation::kFormulaMark, text);
   const int length = close > 0 ? close - 1 : Length(text);
   std::string formula = Copy(text, 1, length);
   Delete(text, 1, close > 0 ? close + 1 : length);
@@ -121,7 +122,7 @@ void ReadRanges(int slot, std::string text) {
 // One "FK:" line with its continuation lines: "FK:" n "$$" formula "$$" ranges ["cl_" c].
 void ReadPlotLine(std::string text) {
   Plots.PlotPending = true;
-  const int32_t slot = TwoDigitNumber(text, Pos("FK:", text) + 3);
+  const int32_t slot = TwoDigitNumber(text, Pos(notation::kPlotMark, text) + 3);
   Require(slot >= 1 && slot <= kPlotSlotCount, reason::kPlotNumberOutOfRange);
   const int colorAt = Pos("cl_", text);
   if (colorAt > 0) {
@@ -168,7 +169,7 @@ bool ReadPlotLines(uint16_t& line) {
   bool read = false;
   while (line < Document.DocLineCount) {
     std::string text = ReplaceEvery(Document.DocLines[line + 1], " ", "");
-    if (!Contains(text, "FK:")) break;
+    if (!Contains(text, notation::kPlotMark)) break;
     if (!Plots.FirstPlotLineSeen) {
       Plots.FirstPlotLineSeen = true;
       StartPlot();

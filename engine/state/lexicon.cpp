@@ -16,59 +16,59 @@ constexpr Operands kNone = Operands::None;
 constexpr TypesetClass kF = TypesetClass::Function;
 constexpr TypesetClass kS = TypesetClass::Infix;
 constexpr TypesetClass kP = TypesetClass::Prefix;
+constexpr Spelling kSigns = Spelling::Signs;
+constexpr Spelling kWord = Spelling::Word;
+constexpr Spelling kWordStart = Spelling::WordPrefix;
 
 constexpr OperatorName kOperatorNames[] = {
     // Signs and marks that take the operand after them.
-    {"-.", kOne, kP, Spelling::Signs}, {"+.", kOne, kP, Spelling::Signs}, {"+-.", kOne, kP, Spelling::Signs},
-    {"-+.", kOne, kP, Spelling::Signs}, {"|-.", kOne, kP, Spelling::Signs}, {"-|.", kOne, kP, Spelling::Signs},
-    {"~", kOne, kP, Spelling::Signs}, {"~S", kOne, kP, Spelling::Signs}, {"<other", kOne, kP, Spelling::Signs},
+    {"-.", kOne, kP, kSigns}, {"+.", kOne, kP, kSigns}, {"+-.", kOne, kP, kSigns},
+    {"-+.", kOne, kP, kSigns}, {"|-.", kOne, kP, kSigns}, {"-|.", kOne, kP, kSigns},
+    {"~", kOne, kP, kSigns}, {"~S", kOne, kP, kSigns}, {"<other", kOne, kP, kSigns},
     // Accents, fonts and spacing, set as functions of their operand.
-    {"\\v", kOne, kF, Spelling::Signs}, {"\\-", kOne, kF, Spelling::Signs}, {"\\_", kOne, kF, Spelling::Signs},
-    {"\\~", kOne, kF, Spelling::Signs}, {"\\.", kOne, kF, Spelling::Signs}, {"\\..", kOne, kF, Spelling::Signs},
-    {"\\...", kOne, kF, Spelling::Signs}, {"\\'", kOne, kF, Spelling::Signs}, {"\\''", kOne, kF, Spelling::Signs},
-    {"\\'''", kOne, kF, Spelling::Signs}, {"\\g", kOne, kF, Spelling::Signs}, {"\\gt", kOne, kF, Spelling::Signs},
-    {"\\spacL", kOne, kF, Spelling::Signs}, {"\\spacR", kOne, kF, Spelling::Signs}, {"\\spcno1", kOne, kF, Spelling::Signs},
-    {"\\spcno2", kOne, kF, Spelling::Signs}, {"\\spcno3", kOne, kF, Spelling::Signs},
+    {"\\v", kOne, kF, kSigns}, {"\\-", kOne, kF, kSigns}, {"\\_", kOne, kF, kSigns},
+    {"\\~", kOne, kF, kSigns}, {"\\.", kOne, kF, kSigns}, {"\\..", kOne, kF, kSigns},
+    {"\\...", kOne, kF, kSigns}, {"\\'", kOne, kF, kSigns}, {"\\''", kOne, kF, kSigns},
+    {"\\'''", kOne, kF, kSigns}, {"\\g", kOne, kF, kSigns}, {"\\gt", kOne, kF, kSigns},
+    {"\\spacL", kOne, kF, kSigns}, {"\\spacR", kOne, kF, kSigns}, {"\\spcno1", kOne, kF, kSigns},
+    {"\\spcno2", kOne, kF, kSigns}, {"\\spcno3", kOne, kF, kSigns},
     // Arithmetic.
-    {"+", kTwo, kS, Spelling::Signs}, {"-", kTwo, kS, Spelling::Signs}, {"+-", kTwo, kS, Spelling::Signs}, {"-+", kTwo, kS, Spelling::Signs},
-    {"*", kTwo, kS, Spelling::Signs}, {"*.", kTwo, kS, Spelling::Signs}, {":", kTwo, kS, Spelling::Signs}, {"/", kTwo, kS, Spelling::Signs},
-    {"/.", kTwo, kS, Spelling::Signs}, {"^", kTwo, kS, Spelling::Signs}, {"mod", kTwo, kS, Spelling::Word},
-    {"div", kTwo, kS, Spelling::Word}, {"+Mod", kTwo, kS, Spelling::Signs}, {"*Mod", kTwo, kS, Spelling::Signs},
-    {"*Dec", kTwo, kS, Spelling::Signs}, {"-Sym", kTwo, kS, Spelling::Signs},
+    {"+", kTwo, kS, kSigns}, {"-", kTwo, kS, kSigns}, {"+-", kTwo, kS, kSigns}, {"-+", kTwo, kS, kSigns},
+    {"*", kTwo, kS, kSigns}, {"*.", kTwo, kS, kSigns}, {":", kTwo, kS, kSigns}, {"/", kTwo, kS, kSigns},
+    {"/.", kTwo, kS, kSigns}, {"^", kTwo, kS, kSigns}, {"mod", kTwo, kS, kWord},
+    {"div", kTwo, kS, kWord}, {"+Mod", kTwo, kS, kSigns}, {"*Mod", kTwo, kS, kSigns},
+    {"*Dec", kTwo, kS, kSigns}, {"-Sym", kTwo, kS, kSigns},
     // Relations and arrows.
-    {"=", kTwo, kS, Spelling::Signs}, {"==", kTwo, kS, Spelling::Signs}, {"==/", kTwo, kS, Spelling::Signs}, {"<", kTwo, kS, Spelling::Signs},
-    {">", kTwo, kS, Spelling::Signs}, {"<=", kTwo, kS, Spelling::Signs}, {">=", kTwo, kS, Spelling::Signs}, {"<>", kTwo, kS, Spelling::Signs},
-    {"~.", kTwo, kS, Spelling::Signs}, {"~=", kTwo, kS, Spelling::Signs}, {"=~", kTwo, kS, Spelling::Signs}, {"->", kTwo, kS, Spelling::Signs},
-    {"<-", kTwo, kS, Spelling::Signs}, {"<->", kTwo, kS, Spelling::Signs}, {"<if", kTwo, kS, Spelling::Signs},
+    {"=", kTwo, kS, kSigns}, {"==", kTwo, kS, kSigns}, {"==/", kTwo, kS, kSigns}, {"<", kTwo, kS, kSigns},
+    {">", kTwo, kS, kSigns}, {"<=", kTwo, kS, kSigns}, {">=", kTwo, kS, kSigns}, {"<>", kTwo, kS, kSigns},
+    {"~.", kTwo, kS, kSigns}, {"~=", kTwo, kS, kSigns}, {"=~", kTwo, kS, kSigns}, {"->", kTwo, kS, kSigns},
+    {"<-", kTwo, kS, kSigns}, {"<->", kTwo, kS, kSigns}, {"<if", kTwo, kS, kSigns},
     // Set relations.
-    {"<:", kTwo, kS, Spelling::Signs}, {"<::", kTwo, kS, Spelling::Signs}, {"<:=", kTwo, kS, Spelling::Signs},
-    {"<:/", kTwo, kS, Spelling::Signs}, {"<::/", kTwo, kS, Spelling::Signs}, {"<:=/", kTwo, kS, Spelling::Signs},
-    {":>", kTwo, kS, Spelling::Signs}, {":>/", kTwo, kS, Spelling::Signs}, {"IN", kTwo, kS, Spelling::WordPrefix},
-    {"IN/", kTwo, kS, Spelling::Signs}, {"IIN", kTwo, kS, Spelling::WordPrefix}, {"IIN/", kTwo, kS, Spelling::Signs},
-    {"NI", kTwo, kS, Spelling::WordPrefix}, {"NI/", kTwo, kS, Spelling::Signs}, {"NII", kTwo, kS, Spelling::WordPrefix},
+    {"<:", kTwo, kS, kSigns}, {"<::", kTwo, kS, kSigns}, {"<:=", kTwo, kS, kSigns},
+    {"<:/", kTwo, kS, kSigns}, {"<::/", kTwo, kS, kSigns}, {"<:=/", kTwo, kS, kSigns},
+    {":>", kTwo, kS, kSigns}, {":>/", kTwo, kS, kSigns}, {"IN", kTwo, kS, kWordStart},
+    {"IN/", kTwo, kS, kSigns}, {"IIN", kTwo, kS, kWordStart}, {"IIN/", kTwo, kS, kSigns},
+    {"NI", kTwo, kS, kWordStart}, {"NI/", kTwo, kS, kSigns}, {"NII", kTwo, kS, kWordStart},
     // Logic and sets.
-    {"|S", kTwo, kS, Spelling::Signs}, {"&S", kTwo, kS, Spelling::Signs}, {"-S", kTwo, kS, Spelling::Signs}, {"\\", kTwo, kS, Spelling::Signs},
-    {"ors", kTwo, kS, Spelling::Word}, {"ands", kTwo, kS, Spelling::Word}, {"|", kTwo, kS, Spelling::Signs},
-    {"&", kTwo, kS, Spelling::Signs}, {"|l", kTwo, kS, Spelling::Signs}, {"&l", kTwo, kS, Spelling::Signs}, {"|e", kTwo, kS, Spelling::Signs},
-    {"&e", kTwo, kS, Spelling::Signs}, {"|-", kTwo, kS, Spelling::Signs}, {"-|", kTwo, kS, Spelling::Signs}, {"-|-", kTwo, kS, Spelling::Signs},
-    {"|>", kTwo, kS, Spelling::Signs}, {"|Sh", kTwo, kS, Spelling::Signs}, {"or", kTwo, kS, Spelling::Word},
-    {"and", kTwo, kS, Spelling::Word}, {"xor", kTwo, kS, Spelling::Word}, {"ore", kTwo, kS, Spelling::Word},
-    {"ande", kTwo, kS, Spelling::Word}, {"|c", kTwo, kS, Spelling::Signs}, {"cond", kTwo, kS, Spelling::Word},
+    {"|S", kTwo, kS, kSigns}, {"&S", kTwo, kS, kSigns}, {"-S", kTwo, kS, kSigns}, {"\\", kTwo, kS, kSigns},
+    {"ors", kTwo, kS, kWord}, {"ands", kTwo, kS, kWord}, {"|", kTwo, kS, kSigns},
+    {"&", kTwo, kS, kSigns}, {"|l", kTwo, kS, kSigns}, {"&l", kTwo, kS, kSigns}, {"|e", kTwo, kS, kSigns},
+    {"&e", kTwo, kS, kSigns}, {"|-", kTwo, kS, kSigns}, {"-|", kTwo, kS, kSigns}, {"-|-", kTwo, kS, kSigns},
+    {"|>", kTwo, kS, kSigns}, {"|Sh", kTwo, kS, kSigns}, {"or", kTwo, kS, kWord},
+    {"and", kTwo, kS, kWord}, {"xor", kTwo, kS, kWord}, {"ore", kTwo, kS, kWord},
+    {"ande", kTwo, kS, kWord}, {"|c", kTwo, kS, kSigns}, {"cond", kTwo, kS, kWord},
     // Stacked lines and line breaks.
-    {"&h", kTwo, kS, Spelling::Signs}, {"&h.", kTwo, kS, Spelling::Signs}, {"&hi", kTwo, kS, Spelling::Signs}, {"&H", kTwo, kS, Spelling::Signs},
-    {"&v", kTwo, kS, Spelling::Signs}, {"\\Nfr", kTwo, kS, Spelling::Signs}, {"\\Nfl", kTwo, kS, Spelling::Signs},
+    {"&h", kTwo, kS, kSigns}, {"&h.", kTwo, kS, kSigns}, {"&hi", kTwo, kS, kSigns}, {"&H", kTwo, kS, kSigns},
+    {"&v", kTwo, kS, kSigns}, {"\\Nfr", kTwo, kS, kSigns}, {"\\Nfl", kTwo, kS, kSigns},
     // The backslash operator as the parser writes it; the typesetter classes it by its brackets.
-    {"\\()", kTwo, TypesetClass::None, Spelling::Signs},
+    {"\\()", kTwo, TypesetClass::None, kSigns},
     // Operators whose operands the algebra does not count.
-    {notation::kBracketOperatorText, kNone, kS, Spelling::Signs}, {"-?", kNone, kS, Spelling::Signs},
-    {"OR", kNone, kS, Spelling::Signs}, {"AND", kNone, kS, Spelling::Signs},
+    {notation::kBracketOperatorText, kNone, kS, kSigns}, {"-?", kNone, kS, kSigns},
+    {"OR", kNone, kS, kSigns}, {"AND", kNone, kS, kSigns},
 };
 
-// As each stands after the comma before it in a postfix text.
-constexpr const char* kDerivativeTokens[] = {"dd(1;2)", "df(1;2)", "dp(1;2)", "\xE4\xE5(1;2)", "dp(1;3)", "\xE4\xE5(1;3)"};
-
 constexpr BigOperatorName kBigOperatorNames[] = {{"Int", false}, {"Sum", false}, {"Pro", false}, {"Or", true},
-                                             {"And", true},  {"OR", true},   {"AND", true}};
+                                                 {"And", true},  {"OR", true},   {"AND", true}};
 
 }  // namespace
 
@@ -91,7 +91,10 @@ std::vector<const char*> OperatorWords(Spelling spelling) {
 }
 
 const std::vector<std::string>& DerivativeTokens() {
-  static const std::vector<std::string> tokens(std::begin(kDerivativeTokens), std::end(kDerivativeTokens));
+  static const std::vector<std::string> tokens = [] {
+    const std::string de = notation::kCyrillicDe;
+    return std::vector<std::string>{"dd(1;2)", "df(1;2)", "dp(1;2)", de + "(1;2)", "dp(1;3)", de + "(1;3)"};
+  }();
   return tokens;
 }
 

@@ -47,6 +47,11 @@ constexpr bool IsCloser(char c) { return c == ')' || c == ']' || c == '}'; }
 
 // --- Document marks ----------------------------------------------------------------------------------
 
+constexpr char kFormulaMark[] = "$$";           // opens and closes a formula in a document line
+constexpr char kProcessedFormulaMark[] = "$%";  // encloses a formula the formula pass has done, until it ends
+constexpr char kContinuationMark[] = "&&";      // a line that continues the figure or plot line before it
+constexpr char kPlotMark[] = "FK:";             // a plot line
+
 // A line holding a figure header opens a figure block; the header followed by "." starts its caption.
 constexpr const char* kFigureHeaders[] = {"$Fig", "$\xD0\xE8\xF1"};
 constexpr const char* kFigureCaptionMarks[] = {"$Fig.", "$\xD0\xE8\xF1."};

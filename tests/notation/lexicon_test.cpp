@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/algebra/kernel.h"
+#include "engine/document/completion.h"
 #include "engine/document/formula_tokenizer.h"
 #include "engine/figures/plot_evaluator.h"
 #include "engine/state/figure_state.h"
@@ -71,6 +72,12 @@ TEST(Lexicon, BigOperatorsAreNotSetAsFunctionApplications) {
       EXPECT_STRNE(row->Construct, "function application") << token;
     }
   }
+}
+
+TEST(Lexicon, BigOperatorsTypedBareGetAPlaceholderArgument) {
+  const std::string placeholder(1, notation::kPlaceholder);
+  for (const BigOperatorName& big : BigOperatorNames())
+    EXPECT_EQ(CompleteFormula(big.Word), big.Word + ("(" + placeholder + ")")) << big.Word;
 }
 
 TEST(Lexicon, AlgebraCountsTheOperandsTheLexiconGives) {
