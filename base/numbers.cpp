@@ -98,6 +98,12 @@ bool SignedDigitsValue(const std::string& text, std::size_t start, std::size_t e
 
 }  // namespace
 
+double DecimalOrZero(const std::string& text) {
+  double value = 0;
+  ReadDecimal(text, value);
+  return value;
+}
+
 bool ReadInteger(const std::string& text, int32_t& value) {
   value = 0;
   const std::size_t start = SkipBlanks(text);

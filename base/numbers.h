@@ -10,6 +10,8 @@ namespace orbalin {
 // whatever the locale, an optional exponent ("E" or "e"). Reads only when the whole text is consumed;
 // an empty text does not read. Returns true when it read; Value is 0 when it did not.
 bool ReadDecimal(const std::string& text, double& value);
+// The value ReadDecimal reads, or 0 when the text does not read.
+double DecimalOrZero(const std::string& text);
 
 // Whole-text integer reader: optional leading blanks, an optional sign and decimal digits, nothing
 // else, within 32 bits. A name such as x1 is never an integer. Value is 0 when it did not read.

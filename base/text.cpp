@@ -80,11 +80,13 @@ std::string ReplaceEvery(const std::string& s, const std::string& old, const std
 
 void ReplaceUntilGone(std::string& s, const std::string& old, const std::string& replacement, int maxRounds) {
   if (old.empty()) return;
+  std::size_t from = 0;
   for (int round = 0;; ++round) {
-    const std::size_t at = s.find(old);
+    const std::size_t at = s.find(old, from);
     if (at == std::string::npos) return;
     Require(round < maxRounds, reason::kReplacementDoesNotEnd);
     s.replace(at, old.size(), replacement);
+    from = at + 1 >= old.size() ? at + 1 - old.size() : 0;
   }
 }
 

@@ -31,11 +31,17 @@ bool StartsWith(const std::string& s, const std::string& prefix);
 bool EndsWith(const std::string& s, const std::string& suffix);
 // Replaces every Old by New in one left-to-right pass (replacements are not searched again).
 std::string ReplaceEvery(const std::string& s, const std::string& old, const std::string& replacement);
-// Replaces the leftmost Old by New and searches again from the start, until Old no longer occurs.
-// Abandons the render after MaxRounds replacements, so that a replacement that recreates Old cannot
-// loop for ever.
+// Replaces the leftmost Old by New and looks again, until Old no longer occurs. Nothing before the
+// replacement changes, so a new occurrence overlaps it and each search starts just before it. Abandons
+// the render after MaxRounds replacements, so that a replacement that recreates Old cannot loop for ever.
 void ReplaceUntilGone(std::string& s, const std::string& old, const std::string& replacement,
                       int maxRounds = 1000000);
+
+// A rewrite of one text into another.
+struct TextRewrite {
+  const char* from;
+  const char* to;
+};
 
 // Deletes Part until it no longer occurs, in one pass. For a part that cannot overlap itself (no
 // proper beginning of it is also an end of it, as with "\n" or "\r\n") the result is that of

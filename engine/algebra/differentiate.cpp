@@ -4,6 +4,7 @@
 #include "base/text.h"
 #include "engine/algebra/algebra.h"
 #include "engine/algebra/kernel.h"
+#include "engine/state/notation.h"
 
 namespace orbalin {
 
@@ -22,12 +23,12 @@ constexpr int kMaxOrderText = 20;
 constexpr int kMaxChain = 250;
 
 // The partial sign that the document driver puts between the variables of a mixed derivative.
-const char* const kPartialFactor = "\xB6,*,";
+const std::string kPartialFactor = notation::Text(notation::kCurlyD) + ",*,";
 // The Cyrillic spelling of the derivative notations "de(1;2)" and "de(1;3)".
-const std::string kCyrillicDe = "\xE4\xE5";
+const std::string kCyrillicDe = notation::kCyrillicDe;
 
 // The clean-ups of a finished answer, in this order.
-const TokenRewrite kAnswerCleanUps[] = {
+const TextRewrite kAnswerCleanUps[] = {
     {"1,*,", ""},            // a factor 1
     {"1,*.,", ""},           // a factor 1
     {"1,-.,*,", "-.,"},      // a factor -1
@@ -43,7 +44,7 @@ bool IsVariable(const std::string& v) {
   if (TokenCount(v) != 1 || !EndsWith(v, ",") || Length(v) > kMaxVariable) return false;
   const std::string name = TokenText(v);
   double number = 0;
-  return !name.empty() && TokenArity(name) == 0 && !ReadDecimal(name, number) && name != "\x01" &&
+  return !name.empty() && TokenArity(name) == 0 && !ReadDecimal(name, number) && name != notation::Text(notation::kPlaceholder) &&
          name != "d?" && name != "s?";
 }
 

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "base/abandon.h"
+#include "base/text.h"
 
 namespace orbalin {
 
@@ -59,14 +60,10 @@ bool TokensAt(const std::string& s, const std::string& pattern, int p);
 std::string ReplaceTokens(const std::string& s, const std::string& pattern, const std::string& replacement);
 // Replaces the leftmost whole-token match of Pattern until none is left (capped).
 void ReplaceTokensUntilGone(std::string& s, const std::string& pattern, const std::string& replacement);
-// A whole-token rewrite, applied until its pattern is gone.
-struct TokenRewrite {
-  const char* from;
-  const char* to;
-};
+// Whole-token rewrites, each applied until its pattern is gone.
 template <std::size_t N>
-void ApplyTokenRewrites(std::string& s, const TokenRewrite (&rewrites)[N]) {
-  for (const TokenRewrite& rewrite : rewrites) ReplaceTokensUntilGone(s, rewrite.from, rewrite.to);
+void ApplyTokenRewrites(std::string& s, const TextRewrite (&rewrites)[N]) {
+  for (const TextRewrite& rewrite : rewrites) ReplaceTokensUntilGone(s, rewrite.from, rewrite.to);
 }
 // True when Op is one of the operator tokens of List (each with its ",", separated by blanks).
 bool ListsOperator(const char* list, const std::string& op);

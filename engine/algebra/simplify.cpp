@@ -69,7 +69,7 @@ const RewriteTemplate kSumTemplates[] = {
 };
 
 // Token rewrites that leave only "*.", "/" and "+" as arithmetic; applied in this order.
-const TokenRewrite kNormalisations[] = {
+const TextRewrite kNormalisations[] = {
     {"*,", "*.,"},   {"/.,", "/,"},          {":,", "/,"},
     {"(),", ""},     {"+.,", ""},            {"-,", "-1,*.,+,"},
     {"sqrt(),", "1,2,/,^,"}, {"sqrt(1;2),", "-1,^,^,"},

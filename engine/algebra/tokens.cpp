@@ -8,31 +8,18 @@
 #include "base/numbers.h"
 #include "base/text.h"
 #include "engine/algebra/kernel.h"
+#include "engine/state/lexicon.h"
+#include "engine/state/notation.h"
 
 namespace orbalin {
 
 namespace {
 
-// Operators that take one operand.
-const char* const kPrefixTokens[] = {
-    "-.", "+.", "+-.", "-+.", "|-.", "-|.", "~", "~S", "<other", "\\v", "\\-", "\\_", "\\~", "\\.",
-    "\\..", "\\...", "\\'", "\\''", "\\'''", "\\g", "\\gt", "\\spacL", "\\spacR", "\\spcno1",
-    "\\spcno2", "\\spcno3"};
-
-// Operators that take two operands ("\()" is the backslash operator as the parser writes it).
-const char* const kInfixTokens[] = {
-    "+", "-", "+-", "-+", "*", "*.", ":", "/", "/.", "^", "mod", "div", "=", "==", "==/", "<", ">",
-    "<=", ">=", "<>", "~.", "~=", "=~", "->", "<-", "<->", "<if", "<:", "<::", "<:=", "<:/", "<::/",
-    "<:=/", ":>", ":>/", "IN", "IN/", "IIN", "IIN/", "NI", "NI/", "NII", "|S", "&S", "-S", "\\",
-    "\\()", "ors", "ands", "|", "&", "|l", "&l", "|e", "&e", "|-", "-|", "-|-", "|>", "|Sh", "+Mod",
-    "*Mod", "*Dec", "-Sym", "or", "and", "xor", "ore", "ande", "&h", "&h.", "&hi", "&H", "&v", "|c",
-    "cond", "\\Nfr", "\\Nfl"};
-
 // Operand counts beyond this are treated as this many (no text holds that many operands).
 constexpr int kArityCap = 1000;
 
-bool IsOpener(char c) { return c == '(' || c == '[' || c == '{'; }
-bool IsCloser(char c) { return c == ')' || c == ']' || c == '}'; }
+using notation::IsCloser;
+using notation::IsOpener;
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 // Reads the digits of T that end just before End (exclusive, 0-based), capped; Begin gets their start.
@@ -169,12 +156,17 @@ int TokenArity(std::string_view token) {
   if (token.empty()) return 0;
   static const std::unordered_map<std::string_view, int> kOperators = [] {
     std::unordered_map<std::string_view, int> operators;
-    for (const char* t : kInfixTokens) operators.emplace(t, 2);
-    for (const char* t : kPrefixTokens) operators.emplace(t, 1);
+    for (const OperatorName& name : OperatorNames())
+      if (name.Takes != Operands::None) operators.emplace(name.Token, static_cast<int>(name.Takes));
     return operators;
   }();
   // Names and numbers are most tokens: only a token that starts like an operator is looked up.
-  static const std::string_view kOperatorStarts = "+-*:/^=<>~|&\\mdIoaxcN";
+  static const std::string kOperatorStarts = [] {
+    std::string starts;
+    for (const auto& entry : kOperators)
+      if (starts.find(entry.first.front()) == std::string::npos) starts += entry.first.front();
+    return starts;
+  }();
   if (kOperatorStarts.find(token.front()) != std::string_view::npos) {
     const auto known = kOperators.find(token);
     if (known != kOperators.end()) return known->second;

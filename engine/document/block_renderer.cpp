@@ -21,8 +21,6 @@ namespace {
 constexpr int kRunGapPerEarlierRun = 20;  // what the shift takes off for each earlier run
 constexpr gfx::Color kTextColor = 0;       // plain text is black
 constexpr gfx::Color kAfterTextColor = 255;
-const char kFigureHeader[] = "$Fig";
-const char kFigureHeaderCyrillic[] = "$\xD0\xE8\xF1";
 
 // A plain-text piece of a line and where it is drawn.
 struct TextPiece {
@@ -174,9 +172,7 @@ int64_t DrawRunsAndPieces(uint16_t lineNumber, const std::string& line, gfx::Can
   for (const TextPiece& piece : pieces) {
     DrawText(canvas, piece.x, Document.MainLineTop, piece.text);
   }
-  Document.ContentWidth = CheckedI32(std::max<int64_t>(Document.ContentWidth, textRight), reason::kDrawingBeyond32Bits);
-  Document.ContentHeight =
-      CheckedI32(std::max<int64_t>(Document.ContentHeight, textBottom), reason::kDrawingBeyond32Bits);
+  WidenContent(textRight, textBottom, reason::kDrawingBeyond32Bits);
   return descent;
 }
 
@@ -187,8 +183,7 @@ int64_t DrawPlainLine(const std::string& line, gfx::Canvas& canvas) {
                                            static_cast<int64_t>(Document.MainLineTop) + 2 * Document.LineUnit);
   EnsureStripSize(right, bottom);
   DrawText(canvas, 0, Document.MainLineTop, line);
-  Document.ContentWidth = CheckedI32(std::max<int64_t>(Document.ContentWidth, right), reason::kDrawingBeyond32Bits);
-  Document.ContentHeight = CheckedI32(std::max<int64_t>(Document.ContentHeight, bottom), reason::kDrawingBeyond32Bits);
+  WidenContent(right, bottom, reason::kDrawingBeyond32Bits);
   return 0;
 }
 
@@ -229,6 +224,11 @@ void EnsureStripSize(int64_t width, int64_t height) {
   canvas.brush.color = brushColor;
 }
 
+void WidenContent(int64_t right, int64_t bottom, const AbandonReason& reason) {
+  Document.ContentWidth = CheckedI32(std::max<int64_t>(Document.ContentWidth, right), reason);
+  Document.ContentHeight = CheckedI32(std::max<int64_t>(Document.ContentHeight, bottom), reason);
+}
+
 void RenderTextLine(uint16_t lineNumber) {
   Require(lineNumber >= 1 && lineNumber <= kMaxDocLines, reason::kDocumentLineOutOfRange);
   std::string& line = Document.DocLines[lineNumber];
@@ -258,7 +258,7 @@ namespace {
 bool RenderBlock(int& l) {
   Document.LineAtWork = l;
   const std::string& text = Document.DocLines[l];
-  if (Contains(text, kFigureHeader) || Contains(text, kFigureHeaderCyrillic)) {
+  if (FigureHeaderPos(text) > 0) {
     uint16_t line = static_cast<uint16_t>(l);
     const bool drawAsText = ReadFigureBlock(line);
     Require(line >= l, reason::kFigureBlockMovedBack);

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 
+#include "base/abandon.h"
 #include "engine/state/document_state.h"
 #include "engine/state/typeset_records.h"
 
@@ -24,6 +25,10 @@ int64_t PlaceRunsOnLine(const RunBox boxes[]);
 // Grows the work strip (never shrinks it) so that it holds Width x Height pixels; the new area is
 // background. Past the bitmap pixel budget the render is abandoned.
 void EnsureStripSize(int64_t width, int64_t height);
+
+// Widens ContentWidth and ContentHeight to reach Right and Bottom; past 32 bits the render is abandoned
+// with Reason.
+void WidenContent(int64_t right, int64_t bottom, const AbandonReason& reason);
 
 // Draws text line Line of DocLines at PenY and advances PenY, ContentWidth and ContentHeight.
 void RenderTextLine(uint16_t line);

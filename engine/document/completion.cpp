@@ -4,6 +4,8 @@
 
 #include "base/text.h"
 #include "engine/document/preparation.h"
+#include "engine/state/lexicon.h"
+#include "engine/state/notation.h"
 
 namespace orbalin {
 
@@ -11,19 +13,14 @@ namespace {
 
 using Texts = std::vector<std::string>;
 
-const std::string P(1, kPlaceholder);
+const std::string P(1, notation::kPlaceholder);
 
 // End marks after the formula, so that looking a few characters ahead never leaves the text.
 constexpr int kSentinelCount = 5;
-const char kSentinel = '\x81';
+const char kSentinel = notation::kFormulaEndMark;
 
 // An operator followed by "\p": the request is replaced by a line break with blank operands.
-struct LineBreakRewrite {
-  const char* op;
-  const char* replacement;
-};
-
-const LineBreakRewrite kLineBreakRewrites[] = {
+const TextRewrite kLineBreakRewrites[] = {
     {"*.", "`&v`*."}, {">=", "`&v`>="}, {"<=", "`&v`<="}, {"<>", "`&v`<>"}, {"=", "`&v`="},
     {"+", "`&v`+"},   {"-", "`&v`-"},   {">", "`&v`>"},   {"<", "`&v`<"},   {"*", ".`&v`*."},
 };
@@ -107,6 +104,15 @@ enum class NameGuard {
   Factorial,        // "!": not before "!" and not after the backslash of a command
 };
 
+// The big operators' words of Length letters, in the lexicon's order, and More after them.
+Texts BigOperatorWords(int length, Texts more = {}) {
+  Texts words;
+  for (const BigOperatorName& big : BigOperatorNames())
+    if (Length(big.Word) == length) words.push_back(big.Word);
+  words.insert(words.end(), more.begin(), more.end());
+  return words;
+}
+
 struct DefaultArguments {
   Texts names;
   NameGuard guard;
@@ -124,8 +130,8 @@ const std::vector<DefaultArguments> kDefaultArguments = {
     {{"Min", "Max", "Inf", "Sup"}, NameGuard::None, "(" + P + "," + P + ")", 4},
     {{"lim"}, NameGuard::None, "(" + P + "->" + P + "," + P + ")", 4},
     {{"root", "sqrt"}, NameGuard::None, "(" + P + ")", 5},
-    {{"Int", "Sum", "Pro", "And", "AND", "nrm"}, NameGuard::None, "(" + P + ")", 4},
-    {{"Or", "OR"}, NameGuard::None, "(" + P + ")", 3},
+    {BigOperatorWords(3, {"nrm"}), NameGuard::None, "(" + P + ")", 4},
+    {BigOperatorWords(2), NameGuard::None, "(" + P + ")", 3},
 };
 
 bool StandsAt(const std::string& s, int f, const std::string& text) {
@@ -145,11 +151,11 @@ bool StandsBefore(const std::string& s, int f, const Texts& texts) {
 }
 
 void ApplyLineBreakRewrite(std::string& s, int f) {
-  for (const LineBreakRewrite& rewrite : kLineBreakRewrites) {
-    const int after = f + Length(rewrite.op);
-    if (StandsAt(s, f, rewrite.op) && StandsAt(s, after, "\\p")) {
+  for (const TextRewrite& rewrite : kLineBreakRewrites) {
+    const int after = f + Length(rewrite.from);
+    if (StandsAt(s, f, rewrite.from) && StandsAt(s, after, "\\p")) {
       Delete(s, after, 2);
-      Insert(rewrite.replacement, s, after);
+      Insert(rewrite.to, s, after);
       return;
     }
   }

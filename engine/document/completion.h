@@ -6,8 +6,6 @@
 
 namespace orbalin {
 
-constexpr char kPlaceholder = '\x01';
-
 std::string CompleteFormula(const std::string& source);
 
 }  // namespace orbalin

@@ -15,6 +15,8 @@
 #include "engine/document/preparation.h"
 #include "engine/state/document_state.h"
 #include "engine/state/figure_state.h"
+#include "engine/state/lexicon.h"
+#include "engine/state/notation.h"
 #include "engine/state/paint_state.h"
 #include "engine/state/typeset_state.h"
 #include "platform/graphics/bitmap.h"
@@ -32,39 +34,11 @@ constexpr int32_t kPlotPalette[11] = {0,       0xFF0000,  0xFF,     0x8000, 0xFF
 // Document positions are 16-bit: a formula mark further on abandons the render.
 constexpr int kMaxMarkPosition = 65535;
 
-const char kPartialSign = '\xB6';
-
 // Shorthands of the derivative commands, applied in this order.
-struct Shorthand {
-  const char* text;
-  const char* replacement;
-};
-const Shorthand kDerivativeShorthands[] = {
-    {"@d", "dd"}, {"@f", "df"}, {"@p", "dp"}, {"@\xE5", "\xE4\xE5"},
+const TextRewrite kDerivativeShorthands[] = {
+    {"@d", "dd"}, {"@f", "df"}, {"@p", "dp"}, {"@\xE5", notation::kCyrillicDe},
 };
 
-// A letter followed by "S." names a number set.
-struct SetLetter {
-  char letter;
-  char code;
-};
-const SetLetter kSetLetters[] = {
-    {'C', '\x02'}, {'E', '\x03'}, {'O', '\x03'}, {'N', '\x04'}, {'P', '\x05'},
-    {'Q', '\x06'}, {'R', '\x07'}, {'Z', '\x08'},
-};
-
-const char* const kDerivativeTokens[] = {",dd(1;2)", ",df(1;2)", ",dp(1;2)", ",\xE4\xE5(1;2)", ",dp(1;3)",
-                                         ",\xE4\xE5(1;3)"};
-
-// Replaces the leftmost Old by New and looks again, until Old no longer occurs. A new occurrence can
-// only overlap the replacement, so each search starts just before it. Every caller's replacement
-// removes a character that Old needs ("@", or two characters), so the rounds are at most the length.
-void ReplaceRepeatedly(std::string& s, const std::string& old, const std::string& replacement) {
-  for (std::size_t from = 0, at; (at = s.find(old, from)) != std::string::npos;) {
-    s.replace(at, old.size(), replacement);
-    from = at + 1 >= old.size() ? at + 1 - old.size() : 0;
-  }
-}
 
 void ResetRenderState(const RenderRequest& request) {
   Document.DocWidth = request.Width;
@@ -127,15 +101,9 @@ std::optional<Abandonment> AbandonmentOf(Work work) {
 }
 
 char SetLetterCode(char letter) {
-  for (const SetLetter& entry : kSetLetters)
-    if (entry.letter == letter) return entry.code;
+  for (const notation::SetLetterCode& entry : notation::kSetLetterCodes)
+    if (entry.Letter == letter) return entry.Code;
   return '\0';
-}
-
-bool HasDerivativeToken(const std::string& postfix) {
-  for (const char* token : kDerivativeTokens)
-    if (Contains(postfix, token)) return true;
-  return false;
 }
 
 void RequireMarkPosition(int position) {
@@ -172,14 +140,14 @@ void MarkPartialProducts(std::string& f) {
   std::string marked;
   for (int i = 1; i <= Length(f); ++i) {
     const char c = CharAt(f, i);
-    if (c == '*' && i > stop) marked += std::string("*") + kPartialSign;
+    if (c == '*' && i > stop) marked += std::string("*") + notation::kCurlyD;
     marked += c;
   }
   f = marked;
 }
 
 void ExpandDerivativeShorthands(std::string& f) {
-  for (const Shorthand& shorthand : kDerivativeShorthands) ReplaceRepeatedly(f, shorthand.text, shorthand.replacement);
+  for (const TextRewrite& shorthand : kDerivativeShorthands) ReplaceUntilGone(f, shorthand.from, shorthand.to);
 }
 
 // Each round shortens the text by two, so the rewriting ends. The set character put in is no "S",
@@ -222,7 +190,7 @@ int32_t ToPlatformColor(int32_t v) {
 bool IsWrappedDocument(const std::string& text) { return StartsWith(text, "<ff"); }
 
 void ApplyPrefixForms(std::string& text) {
-  if (StartsWith(text, "$$")) {
+  if (StartsWith(text, notation::kFormulaMark)) {
     text = " " + text;
     return;
   }
@@ -241,7 +209,8 @@ void ApplyPrefixForms(std::string& text) {
       joined += c;
   }
   text = joined;
-  if (!Contains(text, "$$")) text = " $$" + text + "$$";
+  if (!Contains(text, notation::kFormulaMark))
+    text = std::string(" ") + notation::kFormulaMark + text + notation::kFormulaMark;
 }
 
 void ApplyCleanUps(std::string& text) {
@@ -267,7 +236,7 @@ std::string ProcessFormula(const std::string& formula) {
   ExpandDerivativeShorthands(FormulaSource);
   ReplaceSetLetters(FormulaSource);
   ParseFormula(FormulaSource);
-  ReplaceRepeatedly(Document.PostfixFormula, "\\(),", "\\,");
+  ReplaceUntilGone(Document.PostfixFormula, "\\(),", "\\,");
   AnswerDerivativeRequests(Document.PostfixFormula);
   if (Contains(Document.PostfixFormula, "s?,")) Simplify(Document.PostfixFormula);
   return Document.PostfixFormula;
@@ -279,14 +248,14 @@ void RunFormulaPass(std::string& document) {
   // The line of each formula is counted on from the one before.
   Document.LineAtWork = 1;
   for (int from = 1, counted = 1;;) {
-    const int p = PosFrom("$$", document, from);
+    const int p = PosFrom(notation::kFormulaMark, document, from);
     if (p == 0) break;
     const auto start = document.begin();
     Document.LineAtWork += static_cast<int32_t>(std::count(start + (counted - 1), start + (p - 1), '\r'));
     counted = p;
     RequireMarkPosition(p + 1);
     SetCharAt(document, p + 1, '%');
-    int q = PosFrom("$$", document, p + 2);
+    int q = PosFrom(notation::kFormulaMark, document, p + 2);
     if (q == 0) {
       SetCharAt(document, p + 1, '$');
       break;
@@ -303,7 +272,7 @@ void RunFormulaPass(std::string& document) {
     from = p + 2;
   }
   Document.LineAtWork = 0;
-  document = ReplaceEvery(document, "$%", "$$");
+  document = ReplaceEvery(document, notation::kProcessedFormulaMark, notation::kFormulaMark);
 }
 
 void PrepareRender(const RenderRequest& request) {

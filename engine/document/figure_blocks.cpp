@@ -14,6 +14,7 @@
 #include "engine/figures/overlay.h"
 #include "engine/state/document_state.h"
 #include "engine/state/figure_state.h"
+#include "engine/state/notation.h"
 #include "engine/state/paint_state.h"
 #include "platform/graphics/bmp_reader.h"
 
@@ -21,10 +22,6 @@ namespace orbalin {
 
 namespace {
 
-const char kHeader[] = "$Fig";
-const char kHeaderCyrillic[] = "$\xD0\xE8\xF1";
-const char kCaptionMark[] = "$Fig.";
-const char kCaptionMarkCyrillic[] = "$\xD0\xE8\xF1.";
 constexpr int kBitmapNameLength = 20;
 constexpr int32_t kHeaderBoxStart = 1000;  // the box at a header: minima 1000, maxima -1000
 constexpr int kWidestDiagramReach = 270;   // a diagram's lines reach 20 pixels past its 250-pixel width
@@ -41,22 +38,22 @@ std::string WithoutBlanks(const std::string& s) { return ReplaceEvery(s, " ", ""
 
 int32_t I32(int64_t value) { return CheckedI32(value, reason::kFigureBeyond32Bits); }
 
-void WidenContent(int64_t width, int64_t height) {
-  Document.ContentWidth = I32(std::max<int64_t>(Document.ContentWidth, width));
-  Document.ContentHeight = I32(std::max<int64_t>(Document.ContentHeight, height));
+// Position of the first of the two spellings that the line holds (tried in order), 0 when it holds neither.
+int PosOfEither(const char* const (&spellings)[2], const std::string& line) {
+  for (const char* spelling : spellings)
+    if (const int at = Pos(spelling, line)) return at;
+  return 0;
 }
 
 void ReadHeader(const std::string& header) {
-  int h = Pos(kHeader, header);
-  if (h == 0) h = Pos(kHeaderCyrillic, header);
+  const int h = FigureHeaderPos(header);
   Figures.FigureLeftFlag = h > 1 && CharAt(header, h - 1) == '_' ? 1 : 0;
   Figures.FigureHeight = 0;
   Figures.FigureMinX = kHeaderBoxStart;
   Figures.FigureMaxX = -kHeaderBoxStart;
   Figures.FigureMinY = kHeaderBoxStart;
   Figures.FigureMaxY = -kHeaderBoxStart;
-  int c = Pos(kCaptionMark, header);
-  if (c == 0) c = Pos(kCaptionMarkCyrillic, header);
+  const int c = PosOfEither(notation::kFigureCaptionMarks, header);
   Figures.FigureCaption = c != 0 ? Cut(CopyFrom(header, c + 1), 255) : std::string(" ");
 }
 
@@ -70,7 +67,7 @@ void DrawCaptionAlone() {
   canvas.TextOut(0, Document.PenY, Figures.FigureCaption);
   canvas.font.color = kFigureBlack;
   Document.PenY = I32(static_cast<int64_t>(Document.PenY) + 2 * Document.LineUnit);
-  WidenContent(width, std::max<int64_t>(bottom, Document.PenY));
+  WidenContent(width, std::max<int64_t>(bottom, Document.PenY), reason::kFigureBeyond32Bits);
 }
 
 void DrawBitmapFigure(const std::string& body, int b) {
@@ -89,7 +86,7 @@ void DrawBitmapFigure(const std::string& body, int b) {
   canvas.font.color = kFigureBlack;
   canvas.TextOut(0, I32(captionTop), Figures.FigureCaption);
   Document.PenY = I32(bottom);
-  WidenContent(width, Document.PenY);
+  WidenContent(width, Document.PenY, reason::kFigureBeyond32Bits);
 }
 
 void DrawDiagramFigure(const std::string& body, int m) {
@@ -102,7 +99,7 @@ void DrawDiagramFigure(const std::string& body, int m) {
   EnsureStripSize(std::max<int64_t>(width, kWidestDiagramReach), static_cast<int64_t>(Document.PenY) + kTallestDiagram);
   DrawBuiltinDiagram(kind, Figures.FigureMinX, Figures.FigureHeight);
   Document.PenY = I32(static_cast<int64_t>(Document.PenY) + Figures.FigureHeight);
-  WidenContent(width, Document.PenY);
+  WidenContent(width, Document.PenY, reason::kFigureBeyond32Bits);
 }
 
 // Label offset of a point by the modifier written between its name and its bracket.
@@ -137,12 +134,6 @@ void SetNameAndLabel(FigurePoint& point, const std::string& nameText) {
   SetLabelOffset(point, Length(nameText) == 1 ? std::string() : CopyFrom(nameText, nameLength + 1));
 }
 
-double ReadNumber(const std::string& text) {
-  double value = 0;
-  ReadDecimal(text, value);
-  return value;
-}
-
 // Reads the point entry at the front of Text (its name, "(" or "[", "x,y" and the closing bracket) and
 // cuts it off.
 void ReadPoint(std::string& text) {
@@ -157,8 +148,8 @@ void ReadPoint(std::string& text) {
   // "x,y" up to the closing bracket; a missing comma leaves y at 0.
   const std::string numbers = CutBefore(text, open == '(' ? ")" : "]");
   const int comma = Pos(",", numbers);
-  const double x = ReadNumber(comma == 0 ? numbers : Copy(numbers, 1, comma - 1));
-  const double y = comma == 0 ? 0 : ReadNumber(CopyFrom(numbers, comma + 1));
+  const double x = DecimalOrZero(comma == 0 ? numbers : Copy(numbers, 1, comma - 1));
+  const double y = comma == 0 ? 0 : DecimalOrZero(CopyFrom(numbers, comma + 1));
   point.X = x * fig.FigureScale;
   point.Y = y * fig.FigureScale;
   fig.FigureMinY = std::min<int32_t>(fig.FigureMinY, I32(static_cast<int64_t>(Trunc(point.Y)) - 1));
@@ -182,7 +173,7 @@ void ReadPoints(uint16_t& line) {
   Delete(text, 1, Pos("P:", text) + 1);
   while (true) {
     const std::string& next = DocumentLine(line + 1);
-    const int mark = Pos("&&", next);
+    const int mark = Pos(notation::kContinuationMark, next);
     if (!(mark == 1 || mark == 2) || !Contains(next, "P:")) break;
     const std::string more = WithoutBlanks(next);
     text += CopyFrom(more, Pos("P:", more) + 2);
@@ -245,36 +236,38 @@ std::string ItemLineEntries(const std::string& line, const char* key) {
   return WithoutBlanks(text);
 }
 
-void ReadSegments(const std::string& line) {
-  std::string text = ItemLineEntries(line, "L:");
+void SetPoints(FigureSegment& s, const double c[]) { s.X1 = c[0], s.Y1 = c[1], s.X2 = c[2], s.Y2 = c[3]; }
+
+void SetPoints(FigureAngle& a, const double c[]) {
+  a.X1 = c[0], a.Y1 = c[1], a.X2 = c[2], a.Y2 = c[3], a.X3 = c[4], a.Y3 = c[5];
+}
+
+// Reads the entries of a segment or angle line (each names Points points) into Table after its Count
+// entries; a line with more entries than the table holds abandons the render with TooMany.
+template <int Points, typename Item, std::size_t N>
+void ReadItemEntries(const std::string& line, const char* key, Item (&table)[N], uint16_t& count,
+                     const AbandonReason& tooMany) {
+  std::string text = ItemLineEntries(line, key);
   ItemEntry entry;
   int entries = 0;
   while (CutItemEntry(text, entry, entries)) {
-    double c[4];
-    if (!LookUpNames(entry.names, 2, c)) continue;
-    Require(Figures.SegmentCount < kMaxFigureSegments, reason::kTooManyFigureSegments);
-    FigureSegment& s = Figures.SegmentTable[++Figures.SegmentCount];
-    s.Style = entry.style;
-    s.StartMark = entry.start;
-    s.EndMark = entry.end;
-    s.X1 = c[0], s.Y1 = c[1], s.X2 = c[2], s.Y2 = c[3];
+    double c[2 * Points];
+    if (!LookUpNames(entry.names, Points, c)) continue;
+    Require(count + 1 < static_cast<int>(N), tooMany);
+    Item& item = table[++count];
+    item.Style = entry.style;
+    item.StartMark = entry.start;
+    item.EndMark = entry.end;
+    SetPoints(item, c);
   }
 }
 
+void ReadSegments(const std::string& line) {
+  ReadItemEntries<2>(line, "L:", Figures.SegmentTable, Figures.SegmentCount, reason::kTooManyFigureSegments);
+}
+
 void ReadAngles(const std::string& line) {
-  std::string text = ItemLineEntries(line, "A:");
-  ItemEntry entry;
-  int entries = 0;
-  while (CutItemEntry(text, entry, entries)) {
-    double c[6];
-    if (!LookUpNames(entry.names, 3, c)) continue;
-    Require(Figures.AngleCount < kMaxFigureAngles, reason::kTooManyFigureAngles);
-    FigureAngle& a = Figures.AngleTable[++Figures.AngleCount];
-    a.Style = entry.style;
-    a.StartMark = entry.start;
-    a.EndMark = entry.end;
-    a.X1 = c[0], a.Y1 = c[1], a.X2 = c[2], a.Y2 = c[3], a.X3 = c[4], a.Y3 = c[5];
-  }
+  ReadItemEntries<3>(line, "A:", Figures.AngleTable, Figures.AngleCount, reason::kTooManyFigureAngles);
 }
 
 // Texts: text "(" x "," y [ "/" n ] ")", blanks kept. The numbers of an entry end at its ")".
@@ -292,8 +285,8 @@ void ReadTexts(const std::string& line) {
     const std::string xText = comma == 0 ? numbers : Copy(numbers, 1, comma - 1);
     const std::string rest = comma == 0 ? std::string() : CopyFrom(numbers, comma + 1);
     const int slash = Pos("/", rest);
-    entry.X = ReadNumber(xText) * Figures.FigureScale;
-    entry.Y = ReadNumber(slash == 0 ? rest : Copy(rest, 1, slash - 1)) * Figures.FigureScale;
+    entry.X = DecimalOrZero(xText) * Figures.FigureScale;
+    entry.Y = DecimalOrZero(slash == 0 ? rest : Copy(rest, 1, slash - 1)) * Figures.FigureScale;
     entry.N = 0;
     if (slash != 0) ReadInteger(CopyFrom(rest, slash + 1), entry.N);
   }
@@ -362,6 +355,8 @@ void DrawGeometryFigure(uint16_t& line) {
 
 }  // namespace
 
+int FigureHeaderPos(const std::string& line) { return PosOfEither(notation::kFigureHeaders, line); }
+
 void StartFigureWalk() { StartPlotWalk(); }
 
 bool ReadFigureBlock(uint16_t& line) {
@@ -369,7 +364,7 @@ bool ReadFigureBlock(uint16_t& line) {
   ReadHeader(DocumentLine(line));
   StartPlotFigure();
   const std::string& body = DocumentLine(line + 1);
-  if (!Contains(body, "&&")) {
+  if (!Contains(body, notation::kContinuationMark)) {
     DrawCaptionAlone();
     return false;
   }
@@ -384,7 +379,7 @@ bool ReadFigureBlock(uint16_t& line) {
     return false;
   }
   const std::string text = WithoutBlanks(body);
-  if (Contains(text, "FK:") && ReadPlotLines(line)) return false;
+  if (Contains(text, notation::kPlotMark) && ReadPlotLines(line)) return false;
   if (Contains(text, "P:")) {
     DrawGeometryFigure(line);
     return false;

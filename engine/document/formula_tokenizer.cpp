@@ -6,7 +6,8 @@
 #include "base/abandon.h"
 #include "base/abandon_reasons.h"
 #include "base/text.h"
-#include "engine/document/lexicon.h"
+#include "engine/state/lexicon.h"
+#include "engine/state/notation.h"
 
 namespace orbalin {
 
@@ -26,7 +27,7 @@ const FixedToken kFixedTokens[] = {
     {"~S", nullptr}, {"~=", nullptr}, {"=~", nullptr}, {"~.", nullptr},
     {"~", nullptr},
     {"['", nullptr}, {"]'", nullptr},
-    {"\x80", nullptr},
+    {notation::kBracketOperatorText, nullptr},
     {"...", nullptr},
     {"-S", nullptr},
     {"==/", nullptr},
@@ -73,13 +74,17 @@ const FixedToken kFixedTokens[] = {
     {"OO", nullptr},
 };
 
-// The words at which a name stops, wherever they begin inside it.
-const char* const kWordOperators[] = {"or",   "mod", "div", "and", "xor", "ore", "ande",
-                                      "ors",  "ands", "cond", "IN", "NI", "IIN", "NII"};
+// Tokens that are operators by their letters alone: the word, or a token that begins with it.
+const std::vector<const char*> kWordOperatorTokens = OperatorWords(Spelling::Word);
+const std::vector<const char*> kWordOperatorPrefixes = OperatorWords(Spelling::WordPrefix);
 
-// Tokens that are operators by their letters alone.
-const char* const kWordOperatorTokens[] = {"or", "and", "xor", "ore", "ande", "ors", "ands", "cond", "mod", "div"};
-const char* const kWordOperatorPrefixes[] = {"IN", "NI", "IIN", "NII"};
+// The words at which a name stops, wherever they begin inside it.
+std::vector<const char*> AllOperatorWords() {
+  std::vector<const char*> words = kWordOperatorTokens;
+  words.insert(words.end(), kWordOperatorPrefixes.begin(), kWordOperatorPrefixes.end());
+  return words;
+}
+const std::vector<const char*> kWordOperators = AllOperatorWords();
 
 bool ContinuesWith(const std::string& text, int at, const char* front) {
   if (at < 1 || at > Length(text) || CharAt(text, at) != front[0]) return false;
@@ -92,7 +97,8 @@ bool StartsWordOperator(const std::string& text, int at) {
   return false;
 }
 
-bool IsOpener(char c) { return c == '(' || c == '[' || c == '{'; }
+using notation::IsOpener;
+using notation::kFormulaEndMark;
 
 // A sign or bracket that may carry a mark: "_" after any of them, "^" after a sign or an opener, "." unless
 // an ellipsis starts there.

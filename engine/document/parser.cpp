@@ -10,8 +10,9 @@
 #include "base/numbers.h"
 #include "base/text.h"
 #include "engine/document/formula_tokenizer.h"
-#include "engine/document/lexicon.h"
+#include "engine/state/lexicon.h"
 #include "engine/state/document_state.h"
+#include "engine/state/notation.h"
 
 namespace orbalin {
 
@@ -19,7 +20,7 @@ namespace {
 
 constexpr int kMaxWorkingLength = 65535;  // positions in the working text are 16-bit
 constexpr std::size_t kPopSlotCapacity = 15;
-constexpr char kMissingOperand = '\x01';
+constexpr char kMissingOperand = notation::kPlaceholder;
 constexpr char kCommandSeparator = '?';
 constexpr char kMarkerChar = '@';
 
@@ -27,8 +28,9 @@ void CheckPositions(const std::string& workingText) {
   Require(Length(workingText) <= kMaxWorkingLength, reason::kPreparedFormulaTooLong);
 }
 
-bool IsOpener(char c) { return c == '(' || c == '[' || c == '{'; }
-bool IsCloser(char c) { return c == ')' || c == ']' || c == '}'; }
+using notation::IsCloser;
+using notation::kFormulaEndMark;
+using notation::IsOpener;
 bool IsSeparator(char c) { return c == ',' || c == ';'; }
 
 char CloserOf(char opener) {
@@ -44,10 +46,11 @@ char CloserOf(char opener) {
 // the formula does not hold and that plays no part in parsing, and swapped back at the end, so that only
 // the parser's own markers are ever converted and the typed one stays a visible name character.
 
-// Printable ASCII has roles in the notation, 1 is the placeholder, 9 the partial sign the parser writes,
-// 128 an operator and 129 the end mark.
+// Printable ASCII has roles in the notation, and so have the codes below.
 bool PlaysNoPartInParsing(int code) {
-  return code != 1 && code != 9 && (code < 32 || code > 126) && code != 128 && code != 129;
+  const char c = static_cast<char>(code);
+  return c != notation::kPlaceholder && c != notation::kCurlyDProductMark && (code < 32 || code > 126) &&
+         c != notation::kBracketOperator && c != notation::kFormulaEndMark;
 }
 
 char HideTypedMarkerChars(std::string& text) {
@@ -342,8 +345,7 @@ class TokenLoop {
   // Writes PostfixFormula; false when the parse stopped on a stray closer.
   bool Run() {
     Document.PostfixFormula.clear();
-    IncomingPriority = 0;
-    StackPriority = 0;
+    priorities_ = OperatorPriorities();
     // Every step reads a token or pops an entry, and every entry came from a token of the text.
     const std::string& text = working_.Text();
     const long stepLimit = 32L * (Length(text) + 16);
@@ -371,10 +373,10 @@ class TokenLoop {
         stack_.Push(token.text);
         return pops;
       }
-      OperatorPriority(token.text);
-      const int32_t incoming = IncomingPriority;
-      OperatorPriority(stack_.Top());
-      const int32_t onStack = StackPriority;
+      OperatorPriority(token.text, priorities_);
+      const int32_t incoming = priorities_.Incoming;
+      OperatorPriority(stack_.Top(), priorities_);
+      const int32_t onStack = priorities_.Stack;
       if (onStack < incoming) {
         stack_.Push(token.text);
         return pops;
@@ -400,6 +402,7 @@ class TokenLoop {
   int at_ = 1;
   OperatorStack stack_;
   bool strayCloser_ = false;
+  OperatorPriorities priorities_;
 };
 
 // --- Post-pass ------------------------------------------------------------------------------------------
@@ -446,7 +449,7 @@ void ParseFormula(const std::string& formulaSource) {
   CheckPositions(text);
   const char standIn = HideTypedMarkerChars(text);
   // Neither replacement can recreate what it replaces, so one pass each leaves none.
-  text = ReplaceEvery(text, "dp*", "\x09*");
+  text = ReplaceEvery(text, "dp*", notation::Text(notation::kCurlyDProductMark) + "*");
   text = ReplaceEvery(text, "\\!", "\\spcno1");
   CheckPositions(text);
   MarkUnarySigns(text);

@@ -13,29 +13,22 @@
 #include "engine/figures/plot_sampling.h"
 #include "engine/state/document_state.h"
 #include "engine/state/figure_state.h"
+#include "engine/state/notation.h"
+#include "engine/state/lexicon.h"
 
 namespace orbalin {
 namespace {
 
-const char* const kPlotDerivativeTokens[] = {",dd(1;2)", ",df(1;2)", ",dp(1;2)", ",\xE4\xE5(1;2)", ",dp(1;3)",
-                                             ",\xE4\xE5(1;3)"};
-
 bool IsContinuationLine(uint16_t line) {
-  return line <= Document.DocLineCount && Contains(Document.DocLines[line], "&&") &&
-         !Contains(Document.DocLines[line], "FK:");
+  return line <= Document.DocLineCount && Contains(Document.DocLines[line], notation::kContinuationMark) &&
+         !Contains(Document.DocLines[line], notation::kPlotMark);
 }
 
 // A continuation line's text as it is appended: without blanks and without its "&&" mark.
 std::string ContinuationText(const std::string& line) {
   std::string text = ReplaceEvery(line, " ", "");
-  Delete(text, Pos("&&", text), 2);
+  Delete(text, Pos(notation::kContinuationMark, text), 2);
   return text;
-}
-
-double NumberOrZero(const std::string& text) {
-  double value = 0;
-  ReadDecimal(text, value);
-  return value;
 }
 
 int32_t TwoDigitNumber(const std::string& text, int from) {
@@ -53,10 +46,10 @@ void StartPlot() {
 // Cuts the formula between the first two "$$" marks out of Text; without a closing mark it runs to
 // the end, without an opening mark it is empty.
 std::string CutFormula(std::string& text) {
-  const int open = Pos("$$", text);
+  const int open = Pos(notation::kFormulaMark, text);
   if (open == 0) return "";
   Delete(text, 1, open + 1);
-  const int close = Pos("$$", text);
+  const int close = Pos(notation::kFormulaMark, text);
   const int length = close > 0 ? close - 1 : Length(text);
   std::string formula = Copy(text, 1, length);
   Delete(text, 1, close > 0 ? close + 1 : length);
@@ -67,11 +60,7 @@ void DropDerivativeRequest(std::string& formula) {
   const int at = Pos("rund(),", formula);
   if (at == 0) return;
   Delete(formula, at, 7);
-  for (const char* token : kPlotDerivativeTokens)
-    if (Contains(Document.PostfixFormula, token)) {
-      Differentiate(formula);
-      return;
-    }
+  if (HasDerivativeToken(Document.PostfixFormula)) Differentiate(formula);
 }
 
 void ReadTokens(int slot, std::string formula) {
@@ -119,11 +108,11 @@ void ReadRanges(int slot, std::string text) {
     plot.RangeOpen[count] = '[';
     Delete(text, 1, open);
     const int comma = Pos(",", text);
-    plot.RangeLo[count] = NumberOrZero(Copy(text, 1, comma - 1));
+    plot.RangeLo[count] = DecimalOrZero(Copy(text, 1, comma - 1));
     Delete(text, 1, comma);
     plot.RangeClose[count] = ']';
     const int close = Pos("]", text);
-    plot.RangeHi[count] = NumberOrZero(Copy(text, 1, close - 1));
+    plot.RangeHi[count] = DecimalOrZero(Copy(text, 1, close - 1));
     Delete(text, 1, close);
     WidenPlotRange(slot, plot.RangeLo[count], plot.RangeHi[count]);
   }
@@ -133,7 +122,7 @@ void ReadRanges(int slot, std::string text) {
 // One "FK:" line with its continuation lines: "FK:" n "$$" formula "$$" ranges ["cl_" c].
 void ReadPlotLine(std::string text) {
   Plots.PlotPending = true;
-  const int32_t slot = TwoDigitNumber(text, Pos("FK:", text) + 3);
+  const int32_t slot = TwoDigitNumber(text, Pos(notation::kPlotMark, text) + 3);
   Require(slot >= 1 && slot <= kPlotSlotCount, reason::kPlotNumberOutOfRange);
   const int colorAt = Pos("cl_", text);
   if (colorAt > 0) {
@@ -180,7 +169,7 @@ bool ReadPlotLines(uint16_t& line) {
   bool read = false;
   while (line < Document.DocLineCount) {
     std::string text = ReplaceEvery(Document.DocLines[line + 1], " ", "");
-    if (!Contains(text, "FK:")) break;
+    if (!Contains(text, notation::kPlotMark)) break;
     if (!Plots.FirstPlotLineSeen) {
       Plots.FirstPlotLineSeen = true;
       StartPlot();

@@ -9,24 +9,12 @@
 #include "engine/figures/figure_geometry.h"
 #include "engine/state/document_state.h"
 #include "engine/state/figure_state.h"
+#include "engine/state/notation.h"
 #include "engine/state/paint_state.h"
 
 namespace orbalin {
 
 namespace {
-
-struct GreekEntry {
-  char key;
-  char latin;
-};
-
-// Small letters; each capital is the small letter's code less 0x20 and maps to the capital Latin letter.
-constexpr GreekEntry kGreekSmall[] = {
-    {'\xE0', 'a'}, {'\xE1', 'b'}, {'\xE2', 'w'}, {'\xE3', 'g'}, {'\xE4', 'd'}, {'\xE5', 'e'}, {'\xE7', 'z'},
-    {'\xF8', 'h'}, {'\xF6', 'q'}, {'\xE8', 'i'}, {'\xEA', 'k'}, {'\xEB', 'l'}, {'\xEC', 'm'}, {'\xED', 'n'},
-    {'\xF7', 'x'}, {'\xEE', 'o'}, {'\xEF', 'p'}, {'\xF0', 'r'}, {'\xF1', 's'}, {'\xF2', 't'}, {'\xF3', 'u'},
-    {'\xF4', 'f'}, {'\xF5', 'c'}, {'\xF9', 'y'}, {'\xE6', 'j'},
-};
 
 constexpr int kAngleRadius = 20;
 
@@ -166,12 +154,12 @@ void DrawTexts(gfx::Canvas& canvas, int32_t x0, int32_t y0) {
 
 void GreekLetter(std::string& letter) {
   if (letter.size() != 1) return;
-  for (const GreekEntry& entry : kGreekSmall) {
-    const char capital = static_cast<char>(static_cast<unsigned char>(entry.key) - 0x20);
-    if (letter[0] == entry.key || letter[0] == capital) {
-      const bool small = letter[0] == entry.key;
+  for (const notation::GreekKey& greek : notation::kGreekLetters) {
+    if (greek.Cyrillic == '\0') continue;
+    const bool small = letter[0] == greek.Cyrillic;
+    if (small || letter[0] == notation::CapitalCyrillic(greek.Cyrillic)) {
       Painting.Canvas().font.name = "Symbol";
-      letter = std::string(1, small ? entry.latin : static_cast<char>(entry.latin - 'a' + 'A'));
+      letter = std::string(1, small ? greek.Latin : notation::CapitalLatin(greek.Latin));
       return;
     }
   }

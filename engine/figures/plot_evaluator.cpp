@@ -7,6 +7,7 @@
 #include "base/abandon.h"
 #include "base/abandon_reasons.h"
 #include "base/numbers.h"
+#include "engine/state/lexicon.h"
 
 namespace orbalin {
 namespace {
@@ -15,8 +16,8 @@ constexpr double kPlotPi = 3.1415926535;
 constexpr double kPlotE = 2.71828;
 constexpr const char* kPiLetter = "\xEF";
 
-const char* const kBigOperatorPrefixes[] = {"Int", "Sum", "Pro", "And", "AND", "nrm"};
-const char* const kLogicPrefixes[] = {"Or", "OR"};
+// Besides the big operators' words, tokens that begin with this name a function.
+const char kNormWord[] = "nrm";
 const char* const kKnownFunctions[] = {
     "sqrt()",   "root(1;2)", "sqrt(1;2)", "sin()", "cos()", "tg()",  "ctg()",    "arcsin()", "arccos()",
     "arctg()",  "arcctg()",  "sec()",     "cosec()", "lg()", "ln()", "log(1;2)", "abs()",    "flo()",
@@ -117,10 +118,9 @@ double LeadingDigitsValue(const std::string& text) {
 
 char ClassifyPlotToken(const std::string& token) {
   if (Contains(token, "()")) return kKindFunction;
-  for (const char* prefix : kBigOperatorPrefixes)
-    if (StartsWith(token, prefix)) return kKindFunction;
-  for (const char* prefix : kLogicPrefixes)
-    if (StartsWith(token, prefix)) return kKindFunction;
+  for (const BigOperatorName& big : BigOperatorNames())
+    if (StartsWith(token, big.Word)) return kKindFunction;
+  if (StartsWith(token, kNormWord)) return kKindFunction;
   if (IsOneOf(token, kKnownFunctions)) return kKindFunction;
   if (IsOneOf(token, kSigns)) return kKindSign;
   if (IsOneOf(token, kOperators)) return kKindOperator;

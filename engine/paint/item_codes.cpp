@@ -9,6 +9,7 @@
 #include "base/text.h"
 #include "engine/paint/glyphs.h"
 #include "engine/state/document_state.h"
+#include "engine/state/notation.h"
 #include "engine/state/paint_state.h"
 
 namespace orbalin {
@@ -72,7 +73,7 @@ void BigOperatorSign(const ItemFrame& f, unsigned char code) {
 void PlaceholderSign(const ItemFrame& f, int dx) {
   gfx::Canvas& canvas = Canvas();
   canvas.font.color = kPlaceholderGreen;
-  Symbol(f, 0x7F, dx);
+  Symbol(f, notation::kPlaceholderSymbolCode, dx);
   canvas.font.color = Painting.ForeColor;
   canvas.pen.color = Painting.ForeColor;
 }
@@ -135,22 +136,11 @@ ItemCode Call(std::vector<std::string> texts, DrawFn call, Condition condition =
   return {Match::Whole, std::move(texts), condition, Action::Call, "", 0, {}, call};
 }
 
-// The Greek letters: Cyrillic key (drawn Greek unless the item keeps Cyrillic letters) and Latin
-// letter (drawn Greek under FontTag "\g"), both as the "Symbol" character of the Latin letter.
-struct GreekRow {
-  const char* cyrillic;
-  char latin;
-};
-
-const GreekRow kGreekRows[] = {
-    {"\xEF", 'p'}, {"\xE0", 'a'}, {"\xE1", 'b'}, {"\xE3", 'g'}, {"\xE4", 'd'}, {"\xC4", 'D'},
-    {"\xE5", 'e'}, {"\xE7", 'z'}, {"\xF0", 'r'}, {"\xF1", 's'}, {"\xEB", 'l'}, {"\xEC", 'm'},
-    {"\xED", 'n'}, {"\xCD", 'N'}, {"\xF4", 'f'}, {"\xE6", 'j'}, {"\xF2", 't'}, {"\xC1", 'B'},
-    {"\xC3", 'G'}, {"\xC7", 'Z'}, {"\xE8", 'i'}, {"\xEA", 'k'}, {"\xF5", 'c'}, {"\xD5", 'C'},
-    {"\xCB", 'L'}, {"\xCE", 'O'}, {"\xE2", 'w'}, {"\xC2", 'W'}, {"\xF3", 'u'}, {"\xD3", 'U'},
-    {"\xCF", 'P'}, {"\xD1", 'S'}, {"\xD4", 'F'}, {"\xF8", 'h'}, {"\xD8", 'H'}, {"\xF6", 'q'},
-    {"\xD6", 'Q'}, {"\xF7", 'x'}, {"\xD7", 'X'}, {"\xF9", 'y'}, {"\xD9", 'Y'}, {nullptr, 'J'},
-};
+void AddGreekRows(std::vector<ItemCode>& rows, char cyrillic, char latin) {
+  const unsigned char code = static_cast<unsigned char>(latin);
+  if (cyrillic != '\0') rows.push_back(Sym({notation::Text(cyrillic)}, code, {0, 0}, Condition::NotCyrillicStyle));
+  rows.push_back(Sym({notation::Text(latin)}, code, {0, 0}, Condition::GreekFont));
+}
 
 std::vector<ItemCode> BuildItemCodes() {
   const Condition kGothic = Condition::Gothic;
@@ -245,14 +235,14 @@ std::vector<ItemCode> BuildItemCodes() {
       // Arrows, number-set letters and accents.
       {Match::Prefix, {"->"}, Condition::None, Action::WriteSymbol, "", 0xAE, {{0, 0}}, nullptr},
       Call({"\\v"}, [](const ItemFrame& f) { DrawVectorArrow(f.x, f.y, f.h, f.w); }),
-      Cour({"\x02"}, "C", {{0, 0}, {2, 0}}),
-      Sym({"\x03"}, 0xC6),
-      Cour({"\x04"}, "N", {{0, 0}, {2, 0}}),
-      Cour({"\x05"}, "P", {{0, 0}, {2, 0}}),
-      Cour({"\x06"}, "Q", {{0, 0}, {2, 0}}),
-      Cour({"\x07"}, "R", {{0, 0}, {2, 0}}),
-      Cour({"\x08"}, "Z", {{0, 0}, {2, 0}}),
-      Sym({"\x09"}, 0xB6),
+      Cour({notation::Text(notation::kComplexNumbers)}, "C", {{0, 0}, {2, 0}}),
+      Sym({notation::Text(notation::kEmptySet)}, 0xC6),
+      Cour({notation::Text(notation::kNaturalNumbers)}, "N", {{0, 0}, {2, 0}}),
+      Cour({notation::Text(notation::kPositiveNumbers)}, "P", {{0, 0}, {2, 0}}),
+      Cour({notation::Text(notation::kRationalNumbers)}, "Q", {{0, 0}, {2, 0}}),
+      Cour({notation::Text(notation::kRealNumbers)}, "R", {{0, 0}, {2, 0}}),
+      Cour({notation::Text(notation::kIntegers)}, "Z", {{0, 0}, {2, 0}}),
+      Sym({notation::Text(notation::kCurlyDProductMark)}, 0xB6),
       Cour({"\\-"}, "-", {{0, 1}}),
       Cour({"\\_"}, "-"),
       Cour({"\\~"}, "~"),
@@ -292,14 +282,14 @@ std::vector<ItemCode> BuildItemCodes() {
       Sym({"oo", "\xEE\xEE"}, 0xA5, {3, 0}),
 
       // Placeholders and quoted signs.
-      Call({"\x01"},
+      Call({notation::Text(notation::kPlaceholder)},
            [](const ItemFrame& f) {
              Canvas().pen.color = kPlaceholderGreen;
              DrawPlaceholderBox(f.x, f.y, f.h, f.w);
              Canvas().pen.color = kReducedPenBlue;
            },
            Condition::Reduced),
-      Call({"\x01"}, [](const ItemFrame& f) { PlaceholderSign(f, 1); }, Condition::NotReduced),
+      Call({notation::Text(notation::kPlaceholder)}, [](const ItemFrame& f) { PlaceholderSign(f, 1); }, Condition::NotReduced),
       Call({"d#"},
            [](const ItemFrame& f) {
              gfx::Canvas& canvas = Canvas();
@@ -307,7 +297,7 @@ std::vector<ItemCode> BuildItemCodes() {
              canvas.font.color = kDifferentialRed;
              Courier(f, "d");
              canvas.font.color = kPlaceholderGreen;
-             Symbol(f, 0x7F, f.charUnit, 0);
+             Symbol(f, notation::kPlaceholderSymbolCode, f.charUnit, 0);
              canvas.font.color = Painting.ForeColor;
            }),
       Call({"#"}, [](const ItemFrame& f) { PlaceholderSign(f, 0); }),
@@ -333,17 +323,14 @@ std::vector<ItemCode> BuildItemCodes() {
              Courier(f, "!", f.charUnit, 0);
            }),
       Call({"c!"}, [](const ItemFrame& f) { DrawInvertedExclamation(f.x, f.y, f.h, f.w + 2); }),
-      Sym({"\xB6"}, 0xB6),
+      Sym({notation::Text(notation::kCurlyD)}, 0xB6),
   };
 
-  // Greek letters.
-  for (const GreekRow& g : kGreekRows) {
-    const std::string latin(1, g.latin);
-    if (g.cyrillic != nullptr) {
-      rows.push_back(Sym({g.cyrillic}, static_cast<unsigned char>(g.latin), {0, 0},
-                         Condition::NotCyrillicStyle));
-    }
-    rows.push_back(Sym({latin}, static_cast<unsigned char>(g.latin), {0, 0}, Condition::GreekFont));
+  // Greek letters: the Cyrillic letter drawn Greek unless the item keeps Cyrillic letters, the Latin
+  // letter under the Greek font tag; both as the "Symbol" character of the Latin letter.
+  for (const notation::GreekKey& g : notation::kGreekLetters) {
+    if (g.FormulaSmall) AddGreekRows(rows, g.Cyrillic, g.Latin);
+    if (g.FormulaCapital) AddGreekRows(rows, notation::CapitalCyrillic(g.Cyrillic), notation::CapitalLatin(g.Latin));
   }
 
   // Differential prefixes.

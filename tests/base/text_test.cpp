@@ -78,6 +78,31 @@ TEST(Text, DeletionUntilGoneMatchesDeletingTheLeftmostAgainAndAgain) {
   EXPECT_EQ(DeleteUntilGone(nested, "\\n"), "") << "each deletion forms the next";
 }
 
+// The rule as it is stated: replace the leftmost occurrence, search again from the start.
+std::string ReplaceLeftmostUntilGone(std::string s, const std::string& old, const std::string& replacement) {
+  for (std::size_t at; (at = s.find(old)) != std::string::npos;) s.replace(at, old.size(), replacement);
+  return s;
+}
+
+TEST(Text, ReplacementUntilGoneMatchesReplacingTheLeftmostAgainAndAgain) {
+  // Replacements that form new occurrences before, inside and after themselves, over every string of
+  // their letters up to eight characters long.
+  struct Rewrite { const char* old; const char* replacement; };
+  for (const Rewrite& r : {Rewrite{"ab", "b"}, Rewrite{"ab", "ba"}, Rewrite{"aab", "b"}, Rewrite{"abc", "c"},
+                           Rewrite{"ba", "aab"}, Rewrite{"@d", "dd"}}) {
+    const std::string letters = std::string(r.old) + r.replacement;
+    for (int length = 0; length <= 8; ++length) {
+      for (int code = 0; code < (1 << (2 * length)); ++code) {
+        std::string text;
+        for (int i = 0; i < length; ++i) text += letters[((code >> (2 * i)) & 3) % letters.size()];
+        std::string replaced = text;
+        ReplaceUntilGone(replaced, r.old, r.replacement);
+        ASSERT_EQ(replaced, ReplaceLeftmostUntilGone(text, r.old, r.replacement)) << text << ": " << r.old;
+      }
+    }
+  }
+}
+
 TEST(Numbers, DecimalReaderNeedsTheWholeText) {
   struct Case { const char* text; bool reads; double value; };
   for (const Case& c : {Case{"1.5", true, 1.5}, Case{"  -2", true, -2}, Case{"+.25", true, 0.25},
@@ -87,6 +112,7 @@ TEST(Numbers, DecimalReaderNeedsTheWholeText) {
     double v = -1;
     EXPECT_EQ(ReadDecimal(c.text, v), c.reads) << c.text;
     EXPECT_DOUBLE_EQ(v, c.value) << c.text;
+    EXPECT_DOUBLE_EQ(DecimalOrZero(c.text), c.value) << c.text;
   }
 }
 

@@ -4,6 +4,7 @@
 
 #include "base/abandon.h"
 #include "engine/document/completion.h"
+#include "engine/state/notation.h"
 
 namespace orbalin {
 namespace {
@@ -11,7 +12,7 @@ namespace {
 // Writes the placeholder as "P" so the cases read like the notation.
 std::string WithPlaceholders(std::string text) {
   for (char& c : text)
-    if (c == 'P') c = kPlaceholder;
+    if (c == 'P') c = notation::kPlaceholder;
   return text;
 }
 

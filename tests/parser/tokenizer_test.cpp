@@ -5,12 +5,13 @@
 
 #include "base/text.h"
 #include "engine/document/formula_tokenizer.h"
-#include "engine/document/lexicon.h"
+#include "engine/state/lexicon.h"
+#include "engine/state/notation.h"
 
 namespace orbalin {
 namespace {
 
-const std::string kEnd(1, kFormulaEndMark);
+const std::string kEnd(1, notation::kFormulaEndMark);
 
 struct TokenCase {
   const char* front;  // the working text, before its end mark
@@ -92,7 +93,7 @@ TEST(ReadFormulaToken, DeletesOnlyTheApostropheOfAHalfOpenBracketAfterAName) {
 std::vector<std::string> ReadAll(const std::string& front) {
   WorkingText working(front + kEnd);
   std::vector<std::string> tokens;
-  for (int at = 1; CharAt(working.Text(), at) != kFormulaEndMark;) {
+  for (int at = 1; CharAt(working.Text(), at) != notation::kFormulaEndMark;) {
     const FormulaToken token = ReadFormulaToken(working, at);
     tokens.push_back(token.text);
     at += token.count;
@@ -126,24 +127,23 @@ TEST(OperatorPriority, FirstMatchingRowSetsBothPriorities) {
       {"\\'''", 300, 301},  {"\\spcno3", 300, 301}, {"~S", 300, 301},    {"\x80", 342, 344},
   };
   for (const PriorityCase& c : cases) {
-    IncomingPriority = -1;
-    StackPriority = -1;
-    OperatorPriority(c.token);
-    EXPECT_EQ(IncomingPriority, c.incoming) << c.token;
-    EXPECT_EQ(StackPriority, c.stack) << c.token;
+    OperatorPriorities priorities{-1, -1};
+    OperatorPriority(c.token, priorities);
+    EXPECT_EQ(priorities.Incoming, c.incoming) << c.token;
+    EXPECT_EQ(priorities.Stack, c.stack) << c.token;
   }
 }
 
 TEST(OperatorPriority, UnknownTokensKeepThePreviousValues) {
   const char* const unknown[] = {"", "Or", "AND", "OR", "\x80" "a", "+_", ")_", "['", "]'", "OO", "x"};
   for (const char* previous : {"+", "("}) {
-    OperatorPriority(previous);
-    const int incoming = IncomingPriority;
-    const int stack = StackPriority;
+    OperatorPriorities priorities;
+    OperatorPriority(previous, priorities);
+    const OperatorPriorities set = priorities;
     for (const char* token : unknown) {
-      OperatorPriority(token);
-      EXPECT_EQ(IncomingPriority, incoming) << token << " after " << previous;
-      EXPECT_EQ(StackPriority, stack) << token << " after " << previous;
+      OperatorPriority(token, priorities);
+      EXPECT_EQ(priorities.Incoming, set.Incoming) << token << " after " << previous;
+      EXPECT_EQ(priorities.Stack, set.Stack) << token << " after " << previous;
     }
   }
 }

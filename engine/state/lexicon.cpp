@@ -1,0 +1,201 @@
+#include "engine/state/lexicon.h"
+
+#include <initializer_list>
+#include <iterator>
+
+#include "base/text.h"
+#include "engine/state/notation.h"
+
+namespace orbalin {
+
+namespace {
+
+constexpr Operands kOne = Operands::One;
+constexpr Operands kTwo = Operands::Two;
+constexpr Operands kNone = Operands::None;
+constexpr TypesetClass kF = TypesetClass::Function;
+constexpr TypesetClass kS = TypesetClass::Infix;
+constexpr TypesetClass kP = TypesetClass::Prefix;
+constexpr Spelling kSigns = Spelling::Signs;
+constexpr Spelling kWord = Spelling::Word;
+constexpr Spelling kWordStart = Spelling::WordPrefix;
+
+constexpr OperatorName kOperatorNames[] = {
+    // Signs and marks that take the operand after them.
+    {"-.", kOne, kP, kSigns}, {"+.", kOne, kP, kSigns}, {"+-.", kOne, kP, kSigns},
+    {"-+.", kOne, kP, kSigns}, {"|-.", kOne, kP, kSigns}, {"-|.", kOne, kP, kSigns},
+    {"~", kOne, kP, kSigns}, {"~S", kOne, kP, kSigns}, {"<other", kOne, kP, kSigns},
+    // Accents, fonts and spacing, set as functions of their operand.
+    {"\\v", kOne, kF, kSigns}, {"\\-", kOne, kF, kSigns}, {"\\_", kOne, kF, kSigns},
+    {"\\~", kOne, kF, kSigns}, {"\\.", kOne, kF, kSigns}, {"\\..", kOne, kF, kSigns},
+    {"\\...", kOne, kF, kSigns}, {"\\'", kOne, kF, kSigns}, {"\\''", kOne, kF, kSigns},
+    {"\\'''", kOne, kF, kSigns}, {"\\g", kOne, kF, kSigns}, {"\\gt", kOne, kF, kSigns},
+    {"\\spacL", kOne, kF, kSigns}, {"\\spacR", kOne, kF, kSigns}, {"\\spcno1", kOne, kF, kSigns},
+    {"\\spcno2", kOne, kF, kSigns}, {"\\spcno3", kOne, kF, kSigns},
+    // Arithmetic.
+    {"+", kTwo, kS, kSigns}, {"-", kTwo, kS, kSigns}, {"+-", kTwo, kS, kSigns}, {"-+", kTwo, kS, kSigns},
+    {"*", kTwo, kS, kSigns}, {"*.", kTwo, kS, kSigns}, {":", kTwo, kS, kSigns}, {"/", kTwo, kS, kSigns},
+    {"/.", kTwo, kS, kSigns}, {"^", kTwo, kS, kSigns}, {"mod", kTwo, kS, kWord},
+    {"div", kTwo, kS, kWord}, {"+Mod", kTwo, kS, kSigns}, {"*Mod", kTwo, kS, kSigns},
+    {"*Dec", kTwo, kS, kSigns}, {"-Sym", kTwo, kS, kSigns},
+    // Relations and arrows.
+    {"=", kTwo, kS, kSigns}, {"==", kTwo, kS, kSigns}, {"==/", kTwo, kS, kSigns}, {"<", kTwo, kS, kSigns},
+    {">", kTwo, kS, kSigns}, {"<=", kTwo, kS, kSigns}, {">=", kTwo, kS, kSigns}, {"<>", kTwo, kS, kSigns},
+    {"~.", kTwo, kS, kSigns}, {"~=", kTwo, kS, kSigns}, {"=~", kTwo, kS, kSigns}, {"->", kTwo, kS, kSigns},
+    {"<-", kTwo, kS, kSigns}, {"<->", kTwo, kS, kSigns}, {"<if", kTwo, kS, kSigns},
+    // Set relations.
+    {"<:", kTwo, kS, kSigns}, {"<::", kTwo, kS, kSigns}, {"<:=", kTwo, kS, kSigns},
+    {"<:/", kTwo, kS, kSigns}, {"<::/", kTwo, kS, kSigns}, {"<:=/", kTwo, kS, kSigns},
+    {":>", kTwo, kS, kSigns}, {":>/", kTwo, kS, kSigns}, {"IN", kTwo, kS, kWordStart},
+    {"IN/", kTwo, kS, kSigns}, {"IIN", kTwo, kS, kWordStart}, {"IIN/", kTwo, kS, kSigns},
+    {"NI", kTwo, kS, kWordStart}, {"NI/", kTwo, kS, kSigns}, {"NII", kTwo, kS, kWordStart},
+    // Logic and sets.
+    {"|S", kTwo, kS, kSigns}, {"&S", kTwo, kS, kSigns}, {"-S", kTwo, kS, kSigns}, {"\\", kTwo, kS, kSigns},
+    {"ors", kTwo, kS, kWord}, {"ands", kTwo, kS, kWord}, {"|", kTwo, kS, kSigns},
+    {"&", kTwo, kS, kSigns}, {"|l", kTwo, kS, kSigns}, {"&l", kTwo, kS, kSigns}, {"|e", kTwo, kS, kSigns},
+    {"&e", kTwo, kS, kSigns}, {"|-", kTwo, kS, kSigns}, {"-|", kTwo, kS, kSigns}, {"-|-", kTwo, kS, kSigns},
+    {"|>", kTwo, kS, kSigns}, {"|Sh", kTwo, kS, kSigns}, {"or", kTwo, kS, kWord},
+    {"and", kTwo, kS, kWord}, {"xor", kTwo, kS, kWord}, {"ore", kTwo, kS, kWord},
+    {"ande", kTwo, kS, kWord}, {"|c", kTwo, kS, kSigns}, {"cond", kTwo, kS, kWord},
+    // Stacked lines and line breaks.
+    {"&h", kTwo, kS, kSigns}, {"&h.", kTwo, kS, kSigns}, {"&hi", kTwo, kS, kSigns}, {"&H", kTwo, kS, kSigns},
+    {"&v", kTwo, kS, kSigns}, {"\\Nfr", kTwo, kS, kSigns}, {"\\Nfl", kTwo, kS, kSigns},
+    // The backslash operator as the parser writes it; the typesetter classes it by its brackets.
+    {"\\()", kTwo, TypesetClass::None, kSigns},
+    // Operators whose operands the algebra does not count.
+    {notation::kBracketOperatorText, kNone, kS, kSigns}, {"-?", kNone, kS, kSigns},
+    {"OR", kNone, kS, kSigns}, {"AND", kNone, kS, kSigns},
+};
+
+constexpr BigOperatorName kBigOperatorNames[] = {{"Int", false}, {"Sum", false}, {"Pro", false}, {"Or", true},
+                                                 {"And", true},  {"OR", true},   {"AND", true}};
+
+}  // namespace
+
+const std::vector<OperatorName>& OperatorNames() {
+  static const std::vector<OperatorName> names(std::begin(kOperatorNames), std::end(kOperatorNames));
+  return names;
+}
+
+const OperatorName* FindOperator(std::string_view token) {
+  for (const OperatorName& name : OperatorNames())
+    if (token == name.Token) return &name;
+  return nullptr;
+}
+
+std::vector<const char*> OperatorWords(Spelling spelling) {
+  std::vector<const char*> words;
+  for (const OperatorName& name : kOperatorNames)
+    if (name.Spelt == spelling) words.push_back(name.Token);
+  return words;
+}
+
+const std::vector<std::string>& DerivativeTokens() {
+  static const std::vector<std::string> tokens = [] {
+    const std::string de = notation::kCyrillicDe;
+    return std::vector<std::string>{"dd(1;2)", "df(1;2)", "dp(1;2)", de + "(1;2)", "dp(1;3)", de + "(1;3)"};
+  }();
+  return tokens;
+}
+
+bool HasDerivativeToken(const std::string& postfix) {
+  for (const std::string& token : DerivativeTokens())
+    if (Contains(postfix, "," + token)) return true;
+  return false;
+}
+
+const std::vector<std::string>& WholeFunctionNames() {
+  static const std::vector<std::string> names = {"abs", "flo", "cei", "ant", "dim", "Dim", "cdi"};
+  return names;
+}
+
+const std::vector<BigOperatorName>& BigOperatorNames() {
+  static const std::vector<BigOperatorName> names(std::begin(kBigOperatorNames), std::end(kBigOperatorNames));
+  return names;
+}
+
+namespace {
+
+enum class Match {
+  Exact,           // the token equals one of the listed texts
+  BracketPair,     // the token holds both characters of one of the listed pairs, anywhere, in any order
+  BracketOperator  // the token is the single character with code 128
+};
+
+struct LexiconRow {
+  int32_t incoming;
+  int32_t stack;
+  Match match;
+  std::initializer_list<const char*> texts;
+};
+
+// Tried from the first row to the last; the first match decides. "xor" sits with "or".
+const LexiconRow kLexicon[] = {
+    {0, 0, Match::Exact, {"(", ")", "[", "]", "{", "}", "(.", ").", "[.", "].", "{.", "}.", "(_", "[_", "{_", "(^",
+                          "[^", "{^", "]d", "]u"}},
+    {5, 6, Match::Exact, {"|c", "cond"}},
+    {15, 16, Match::Exact, {"|S", "ors", "-S", "\\", "ore", "|e", "&h", "&h.", "&hi", "&H", "&v", "+Mod", "*Mod",
+                            "*Dec", "-Sym", "|-", "-|", "-|-"}},
+    {25, 26, Match::Exact, {"&S", "ands", "ande", "&e"}},
+    {30, 32, Match::Exact, {"<:", "IN", "<::", "<:/", "IN/", "<::/", "IIN", "<:=", "IIN/", "<:=/", ":>", "NI", ":>/",
+                            "NI/", "NII"}},
+    {15, 16, Match::Exact, {"|", "|l", "or", "xor", "|>", "|Sh"}},
+    {25, 26, Match::Exact, {"&", "&l", "and"}},
+    {42, 43, Match::Exact, {"\\Nfr", "\\Nfl"}},
+    {50, 60, Match::Exact, {">", "<", "=", "==", "~.", "~=", "=~", "==/", ">=", "<=", "<>"}},
+    {69, 70, Match::Exact, {"->", "<if", "<other", "<-", "<->"}},
+    {80, 82, Match::Exact, {"+", "-", "+-", "-+"}},
+    {90, 92, Match::Exact, {"*", "*."}},
+    {100, 102, Match::Exact, {":", "/", "/.", "mod", "div"}},
+    {120, 130, Match::Exact, {"^"}},
+    {250, 260, Match::Exact, {"+.", "-.", "+-.", "-+.", "|-.", "-|.", "~"}},
+    {300, 301, Match::BracketPair, {"()", "[]", "[)", "(]", "{}"}},
+    {300, 301, Match::Exact, {"~S", "\\v", "\\-", "\\_", "\\~", "\\.", "\\..", "\\...", "\\'", "\\''", "\\'''", "\\gt",
+                              "\\g", "\\spacL", "\\spacR", "\\spcno1", "\\spcno2", "\\spcno3"}},
+    {342, 344, Match::BracketOperator, {}},
+};
+
+bool HoldsPair(const std::string& token, const char* pair) {
+  return Contains(token, std::string(1, pair[0])) && Contains(token, std::string(1, pair[1]));
+}
+
+bool RowMatches(const LexiconRow& row, const std::string& token) {
+  switch (row.match) {
+    case Match::Exact:
+      for (const char* text : row.texts)
+        if (token[0] == text[0] && token == text) return true;
+      return false;
+    case Match::BracketPair:
+      for (const char* pair : row.texts)
+        if (HoldsPair(token, pair)) return true;
+      return false;
+    case Match::BracketOperator:
+      return token == notation::kBracketOperatorText;
+  }
+  return false;
+}
+
+}  // namespace
+
+void OperatorPriority(const std::string& token, OperatorPriorities& priorities) {
+  if (token.empty()) return;
+  for (const LexiconRow& row : kLexicon) {
+    if (RowMatches(row, token)) {
+      priorities.Incoming = row.incoming;
+      priorities.Stack = row.stack;
+      return;
+    }
+  }
+}
+
+bool IsOperatorChar(char c) {
+  switch (c) {
+    case '+': case '-': case '*': case ':': case '/': case '^': case '\\': case '(': case ')': case '[':
+    case ']': case '{': case '}': case '<': case '>': case '=': case '~': case '&': case '|':
+      return true;
+    default:
+      return false;
+  }
+}
+
+}  // namespace orbalin

@@ -1,0 +1,71 @@
+#pragma once
+// The notation's lexicon: the operators by the names the parser writes them with, and what the parts
+// of the engine know of them (operands, the typesetter's class, spelling in letters, the parser's
+// priorities); the derivative tokens, the big operators' words and function names.
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace orbalin {
+
+// The two priorities the parser compares: the incoming token's and the one on its stack.
+struct OperatorPriorities {
+  int32_t Incoming = 0;
+  int32_t Stack = 0;
+};
+
+// Looks Token (without its comma) up in the lexicon and sets both Priorities; a token that no lexicon
+// row names leaves them as the previous lookup set them.
+void OperatorPriority(const std::string& token, OperatorPriorities& priorities);
+
+// --- Operator names ----------------------------------------------------------------------------------
+
+// Operands an operator takes in a postfix text, as the algebra counts them (None: the algebra treats
+// the token by its shape or as a name).
+enum class Operands : uint8_t { None = 0, One = 1, Two = 2 };
+
+// The class the typesetter gives the token by its whole text (None: by its shape only).
+enum class TypesetClass : char { None = 'm', Function = 'f', Infix = 's', Prefix = 'S' };
+
+// How the tokenizer treats an operator spelt in letters: a name stops where such a word begins, and a
+// token that is the word (Word) or begins with it (WordPrefix) is an operator.
+enum class Spelling : uint8_t { Signs, Word, WordPrefix };
+
+struct OperatorName {
+  const char* Token;  // as the parser writes it, without its ","
+  Operands Takes;
+  TypesetClass Class;
+  Spelling Spelt;
+};
+
+// Every operator name, each once.
+const std::vector<OperatorName>& OperatorNames();
+// The row of Token, or null.
+const OperatorName* FindOperator(std::string_view token);
+// The operators of the given spelling, in the lexicon's order.
+std::vector<const char*> OperatorWords(Spelling spelling);
+
+// --- Derivatives, big operators, functions ------------------------------------------------------------
+
+// The derivative tokens of a postfix text (each as it stands after the comma before it).
+const std::vector<std::string>& DerivativeTokens();
+// True when the postfix text holds a derivative token.
+bool HasDerivativeToken(const std::string& postfix);
+
+// The big operators' words: integral, sum and product, and the logic ones drawn as the signs of "or"
+// and "and" over a range.
+struct BigOperatorName {
+  const char* Word;
+  bool Logic;
+};
+const std::vector<BigOperatorName>& BigOperatorNames();
+
+// Function names that the typesetter sets as functions by their whole text (other functions it knows
+// by their brackets or by the beginning of their name).
+const std::vector<std::string>& WholeFunctionNames();
+
+// The 19 characters that always start an operator token and end a name.
+bool IsOperatorChar(char c);
+
+}  // namespace orbalin

@@ -1,0 +1,171 @@
+// The tables that name the notation's operators apart from the lexicon agree with it: the tokenizer's
+// spellings, the typesetter's classes and dispatch, the parser's priorities, the algebra's operand
+// counts and the plot evaluator's classes. Every expectation comes from the lexicon's own columns.
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+
+#include "engine/algebra/kernel.h"
+#include "engine/document/completion.h"
+#include "engine/document/formula_tokenizer.h"
+#include "engine/figures/plot_evaluator.h"
+#include "engine/state/figure_state.h"
+#include "engine/state/lexicon.h"
+#include "engine/state/notation.h"
+#include "engine/typeset/dispatch.h"
+#include "engine/typeset/typesetter.h"
+
+namespace orbalin {
+namespace {
+
+bool HoldsBracketPair(const std::string& token) {
+  return token.find('(') != std::string::npos && token.find(')') != std::string::npos;
+}
+
+TEST(Lexicon, NamesEveryOperatorOnce) {
+  std::set<std::string> seen;
+  for (const OperatorName& name : OperatorNames()) {
+    EXPECT_TRUE(seen.insert(name.Token).second) << name.Token;
+    EXPECT_EQ(FindOperator(name.Token), &name) << name.Token;
+  }
+  EXPECT_EQ(FindOperator("x"), nullptr);
+  EXPECT_EQ(FindOperator("("), nullptr) << "brackets are matched by the parser's rules, not by name";
+}
+
+TEST(Lexicon, TypesetterClassesEveryNameAsTheLexiconSays) {
+  for (const OperatorName& name : OperatorNames()) {
+    // A name without a class of its own is classed by its shape: a function when it holds a bracket pair.
+    const char expected = name.Class != TypesetClass::None ? static_cast<char>(name.Class)
+                          : HoldsBracketPair(name.Token)   ? 'f'
+                                                           : 'm';
+    EXPECT_EQ(ClassifyToken(name.Token), expected) << name.Token;
+  }
+  for (const std::string& function : WholeFunctionNames()) EXPECT_EQ(ClassifyToken(function), 'f') << function;
+}
+
+// Classed as operators, these have no handler: the scan passes over them and they are drawn as typed.
+const std::set<std::string> kClassedWithoutHandler = {notation::kBracketOperatorText, "-?", "OR", "AND"};
+
+TEST(Lexicon, DispatchHasAHandlerRowForEveryClassedOperator) {
+  for (const OperatorName& name : OperatorNames()) {
+    const char kind = ClassifyToken(name.Token);
+    if (kind == 'm') continue;
+    if (kClassedWithoutHandler.count(name.Token) > 0) {
+      EXPECT_EQ(FindHandlerRow(kind, name.Token), nullptr) << name.Token;
+      continue;
+    }
+    EXPECT_NE(FindHandlerRow(kind, name.Token), nullptr) << name.Token;
+  }
+  for (const std::string& function : WholeFunctionNames())
+    EXPECT_NE(FindHandlerRow('f', function), nullptr) << function;
+}
+
+TEST(Lexicon, BigOperatorsAreNotSetAsFunctionApplications) {
+  // Each big operator's word with its argument brackets, bare and with limits.
+  for (const BigOperatorName& big : BigOperatorNames()) {
+    for (const char* brackets : {"()", "(1;2)", "(1;3)"}) {
+      const std::string token = std::string(big.Word) + brackets;
+      ASSERT_EQ(ClassifyToken(token), 'f') << token;
+      const DispatchRow* row = FindHandlerRow('f', token);
+      ASSERT_NE(row, nullptr) << token;
+      EXPECT_STRNE(row->Construct, "function application") << token;
+    }
+  }
+}
+
+TEST(Lexicon, BigOperatorsTypedBareGetAPlaceholderArgument) {
+  const std::string placeholder(1, notation::kPlaceholder);
+  for (const BigOperatorName& big : BigOperatorNames())
+    EXPECT_EQ(CompleteFormula(big.Word), big.Word + ("(" + placeholder + ")")) << big.Word;
+}
+
+TEST(Lexicon, AlgebraCountsTheOperandsTheLexiconGives) {
+  for (const OperatorName& name : OperatorNames()) {
+    if (name.Takes == Operands::None) continue;
+    EXPECT_EQ(TokenArity(name.Token), static_cast<int>(name.Takes)) << name.Token;
+  }
+}
+
+TEST(Lexicon, ParserRanksEveryOperatorTheAlgebraCounts) {
+  for (const OperatorName& name : OperatorNames()) {
+    if (name.Takes == Operands::None) continue;
+    OperatorPriorities priorities{-1, -1};
+    OperatorPriority(name.Token, priorities);
+    EXPECT_GE(priorities.Incoming, 0) << name.Token;
+    EXPECT_GE(priorities.Stack, priorities.Incoming) << name.Token << ": an operator yields to its equal";
+  }
+}
+
+// Operators typed otherwise than the parser writes them (typed null where they are never typed), and
+// what follows them. Every other operator is typed as it is written, before an operand.
+struct Typed {
+  const char* token;
+  const char* typed;
+  const char* after;
+};
+const Typed kTypedOtherwise[] = {
+    {"<if", "<if-", "x"},                            // the condition arrow
+    {"<-", "<-'", "x"},                              // "<-" alone is "<" before a negated operand
+    {notation::kBracketOperatorText, "\x80", "(x)"},  // an operator only before a bracket
+    {"\\()", nullptr, nullptr},                      // the parser writes the backslash operator so
+    {"-?", nullptr, nullptr},                        // a mark of the formula pass
+    {"OR", nullptr, nullptr},                        // big operators' words: read as names
+    {"AND", nullptr, nullptr},
+};
+
+Typed TypedSpelling(const char* token) {
+  for (const Typed& t : kTypedOtherwise)
+    if (std::string(token) == t.token) return t;
+  return {token, token, "x"};
+}
+
+TEST(Lexicon, TokenizerReadsEveryOperatorAsItIsTyped) {
+  for (const OperatorName& name : OperatorNames()) {
+    const Typed spelling = TypedSpelling(name.Token);
+    if (spelling.typed == nullptr) continue;
+    std::string text = std::string(spelling.typed) + spelling.after + notation::kFormulaEndMark;
+    const FormulaToken token = ReadFormulaToken(text);
+    EXPECT_EQ(token.text, name.Token);
+    EXPECT_EQ(token.count, static_cast<int>(std::string(spelling.typed).size())) << name.Token;
+    EXPECT_TRUE(token.isOperator) << name.Token;
+  }
+}
+
+TEST(Lexicon, NamesStopWhereAWordOperatorBegins) {
+  for (Spelling spelling : {Spelling::Word, Spelling::WordPrefix}) {
+    for (const char* word : OperatorWords(spelling)) {
+      EXPECT_EQ(FindOperator(word)->Spelt, spelling) << word;
+      std::string text = std::string("b") + word + "c" + notation::kFormulaEndMark;
+      EXPECT_EQ(ReadFormulaToken(text).text, "b") << word;
+    }
+  }
+}
+
+TEST(Lexicon, DerivativeTokensCountAfterAComma) {
+  for (const std::string& token : DerivativeTokens()) {
+    EXPECT_TRUE(HasDerivativeToken("x," + token + ",")) << token;
+    EXPECT_FALSE(HasDerivativeToken("x" + token + ",")) << token << " inside a name";
+  }
+  EXPECT_FALSE(HasDerivativeToken("x,d(1;2),"));
+}
+
+TEST(Lexicon, PlotEvaluatorKnowsTheBigOperatorsAsFunctions) {
+  for (const BigOperatorName& big : BigOperatorNames())
+    EXPECT_EQ(ClassifyPlotToken(std::string(big.Word) + "x"), kKindFunction) << big.Word;
+}
+
+TEST(Lexicon, PlotEvaluatorOperatorsAreLexiconOperators) {
+  for (const OperatorName& name : OperatorNames()) {
+    const char kind = ClassifyPlotToken(name.Token);
+    if (kind == kKindOperator) {
+      EXPECT_EQ(name.Takes, Operands::Two) << name.Token;
+    }
+    if (kind == kKindSign) {
+      EXPECT_EQ(name.Class, TypesetClass::Prefix) << name.Token;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace orbalin
