@@ -24,6 +24,7 @@
 #include "base/numbers.h"
 #include "platform/graphics/bitmap.h"
 #include "platform/graphics/blend.h"
+#include "platform/graphics/font_file_cache.h"
 
 namespace gfx {
 
@@ -71,9 +72,8 @@ struct SizedFace {
 
 class FontCache {
  public:
-  FontCache() {
+  FontCache() : files_(DefaultFontFileCachePath()) {
     if (FT_Init_FreeType(&library_) != 0) library_ = nullptr;
-    FcInit();
   }
   ~FontCache() {
     sizes_.clear();
@@ -182,10 +182,26 @@ class FontCache {
     return face;
   }
 
-  static std::string MatchFile(const std::string& name, int& index) {
+  // The file fontconfig resolves Name to, from the cache file while the configuration is unchanged.
+  std::string MatchFile(const std::string& name, int& index) {
+    const std::string family = orbalin::Cp1251ToUtf8(name);
+    FontFile known;
+    if (files_.Find(family, known)) {
+      index = known.index;
+      return known.path;
+    }
+    if (fontconfigLoaded_ == 0) {
+      fontconfigLoaded_ = FileClockNow();
+      FcInit();
+    }
+    const std::string file = FontconfigMatch(family, index);
+    if (!file.empty()) files_.Remember(family, {file, index}, fontconfigLoaded_);
+    return file;
+  }
+
+  static std::string FontconfigMatch(const std::string& family, int& index) {
     FcPattern* pattern = FcPatternCreate();
     if (!pattern) return {};
-    const std::string family = orbalin::Cp1251ToUtf8(name);
     FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
     FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
     FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
@@ -203,6 +219,8 @@ class FontCache {
   }
 
   FT_Library library_ = nullptr;
+  FontFileCache files_;
+  long long fontconfigLoaded_ = 0;  // when FcInit was called; 0 before
   std::map<std::string, std::unique_ptr<Face>> faces_;
   std::map<std::tuple<Face*, int, int>, std::unique_ptr<SizedFace>> sizes_;
   // The face and the size asked for last: a run of text asks for the same ones again and again.
