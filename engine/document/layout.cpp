@@ -73,6 +73,19 @@ void PrepareStrip(gfx::Canvas& canvas) {
   canvas.brush.style = gfx::BrushStyle::Clear;
 }
 
+// True when every piece takes whole rows of the strip to the same rows, each row once: the strip's
+// rows can then be handed to the output instead of copied.
+bool PiecesStayInPlace(const StripLayout& layout, int64_t stripWidth) {
+  int64_t free = 0;  // the first row no piece has taken yet
+  for (const StripPiece& piece : layout.Pieces) {
+    if (piece.Left != 0 || piece.DestX != 0 || piece.Right != stripWidth || piece.DestY != piece.Top ||
+        piece.Top < free)
+      return false;
+    free = std::max(free, piece.Bottom);
+  }
+  return true;
+}
+
 // Copies the planned pieces into OutputBitmap, which grows to hold them and the drawing's extent.
 void CopyPieces(const StripLayout& layout) {
   if (Painting.OffscreenBitmap == nullptr || Painting.OutputBitmap == nullptr) return;
@@ -90,11 +103,16 @@ void CopyPieces(const StripLayout& layout) {
   }
   SetStripSize(*Painting.OutputBitmap, width, height);
   const auto at = [](int64_t v) { return CheckedI32(v, reason::kBrokenLineBeyond32Bits); };
+  gfx::Bitmap& strip = *Painting.OffscreenBitmap;
+  if (PiecesStayInPlace(layout, strip.Width())) {
+    for (const StripPiece& piece : layout.Pieces) Painting.OutputBitmap->TakeRows(strip, at(piece.Top), at(piece.Bottom));
+    return;
+  }
   for (const StripPiece& piece : layout.Pieces) {
     const gfx::Rect source{at(piece.Left), at(piece.Top), at(piece.Right), at(piece.Bottom)};
     const gfx::Rect dest{at(piece.DestX), at(piece.DestY), at(piece.DestX + piece.Right - piece.Left),
                          at(piece.DestY + piece.Bottom - piece.Top)};
-    Painting.OutputBitmap->GetCanvas().CopyRect(dest, *Painting.OffscreenBitmap, source);
+    Painting.OutputBitmap->GetCanvas().CopyRect(dest, strip, source);
   }
 }
 

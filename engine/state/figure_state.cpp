@@ -23,12 +23,25 @@ void ClearInPlace(T (&values)[N]) {
 
 void FigureState::Reset() { *this = FigureState(); }
 
-void PlotState::CreateSamples() { PlotSamples.assign(kPlotSampleSlots + 1, PlotSampleSet{}); }
-
-void PlotState::ReleaseSamples() {
-  PlotSamples.clear();
-  PlotSamples.shrink_to_fit();
+void PlotSampleTable::Create() {
+  sets_.clear();
+  created_ = true;
 }
+
+void PlotSampleTable::Release() {
+  sets_.clear();
+  sets_.shrink_to_fit();
+  created_ = false;
+}
+
+PlotSampleSet& PlotSampleTable::operator[](std::size_t slot) {
+  if (sets_.empty()) sets_.resize(kPlotSampleSlots + 1);
+  return sets_[slot];
+}
+
+void PlotState::CreateSamples() { PlotSamples.Create(); }
+
+void PlotState::ReleaseSamples() { PlotSamples.Release(); }
 
 void PlotState::Reset() {
   PlotStep = 0;

@@ -6,6 +6,7 @@
 // per-figure values stay from one figure and one render to the next, and a figure sets each value
 // before it reads it.
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -125,6 +126,24 @@ struct PlotSampleSet {
   std::array<double, kPlotSamplePoints + 1> Y{};
 };
 
+// The sample sets of the slots, elements 0..kPlotSampleSlots, all zero when created. Creating them
+// costs nothing: the storage is allocated and zero-filled at the first access after Create, so that a
+// render without a plot never touches it. Outside Create..Release there are none (size 0).
+class PlotSampleTable {
+ public:
+  void Create();
+  // Frees the samples and their storage.
+  void Release();
+  std::size_t size() const { return created_ ? kPlotSampleSlots + 1 : 0; }
+  bool empty() const { return !created_; }
+  // Slot 0..kPlotSampleSlots of a created table.
+  PlotSampleSet& operator[](std::size_t slot);
+
+ private:
+  bool created_ = false;
+  std::vector<PlotSampleSet> sets_;  // empty until the first access after Create
+};
+
 struct PlotState {
   // --- Set by the driver at the start of every render ------------------------------------------------
   // The step of the sampling in figure units, a little over one pixel. R: plot sampling.
@@ -160,7 +179,7 @@ struct PlotState {
   uint16_t RangeSampleEnd[kPlotSlotCount + 1][kPlotRangeCapacity + 1] = {};
   // The sampled points of every slot, elements 0..10: zero-filled by CreateSamples after the formula
   // pass, released when the render ends or fails, so empty outside a render. W: driver, sampling. R: axes.
-  std::vector<PlotSampleSet> PlotSamples;
+  PlotSampleTable PlotSamples;
   // Column of PlotXMin on the strip. W: DrawPlotAxes. R: the curves drawn after it.
   int32_t PlotLeft = 0;
 

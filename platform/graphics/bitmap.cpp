@@ -243,6 +243,39 @@ void Bitmap::FillBand(size_t index, int left, int top, int right, int bottom, Co
   }
 }
 
+void Bitmap::TakeRows(Bitmap& source, int top, int bottom) {
+  top = std::max(top, 0);
+  bottom = std::min({bottom, height_, source.height_});
+  if (&source == this) return;
+  for (int y = top; y < bottom;) {
+    const size_t index = BandIndex(y);
+    const int end = std::min(bottom, FirstRow(index) + RowsOf(index));
+    if (!TakeBand(source, index, y, end))
+      canvas_->CopyRect({0, y, source.width_, end}, source, {0, y, source.width_, end});
+    y = end;
+  }
+}
+
+bool Bitmap::TakeBand(Bitmap& source, size_t index, int top, int end) {
+  if (flat_ || source.flat_ || source.width_ > width_ || index >= source.bands_.size()) return false;
+  Band& band = bands_[index];
+  Band& from = source.bands_[index];
+  const int first = FirstRow(index), rows = RowsOf(index);
+  // Rows of the band below Source's last one keep their background here, which holds nothing else.
+  if (top != first || end != first + source.RowsOf(index) || band.stored != 0) return false;
+  if (!from.pixels.empty() && from.rows < rows) return false;
+  if (!std::equal(backgrounds_.begin() + top, backgrounds_.begin() + end, source.backgrounds_.begin() + top))
+    return false;
+  GiveBack(std::move(band.pixels));
+  band = std::move(from);
+  from = Band{};
+  for (int y = end; y < first + rows && band.stored > 0; ++y) {
+    Color* row = band.pixels.data() + RowOffset(y);
+    std::fill(row, row + band.stored, backgrounds_[static_cast<size_t>(y)]);
+  }
+  return true;
+}
+
 void Bitmap::StoreAll() const {
   if (flat_) return;
   std::vector<Color> all = PixelsOfSize(static_cast<size_t>(width_) * height_);

@@ -48,6 +48,10 @@ class Bitmap {
   std::vector<Color>& Pixels();
   Canvas& GetCanvas();
 
+  // Rows Top..Bottom-1 of Source, all its columns, onto the same rows here, as CopyRect would copy
+  // them; Source's own pixels in those rows are left undefined. Whole bands are handed over instead of
+  // copied where nothing is stored here yet and the rows have the same background.
+  void TakeRows(Bitmap& source, int top, int bottom);
   // Colour over columns Left..Right-1 of rows Top..Bottom-1, clipped to the bitmap.
   void Fill(int64_t left, int64_t top, int64_t right, int64_t bottom, Color color);
   // Row Y (within the bitmap) with columns 0..Right-1 (Right within the width) stored, to be written.
@@ -77,6 +81,9 @@ class Bitmap {
   // New storage for the band's rows within the bitmap, Stride pixels apart, with what it stored.
   void Reallocate(Band& band, size_t index, int stride);
   void FillBand(size_t index, int left, int top, int right, int bottom, Color color);
+  // Moves Source's storage of band Index here when rows Top..End-1 are all of Source's rows in it;
+  // false, and nothing done, when it cannot keep every pixel.
+  bool TakeBand(Bitmap& source, size_t index, int top, int end);
   void ResizeFlat(int width, int height, Color fill);
   void StoreAll() const;
 

@@ -24,6 +24,7 @@
 #include "base/numbers.h"
 #include "platform/graphics/bitmap.h"
 #include "platform/graphics/blend.h"
+#include "platform/graphics/font_file_cache.h"
 
 namespace gfx {
 
@@ -49,6 +50,10 @@ struct Face {
   bool symbolCoded = false;  // the face's character map holds those codes instead of Unicode
   int unitsPerEm = 1, winAscent = 1, winDescent = 0;
   std::string file;
+  // The metrics of the last height measured (text is drawn in one size for a while).
+  bool measured = false;
+  int measuredHeight = 0;
+  FontMetrics metrics;
   ~Face() {
     if (face) FT_Done_Face(face);
   }
@@ -67,9 +72,8 @@ struct SizedFace {
 
 class FontCache {
  public:
-  FontCache() {
+  FontCache() : files_(DefaultFontFileCachePath()) {
     if (FT_Init_FreeType(&library_) != 0) library_ = nullptr;
-    FcInit();
   }
   ~FontCache() {
     sizes_.clear();
@@ -83,6 +87,25 @@ class FontCache {
   FT_Library Library() const { return library_; }
 
   Face& FaceNamed(const std::string& name) {
+    if (lastFace_ != nullptr && name == lastName_) return *lastFace_;
+    Face& face = FaceFor(name);
+    lastName_ = name;
+    lastFace_ = &face;
+    return face;
+  }
+
+  // Glyphs and sizes stay valid until the next call of SizeOf. WidthPpem 0 keeps the face's proportions.
+  SizedFace& SizeOf(Face& face, int ppem, int widthPpem) {
+    if (glyphBytes >= kMaxGlyphBytes) ClearSizes();
+    if (lastSize_ != nullptr && lastSize_->face == &face && lastSize_->ppem == ppem &&
+        lastSize_->widthPpem == widthPpem)
+      return *lastSize_;
+    lastSize_ = &SizeFor(face, ppem, widthPpem);
+    return *lastSize_;
+  }
+
+ private:
+  Face& FaceFor(const std::string& name) {
     std::string key = name;
     for (char& c : key) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     auto found = faces_.find(key);
@@ -90,6 +113,7 @@ class FontCache {
     if (faces_.size() >= kMaxFaces) {
       ClearSizes();
       faces_.clear();
+      lastFace_ = nullptr;
     }
     std::unique_ptr<Face> face = OpenFace(name);
     if (!face) face = OpenFace("Courier New");
@@ -100,9 +124,7 @@ class FontCache {
     return result;
   }
 
-  // Glyphs and sizes stay valid until the next call of SizeOf. WidthPpem 0 keeps the face's proportions.
-  SizedFace& SizeOf(Face& face, int ppem, int widthPpem) {
-    if (glyphBytes >= kMaxGlyphBytes) ClearSizes();
+  SizedFace& SizeFor(Face& face, int ppem, int widthPpem) {
     auto key = std::make_tuple(&face, ppem, widthPpem);
     auto found = sizes_.find(key);
     if (found != sizes_.end()) return *found->second;
@@ -123,9 +145,9 @@ class FontCache {
     return result;
   }
 
- private:
   void ClearSizes() {
     sizes_.clear();
+    lastSize_ = nullptr;
     glyphBytes = 0;
   }
 
@@ -160,10 +182,26 @@ class FontCache {
     return face;
   }
 
-  static std::string MatchFile(const std::string& name, int& index) {
+  // The file fontconfig resolves Name to, from the cache file while the configuration is unchanged.
+  std::string MatchFile(const std::string& name, int& index) {
+    const std::string family = orbalin::Cp1251ToUtf8(name);
+    FontFile known;
+    if (files_.Find(family, known)) {
+      index = known.index;
+      return known.path;
+    }
+    if (fontconfigLoaded_ == 0) {
+      fontconfigLoaded_ = FileClockNow();
+      FcInit();
+    }
+    const std::string file = FontconfigMatch(family, index);
+    if (!file.empty()) files_.Remember(family, {file, index}, fontconfigLoaded_);
+    return file;
+  }
+
+  static std::string FontconfigMatch(const std::string& family, int& index) {
     FcPattern* pattern = FcPatternCreate();
     if (!pattern) return {};
-    const std::string family = orbalin::Cp1251ToUtf8(name);
     FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
     FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
     FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
@@ -181,8 +219,14 @@ class FontCache {
   }
 
   FT_Library library_ = nullptr;
+  FontFileCache files_;
+  long long fontconfigLoaded_ = 0;  // when FcInit was called; 0 before
   std::map<std::string, std::unique_ptr<Face>> faces_;
   std::map<std::tuple<Face*, int, int>, std::unique_ptr<SizedFace>> sizes_;
+  // The face and the size asked for last: a run of text asks for the same ones again and again.
+  std::string lastName_;
+  Face* lastFace_ = nullptr;
+  SizedFace* lastSize_ = nullptr;
 };
 
 // The cache is made at the first use and lives until ReleaseFontCache.
@@ -196,7 +240,7 @@ FontCache& Cache() {
   return *cache.load();
 }
 
-FontMetrics Measure(const Face& face, int height) {
+FontMetrics MeasureAnew(const Face& face, int height) {
   if (height == 0) height = kDefaultHeight;
   FontMetrics m;
   const long double em = face.unitsPerEm;
@@ -211,6 +255,15 @@ FontMetrics Measure(const Face& face, int height) {
   m.descent = height > 0 ? height - m.ascent
                          : orbalin::Round(face.winDescent * static_cast<long double>(m.ppem) / em);
   return m;
+}
+
+FontMetrics Measure(Face& face, int height) {
+  if (!face.measured || face.measuredHeight != height) {
+    face.metrics = MeasureAnew(face, height);
+    face.measured = true;
+    face.measuredHeight = height;
+  }
+  return face.metrics;
 }
 
 // The em width in pixels a font asks for; 0 keeps the face's proportions.

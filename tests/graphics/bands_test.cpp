@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/graphics/bitmap.h"
@@ -205,6 +206,60 @@ TEST(Bands, EveryReadSeesWhatAPlainBitmapHolds) {
       steps[k].draw(*plain, true);
     }
     ExpectSameReads(*banded, *plain, steps[count - 1].name);
+  }
+}
+
+// Taking rows from a bitmap puts onto the target exactly what copying them would, whatever the source
+// holds after each prefix of the steps, whatever the target holds and for any run of row ranges.
+TEST(Bands, TakenRowsLookAsIfCopied) {
+  struct Target {
+    const char* name;
+    int extraWidth, extraHeight;  // over the source's size
+    Color background;
+    bool drawnOn;
+  };
+  const Target targets[] = {
+      {"of the same size", 0, 0, kBack, false},
+      {"wider and taller", 400, 300, kBack, false},
+      {"of another background", 20, 64, kOther, false},
+      {"drawn on already", 0, 70, kBack, true},
+  };
+  const std::vector<std::vector<std::pair<int, int>>> rowRuns = {
+      {{0, 1000}}, {{0, 64}, {64, 100}, {100, 1000}}, {{10, 100}}, {{0, 64}, {128, 150}}, {{-5, 3}}};
+  const auto newTarget = [](const Target& t, const Bitmap& source) {
+    auto target = NewBitmap(source.Width() + t.extraWidth, source.Height() + t.extraHeight, false);
+    Canvas& c = target->GetCanvas();
+    UseBrush(c, t.background);
+    c.FillRect({0, 0, target->Width(), target->Height()});
+    if (t.drawnOn) {
+      c.pen = Pen{kInk, 2, PenStyle::Solid};
+      c.MoveTo(0, 0);
+      c.LineTo(target->Width(), target->Height());
+    }
+    return target;
+  };
+  const std::vector<Step>& steps = Steps();
+  for (size_t count = 1; count <= steps.size(); ++count) {
+    for (const Target& t : targets) {
+      for (const auto& runs : rowRuns) {
+        auto source = NewBitmap(kWidth, kHeight, false);
+        auto original = NewBitmap(kWidth, kHeight, false);
+        for (size_t k = 0; k < count; ++k) {
+          steps[k].draw(*source, false);
+          steps[k].draw(*original, false);
+        }
+        if (source->Width() == 0) continue;
+        auto taken = newTarget(t, *source);
+        auto copied = newTarget(t, *source);
+        for (const auto& [top, bottom] : runs) {
+          taken->TakeRows(*source, top, bottom);
+          copied->GetCanvas().CopyRect({0, top, original->Width(), bottom}, *original,
+                                       {0, top, original->Width(), bottom});
+        }
+        ASSERT_EQ(taken->Pixels(), copied->Pixels())
+            << "rows " << runs.front().first << ".. onto a target " << t.name << ", after " << steps[count - 1].name;
+      }
+    }
   }
 }
 

@@ -1,0 +1,226 @@
+#include "platform/graphics/font_file_cache.h"
+
+#include <fontconfig/fontconfig.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cinttypes>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <utility>
+
+namespace gfx {
+
+namespace {
+
+constexpr const char* kHeader = "orbalin font files 1";
+constexpr size_t kMaxCacheBytes = 1 << 20;  // a larger file is not ours
+constexpr size_t kMaxFamilies = 64;          // answers kept in the file; later ones are not written
+// A stamped file changed this close to the configuration's loading (or after it) may not be what was
+// loaded: nothing is written then.
+constexpr long long kRacyNanoseconds = 2'000'000'000;
+// What the configuration library reads from the environment, and where a user's configuration goes.
+const char* const kEnvironment[] = {"FONTCONFIG_FILE", "FONTCONFIG_PATH", "FONTCONFIG_SYSROOT", "HOME",
+                                    "XDG_CONFIG_HOME", "XDG_DATA_HOME",   "XDG_CACHE_HOME",     "FC_LANG",
+                                    "LC_ALL",          "LC_CTYPE",        "LANG",               "LANGUAGE"};
+
+bool OneLine(const std::string& text) { return text.find_first_of("\n\r") == std::string::npos; }
+bool OneField(const std::string& text) { return OneLine(text) && text.find('\t') == std::string::npos; }
+
+std::string Env(const char* name) {
+  const char* value = std::getenv(name);
+  return value ? value : "";
+}
+
+std::string ProgramName() {
+  char buffer[4096];
+  const ssize_t length = readlink("/proc/self/exe", buffer, sizeof buffer - 1);
+  if (length <= 0) return "";
+  const std::string path(buffer, static_cast<size_t>(length));
+  return path.substr(path.rfind('/') + 1);
+}
+
+long long Nanoseconds(const timespec& t) { return static_cast<long long>(t.tv_sec) * 1'000'000'000 + t.tv_nsec; }
+
+// A path's state on disk; Changed is its latest modification or change time (0 when absent).
+std::string PathStamp(const std::string& path, long long& changed) {
+  struct stat s;
+  changed = 0;
+  if (stat(path.c_str(), &s) != 0) return "path\t" + path + "\tabsent";
+  changed = std::max(Nanoseconds(s.st_mtim), Nanoseconds(s.st_ctim));
+  char state[160];
+  std::snprintf(state, sizeof state, "%" PRIuMAX ":%" PRIuMAX ":%" PRIdMAX ":%lld:%lld", static_cast<uintmax_t>(s.st_dev),
+                static_cast<uintmax_t>(s.st_ino), static_cast<intmax_t>(s.st_size), Nanoseconds(s.st_mtim),
+                Nanoseconds(s.st_ctim));
+  return "path\t" + path + "\t" + state;
+}
+
+// The stamp lines that do not name a path, as they are now.
+std::vector<std::string> ProcessStamps() {
+  std::vector<std::string> lines = {"version\t" + std::to_string(FcGetVersion()), "program\t" + ProgramName()};
+  for (const char* name : kEnvironment) {
+    const char* value = std::getenv(name);
+    lines.push_back(std::string("env\t") + name + (value ? std::string("\t=") + value : std::string("\tunset")));
+  }
+  return lines;
+}
+
+// The line as it would be stamped now; empty for a line that is no stamp.
+std::string Restamped(const std::string& line) {
+  if (line.compare(0, 5, "path\t") == 0) {
+    const size_t end = line.find('\t', 5);
+    long long changed = 0;
+    return end == std::string::npos ? "" : PathStamp(line.substr(5, end - 5), changed);
+  }
+  for (const std::string& stamp : ProcessStamps()) {
+    const size_t key = stamp.find('\t', stamp.compare(0, 4, "env\t") == 0 ? 4 : 0);
+    if (line.compare(0, key + 1, stamp, 0, key + 1) == 0) return stamp;
+  }
+  return "";
+}
+
+void AddAll(FcStrList* list, std::set<std::string>& paths) {
+  if (!list) return;
+  while (FcChar8* path = FcStrListNext(list)) paths.insert(reinterpret_cast<const char*>(path));
+  FcStrListDone(list);
+}
+
+std::string Parent(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  return slash == std::string::npos || slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// Every path the loaded configuration's answers depend on, with the font files named.
+std::set<std::string> StampedPaths(const std::map<std::string, FontFile>& files) {
+  std::set<std::string> paths, configFiles;
+  AddAll(FcConfigGetConfigFiles(nullptr), configFiles);
+  for (const std::string& file : configFiles) {
+    paths.insert(file);
+    paths.insert(Parent(file));
+  }
+  AddAll(FcConfigGetConfigDirs(nullptr), paths);
+  AddAll(FcConfigGetFontDirs(nullptr), paths);
+  const std::string home = Env("HOME"), xdg = Env("XDG_CONFIG_HOME");
+  const std::string userConfig = (xdg.empty() ? home + "/.config" : xdg) + "/fontconfig";
+  for (const std::string& place : {userConfig, userConfig + "/fonts.conf", userConfig + "/conf.d",
+                                   home + "/.fonts.conf", home + "/.fonts.conf.d"})
+    paths.insert(place);
+  for (const auto& entry : files) paths.insert(entry.second.path);
+  return paths;
+}
+
+uint64_t Checksum(const std::string& text) {
+  uint64_t hash = 14695981039346656037ull;
+  for (unsigned char c : text) hash = (hash ^ c) * 1099511628211ull;
+  return hash;
+}
+
+std::string ChecksumLine(const std::string& body) {
+  char line[32];
+  std::snprintf(line, sizeof line, "sum\t%016" PRIx64, Checksum(body));
+  return line;
+}
+
+// Replaces Path with Text whole, or leaves it as it was.
+void WriteAtomically(const std::string& path, const std::string& text) {
+  const std::string folder = Parent(path);
+  mkdir(Parent(folder).c_str(), 0700);
+  mkdir(folder.c_str(), 0700);
+  std::string temporary = path + ".XXXXXX";
+  const int fd = mkstemp(&temporary[0]);
+  if (fd < 0) return;
+  size_t written = 0;
+  while (written < text.size()) {
+    const ssize_t n = write(fd, text.data() + written, text.size() - written);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    written += static_cast<size_t>(n);
+  }
+  const bool whole = close(fd) == 0 && written == text.size();
+  if (!whole || std::rename(temporary.c_str(), path.c_str()) != 0) unlink(temporary.c_str());
+}
+
+}  // namespace
+
+FontFileCache::FontFileCache(std::string path) : path_(std::move(path)) {}
+
+void FontFileCache::Load() {
+  loaded_ = true;
+  if (path_.empty()) return;
+  std::ifstream in(path_, std::ios::binary);
+  std::string text(kMaxCacheBytes + 1, '\0');
+  in.read(&text[0], static_cast<std::streamsize>(text.size()));
+  text.resize(static_cast<size_t>(in.gcount()));
+  if (text.size() > kMaxCacheBytes || text.empty() || text.back() != '\n') return;
+  const size_t lastLine = text.rfind('\n', text.size() - 2);
+  if (lastLine == std::string::npos) return;
+  const std::string body = text.substr(0, lastLine + 1);
+  if (text.compare(lastLine + 1, std::string::npos, ChecksumLine(body) + "\n") != 0) return;
+  std::istringstream lines(body);
+  std::string line;
+  if (!std::getline(lines, line) || line != kHeader) return;
+  std::map<std::string, FontFile> files;
+  while (std::getline(lines, line)) {
+    if (line.compare(0, 5, "font\t") == 0) {
+      std::istringstream fields(line.substr(5));
+      std::string family, index, file;
+      if (!std::getline(fields, family, '\t') || !std::getline(fields, index, '\t') || !std::getline(fields, file))
+        return;
+      files[family] = {file, std::atoi(index.c_str())};
+    } else if (Restamped(line) != line) {
+      return;  // something the answers depend on has changed
+    }
+  }
+  files_ = std::move(files);
+}
+
+bool FontFileCache::Find(const std::string& family, FontFile& file) {
+  if (!loaded_) Load();
+  const auto found = files_.find(family);
+  if (found == files_.end()) return false;
+  file = found->second;
+  return true;
+}
+
+void FontFileCache::Remember(const std::string& family, const FontFile& file, long long loaded) {
+  if (!loaded_) Load();
+  if (files_.size() >= kMaxFamilies && files_.count(family) == 0) return;
+  files_[family] = file;
+  if (path_.empty()) return;
+  std::string body = std::string(kHeader) + "\n";
+  for (const std::string& stamp : ProcessStamps()) {
+    if (!OneLine(stamp)) return;
+    body += stamp + "\n";
+  }
+  for (const std::string& path : StampedPaths(files_)) {
+    long long changed = 0;
+    const std::string stamp = PathStamp(path, changed);
+    if (!OneField(path) || changed >= loaded - kRacyNanoseconds) return;
+    body += stamp + "\n";
+  }
+  for (const auto& entry : files_) {
+    if (!OneField(entry.first) || !OneField(entry.second.path)) return;
+    body += "font\t" + entry.first + "\t" + std::to_string(entry.second.index) + "\t" + entry.second.path + "\n";
+  }
+  WriteAtomically(path_, body + ChecksumLine(body) + "\n");
+}
+
+std::string DefaultFontFileCachePath() {
+  const std::string xdg = Env("XDG_CACHE_HOME"), home = Env("HOME");
+  if (xdg.empty() && home.empty()) return "";
+  const std::string program = ProgramName();
+  if (program.empty() || !OneField(program)) return "";
+  return (xdg.empty() ? home + "/.cache" : xdg) + "/orbalin/font-files-" + program;
+}
+
+long long FileClockNow() {
+  return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::system_clock::now().time_since_epoch())
+      .count();
+}
+
+}  // namespace gfx
