@@ -64,17 +64,13 @@ class TEDITORX : public ActiveForm {
 
   void Edit1Change() {
     try {
-      gfx::Bitmap& picture = image1.Picture();
-      gfx::Canvas& canvas = picture.GetCanvas();
-      canvas.brush = gfx::Brush{0xFFFFFF, gfx::BrushStyle::Solid};
-      canvas.FillRect(gfx::Rect{0, 0, image1.width, image1.height});
       std::string document = edit1.Text();
       RenderRequest request;
       request.Width = EditorTextWidth;
       request.TextColor = 0xFF0000;
       request.EditorMinHeight = EditorTextHeight;
       const RenderScope render(document, request);
-      if (render.Outcome().Drawing) canvas.Draw(0, 0, *render.Outcome().Drawing);
+      ShowDrawing(image1, render.Outcome().Drawing, 0xFFFFFF);
     } catch (...) {
       // a failure of the control's own steps is not reported; the picture stays as it is
     }

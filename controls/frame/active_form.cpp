@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 
 #include "controls/frame/frame.h"
@@ -43,6 +44,18 @@ void ActiveForm::FireEvent(DISPID id) {
   DISPPARAMS params;
   Variant result;
   events_->Invoke(id, IID_NULL, 0, DISPATCH_METHOD, &params, &result, nullptr, nullptr);
+}
+
+// Only what the drawing leaves uncovered is filled: right of it and below it. A keystroke in the
+// editor would otherwise fill its whole picture and then copy the drawing over most of it.
+void ShowDrawing(forms::Image& image, const gfx::Bitmap* drawing, gfx::Color background) {
+  gfx::Canvas& canvas = image.Picture().GetCanvas();
+  canvas.brush = gfx::Brush{background, gfx::BrushStyle::Solid};
+  const int drawnWidth = drawing != nullptr ? drawing->Width() : 0;
+  const int drawnHeight = drawing != nullptr ? drawing->Height() : 0;
+  canvas.FillRect(gfx::Rect{drawnWidth, 0, image.width, std::min(drawnHeight, image.height)});
+  canvas.FillRect(gfx::Rect{0, drawnHeight, image.width, image.height});
+  if (drawing != nullptr) canvas.Draw(0, 0, *drawing);
 }
 
 void ActiveForm::FireOnKeyPress(char& key) {

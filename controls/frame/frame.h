@@ -79,6 +79,10 @@ struct ControlClass {
   std::string ProgId() const { return std::string(library) + "." + coclass; }
 };
 
+// Shows Drawing (none after an abandoned render) at the top left of Image's picture, and Background over
+// the rest of the picture's Image.width x Image.height.
+void ShowDrawing(forms::Image& image, const gfx::Bitmap* drawing, gfx::Color background);
+
 // Defined by each control library: its one control class.
 const ControlClass& TheControlClass();
 

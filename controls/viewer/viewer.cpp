@@ -56,10 +56,7 @@ class TKesh_02X : public ActiveForm {
     image1.height = height;
     image1.FitPicture();
     // Outside the drawing, and wholly after an abandoned render, the picture shows the background.
-    gfx::Canvas& canvas = image1.Picture().GetCanvas();
-    canvas.brush = gfx::Brush{static_cast<gfx::Color>(ToPlatformColor(ViewerBackColor)), gfx::BrushStyle::Solid};
-    canvas.FillRect(gfx::Rect{0, 0, image1.width, image1.height});
-    if (outcome.Drawing) canvas.Draw(0, 0, *outcome.Drawing);
+    ShowDrawing(image1, outcome.Drawing, static_cast<gfx::Color>(ToPlatformColor(ViewerBackColor)));
   }
 
  private:

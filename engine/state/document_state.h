@@ -61,7 +61,8 @@ struct DocumentState {
 
   // --- Filled by the render -----------------------------------------------------------------------
   // The extent of the drawing from the top left of the output bitmap. W: driver (20 x 20 at the
-  // start), block renderer, figure and plot blocks, plot axes, layout. R: the same, and the hosts.
+  // start), block renderer, figure and plot blocks, plot axes, layout. R: the same; the render's
+  // outcome carries it to the hosts.
   int32_t ContentWidth = 0;
   int32_t ContentHeight = 0;
   // The document's lines, entries 1..DocLineCount (unused entries hold a single blank once a render
