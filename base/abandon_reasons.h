@@ -126,7 +126,6 @@ inline constexpr AbandonReason kSumBeyond32Bits{kLimit, "whole-number sum beyond
 inline constexpr AbandonReason kTooManySumTerms{kLimit, "sum with too many terms"};
 inline constexpr AbandonReason kFractionDoesNotReduce{kFault, "fraction does not reduce"};
 inline constexpr AbandonReason kNormalisationDoesNotEnd{kFault, "normalisation does not end"};
-inline constexpr AbandonReason kReplacementRecreatesItself{kFault, "replacement recreates the text it replaces"};
 inline constexpr AbandonReason kUnknownTemplatePart{kFault, "unknown template part"};
 inline constexpr AbandonReason kUnclosedTemplatePart{kFault, "unclosed template part"};
 

@@ -107,9 +107,6 @@ struct RootSplit {
 void SplitAtRoot(const std::string& s, RootSplit& split);
 // The same for the text S[1..Length], which ends with ",", without copying it.
 void SplitAtRootOf(const std::string& s, int length, RootSplit& split);
-// ReplaceUntilGone for a working text: a replacement that holds what it replaces abandons the render
-// at once, and a text grown too long spends the request's budget.
-void ReplaceRepeatedly(std::string& s, const std::string& old, const std::string& replacement);
 void ReduceFraction(int32_t& num, int32_t& den);
 
 // ---- tidying -----------------------------------------------------------------------------------

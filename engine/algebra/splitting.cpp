@@ -84,12 +84,6 @@ void SplitAtRootOf(const std::string& s, int length, RootSplit& split) {
   }
 }
 
-void ReplaceRepeatedly(std::string& s, const std::string& old, const std::string& replacement) {
-  Require(!Contains(replacement, old), reason::kReplacementRecreatesItself);
-  ReplaceUntilGone(s, old, replacement);
-  RequireAlgebraLength(s);
-}
-
 void ReduceFraction(int32_t& num, int32_t& den) {
   int64_t d = num > den ? num : den;
   int64_t e = num > den ? den : num;

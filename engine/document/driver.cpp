@@ -262,7 +262,7 @@ void RunFormulaPass(std::string& document) {
     }
     RequireMarkPosition(q + 1);
     if (q == 3) {
-      Insert("#", document, 3);
+      Insert(notation::kEmptyFormula, document, 3);
       q = 4;
     }
     SetCharAt(document, q + 1, '%');

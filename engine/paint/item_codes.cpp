@@ -289,7 +289,8 @@ std::vector<ItemCode> BuildItemCodes() {
              Canvas().pen.color = kReducedPenBlue;
            },
            Condition::Reduced),
-      Call({notation::Text(notation::kPlaceholder)}, [](const ItemFrame& f) { PlaceholderSign(f, 1); }, Condition::NotReduced),
+      Call({notation::Text(notation::kPlaceholder)}, [](const ItemFrame& f) { PlaceholderSign(f, 1); },
+           Condition::NotReduced),
       Call({"d#"},
            [](const ItemFrame& f) {
              gfx::Canvas& canvas = Canvas();
@@ -300,7 +301,7 @@ std::vector<ItemCode> BuildItemCodes() {
              Symbol(f, notation::kPlaceholderSymbolCode, f.charUnit, 0);
              canvas.font.color = Painting.ForeColor;
            }),
-      Call({"#"}, [](const ItemFrame& f) { PlaceholderSign(f, 0); }),
+      Call({notation::kEmptyFormula}, [](const ItemFrame& f) { PlaceholderSign(f, 0); }),
       Call({"._"}, [](const ItemFrame&) {}),
       Cour({".*"}, "*", {{0, 2}}),
       Sym({".>="}, 0xB3),

@@ -51,6 +51,7 @@ constexpr char kFormulaMark[] = "$$";           // opens and closes a formula in
 constexpr char kProcessedFormulaMark[] = "$%";  // encloses a formula the formula pass has done, until it ends
 constexpr char kContinuationMark[] = "&&";      // a line that continues the figure or plot line before it
 constexpr char kPlotMark[] = "FK:";             // a plot line
+constexpr char kEmptyFormula[] = "#";           // stands in for an empty formula; drawn as the placeholder sign
 
 // A line holding a figure header opens a figure block; the header followed by "." starts its caption.
 constexpr const char* kFigureHeaders[] = {"$Fig", "$\xD0\xE8\xF1"};

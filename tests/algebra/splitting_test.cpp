@@ -85,12 +85,12 @@ TEST(SplitAtRoot, ReportsMissingOperandsAndLargeLists) {
 TEST(Replacing, OnePassAgainstUntilGone) {
   EXPECT_EQ(ReplaceEvery("aab", "ab", "b"), "ab");
   std::string s = "aab";
-  ReplaceRepeatedly(s, "ab", "b");
+  ReplaceUntilGone(s, "ab", "b");
   EXPECT_EQ(s, "b");
   EXPECT_EQ(ReplaceEvery("ab", "", "x"), "ab");
   s = "ab";
   // A replacement that holds what it replaces would never end.
-  EXPECT_THROW(ReplaceRepeatedly(s, "a", "aa"), RenderAbandoned);
+  EXPECT_THROW(ReplaceUntilGone(s, "a", "aa", 50), RenderAbandoned);
 }
 
 TEST(Tokens, MatchWholeTokensOnly) {

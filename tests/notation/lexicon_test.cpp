@@ -150,6 +150,15 @@ TEST(Lexicon, DerivativeTokensCountAfterAComma) {
   EXPECT_FALSE(HasDerivativeToken("x,d(1;2),"));
 }
 
+TEST(Lexicon, DerivativeTokensAreSetAsDerivatives) {
+  for (const std::string& token : DerivativeTokens()) {
+    ASSERT_EQ(ClassifyToken(token), 'f') << token;
+    const DispatchRow* row = FindHandlerRow('f', token);
+    ASSERT_NE(row, nullptr) << token;
+    EXPECT_NE(std::string(row->Construct).find("derivative"), std::string::npos) << token << ": " << row->Construct;
+  }
+}
+
 TEST(Lexicon, PlotEvaluatorKnowsTheBigOperatorsAsFunctions) {
   for (const BigOperatorName& big : BigOperatorNames())
     EXPECT_EQ(ClassifyPlotToken(std::string(big.Word) + "x"), kKindFunction) << big.Word;

@@ -7,6 +7,7 @@
 #include "base/abandon.h"
 #include "base/numbers.h"
 #include "engine/state/document_state.h"
+#include "engine/state/notation.h"
 #include "engine/state/paint_state.h"
 #include "engine/state/render_entries.h"
 #include "engine/state/typeset_state.h"
@@ -545,6 +546,35 @@ TEST_F(PainterTest, LimitsAbandonTheRender) {
   Typesetting.LayoutItems.At(1, 1).X = 2000000000;
   EXPECT_THROW(PaintFormula(1, 100, 200), RenderAbandoned);
   EXPECT_EQ(Document.LineUnit, 10);
+}
+
+// Every Greek letter the notation's table names for formulas is drawn as the symbol font's Latin
+// letter: from its Cyrillic letter unless the item keeps Cyrillic letters (style "R"), and from the
+// Latin letter under the Greek font tag.
+TEST_F(PainterTest, GreekLettersOfTheNotationTable) {
+  struct Form {
+    bool drawn;
+    char cyrillic;
+    char latin;
+  };
+  for (const notation::GreekKey& g : notation::kGreekLetters) {
+    const char capital = g.Cyrillic != '\0' ? notation::CapitalCyrillic(g.Cyrillic) : '\0';
+    for (const Form& form : {Form{g.FormulaSmall, g.Cyrillic, g.Latin},
+                             Form{g.FormulaCapital, capital, notation::CapitalLatin(g.Latin)}}) {
+      if (!form.drawn) continue;
+      const std::vector<std::string> symbol = {Text(100, 200, std::string(1, form.latin), "Symbol")};
+      ItemFixture latin;
+      latin.text = std::string(1, form.latin);
+      latin.fontTag = "\\g";
+      EXPECT_EQ(testing::WithoutFontWidths(PaintOne(latin)), symbol) << form.latin;
+      if (form.cyrillic == '\0') continue;
+      ItemFixture cyrillic;
+      cyrillic.text = std::string(1, form.cyrillic);
+      EXPECT_EQ(testing::WithoutFontWidths(PaintOne(cyrillic)), symbol) << form.latin;
+      cyrillic.styleTag = "R";
+      EXPECT_NE(testing::WithoutFontWidths(PaintOne(cyrillic)), symbol) << form.latin << " in Cyrillic style";
+    }
+  }
 }
 
 }  // namespace
