@@ -23,6 +23,11 @@ void ClearInPlace(T (&values)[N]) {
 
 void FigureState::Reset() { *this = FigureState(); }
 
+PlotSlot& PlotSlotTable::operator[](std::size_t slot) {
+  if (!slots_) slots_ = std::make_unique<PlotSlot[]>(kPlotSlotCount + 1);
+  return slots_[slot];
+}
+
 void PlotSampleTable::Create() {
   sets_.clear();
   created_ = true;
@@ -46,14 +51,7 @@ void PlotState::ReleaseSamples() { PlotSamples.Release(); }
 void PlotState::Reset() {
   PlotStep = 0;
   ClearInPlace(PlotPalette);
-  for (PlotSlot& slot : PlotSlots) {
-    ClearInPlace(slot.Tokens);
-    ClearInPlace(slot.Kinds);
-    ClearInPlace(slot.RangeLo);
-    ClearInPlace(slot.RangeHi);
-    ClearInPlace(slot.RangeOpen);
-    ClearInPlace(slot.RangeClose);
-  }
+  PlotSlots.Release();
   ClearInPlace(SlotStatus);
   ClearInPlace(SlotTokenCount);
   ClearInPlace(SlotRangeCount);

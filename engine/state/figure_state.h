@@ -8,6 +8,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -115,6 +116,18 @@ struct PlotSlot {
   char RangeClose[kPlotRangeCapacity + 1] = {};
 };
 
+// The plot slots, entries 0..kPlotSlotCount (450 KB of tokens): made, every one unused and empty, at
+// the first access, so that a program that draws no plot never builds them.
+class PlotSlotTable {
+ public:
+  PlotSlot& operator[](std::size_t slot);
+  // Back to slots that have never been used.
+  void Release() { slots_.reset(); }
+
+ private:
+  std::unique_ptr<PlotSlot[]> slots_;
+};
+
 // SlotColor of a slot drawn in the palette entry of its own number.
 constexpr int32_t kSlotOwnColor = 0xFFFFFF;
 
@@ -155,7 +168,7 @@ struct PlotState {
   // A plot figure's first "FK:" line marks every slot unused; each "FK:" line defines the slot it names
   // (W: plot blocks; the evaluator classifies the tokens, the sampling widens a range of zero width).
   // R: plot blocks, evaluator, sampling, axes.
-  PlotSlot PlotSlots[kPlotSlotCount + 1];
+  PlotSlotTable PlotSlots;
   char SlotStatus[kPlotSlotCount + 1] = {};  // 'y': defined by the current plot figure; 'n': not
   uint16_t SlotTokenCount[kPlotSlotCount + 1] = {};
   uint16_t SlotRangeCount[kPlotSlotCount + 1] = {};

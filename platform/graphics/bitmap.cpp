@@ -119,6 +119,7 @@ void Bitmap::SetSize(int width, int height) {
     band.stored = std::min(band.stored, keepW);
     if (!band.pixels.empty() && band.rows < RowsOf(k)) Reallocate(band, k, band.stride);  // a short band grew
   }
+  if (keepH == 0) return;  // nothing kept: no band stores anything, every row has the new background
   Fill(keepW, 0, width, keepH, fill);
   Fill(0, keepH, width, height, fill);
 }

@@ -152,11 +152,14 @@ FontFileCache::FontFileCache(std::string path) : path_(std::move(path)) {}
 void FontFileCache::Load() {
   loaded_ = true;
   if (path_.empty()) return;
-  std::ifstream in(path_, std::ios::binary);
-  std::string text(kMaxCacheBytes + 1, '\0');
-  in.read(&text[0], static_cast<std::streamsize>(text.size()));
+  std::ifstream in(path_, std::ios::binary | std::ios::ate);
+  const std::streamoff size = in ? static_cast<std::streamoff>(in.tellg()) : -1;
+  if (size <= 0 || size > static_cast<std::streamoff>(kMaxCacheBytes)) return;
+  std::string text(static_cast<size_t>(size), '\0');
+  in.seekg(0);
+  in.read(&text[0], size);
   text.resize(static_cast<size_t>(in.gcount()));
-  if (text.size() > kMaxCacheBytes || text.empty() || text.back() != '\n') return;
+  if (text.empty() || text.back() != '\n') return;
   const size_t lastLine = text.rfind('\n', text.size() - 2);
   if (lastLine == std::string::npos) return;
   const std::string body = text.substr(0, lastLine + 1);
