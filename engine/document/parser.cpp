@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstring>
 #include <utility>
 #include <vector>
 
@@ -74,17 +75,18 @@ void RestoreTypedMarkerChars(std::string& text, char standIn) {
 void MarkSignAfter(std::string& text, const std::string& context, const std::string& sign, const char* excluded) {
   const std::string pattern = context + sign;
   std::string marked;
-  int copied = 0;  // characters of Text already copied to Marked
-  for (int at = Pos(pattern, text); at > 0; at = PosFrom(pattern, text, at + 1)) {
-    const int signEnd = at + Length(pattern) - 1;
-    const char follower = CharAt(text, signEnd + 1);
-    if (follower != '\0' && std::string(excluded).find(follower) != std::string::npos) continue;
-    marked += Copy(text, copied + 1, signEnd - copied);
+  std::size_t copied = 0;  // characters of Text already copied to Marked
+  for (std::size_t at = text.find(pattern); at != std::string::npos; at = text.find(pattern, at + 1)) {
+    const std::size_t signEnd = at + pattern.size();
+    const char follower = signEnd < text.size() ? text[signEnd] : '\0';
+    if (follower != '\0' && std::strchr(excluded, follower) != nullptr) continue;
+    marked.append(text, copied, signEnd - copied);
     marked += '.';
     copied = signEnd;
   }
   if (copied == 0) return;
-  text = marked + CopyFrom(text, copied + 1);
+  marked.append(text, copied, std::string::npos);
+  text.swap(marked);
 }
 
 struct SignContext {
@@ -106,13 +108,18 @@ void MarkUnarySigns(std::string& text) {
     InsertUnaryMarkAfterFront(text, 2);
   else if (StartsWith(text, "-"))
     InsertUnaryMarkAfterFront(text, 1);
+  // Marking only inserts "."; a sign that does not occur gets no marks.
+  const bool hasMinus = text.find('-') != std::string::npos;
+  const bool hasPlus = text.find('+') != std::string::npos;
   for (const SignContext& rule : kMinusContexts) {
+    if (!hasMinus) break;
     MarkSignAfter(text, rule.context, "-+", "");
     // After "<" the arrows "<-'" and "<->" keep their form.
     MarkSignAfter(text, rule.context, "-", std::string(rule.context) == "<" ? "+'>" : "+");
   }
   if (StartsWith(text, "+-") || StartsWith(text, "|-")) InsertUnaryMarkAfterFront(text, 2);
   for (const SignContext& rule : kPlusContexts) {
+    if (!hasPlus) break;
     MarkSignAfter(text, rule.context, "+-", "");
     if (rule.singleSign) MarkSignAfter(text, rule.context, "+", "-");
   }
