@@ -158,12 +158,14 @@ class CompletionText {
 
   // True when Text ends right before position F (and the formula reaches back that far).
   bool StandsBefore(int f, const std::string& text) const {
-    return !text.empty() && f - orbalin::Length(text) >= 1 && StandsAt(f - orbalin::Length(text), text);
+    const int start = f - static_cast<int>(text.size());
+    return !text.empty() && start >= 1 && At(f - 1) == text.back() && StandsAt(start, text);
   }
 
   bool StandsBefore(int f, const Texts& texts) const {
+    const char before = At(f - 1);
     for (const std::string& text : texts)
-      if (StandsBefore(f, text)) return true;
+      if (!text.empty() && text.back() == before && StandsBefore(f, text)) return true;
     return false;
   }
 
