@@ -155,7 +155,7 @@ bool IsOperatorToken(const FormulaToken& token, const std::string& text, int fro
   for (const char* word : kWordOperatorTokens)
     if (token.text == word) return true;
   for (const char* prefix : kWordOperatorPrefixes)
-    if (StartsWith(token.text, prefix)) return true;
+    if (ContinuesWith(token.text, 1, prefix)) return true;
   return false;
 }
 

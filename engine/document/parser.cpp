@@ -276,15 +276,45 @@ std::string MarkBracketedLists(const std::string& text) {
 
 // --- Token loop -----------------------------------------------------------------------------------------
 
-// The operator stack. Entries are held without their commas, the top last; the counts answer the
-// parser's questions about the stack's text without reading it.
+// What OperatorPriority does for a token, looked up once: a token that no lexicon row names leaves
+// both priorities as they were.
+class TokenPriorities {
+ public:
+  explicit TokenPriorities(const std::string& token) {
+    const int32_t incoming = IncomingPriority;
+    const int32_t stack = StackPriority;
+    IncomingPriority = kUnnamed;
+    StackPriority = kUnnamed;
+    OperatorPriority(token);
+    incoming_ = IncomingPriority;
+    stack_ = StackPriority;
+    IncomingPriority = incoming;
+    StackPriority = stack;
+  }
+
+  void Apply() const {
+    if (incoming_ == kUnnamed) return;
+    IncomingPriority = incoming_;
+    StackPriority = stack_;
+  }
+
+ private:
+  static constexpr int32_t kUnnamed = -1;  // no lexicon priority is negative
+  int32_t incoming_;
+  int32_t stack_;
+};
+
+// The operator stack. Entries are held without their commas, the top last, each with its priorities;
+// the counts answer the parser's questions about the stack's text without reading it.
 class OperatorStack {
  public:
   bool Empty() const { return entries_.empty(); }
   const std::string& Top() const { return entries_.back(); }
+  const TokenPriorities& TopPriorities() const { return priorities_.back(); }
 
-  void Push(const std::string& token) {
+  void Push(const std::string& token, const TokenPriorities& priorities) {
     entries_.push_back(token);
+    priorities_.push_back(priorities);
     Count(token, +1);
   }
 
@@ -295,9 +325,11 @@ class OperatorStack {
     Count(entries_.back(), -1);
     if (slot.size() <= kPopSlotCapacity) {
       entries_.pop_back();
+      priorities_.pop_back();
       return slot;
     }
     entries_.back() = CopyFrom(entries_.back(), static_cast<int>(kPopSlotCapacity) + 1);
+    priorities_.back() = TokenPriorities(entries_.back());
     Count(entries_.back(), +1);
     return Cut(slot, kPopSlotCapacity);
   }
@@ -325,6 +357,7 @@ class OperatorStack {
   }
 
   std::vector<std::string> entries_;
+  std::vector<TokenPriorities> priorities_;
   int openings_ = 0;
   int closings_ = 0;
   int halfOpenEntries_ = 0;
@@ -373,17 +406,18 @@ class TokenLoop {
  private:
   // Pops what outranks the token, then pushes it or closes the bracket it meets; returns the pops.
   long PlaceOperator(const FormulaToken& token) {
+    const TokenPriorities priorities(token.text);
     for (long pops = 0;; ++pops) {
       if (stack_.Empty() || IsOpener(CharAt(token.text, 1))) {
-        stack_.Push(token.text);
+        stack_.Push(token.text, priorities);
         return pops;
       }
-      OperatorPriority(token.text);
+      priorities.Apply();
       const int32_t incoming = IncomingPriority;
-      OperatorPriority(stack_.Top());
+      stack_.TopPriorities().Apply();
       const int32_t onStack = StackPriority;
       if (onStack < incoming) {
-        stack_.Push(token.text);
+        stack_.Push(token.text, priorities);
         return pops;
       }
       if (onStack > incoming) {
