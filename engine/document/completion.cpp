@@ -163,9 +163,8 @@ class CompletionText {
   }
 
   bool StandsBefore(int f, const Texts& texts) const {
-    const char before = At(f - 1);
     for (const std::string& text : texts)
-      if (!text.empty() && text.back() == before && StandsBefore(f, text)) return true;
+      if (StandsBefore(f, text)) return true;
     return false;
   }
 
