@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "base/text.h"
@@ -19,6 +20,8 @@ const std::string P(1, kPlaceholder);
 // End marks after the formula, so that looking a few characters ahead never leaves the text.
 constexpr int kSentinelCount = 5;
 const char kSentinel = '\x81';
+// Characters a completion may add before the text's buffers grow.
+constexpr std::size_t kCompletionRoom = 16;
 
 // An operator followed by "\p": the request is replaced by a line break with blank operands.
 struct LineBreakRewrite {
@@ -136,8 +139,12 @@ const std::vector<DefaultArguments> kDefaultArguments = {
 // time and completing is linear in the formula's length.
 class CompletionText {
  public:
-  explicit CompletionText(const std::string& source) : ahead_(source.rbegin(), source.rend()) {
-    ahead_.insert(0, kSentinelCount, kSentinel);
+  explicit CompletionText(const std::string& source) {
+    const std::size_t length = source.size() + kSentinelCount;
+    behind_.reserve(length + kCompletionRoom);
+    ahead_.reserve(length + kCompletionRoom);
+    ahead_.assign(kSentinelCount, kSentinel);
+    AppendReversed(source);
   }
 
   int Length() const { return static_cast<int>(behind_.size() + ahead_.size()); }
@@ -159,19 +166,20 @@ class CompletionText {
   // True when Text ends right before position F (and the formula reaches back that far).
   bool StandsBefore(int f, const std::string& text) const {
     const int start = f - static_cast<int>(text.size());
-    return !text.empty() && start >= 1 && At(f - 1) == text.back() && StandsAt(start, text);
+    return !text.empty() && start >= 1 && StandsAt(start, text);
   }
 
   bool StandsBefore(int f, const Texts& texts) const {
+    const char before = At(f - 1);  // most texts of a list already differ in their last character
     for (const std::string& text : texts)
-      if (StandsBefore(f, text)) return true;
+      if (!text.empty() && text.back() == before && StandsBefore(f, text)) return true;
     return false;
   }
 
   // Inserts Text before position At (1 <= At <= Length() + 1).
   void Insert(const std::string& text, int at) {
     MoveGapTo(at);
-    ahead_.append(text.rbegin(), text.rend());
+    AppendReversed(text);
   }
 
   // Removes Count characters from position At on.
@@ -180,14 +188,20 @@ class CompletionText {
     ahead_.resize(ahead_.size() - std::min(ahead_.size(), static_cast<std::size_t>(count)));
   }
 
-  // The text without its end marks.
+  // The text without its end marks; ends the completion.
   std::string Completed() {
     MoveGapTo(Length() + 1);
     behind_.resize(behind_.size() - kSentinelCount);
-    return behind_;
+    return std::move(behind_);
   }
 
  private:
+  void AppendReversed(const std::string& text) {
+    const std::size_t end = ahead_.size();
+    ahead_.resize(end + text.size());
+    std::reverse_copy(text.begin(), text.end(), ahead_.begin() + static_cast<std::ptrdiff_t>(end));
+  }
+
   // Afterwards Behind holds the characters before position At.
   void MoveGapTo(int at) {
     const std::size_t target = static_cast<std::size_t>(std::max(at - 1, 0));

@@ -309,35 +309,34 @@ class TokenPriorities {
 class OperatorStack {
  public:
   bool Empty() const { return entries_.empty(); }
-  const std::string& Top() const { return entries_.back(); }
-  const TokenPriorities& TopPriorities() const { return priorities_.back(); }
+  const std::string& Top() const { return entries_.back().text; }
+  const TokenPriorities& TopPriorities() const { return entries_.back().priorities; }
 
   void Push(const std::string& token, const TokenPriorities& priorities) {
-    entries_.push_back(token);
-    priorities_.push_back(priorities);
+    entries_.push_back({token, priorities});
     Count(token, +1);
   }
 
   // The top entry with its comma, cut to the pop slot's capacity; what does not fit stays on the stack
   // as the new top entry.
   std::string TakeTop() {
-    std::string slot = entries_.back() + ",";
-    Count(entries_.back(), -1);
+    Entry& top = entries_.back();
+    std::string slot = top.text + ",";
+    Count(top.text, -1);
     if (slot.size() <= kPopSlotCapacity) {
       entries_.pop_back();
-      priorities_.pop_back();
       return slot;
     }
-    entries_.back() = CopyFrom(entries_.back(), static_cast<int>(kPopSlotCapacity) + 1);
-    priorities_.back() = TokenPriorities(entries_.back());
-    Count(entries_.back(), +1);
+    top.text = CopyFrom(top.text, static_cast<int>(kPopSlotCapacity) + 1);
+    top.priorities = TokenPriorities(top.text);
+    Count(top.text, +1);
     return Cut(slot, kPopSlotCapacity);
   }
 
   // The whole stack as text, top entry first, each with its comma.
   std::string Text() const {
     std::string text;
-    for (auto entry = entries_.rbegin(); entry != entries_.rend(); ++entry) text += *entry + ",";
+    for (auto entry = entries_.rbegin(); entry != entries_.rend(); ++entry) text += entry->text + ",";
     return text;
   }
 
@@ -348,6 +347,11 @@ class OperatorStack {
   }
 
  private:
+  struct Entry {
+    std::string text;
+    TokenPriorities priorities;
+  };
+
   void Count(const std::string& entry, int sign) {
     for (const char c : entry) {
       if (c == '(') openings_ += sign;
@@ -356,8 +360,7 @@ class OperatorStack {
     if (Contains(entry, "[)")) halfOpenEntries_ += sign;
   }
 
-  std::vector<std::string> entries_;
-  std::vector<TokenPriorities> priorities_;
+  std::vector<Entry> entries_;
   int openings_ = 0;
   int closings_ = 0;
   int halfOpenEntries_ = 0;
