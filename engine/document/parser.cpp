@@ -309,7 +309,6 @@ class TokenPriorities {
 class OperatorStack {
  public:
   bool Empty() const { return entries_.empty(); }
-  const std::string& Top() const { return entries_.back().text; }
   const TokenPriorities& TopPriorities() const { return entries_.back().priorities; }
 
   void Push(const std::string& token, const TokenPriorities& priorities) {

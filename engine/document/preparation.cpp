@@ -89,9 +89,9 @@ std::string WithAddedBrackets(const std::string& source, std::vector<AddedBracke
   return t;
 }
 
+// Within 32 bits: the source is within the limit, and each added or dealt-with bracket answers one of its own.
 void RequireMarkedLength(const std::string& source, std::size_t added, std::size_t dealtWith) {
-  const std::size_t length = source.size() + kMarkerLength * added + (kMarkerLength - 1) * dealtWith;
-  Require(length <= static_cast<std::size_t>(kMaxFormulaLength), reason::kFormulaTooLong);
+  RequireFormulaLength(static_cast<int>(source.size() + kMarkerLength * added + (kMarkerLength - 1) * dealtWith));
 }
 
 // The formula's own markers turned into brackets; every marker begins with a backslash.
