@@ -1,8 +1,12 @@
 #include "engine/document/completion.h"
 
+#include <algorithm>
+#include <cstring>
+#include <utility>
 #include <vector>
 
 #include "base/text.h"
+#include "engine/document/first_char_index.h"
 #include "engine/document/preparation.h"
 #include "engine/state/lexicon.h"
 #include "engine/state/notation.h"
@@ -18,6 +22,8 @@ const std::string P(1, notation::kPlaceholder);
 // End marks after the formula, so that looking a few characters ahead never leaves the text.
 constexpr int kSentinelCount = 5;
 const char kSentinel = notation::kFormulaEndMark;
+// Characters a completion may add before the text's buffers grow.
+constexpr std::size_t kCompletionRoom = 16;
 
 // An operator followed by "\p": the request is replaced by a line break with blank operands.
 const TextRewrite kLineBreakRewrites[] = {
@@ -134,28 +140,100 @@ const std::vector<DefaultArguments> kDefaultArguments = {
     {BigOperatorWords(2), NameGuard::None, "(" + P + ")", 3},
 };
 
-bool StandsAt(const std::string& s, int f, const std::string& text) {
-  return f >= 1 && static_cast<std::size_t>(f - 1) + text.size() <= s.size() &&
-         s.compare(static_cast<std::size_t>(f - 1), text.size(), text) == 0;
-}
+// The formula being completed, with the gap of a gap buffer at the last place written. Every rewrite
+// happens at or just after the scan position, which only grows, so the gap moves a few characters at a
+// time and completing is linear in the formula's length.
+class CompletionText {
+ public:
+  explicit CompletionText(const std::string& source) {
+    const std::size_t length = source.size() + kSentinelCount;
+    behind_.reserve(length + kCompletionRoom);
+    ahead_.reserve(length + kCompletionRoom);
+    ahead_.assign(kSentinelCount, kSentinel);
+    AppendReversed(source);
+  }
 
-// True when Text ends right before position F (and the formula reaches back that far).
-bool StandsBefore(const std::string& s, int f, const std::string& text) {
-  return !text.empty() && f - Length(text) >= 1 && StandsAt(s, f - Length(text), text);
-}
+  int Length() const { return static_cast<int>(behind_.size() + ahead_.size()); }
 
-bool StandsBefore(const std::string& s, int f, const Texts& texts) {
-  for (const std::string& text : texts)
-    if (StandsBefore(s, f, text)) return true;
-  return false;
-}
+  // The character at 1-based Position, or 0 outside the text.
+  char At(int position) const {
+    if (position < 1 || position > Length()) return '\0';
+    const std::size_t index = static_cast<std::size_t>(position - 1);
+    return index < behind_.size() ? behind_[index] : ahead_[ahead_.size() - 1 - (index - behind_.size())];
+  }
 
-void ApplyLineBreakRewrite(std::string& s, int f) {
-  for (const TextRewrite& rewrite : kLineBreakRewrites) {
-    const int after = f + Length(rewrite.from);
-    if (StandsAt(s, f, rewrite.from) && StandsAt(s, after, "\\p")) {
-      Delete(s, after, 2);
-      Insert(rewrite.to, s, after);
+  bool StandsAt(int f, const std::string& text) const {
+    if (f < 1 || static_cast<std::size_t>(f - 1) + text.size() > static_cast<std::size_t>(Length())) return false;
+    for (std::size_t i = 0; i < text.size(); ++i)
+      if (At(f + static_cast<int>(i)) != text[i]) return false;
+    return true;
+  }
+
+  // True when Text ends right before position F (and the formula reaches back that far).
+  bool StandsBefore(int f, const std::string& text) const {
+    const int start = f - static_cast<int>(text.size());
+    return !text.empty() && start >= 1 && StandsAt(start, text);
+  }
+
+  bool StandsBefore(int f, const Texts& texts) const {
+    const char before = At(f - 1);  // most texts of a list already differ in their last character
+    for (const std::string& text : texts)
+      if (!text.empty() && text.back() == before && StandsBefore(f, text)) return true;
+    return false;
+  }
+
+  // Inserts Text before position At (1 <= At <= Length() + 1).
+  void Insert(const std::string& text, int at) {
+    MoveGapTo(at);
+    AppendReversed(text);
+  }
+
+  // Removes Count characters from position At on.
+  void Delete(int at, int count) {
+    MoveGapTo(at);
+    ahead_.resize(ahead_.size() - std::min(ahead_.size(), static_cast<std::size_t>(count)));
+  }
+
+  // The text without its end marks; ends the completion.
+  std::string Completed() {
+    MoveGapTo(Length() + 1);
+    behind_.resize(behind_.size() - kSentinelCount);
+    return std::move(behind_);
+  }
+
+ private:
+  void AppendReversed(const std::string& text) {
+    const std::size_t end = ahead_.size();
+    ahead_.resize(end + text.size());
+    std::reverse_copy(text.begin(), text.end(), ahead_.begin() + static_cast<std::ptrdiff_t>(end));
+  }
+
+  // Afterwards Behind holds the characters before position At.
+  void MoveGapTo(int at) {
+    const std::size_t target = static_cast<std::size_t>(std::max(at - 1, 0));
+    while (behind_.size() > target) {
+      ahead_.push_back(behind_.back());
+      behind_.pop_back();
+    }
+    while (behind_.size() < target && !ahead_.empty()) {
+      behind_.push_back(ahead_.back());
+      ahead_.pop_back();
+    }
+  }
+
+  std::string behind_;  // the characters before the gap, in order
+  std::string ahead_;   // the characters after the gap, last first
+};
+
+void ApplyLineBreakRewrite(CompletionText& s, int f) {
+  static const FirstCharIndex index(kLineBreakRewrites,
+                                    [](const TextRewrite& rewrite) { return Texts{rewrite.from}; });
+  for (const std::size_t row : index.RowsFor(s.At(f))) {
+    const TextRewrite& rewrite = kLineBreakRewrites[row];
+    const int after = f + static_cast<int>(std::strlen(rewrite.from));
+    if (s.StandsAt(f, rewrite.from) && s.StandsAt(after, "\\p")) {
+      s.Delete(after, 2);
+      s.Insert(rewrite.to, after);
       return;
     }
   }
@@ -163,13 +241,13 @@ void ApplyLineBreakRewrite(std::string& s, int f) {
 
 bool IsCloserRule(const MissingOperandRule& rule) { return rule.heads.front() == ")"; }
 
-bool ContextAsks(const MissingOperandRule& rule, const std::string& s, int f) {
+bool ContextAsks(const MissingOperandRule& rule, const CompletionText& s, int f) {
   if (rule.atStart == AtStart::Anywhere) return true;
   if (f == 1) {
     switch (rule.atStart) {
       case AtStart::Fires:
       case AtStart::Only: return true;
-      case AtStart::FiresUnlessPlusMinus: return !StandsAt(s, 1, "+-");
+      case AtStart::FiresUnlessPlusMinus: return !s.StandsAt(1, "+-");
       default: return false;
     }
   }
@@ -177,51 +255,55 @@ bool ContextAsks(const MissingOperandRule& rule, const std::string& s, int f) {
   // Before a closer, a "-" counts unless it ends the accent command "\-", and "['" counts only for
   // the square closer.
   if (IsCloserRule(rule)) {
-    if (StandsBefore(s, f, "-") && !(f >= 4 && CharAt(s, f - 2) == '\\')) return true;
-    if (StandsBefore(s, f, "['") && CharAt(s, f) == ']') return true;
+    if (s.StandsBefore(f, "-") && !(f >= 4 && s.At(f - 2) == '\\')) return true;
+    if (s.StandsBefore(f, "['") && s.At(f) == ']') return true;
   }
-  return StandsBefore(s, f, rule.c1) || StandsBefore(s, f, rule.c2) || StandsBefore(s, f, rule.c3);
+  return s.StandsBefore(f, rule.c1) || s.StandsBefore(f, rule.c2) || s.StandsBefore(f, rule.c3);
 }
 
-int ApplyMissingOperandRule(std::string& s, int f) {
-  for (const MissingOperandRule& rule : kMissingOperandRules) {
+int ApplyMissingOperandRule(CompletionText& s, int f) {
+  static const FirstCharIndex index(kMissingOperandRules, [](const MissingOperandRule& rule) { return rule.heads; });
+  for (const std::size_t row : index.RowsFor(s.At(f))) {
+    const MissingOperandRule& rule = kMissingOperandRules[row];
     bool headHere = false;
-    for (const std::string& head : rule.heads) headHere = headHere || StandsAt(s, f, head);
+    for (const std::string& head : rule.heads) headHere = headHere || s.StandsAt(f, head);
     if (!headHere || !ContextAsks(rule, s, f)) continue;
-    Insert(rule.insertAfterHead, s, f + 1);
-    Insert(rule.insertAtHead, s, f);
+    s.Insert(rule.insertAfterHead, f + 1);
+    s.Insert(rule.insertAtHead, f);
     return f + rule.next;
   }
   return 0;
 }
 
-int ApplyTrailingOperandRule(std::string& s, int f) {
-  if (f < 2 || f != Length(s) - (kSentinelCount - 1)) return 0;
+int ApplyTrailingOperandRule(CompletionText& s, int f) {
+  if (f < 2 || f != s.Length() - (kSentinelCount - 1)) return 0;
   const bool endsInOperator =
-      StandsBefore(s, f, kTrailingOperators1) ||
-      (StandsBefore(s, f, kTrailingSignsUnlessAccent) && CharAt(s, f - 2 >= 1 ? f - 2 : 1) != '\\') ||
-      StandsBefore(s, f, kTrailingOperators2) || StandsBefore(s, f, kTrailingOperators3) ||
-      StandsBefore(s, f, kTrailingOperators4);
+      s.StandsBefore(f, kTrailingOperators1) ||
+      (s.StandsBefore(f, kTrailingSignsUnlessAccent) && s.At(f - 2 >= 1 ? f - 2 : 1) != '\\') ||
+      s.StandsBefore(f, kTrailingOperators2) || s.StandsBefore(f, kTrailingOperators3) ||
+      s.StandsBefore(f, kTrailingOperators4);
   if (!endsInOperator) return 0;
-  Insert(P, s, f);
+  s.Insert(P, f);
   return f + 2;
 }
 
-bool GuardAllows(NameGuard guard, const std::string& s, int f) {
+bool GuardAllows(NameGuard guard, const CompletionText& s, int f) {
   switch (guard) {
-    case NameGuard::NotAfterO: return f == 1 || CharAt(s, f - 1) != 'o';
-    case NameGuard::Factorial: return CharAt(s, f + 1) != '!' && (f == 1 || CharAt(s, f - 1) != '\\');
+    case NameGuard::NotAfterO: return f == 1 || s.At(f - 1) != 'o';
+    case NameGuard::Factorial: return s.At(f + 1) != '!' && (f == 1 || s.At(f - 1) != '\\');
     default: return true;
   }
 }
 
-int ApplyDefaultArguments(std::string& s, int f) {
-  for (const DefaultArguments& row : kDefaultArguments) {
-    for (const std::string& name : row.names) {
+int ApplyDefaultArguments(CompletionText& s, int f) {
+  static const FirstCharIndex index(kDefaultArguments, [](const DefaultArguments& row) { return row.names; });
+  for (const std::size_t row : index.RowsFor(s.At(f))) {
+    const DefaultArguments& arguments = kDefaultArguments[row];
+    for (const std::string& name : arguments.names) {
       const int after = f + Length(name);
-      if (!StandsAt(s, f, name) || CharAt(s, after) == '(' || !GuardAllows(row.guard, s, f)) continue;
-      Insert(row.list, s, after);
-      return f + row.next;
+      if (!s.StandsAt(f, name) || s.At(after) == '(' || !GuardAllows(arguments.guard, s, f)) continue;
+      s.Insert(arguments.list, after);
+      return f + arguments.next;
     }
   }
   return 0;
@@ -230,18 +312,18 @@ int ApplyDefaultArguments(std::string& s, int f) {
 }  // namespace
 
 std::string CompleteFormula(const std::string& source) {
-  std::string s = source + std::string(kSentinelCount, kSentinel);
+  CompletionText s(source);
   // The scan position grows in every round and the text cannot outgrow the 16-bit limit, so it ends.
-  for (int f = 1; f <= Length(s) - (kSentinelCount - 1);) {
-    RequireFormulaLength(Length(s) - kSentinelCount);
+  for (int f = 1; f <= s.Length() - (kSentinelCount - 1);) {
+    RequireFormulaLength(s.Length() - kSentinelCount);
     ApplyLineBreakRewrite(s, f);
     int next = ApplyMissingOperandRule(s, f);
     if (next == 0) next = ApplyTrailingOperandRule(s, f);
     if (next == 0) next = ApplyDefaultArguments(s, f);
     f = next != 0 ? next : f + 1;
   }
-  RequireFormulaLength(Length(s) - kSentinelCount);
-  return Copy(s, 1, Length(s) - kSentinelCount);
+  RequireFormulaLength(s.Length() - kSentinelCount);
+  return s.Completed();
 }
 
 }  // namespace orbalin

@@ -4,6 +4,7 @@
 #include <new>
 #include <optional>
 #include <stdexcept>
+#include <utility>
 
 #include "base/abandon.h"
 #include "base/abandon_reasons.h"
@@ -106,9 +107,60 @@ char SetLetterCode(char letter) {
   return '\0';
 }
 
-void RequireMarkPosition(int position) {
-  Require(position <= kMaxMarkPosition, reason::kFormulaMarkBeyond16Bits);
+void RequireMarkPosition(std::size_t position) {
+  Require(position <= static_cast<std::size_t>(kMaxMarkPosition), reason::kFormulaMarkBeyond16Bits);
 }
+
+// The document from the scan position of the formula pass on, with room in front of it: a formula's
+// postfix form goes back in front of the rest without moving the rest, so the pass is linear in the
+// document's length. Indexes count from the scan position.
+class TextAhead {
+ public:
+  explicit TextAhead(std::string text) : text_(std::move(text)) {}
+
+  std::size_t Size() const { return text_.size() - start_; }
+  char& operator[](std::size_t at) { return text_[start_ + at]; }
+
+  std::size_t Find(const char* what, std::size_t from) const {
+    const std::size_t at = text_.find(what, start_ + from);
+    return at == std::string::npos ? at : at - start_;
+  }
+
+  // How many times C occurs before index End.
+  std::size_t Count(char c, std::size_t end) const {
+    const auto begin = text_.begin() + static_cast<std::ptrdiff_t>(start_);
+    return static_cast<std::size_t>(std::count(begin, begin + static_cast<std::ptrdiff_t>(end), c));
+  }
+
+  void InsertChar(std::size_t at, char c) { text_.insert(start_ + at, 1, c); }
+
+  // Appends the first Count characters to Out and drops them.
+  void MoveFrontTo(std::string& out, std::size_t count) {
+    out.append(text_, start_, count);
+    start_ += count;
+  }
+
+  std::string TakeFront(std::size_t count) {
+    std::string front = text_.substr(start_, count);
+    start_ += count;
+    return front;
+  }
+
+  void PutInFront(const std::string& front) {
+    if (front.size() > start_) {
+      // Room for at least as much again as the text holds, so that growing is amortised.
+      const std::size_t room = front.size() + Size();
+      text_.replace(0, start_, room, ' ');
+      start_ = room;
+    }
+    start_ -= front.size();
+    text_.replace(start_, front.size(), front);
+  }
+
+ private:
+  std::string text_;
+  std::size_t start_ = 0;  // the scan position in Text
+};
 
 }  // namespace
 
@@ -243,36 +295,32 @@ std::string ProcessFormula(const std::string& formula) {
 }
 
 void RunFormulaPass(std::string& document) {
-  // A processed formula is enclosed in "$%" marks, so each search finds the next unprocessed one.
-  // The opening mark moves forward in every round and may not pass position 65535, so the pass ends.
-  // The line of each formula is counted on from the one before.
+  // A processed formula is enclosed in "$%" marks, and the search for the next "$$" goes on from the
+  // start of its postfix form. The opening mark moves forward in every round and may not pass position
+  // 65535, so the pass ends. The line of each formula is counted on from the one before.
   Document.LineAtWork = 1;
-  for (int from = 1, counted = 1;;) {
-    const int p = PosFrom(notation::kFormulaMark, document, from);
-    if (p == 0) break;
-    const auto start = document.begin();
-    Document.LineAtWork += static_cast<int32_t>(std::count(start + (counted - 1), start + (p - 1), '\r'));
-    counted = p;
-    RequireMarkPosition(p + 1);
-    SetCharAt(document, p + 1, '%');
-    int q = PosFrom(notation::kFormulaMark, document, p + 2);
-    if (q == 0) {
-      SetCharAt(document, p + 1, '$');
+  std::string done;  // the processed document before the scan position
+  TextAhead ahead(document);
+  for (;;) {
+    const std::size_t p = ahead.Find(notation::kFormulaMark, 0);
+    if (p == std::string::npos) break;
+    Document.LineAtWork += static_cast<int32_t>(ahead.Count('\r', p));
+    RequireMarkPosition(done.size() + p + 2);
+    ahead[p + 1] = '%';
+    std::size_t q = ahead.Find(notation::kFormulaMark, p + 2);
+    if (q == std::string::npos) {
+      ahead[p + 1] = '$';
       break;
     }
-    RequireMarkPosition(q + 1);
-    if (q == 3) {
-      Insert(notation::kEmptyFormula, document, 3);
-      q = 4;
-    }
-    SetCharAt(document, q + 1, '%');
-    const std::string postfix = ProcessFormula(Copy(document, p + 2, q - p - 2));
-    Delete(document, p + 2, q - p - 2);
-    Insert(postfix, document, p + 2);
-    from = p + 2;
+    RequireMarkPosition(done.size() + q + 2);
+    if (done.size() + q + 1 == 3) ahead.InsertChar(q++, notation::kEmptyFormula[0]);
+    ahead[q + 1] = '%';
+    ahead.MoveFrontTo(done, p + 2);
+    ahead.PutInFront(ProcessFormula(ahead.TakeFront(q - p - 2)));
   }
   Document.LineAtWork = 0;
-  document = ReplaceEvery(document, notation::kProcessedFormulaMark, notation::kFormulaMark);
+  ahead.MoveFrontTo(done, ahead.Size());
+  document = ReplaceEvery(done, notation::kProcessedFormulaMark, notation::kFormulaMark);
 }
 
 void PrepareRender(const RenderRequest& request) {

@@ -1,11 +1,13 @@
 #include "engine/document/formula_tokenizer.h"
 
 #include <algorithm>
+#include <array>
 #include <utility>
 
 #include "base/abandon.h"
 #include "base/abandon_reasons.h"
 #include "base/text.h"
+#include "engine/document/first_char_index.h"
 #include "engine/state/lexicon.h"
 #include "engine/state/notation.h"
 
@@ -87,7 +89,8 @@ std::vector<const char*> AllOperatorWords() {
 const std::vector<const char*> kWordOperators = AllOperatorWords();
 
 bool ContinuesWith(const std::string& text, int at, const char* front) {
-  if (at < 1 || at > Length(text) || CharAt(text, at) != front[0]) return false;
+  if (at < 1 || static_cast<std::size_t>(at) > text.size() || text[static_cast<std::size_t>(at - 1)] != front[0])
+    return false;
   return text.compare(static_cast<std::size_t>(at - 1), std::string::traits_type::length(front), front) == 0;
 }
 
@@ -158,13 +161,16 @@ bool IsOperatorToken(const FormulaToken& token, const std::string& text, int fro
   for (const char* word : kWordOperatorTokens)
     if (token.text == word) return true;
   for (const char* prefix : kWordOperatorPrefixes)
-    if (StartsWith(token.text, prefix)) return true;
+    if (ContinuesWith(token.text, 1, prefix)) return true;
   return false;
 }
 
 FormulaToken ReadUnclassified(WorkingText& working, int from) {
   const std::string& text = working.Text();
-  for (const FixedToken& fixed : kFixedTokens) {
+  static const FirstCharIndex index(kFixedTokens,
+                                    [](const FixedToken& fixed) { return std::array<const char*, 1>{fixed.front}; });
+  for (const std::size_t row : index.RowsFor(CharAt(text, from))) {
+    const FixedToken& fixed = kFixedTokens[row];
     if (ContinuesWith(text, from, fixed.front)) {
       FormulaToken token;
       token.text = fixed.text ? fixed.text : fixed.front;

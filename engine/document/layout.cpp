@@ -119,14 +119,13 @@ void CopyPieces(const StripLayout& layout) {
 }  // namespace
 
 void SplitDocumentLines(const std::string& document) {
-  std::string rest = document;
   int count = 0;
-  while (!rest.empty()) {
+  for (std::size_t start = 0; start < document.size();) {
     Require(count < kMaxDocLines, reason::kTooManyDocumentLines);
-    const int cr = Pos("\r", rest);
-    Document.DocLines[++count] = cr == 0 ? rest : Copy(rest, 1, cr - 1);
-    if (cr == 0 || cr == Length(rest)) break;
-    Delete(rest, 1, CharAt(rest, cr + 1) == '\n' ? cr + 1 : cr);
+    const std::size_t cr = document.find('\r', start);
+    Document.DocLines[++count] = document.substr(start, cr == std::string::npos ? cr : cr - start);
+    if (cr == std::string::npos || cr + 1 == document.size()) break;
+    start = cr + (document[cr + 1] == '\n' ? 2 : 1);
   }
   Document.DocLineCount = static_cast<uint16_t>(count);
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstring>
 #include <utility>
 #include <vector>
 
@@ -77,17 +78,18 @@ void RestoreTypedMarkerChars(std::string& text, char standIn) {
 void MarkSignAfter(std::string& text, const std::string& context, const std::string& sign, const char* excluded) {
   const std::string pattern = context + sign;
   std::string marked;
-  int copied = 0;  // characters of Text already copied to Marked
-  for (int at = Pos(pattern, text); at > 0; at = PosFrom(pattern, text, at + 1)) {
-    const int signEnd = at + Length(pattern) - 1;
-    const char follower = CharAt(text, signEnd + 1);
-    if (follower != '\0' && std::string(excluded).find(follower) != std::string::npos) continue;
-    marked += Copy(text, copied + 1, signEnd - copied);
+  std::size_t copied = 0;  // characters of Text already copied to Marked
+  for (std::size_t at = text.find(pattern); at != std::string::npos; at = text.find(pattern, at + 1)) {
+    const std::size_t signEnd = at + pattern.size();
+    const char follower = signEnd < text.size() ? text[signEnd] : '\0';
+    if (follower != '\0' && std::strchr(excluded, follower) != nullptr) continue;
+    marked.append(text, copied, signEnd - copied);
     marked += '.';
     copied = signEnd;
   }
   if (copied == 0) return;
-  text = marked + CopyFrom(text, copied + 1);
+  marked.append(text, copied, std::string::npos);
+  text.swap(marked);
 }
 
 struct SignContext {
@@ -109,13 +111,18 @@ void MarkUnarySigns(std::string& text) {
     InsertUnaryMarkAfterFront(text, 2);
   else if (StartsWith(text, "-"))
     InsertUnaryMarkAfterFront(text, 1);
+  // Marking only inserts "."; a sign that does not occur gets no marks.
+  const bool hasMinus = text.find('-') != std::string::npos;
+  const bool hasPlus = text.find('+') != std::string::npos;
   for (const SignContext& rule : kMinusContexts) {
+    if (!hasMinus) break;
     MarkSignAfter(text, rule.context, "-+", "");
     // After "<" the arrows "<-'" and "<->" keep their form.
     MarkSignAfter(text, rule.context, "-", std::string(rule.context) == "<" ? "+'>" : "+");
   }
   if (StartsWith(text, "+-") || StartsWith(text, "|-")) InsertUnaryMarkAfterFront(text, 2);
   for (const SignContext& rule : kPlusContexts) {
+    if (!hasPlus) break;
     MarkSignAfter(text, rule.context, "+-", "");
     if (rule.singleSign) MarkSignAfter(text, rule.context, "+", "-");
   }
@@ -272,36 +279,55 @@ std::string MarkBracketedLists(const std::string& text) {
 
 // --- Token loop -----------------------------------------------------------------------------------------
 
-// The operator stack. Entries are held without their commas, the top last; the counts answer the
-// parser's questions about the stack's text without reading it.
+// What OperatorPriority does for a token, looked up once: a token that no lexicon row names leaves
+// both priorities as they were.
+class TokenPriorities {
+ public:
+  explicit TokenPriorities(const std::string& token) { OperatorPriority(token, found_); }
+
+  // Sets Priorities as a lookup of the token would.
+  void Apply(OperatorPriorities& priorities) const {
+    if (found_.Incoming == kUnnamed) return;
+    priorities = found_;
+  }
+
+ private:
+  static constexpr int32_t kUnnamed = -1;  // no lexicon priority is negative
+  OperatorPriorities found_{kUnnamed, kUnnamed};
+};
+
+// The operator stack. Entries are held without their commas, the top last, each with its priorities;
+// the counts answer the parser's questions about the stack's text without reading it.
 class OperatorStack {
  public:
   bool Empty() const { return entries_.empty(); }
-  const std::string& Top() const { return entries_.back(); }
+  const TokenPriorities& TopPriorities() const { return entries_.back().priorities; }
 
-  void Push(const std::string& token) {
-    entries_.push_back(token);
+  void Push(const std::string& token, const TokenPriorities& priorities) {
+    entries_.push_back({token, priorities});
     Count(token, +1);
   }
 
   // The top entry with its comma, cut to the pop slot's capacity; what does not fit stays on the stack
   // as the new top entry.
   std::string TakeTop() {
-    std::string slot = entries_.back() + ",";
-    Count(entries_.back(), -1);
+    Entry& top = entries_.back();
+    std::string slot = top.text + ",";
+    Count(top.text, -1);
     if (slot.size() <= kPopSlotCapacity) {
       entries_.pop_back();
       return slot;
     }
-    entries_.back() = CopyFrom(entries_.back(), static_cast<int>(kPopSlotCapacity) + 1);
-    Count(entries_.back(), +1);
+    top.text = CopyFrom(top.text, static_cast<int>(kPopSlotCapacity) + 1);
+    top.priorities = TokenPriorities(top.text);
+    Count(top.text, +1);
     return Cut(slot, kPopSlotCapacity);
   }
 
   // The whole stack as text, top entry first, each with its comma.
   std::string Text() const {
     std::string text;
-    for (auto entry = entries_.rbegin(); entry != entries_.rend(); ++entry) text += *entry + ",";
+    for (auto entry = entries_.rbegin(); entry != entries_.rend(); ++entry) text += entry->text + ",";
     return text;
   }
 
@@ -312,6 +338,11 @@ class OperatorStack {
   }
 
  private:
+  struct Entry {
+    std::string text;
+    TokenPriorities priorities;
+  };
+
   void Count(const std::string& entry, int sign) {
     for (const char c : entry) {
       if (c == '(') openings_ += sign;
@@ -320,7 +351,7 @@ class OperatorStack {
     if (Contains(entry, "[)")) halfOpenEntries_ += sign;
   }
 
-  std::vector<std::string> entries_;
+  std::vector<Entry> entries_;
   int openings_ = 0;
   int closings_ = 0;
   int halfOpenEntries_ = 0;
@@ -368,17 +399,18 @@ class TokenLoop {
  private:
   // Pops what outranks the token, then pushes it or closes the bracket it meets; returns the pops.
   long PlaceOperator(const FormulaToken& token) {
+    const TokenPriorities priorities(token.text);
     for (long pops = 0;; ++pops) {
       if (stack_.Empty() || IsOpener(CharAt(token.text, 1))) {
-        stack_.Push(token.text);
+        stack_.Push(token.text, priorities);
         return pops;
       }
-      OperatorPriority(token.text, priorities_);
+      priorities.Apply(priorities_);
       const int32_t incoming = priorities_.Incoming;
-      OperatorPriority(stack_.Top(), priorities_);
+      stack_.TopPriorities().Apply(priorities_);
       const int32_t onStack = priorities_.Stack;
       if (onStack < incoming) {
-        stack_.Push(token.text);
+        stack_.Push(token.text, priorities);
         return pops;
       }
       if (onStack > incoming) {

@@ -1,5 +1,7 @@
 #include "engine/document/preparation.h"
 
+#include <algorithm>
+#include <utility>
 #include <vector>
 
 #include "base/abandon.h"
@@ -55,19 +57,59 @@ std::string StripBlanks(const std::string& source) {
   return result;
 }
 
-// Both bracket filters are single passes with a stack. They build the same intermediate text as
-// handling the brackets one by one with text searches would (markers included, which are resolved
-// at the end together with markers the formula already held), in linear time.
+// Both bracket filters are single passes with a stack. They give the text that handling the brackets
+// one by one with text searches gives: that puts a marker where a bracket is added or dealt with and
+// turns the markers, together with any the formula already held, into brackets at the end. A marker
+// of a bracket dealt with turns back into that bracket, and an added one into the added bracket, so
+// the filters add the brackets at once and turn only the formula's own markers. The length limit
+// still counts each added or dealt-with bracket as the marker it stands for.
+
+namespace {
+
+constexpr int kMarkerLength = 2;
+
+// A bracket added in front of the source character at Before (the source's length: at the end).
+struct AddedBracket {
+  std::size_t before;
+  char bracket;
+};
+
+// The source with the added brackets, those in front of one character in the order they were added,
+// after Front.
+std::string WithAddedBrackets(const std::string& source, std::vector<AddedBracket>& added, std::string front) {
+  std::stable_sort(added.begin(), added.end(),
+                   [](const AddedBracket& a, const AddedBracket& b) { return a.before < b.before; });
+  std::string t = std::move(front);
+  t.reserve(t.size() + source.size() + added.size());
+  auto next = added.begin();
+  for (std::size_t i = 0; i <= source.size(); ++i) {
+    for (; next != added.end() && next->before == i; ++next) t += next->bracket;
+    if (i < source.size()) t += source[i];
+  }
+  return t;
+}
+
+// Within 32 bits: the source is within the limit, and each added or dealt-with bracket answers one of its own.
+void RequireMarkedLength(const std::string& source, std::size_t added, std::size_t dealtWith) {
+  RequireFormulaLength(static_cast<int>(source.size() + kMarkerLength * added + (kMarkerLength - 1) * dealtWith));
+}
+
+// The formula's own markers turned into brackets; every marker begins with a backslash.
+std::string ResolveOwnMarkers(std::string t, bool toOpeners) {
+  if (t.find('\\') == std::string::npos) return t;
+  return ResolveMarkers(std::move(t), toOpeners);
+}
+
+}  // namespace
 
 std::string CloseOpenBrackets(const std::string& source) {
   RequireFormulaLength(Length(source));
   const std::size_t n = source.size();
-  std::vector<std::string> markersBefore(n);
-  std::vector<bool> closerReplaced(n, false);
-  std::string markersAtEnd;
+  std::vector<AddedBracket> added;
+  std::size_t dealtWith = 0;
   // Openers are handled from right to left, the innermost first; each takes the nearest closer to
-  // its right that is still there. A closer of its own kind is replaced by the marker; in front of a
-  // foreign closer the marker is inserted and the closer stays for an outer opener.
+  // its right that is still there. A closer of its own kind is dealt with; in front of a foreign
+  // closer its closer is added and that closer stays for an outer opener.
   std::vector<std::size_t> closers;
   for (std::size_t i = n; i-- > 0;) {
     if (KindOfCloser(source[i]) != nullptr) {
@@ -77,35 +119,30 @@ std::string CloseOpenBrackets(const std::string& source) {
     const BracketKind* kind = KindOfOpener(source[i]);
     if (kind == nullptr) continue;
     if (closers.empty()) {
-      markersAtEnd += kind->marker;
+      added.push_back({n, kind->closer});
       continue;
     }
     const std::size_t closer = closers.back();
-    markersBefore[closer] += kind->marker;
     if (source[closer] == kind->closer) {
-      closerReplaced[closer] = true;
+      ++dealtWith;
       closers.pop_back();
+    } else {
+      added.push_back({closer, kind->closer});
     }
   }
-  std::string t;
-  for (std::size_t i = 0; i < n; ++i) {
-    t += markersBefore[i];
-    if (!closerReplaced[i]) t += source[i];
-  }
-  t += markersAtEnd;
-  RequireFormulaLength(Length(t));
-  return ResolveMarkers(t, false);
+  RequireMarkedLength(source, added.size(), dealtWith);
+  return ResolveOwnMarkers(WithAddedBrackets(source, added, ""), false);
 }
 
 std::string OpenClosedBrackets(const std::string& source) {
   RequireFormulaLength(Length(source));
   const std::size_t n = source.size();
-  std::vector<std::string> markersBefore(n);
-  std::vector<bool> openerReplaced(n, false);
-  std::vector<const char*> markersAtStart;  // in the order they were put in front
+  std::vector<AddedBracket> added;
+  std::string atStart;  // in the order they were put in front
+  std::size_t dealtWith = 0;
   // Closers are handled from left to right; each looks at the nearest opener to its left that is
-  // still there. An opener of its own kind is replaced by the marker; in front of a foreign opener
-  // the marker is inserted; with none, the marker goes in front of the whole text.
+  // still there. An opener of its own kind is dealt with; in front of a foreign opener its opener is
+  // added; with none, its opener goes in front of the whole text.
   std::vector<std::size_t> openers;
   for (std::size_t i = 0; i < n; ++i) {
     if (KindOfOpener(source[i]) != nullptr) {
@@ -115,28 +152,19 @@ std::string OpenClosedBrackets(const std::string& source) {
     const BracketKind* kind = KindOfCloser(source[i]);
     if (kind == nullptr) continue;
     if (openers.empty()) {
-      markersAtStart.push_back(kind->marker);
+      atStart += kind->opener;
       continue;
     }
     const std::size_t opener = openers.back();
     if (source[opener] == kind->opener) {
-      openerReplaced[opener] = true;
+      ++dealtWith;
       openers.pop_back();
     } else {
-      markersBefore[opener] += kind->marker;
+      added.push_back({opener, kind->opener});
     }
   }
-  std::string t;
-  for (auto marker = markersAtStart.rbegin(); marker != markersAtStart.rend(); ++marker) t += *marker;
-  for (std::size_t i = 0; i < n; ++i) {
-    t += markersBefore[i];
-    if (openerReplaced[i])
-      t += KindOfOpener(source[i])->marker;
-    else
-      t += source[i];
-  }
-  RequireFormulaLength(Length(t));
-  return ResolveMarkers(t, true);
+  RequireMarkedLength(source, added.size() + atStart.size(), dealtWith);
+  return ResolveOwnMarkers(WithAddedBrackets(source, added, std::string(atStart.rbegin(), atStart.rend())), true);
 }
 
 }  // namespace orbalin

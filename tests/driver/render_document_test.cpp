@@ -61,6 +61,8 @@ TEST(FormulaPass, ReplacesEachFormulaBetweenMarksAndLeavesTheRestAlone) {
       {" $$a$$ $$b+c$$ $$tail", " $$" + a + "$$ $$" + b + "$$ $$tail"},  // the third mark stays text
       {"$$$$", "$$" + hash + "$$"},  // an empty formula at the very start reads "#"
       {"x $%a$$", "x $$a$$"},        // a typed "$%" is no mark, but reads "$$" afterwards
+      // A "$" right after the opening mark belongs to the formula, and the search goes on through its postfix form.
+      {" $$$a$$ x", " $$" + ProcessFormula("$a") + "$$ x"},
       {"no formula", "no formula"},
   };
   for (const auto& c : cases) {
@@ -68,6 +70,17 @@ TEST(FormulaPass, ReplacesEachFormulaBetweenMarksAndLeavesTheRestAlone) {
     RunFormulaPass(document);
     EXPECT_EQ(document, c.expected) << c.source;
   }
+}
+
+TEST(FormulaPass, EveryFormulaOfALongDocumentBecomesItsOwnPostfixForm) {
+  std::string source, expected;
+  for (int i = 1; i <= 300; ++i) {
+    const std::string formula = i % 2 == 0 ? "(a+b)/" + std::to_string(i) : "x^" + std::to_string(i) + "+sqrt(y)";
+    source += "line " + std::to_string(i) + " $$" + formula + "$$\r";
+    expected += "line " + std::to_string(i) + " $$" + ProcessFormula(formula) + "$$\r";
+  }
+  RunFormulaPass(source);
+  EXPECT_EQ(source, expected);
 }
 
 TEST(FormulaPass, BlankRemovalDoesNotCreateMarks) {
