@@ -113,6 +113,7 @@ void ReduceFormula() {
       continue;
     }
     Require(++rounds <= kMaxRedispatch, reason::kConstructDoesNotReduce);
+    ts.Index.Settle(ts);  // between two handlers no reference into the tables is held
     row->Run();
   }
 }
@@ -127,6 +128,7 @@ char ClassifyToken(const std::string& token) {
 
 void TokenizeFormula(const std::string& data) {
   const std::string text = ReplaceEvery(data, " ", "");
+  Typesetting.Index.Forget();
   Typesetting.TokenIndex = 0;
   // The text may lack its final comma (a "__" run passes raw text): the rest is the last token.
   // Tokens are taken from a moving start rather than cut off the front, so a long text costs one pass.
