@@ -1,5 +1,7 @@
 #include "engine/typeset/dispatch.h"
 
+#include <unordered_map>
+
 #include "base/text.h"
 #include "engine/typeset/arithmetic.h"
 #include "engine/typeset/big_operators.h"
@@ -56,6 +58,34 @@ bool TextTest::Holds(const std::string& text) const {
   const bool positive = AnyEqual(text, Is) || AnyPrefix(text, BeginsWith) || AnyPiece(text, Contains) ||
                         AnyPair(text, ContainsBoth);
   return positive && !AnyEqual(text, IsNot) && !AnyPiece(text, ContainsNone) && AllPieces(text, AlsoContains);
+}
+
+bool TextTest::HoldsForIsTextsOnly() const { return BeginsWith.empty() && Contains.empty() && ContainsBoth.empty(); }
+
+namespace {
+std::size_t Byte(char c) { return static_cast<unsigned char>(c); }
+}  // namespace
+
+void TestStarts::AddStart(std::bitset<256>& starts, const std::string& text) {
+  if (text.empty()) {
+    empty_ = true;
+    return;
+  }
+  starts.set(Byte(text[0]));
+}
+
+void TestStarts::Add(const TextTest& test) {
+  for (const std::string& prefix : test.BeginsWith) AddStart(prefixStarts_, prefix);
+  for (const std::string& piece : test.Contains) AddStart(pieceStarts_, piece);
+  for (const auto& pair : test.ContainsBoth) AddStart(pieceStarts_, pair.first);
+}
+
+bool TestStarts::MayPass(const std::string& text) const {
+  if (empty_ || (!text.empty() && prefixStarts_[Byte(text[0])])) return true;
+  for (char c : text) {
+    if (pieceStarts_[Byte(c)]) return true;
+  }
+  return false;
 }
 
 TextTest TextTest::OrBeginsWith(std::vector<std::string> prefixes) const {
@@ -195,11 +225,55 @@ const std::vector<DispatchRow>& DispatchTable() {
   return table;
 }
 
-const DispatchRow* FindHandlerRow(char kind, const std::string& text) {
-  for (const DispatchRow& row : DispatchTable()) {
-    if (row.Kind == kind && row.Guard.Holds(text)) return &row;
+namespace {
+
+const DispatchRow* FirstRowThatHolds(const std::vector<const DispatchRow*>& rows, char kind, const std::string& text) {
+  for (const DispatchRow* row : rows) {
+    if (row->Kind == kind && row->Guard.Holds(text)) return row;
   }
   return nullptr;
+}
+
+// The table's rows answered faster, with the same answers: a text named by some row's Is list has its
+// row for each Kind looked up once; any other text can only be taken by the rows with another positive
+// test, tried in the table's order.
+struct DispatchShortcut {
+  std::unordered_map<std::string, const DispatchRow*> NamedTexts[3];  // for Kind 's', 'f', 'S'
+  std::vector<const DispatchRow*> OpenRows;
+  TestStarts OpenStarts;
+  std::vector<const DispatchRow*> AllRows;
+};
+
+int KindSlot(char kind) { return kind == 's' ? 0 : kind == 'f' ? 1 : kind == 'S' ? 2 : -1; }
+
+DispatchShortcut MakeDispatchShortcut() {
+  DispatchShortcut shortcut;
+  std::vector<const DispatchRow*>& all = shortcut.AllRows;
+  for (const DispatchRow& row : DispatchTable()) {
+    all.push_back(&row);
+    if (row.Guard.HoldsForIsTextsOnly()) continue;
+    shortcut.OpenRows.push_back(&row);
+    shortcut.OpenStarts.Add(row.Guard);
+  }
+  for (const DispatchRow& row : DispatchTable()) {
+    for (const std::string& text : row.Guard.Is) {
+      for (char kind : {'s', 'f', 'S'}) shortcut.NamedTexts[KindSlot(kind)][text] = FirstRowThatHolds(all, kind, text);
+    }
+  }
+  return shortcut;
+}
+
+}  // namespace
+
+const DispatchRow* FindHandlerRow(char kind, const std::string& text) {
+  static const DispatchShortcut shortcut = MakeDispatchShortcut();
+  const int slot = KindSlot(kind);
+  if (slot < 0) return FirstRowThatHolds(shortcut.AllRows, kind, text);
+  const auto& named = shortcut.NamedTexts[slot];
+  const auto found = named.find(text);
+  if (found != named.end()) return found->second;
+  if (!shortcut.OpenStarts.MayPass(text)) return nullptr;
+  return FirstRowThatHolds(shortcut.OpenRows, kind, text);
 }
 
 }  // namespace orbalin

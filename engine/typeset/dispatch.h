@@ -1,5 +1,6 @@
 #pragma once
 // Token tests shared by the classification of tokens and the handler dispatch table.
+#include <bitset>
 #include <string>
 #include <utility>
 #include <vector>
@@ -19,11 +20,30 @@ struct TextTest {
   std::vector<std::string> AlsoContains;
 
   bool Holds(const std::string& text) const;
+  // True when whole-text equality is the test's only positive part: then it holds for none but the
+  // texts of Is, and a text outside them needs no trying.
+  bool HoldsForIsTextsOnly() const;
 
   TextTest OrBeginsWith(std::vector<std::string> prefixes) const;
   TextTest ButNot(std::vector<std::string> texts) const;
   TextTest ContainingNone(std::vector<std::string> pieces) const;
   TextTest AndContaining(std::vector<std::string> pieces) const;
+};
+
+// What the prefixes and pieces of a set of tests begin with. A text whose first character begins no
+// prefix and none of whose characters begins a piece passes no positive test of the set other than
+// whole-text equality: a quick way to rule out most tokens before trying the tests one by one.
+class TestStarts {
+ public:
+  void Add(const TextTest& test);
+  bool MayPass(const std::string& text) const;
+
+ private:
+  void AddStart(std::bitset<256>& starts, const std::string& text);
+
+  std::bitset<256> prefixStarts_;
+  std::bitset<256> pieceStarts_;
+  bool empty_ = false;  // an empty prefix or piece, which every text passes
 };
 
 TextTest IsOneOf(std::vector<std::string> texts);
