@@ -1,6 +1,6 @@
 #include "engine/typeset/dispatch.h"
 
-#include <unordered_map>
+#include <map>
 
 #include "base/text.h"
 #include "engine/typeset/arithmetic.h"
@@ -227,53 +227,32 @@ const std::vector<DispatchRow>& DispatchTable() {
 
 namespace {
 
-const DispatchRow* FirstRowThatHolds(const std::vector<const DispatchRow*>& rows, char kind, const std::string& text) {
+const DispatchRow* FirstRowThatHolds(const std::vector<const DispatchRow*>& rows, const std::string& text) {
   for (const DispatchRow* row : rows) {
-    if (row->Kind == kind && row->Guard.Holds(text)) return row;
+    if (row->Guard.Holds(text)) return row;
   }
   return nullptr;
 }
 
-// The table's rows answered faster, with the same answers: a text named by some row's Is list has its
-// row for each Kind looked up once; any other text can only be taken by the rows with another positive
-// test, tried in the table's order.
-struct DispatchShortcut {
-  std::unordered_map<std::string, const DispatchRow*> NamedTexts[3];  // for Kind 's', 'f', 'S'
-  std::vector<const DispatchRow*> OpenRows;
-  TestStarts OpenStarts;
-  std::vector<const DispatchRow*> AllRows;
-};
+const TextTest& GuardOf(const DispatchRow& row) { return row.Guard; }
 
-int KindSlot(char kind) { return kind == 's' ? 0 : kind == 'f' ? 1 : kind == 'S' ? 2 : -1; }
+using DispatchShortcut = RuleShortcut<DispatchRow, const DispatchRow*>;
 
-DispatchShortcut MakeDispatchShortcut() {
-  DispatchShortcut shortcut;
-  std::vector<const DispatchRow*>& all = shortcut.AllRows;
-  for (const DispatchRow& row : DispatchTable()) {
-    all.push_back(&row);
-    if (row.Guard.HoldsForIsTextsOnly()) continue;
-    shortcut.OpenRows.push_back(&row);
-    shortcut.OpenStarts.Add(row.Guard);
-  }
-  for (const DispatchRow& row : DispatchTable()) {
-    for (const std::string& text : row.Guard.Is) {
-      for (char kind : {'s', 'f', 'S'}) shortcut.NamedTexts[KindSlot(kind)][text] = FirstRowThatHolds(all, kind, text);
-    }
-  }
-  return shortcut;
+// One shortcut per Kind, over the rows of that Kind in the table's order.
+std::map<char, DispatchShortcut> MakeDispatchShortcuts() {
+  std::map<char, std::vector<const DispatchRow*>> rowsOfKind;
+  for (const DispatchRow& row : DispatchTable()) rowsOfKind[row.Kind].push_back(&row);
+  std::map<char, DispatchShortcut> shortcuts;
+  for (const auto& [kind, rows] : rowsOfKind) shortcuts.emplace(kind, DispatchShortcut(rows, GuardOf, FirstRowThatHolds));
+  return shortcuts;
 }
 
 }  // namespace
 
 const DispatchRow* FindHandlerRow(char kind, const std::string& text) {
-  static const DispatchShortcut shortcut = MakeDispatchShortcut();
-  const int slot = KindSlot(kind);
-  if (slot < 0) return FirstRowThatHolds(shortcut.AllRows, kind, text);
-  const auto& named = shortcut.NamedTexts[slot];
-  const auto found = named.find(text);
-  if (found != named.end()) return found->second;
-  if (!shortcut.OpenStarts.MayPass(text)) return nullptr;
-  return FirstRowThatHolds(shortcut.OpenRows, kind, text);
+  static const std::map<char, DispatchShortcut> shortcuts = MakeDispatchShortcuts();
+  const auto found = shortcuts.find(kind);
+  return found == shortcuts.end() ? nullptr : found->second(text);
 }
 
 }  // namespace orbalin

@@ -2,6 +2,7 @@
 // Token tests shared by the classification of tokens and the handler dispatch table.
 #include <bitset>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -44,6 +45,42 @@ class TestStarts {
   std::bitset<256> prefixStarts_;
   std::bitset<256> pieceStarts_;
   bool empty_ = false;  // an empty prefix or piece, which every text passes
+};
+
+// A question about a token's text that a list of rules decides, answered as the rules answer it but
+// without trying them all. A rule whose test has whole-text equality as its only positive part passes
+// no text outside its Is list: the answer for each text some Is list names is worked out once; any
+// other text is put to the remaining rules alone, and to none when TestStarts rules them all out.
+template <typename Rule, typename Answer>
+class RuleShortcut {
+ public:
+  // Decide: the answer the given rules, in their order, give for a text. TestOf: a rule's test.
+  using Decide = Answer (*)(const std::vector<const Rule*>& rules, const std::string& text);
+  using TestOf = const TextTest& (*)(const Rule& rule);
+
+  RuleShortcut(const std::vector<const Rule*>& rules, TestOf testOf, Decide decide) : decide_(decide) {
+    for (const Rule* rule : rules) {
+      if (testOf(*rule).HoldsForIsTextsOnly()) continue;
+      open_.push_back(rule);
+      openStarts_.Add(testOf(*rule));
+    }
+    for (const Rule* rule : rules) {
+      for (const std::string& text : testOf(*rule).Is) named_[text] = decide(rules, text);
+    }
+  }
+
+  Answer operator()(const std::string& text) const {
+    const auto found = named_.find(text);
+    if (found != named_.end()) return found->second;
+    return decide_(openStarts_.MayPass(text) ? open_ : none_, text);
+  }
+
+ private:
+  Decide decide_;
+  std::unordered_map<std::string, Answer> named_;
+  std::vector<const Rule*> open_;
+  TestStarts openStarts_;
+  std::vector<const Rule*> none_;
 };
 
 TextTest IsOneOf(std::vector<std::string> texts);

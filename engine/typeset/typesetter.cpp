@@ -1,6 +1,5 @@
 #include "engine/typeset/typesetter.h"
 
-#include <unordered_map>
 #include <vector>
 
 #include "base/abandon.h"
@@ -129,37 +128,19 @@ char ApplyClassRules(const std::vector<const ClassRule*>& rules, const std::stri
   return kind;
 }
 
-// The rules applied faster, with the same answers: a token named by some rule's Is list has its Kind
-// worked out once; any other token can only be taken by the rules with another positive test.
-struct ClassShortcut {
-  std::unordered_map<std::string, char> NamedTokens;
-  std::vector<const ClassRule*> OpenRules;
-  TestStarts OpenStarts;
-};
+const TextTest& TestOf(const ClassRule& rule) { return rule.Test; }
 
-ClassShortcut MakeClassShortcut() {
-  ClassShortcut shortcut;
-  std::vector<const ClassRule*> all;
-  for (const ClassRule& rule : ClassRules()) {
-    all.push_back(&rule);
-    if (rule.Test.HoldsForIsTextsOnly()) continue;
-    shortcut.OpenRules.push_back(&rule);
-    shortcut.OpenStarts.Add(rule.Test);
-  }
-  for (const ClassRule& rule : ClassRules()) {
-    for (const std::string& token : rule.Test.Is) shortcut.NamedTokens[token] = ApplyClassRules(all, token);
-  }
-  return shortcut;
+std::vector<const ClassRule*> AllClassRules() {
+  std::vector<const ClassRule*> rules;
+  for (const ClassRule& rule : ClassRules()) rules.push_back(&rule);
+  return rules;
 }
 
 }  // namespace
 
 char ClassifyToken(const std::string& token) {
-  static const ClassShortcut shortcut = MakeClassShortcut();
-  const auto found = shortcut.NamedTokens.find(token);
-  if (found != shortcut.NamedTokens.end()) return found->second;
-  if (!shortcut.OpenStarts.MayPass(token)) return 'm';
-  return ApplyClassRules(shortcut.OpenRules, token);
+  static const RuleShortcut<ClassRule, char> shortcut(AllClassRules(), TestOf, ApplyClassRules);
+  return shortcut(token);
 }
 
 void TokenizeFormula(const std::string& data) {
