@@ -250,7 +250,7 @@ std::map<char, DispatchShortcut> MakeDispatchShortcuts() {
 }  // namespace
 
 const DispatchRow* FindHandlerRow(char kind, const std::string& text) {
-  static const std::map<char, DispatchShortcut> shortcuts = MakeDispatchShortcuts();
+  static std::map<char, DispatchShortcut> shortcuts = MakeDispatchShortcuts();
   const auto found = shortcuts.find(kind);
   return found == shortcuts.end() ? nullptr : found->second(text);
 }

@@ -49,8 +49,9 @@ class TestStarts {
 
 // A question about a token's text that a list of rules decides, answered as the rules answer it but
 // without trying them all. A rule whose test has whole-text equality as its only positive part passes
-// no text outside its Is list: the answer for each text some Is list names is worked out once; any
-// other text is put to the remaining rules alone, and to none when TestStarts rules them all out.
+// no text outside its Is list: a text some Is list names is put to all the rules, once, the first time
+// it is asked about; any other text is put to the remaining rules alone, and to none when TestStarts
+// rules them all out.
 template <typename Rule, typename Answer>
 class RuleShortcut {
  public:
@@ -58,26 +59,33 @@ class RuleShortcut {
   using Decide = Answer (*)(const std::vector<const Rule*>& rules, const std::string& text);
   using TestOf = const TextTest& (*)(const Rule& rule);
 
-  RuleShortcut(const std::vector<const Rule*>& rules, TestOf testOf, Decide decide) : decide_(decide) {
-    for (const Rule* rule : rules) {
+  RuleShortcut(std::vector<const Rule*> rules, TestOf testOf, Decide decide)
+      : decide_(decide), all_(std::move(rules)) {
+    for (const Rule* rule : all_) {
+      for (const std::string& text : testOf(*rule).Is) named_.emplace(text, Remembered());
       if (testOf(*rule).HoldsForIsTextsOnly()) continue;
       open_.push_back(rule);
       openStarts_.Add(testOf(*rule));
     }
-    for (const Rule* rule : rules) {
-      for (const std::string& text : testOf(*rule).Is) named_[text] = decide(rules, text);
-    }
   }
 
-  Answer operator()(const std::string& text) const {
+  Answer operator()(const std::string& text) {
     const auto found = named_.find(text);
-    if (found != named_.end()) return found->second;
-    return decide_(openStarts_.MayPass(text) ? open_ : none_, text);
+    if (found == named_.end()) return decide_(openStarts_.MayPass(text) ? open_ : none_, text);
+    Remembered& remembered = found->second;
+    if (!remembered.Known) remembered = {true, decide_(all_, text)};
+    return remembered.Value;
   }
 
  private:
+  struct Remembered {
+    bool Known = false;
+    Answer Value{};
+  };
+
   Decide decide_;
-  std::unordered_map<std::string, Answer> named_;
+  std::vector<const Rule*> all_;
+  std::unordered_map<std::string, Remembered> named_;
   std::vector<const Rule*> open_;
   TestStarts openStarts_;
   std::vector<const Rule*> none_;

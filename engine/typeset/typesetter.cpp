@@ -139,7 +139,7 @@ std::vector<const ClassRule*> AllClassRules() {
 }  // namespace
 
 char ClassifyToken(const std::string& token) {
-  static const RuleShortcut<ClassRule, char> shortcut(AllClassRules(), TestOf, ApplyClassRules);
+  static RuleShortcut<ClassRule, char> shortcut(AllClassRules(), TestOf, ApplyClassRules);
   return shortcut(token);
 }
 
