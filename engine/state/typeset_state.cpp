@@ -53,11 +53,13 @@ template class RecordTable<LayoutItem>;
 void TypesetState::CreateTables() {
   FormulaNodes.Create();
   LayoutItems.Create();
+  Index.Forget();
 }
 
 void TypesetState::ReleaseTables() {
   FormulaNodes.Release();
   LayoutItems.Release();
+  Index.Forget();
 }
 
 void TypesetState::Reset() { *this = TypesetState(); }

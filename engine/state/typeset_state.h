@@ -5,6 +5,7 @@
 // them; the root of the last formula (OperandA) stays from one formula and one render to the next.
 #include <cstdint>
 
+#include "engine/state/typeset_index.h"
 #include "engine/state/typeset_records.h"
 
 namespace orbalin {
@@ -45,6 +46,10 @@ struct TypesetState {
   // in which none did takes node 1 as its root. W: the typesetter (cleared as each formula starts, set
   // by the searches). R: TypesetFormula.
   bool ResultNodeChosen = false;
+  // The items each node of row FormulaSlot owns and the nodes the operand searches pass over, derived
+  // from the records. W and R: the typesetter (Node() and Item() report what they hand out; the searches
+  // and the ownership steps ask and tell it). Forgotten with the tables.
+  TypesetIndex Index;
 
   // Creates both tables with their initial values: every node of rows 1..4 an empty box of Kind 'm',
   // every item empty and breakable ("y"). The first creation allocates and fills them; a later one

@@ -1,5 +1,7 @@
 #include "engine/typeset/dispatch.h"
 
+#include <map>
+
 #include "base/text.h"
 #include "engine/typeset/arithmetic.h"
 #include "engine/typeset/big_operators.h"
@@ -58,6 +60,34 @@ bool TextTest::Holds(const std::string& text) const {
   const bool positive = AnyEqual(text, Is) || AnyPrefix(text, BeginsWith) || AnyPiece(text, Contains) ||
                         AnyPair(text, ContainsBoth);
   return positive && !AnyEqual(text, IsNot) && !AnyPiece(text, ContainsNone) && AllPieces(text, AlsoContains);
+}
+
+bool TextTest::HoldsForIsTextsOnly() const { return BeginsWith.empty() && Contains.empty() && ContainsBoth.empty(); }
+
+namespace {
+std::size_t Byte(char c) { return static_cast<unsigned char>(c); }
+}  // namespace
+
+void TestStarts::AddStart(std::bitset<256>& starts, const std::string& text) {
+  if (text.empty()) {
+    empty_ = true;
+    return;
+  }
+  starts.set(Byte(text[0]));
+}
+
+void TestStarts::Add(const TextTest& test) {
+  for (const std::string& prefix : test.BeginsWith) AddStart(prefixStarts_, prefix);
+  for (const std::string& piece : test.Contains) AddStart(pieceStarts_, piece);
+  for (const auto& pair : test.ContainsBoth) AddStart(pieceStarts_, pair.first);
+}
+
+bool TestStarts::MayPass(const std::string& text) const {
+  if (empty_ || (!text.empty() && prefixStarts_[Byte(text[0])])) return true;
+  for (char c : text) {
+    if (pieceStarts_[Byte(c)]) return true;
+  }
+  return false;
 }
 
 TextTest TextTest::OrBeginsWith(std::vector<std::string> prefixes) const {
@@ -197,11 +227,34 @@ const std::vector<DispatchRow>& DispatchTable() {
   return table;
 }
 
-const DispatchRow* FindHandlerRow(char kind, const std::string& text) {
-  for (const DispatchRow& row : DispatchTable()) {
-    if (row.Kind == kind && row.Guard.Holds(text)) return &row;
+namespace {
+
+const DispatchRow* FirstRowThatHolds(const std::vector<const DispatchRow*>& rows, const std::string& text) {
+  for (const DispatchRow* row : rows) {
+    if (row->Guard.Holds(text)) return row;
   }
   return nullptr;
+}
+
+const TextTest& GuardOf(const DispatchRow& row) { return row.Guard; }
+
+using DispatchShortcut = RuleShortcut<DispatchRow, const DispatchRow*>;
+
+// One shortcut per Kind, over the rows of that Kind in the table's order.
+std::map<char, DispatchShortcut> MakeDispatchShortcuts() {
+  std::map<char, std::vector<const DispatchRow*>> rowsOfKind;
+  for (const DispatchRow& row : DispatchTable()) rowsOfKind[row.Kind].push_back(&row);
+  std::map<char, DispatchShortcut> shortcuts;
+  for (const auto& [kind, rows] : rowsOfKind) shortcuts.emplace(kind, DispatchShortcut(rows, GuardOf, FirstRowThatHolds));
+  return shortcuts;
+}
+
+}  // namespace
+
+const DispatchRow* FindHandlerRow(char kind, const std::string& text) {
+  static std::map<char, DispatchShortcut> shortcuts = MakeDispatchShortcuts();
+  const auto found = shortcuts.find(kind);
+  return found == shortcuts.end() ? nullptr : found->second(text);
 }
 
 }  // namespace orbalin

@@ -1,6 +1,8 @@
 #pragma once
 // Token tests shared by the classification of tokens and the handler dispatch table.
+#include <bitset>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -19,11 +21,74 @@ struct TextTest {
   std::vector<std::string> AlsoContains;
 
   bool Holds(const std::string& text) const;
+  // True when whole-text equality is the test's only positive part: then it holds for none but the
+  // texts of Is, and a text outside them needs no trying.
+  bool HoldsForIsTextsOnly() const;
 
   TextTest OrBeginsWith(std::vector<std::string> prefixes) const;
   TextTest ButNot(std::vector<std::string> texts) const;
   TextTest ContainingNone(std::vector<std::string> pieces) const;
   TextTest AndContaining(std::vector<std::string> pieces) const;
+};
+
+// What the prefixes and pieces of a set of tests begin with. A text whose first character begins no
+// prefix and none of whose characters begins a piece passes no positive test of the set other than
+// whole-text equality: a quick way to rule out most tokens before trying the tests one by one.
+class TestStarts {
+ public:
+  void Add(const TextTest& test);
+  bool MayPass(const std::string& text) const;
+
+ private:
+  void AddStart(std::bitset<256>& starts, const std::string& text);
+
+  std::bitset<256> prefixStarts_;
+  std::bitset<256> pieceStarts_;
+  bool empty_ = false;  // an empty prefix or piece, which every text passes
+};
+
+// A question about a token's text that a list of rules decides, answered as the rules answer it but
+// without trying them all. A rule whose test has whole-text equality as its only positive part passes
+// no text outside its Is list: a text some Is list names is put to all the rules, once, the first time
+// it is asked about; any other text is put to the remaining rules alone, and to none when TestStarts
+// rules them all out.
+template <typename Rule, typename Answer>
+class RuleShortcut {
+ public:
+  // Decide: the answer the given rules, in their order, give for a text. TestOf: a rule's test.
+  using Decide = Answer (*)(const std::vector<const Rule*>& rules, const std::string& text);
+  using TestOf = const TextTest& (*)(const Rule& rule);
+
+  RuleShortcut(std::vector<const Rule*> rules, TestOf testOf, Decide decide)
+      : decide_(decide), all_(std::move(rules)) {
+    for (const Rule* rule : all_) {
+      for (const std::string& text : testOf(*rule).Is) named_.emplace(text, Remembered());
+      if (testOf(*rule).HoldsForIsTextsOnly()) continue;
+      open_.push_back(rule);
+      openStarts_.Add(testOf(*rule));
+    }
+  }
+
+  Answer operator()(const std::string& text) {
+    const auto found = named_.find(text);
+    if (found == named_.end()) return decide_(openStarts_.MayPass(text) ? open_ : none_, text);
+    Remembered& remembered = found->second;
+    if (!remembered.Known) remembered = {true, decide_(all_, text)};
+    return remembered.Value;
+  }
+
+ private:
+  struct Remembered {
+    bool Known = false;
+    Answer Value{};
+  };
+
+  Decide decide_;
+  std::vector<const Rule*> all_;
+  std::unordered_map<std::string, Remembered> named_;
+  std::vector<const Rule*> open_;
+  TestStarts openStarts_;
+  std::vector<const Rule*> none_;
 };
 
 TextTest IsOneOf(std::vector<std::string> texts);

@@ -28,30 +28,29 @@ Operand Describe(uint16_t node) {
     return operand;
   }
   operand.Box = Node(node);
-  for (int k = 1; k <= Typesetting.ItemCount; ++k) {
-    if (Item(k).Owner == node) operand.Items.push_back(static_cast<uint16_t>(k));
-  }
+  Typesetting.Index.OwnedItems(Typesetting, node, operand.Items);
   return operand;
 }
 
-// Finds up to Count operands before the operator node; the result is in source order.
-std::vector<Operand> SearchOperands(int count) {
-  std::vector<uint16_t> nearestFirst;
-  for (int index = Typesetting.TokenIndex - 1; index >= 1 && static_cast<int>(nearestFirst.size()) < count;
-       --index) {
-    if (Node(index).Kind == 'm') nearestFirst.push_back(static_cast<uint16_t>(index));
+// Finds up to Count (at most 3) operands before the operator node and puts them in source order.
+void SearchOperands(int count, Operand* operands) {
+  std::array<uint16_t, 3> nearestFirst{};
+  int found = 0;
+  for (int from = Typesetting.TokenIndex - 1; found < count;) {
+    const uint16_t node = Typesetting.Index.NearestOperandNode(Typesetting, from);
+    if (node == 0) break;
+    nearestFirst[static_cast<std::size_t>(found++)] = node;
+    from = node - 1;
   }
-  std::vector<Operand> operands(static_cast<std::size_t>(count));
   for (int i = 0; i < count; ++i) {
-    const bool found = i < static_cast<int>(nearestFirst.size());
-    operands[static_cast<std::size_t>(count - 1 - i)] = Describe(found ? nearestFirst[static_cast<std::size_t>(i)] : 0);
+    operands[count - 1 - i] = Describe(i < found ? nearestFirst[static_cast<std::size_t>(i)] : 0);
   }
 
   // The result goes to the earliest operand; with none at all, to the operator node itself.
   uint16_t result = 0;
-  for (const Operand& operand : operands) {
-    if (operand.Node != 0) {
-      result = operand.Node;
+  for (int i = 0; i < count; ++i) {
+    if (operands[i].Node != 0) {
+      result = operands[i].Node;
       break;
     }
   }
@@ -62,26 +61,43 @@ std::vector<Operand> SearchOperands(int count) {
   }
   Typesetting.OperandA = result;
   Typesetting.ResultNodeChosen = true;
-  return operands;
 }
+
+// Item K without telling the index: for the steps that tell it themselves.
+LayoutItem& UnreportedItem(int k) { return Typesetting.LayoutItems.At(Typesetting.FormulaSlot, k); }
 
 }  // namespace
 
-FormulaNode& Node(int index) { return Typesetting.FormulaNodes.At(Typesetting.FormulaSlot, index); }
-LayoutItem& Item(int index) { return Typesetting.LayoutItems.At(Typesetting.FormulaSlot, index); }
+FormulaNode& Node(int index) {
+  FormulaNode& node = Typesetting.FormulaNodes.At(Typesetting.FormulaSlot, index);
+  Typesetting.Index.TouchNode(index);
+  return node;
+}
+
+LayoutItem& Item(int index) {
+  LayoutItem& item = Typesetting.LayoutItems.At(Typesetting.FormulaSlot, index);
+  Typesetting.Index.TouchItem(index);
+  return item;
+}
 
 Operand DescribeOperand(uint16_t node) { return Describe(node); }
 
-Operand OneOperandSearch() { return SearchOperands(1)[0]; }
+Operand OneOperandSearch() {
+  Operand found;
+  SearchOperands(1, &found);
+  return found;
+}
 
 std::array<Operand, 2> TwoOperandSearch() {
-  std::vector<Operand> found = SearchOperands(2);
-  return {found[0], found[1]};
+  std::array<Operand, 2> found;
+  SearchOperands(2, found.data());
+  return found;
 }
 
 std::array<Operand, 3> ThreeOperandSearch() {
-  std::vector<Operand> found = SearchOperands(3);
-  return {found[0], found[1], found[2]};
+  std::array<Operand, 3> found;
+  SearchOperands(3, found.data());
+  return found;
 }
 
 void Consume(uint16_t node) {
@@ -91,9 +107,11 @@ void Consume(uint16_t node) {
 
 void ReOwn(uint16_t node) {
   if (node == 0) return;
-  for (int k = 1; k <= Typesetting.ItemCount; ++k) {
-    if (Item(k).Owner == node) Item(k).Owner = Typesetting.OperandA;
-  }
+  std::vector<uint16_t> items;
+  Typesetting.Index.OwnedItems(Typesetting, node, items);
+  Typesetting.Index.BeginOwnerChange(Typesetting);
+  for (uint16_t k : items) UnreportedItem(k).Owner = Typesetting.OperandA;
+  Typesetting.Index.EndOwnerChange(items, Typesetting.OperandA);
 }
 
 namespace {
@@ -105,17 +123,23 @@ void Move(LayoutItem& item, int32_t dx, int32_t dy) {
 
 void Shift(uint16_t node, int32_t dx, int32_t dy) {
   if (node == 0) return;
-  for (int k = 1; k <= Typesetting.ItemCount; ++k) {
-    if (Item(k).Owner == node) Move(Item(k), dx, dy);
-  }
+  std::vector<uint16_t> items;
+  Typesetting.Index.OwnedItems(Typesetting, node, items);
+  for (uint16_t k : items) Move(UnreportedItem(k), dx, dy);
 }
 
 void PlaceOperand(const Operand& operand, int32_t dx, int32_t dy) {
+  const uint16_t owner = Typesetting.OperandA;
+  // Items that stay where they are with the owner they have: nothing to write (the left operand of a
+  // long sum, every time).
+  if (dx == 0 && dy == 0 && Typesetting.Index.OwnsAll(Typesetting, owner, operand.Items)) return;
+  Typesetting.Index.BeginOwnerChange(Typesetting);
   for (uint16_t k : operand.Items) {
-    LayoutItem& item = Item(k);
-    item.Owner = Typesetting.OperandA;
+    LayoutItem& item = UnreportedItem(k);
+    item.Owner = owner;
     Move(item, dx, dy);
   }
+  Typesetting.Index.EndOwnerChange(operand.Items, owner);
 }
 
 void LeaveOperatorItemUndrawn() {

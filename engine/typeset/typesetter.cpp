@@ -113,20 +113,39 @@ void ReduceFormula() {
       continue;
     }
     Require(++rounds <= kMaxRedispatch, reason::kConstructDoesNotReduce);
+    ts.Index.Settle(ts);  // between two handlers no reference into the tables is held
     row->Run();
   }
 }
 
-char ClassifyToken(const std::string& token) {
+namespace {
+
+char ApplyClassRules(const std::vector<const ClassRule*>& rules, const std::string& token) {
   char kind = 'm';
-  for (const ClassRule& rule : ClassRules()) {
-    if (rule.Test.Holds(token)) kind = rule.Kind;
+  for (const ClassRule* rule : rules) {
+    if (rule->Test.Holds(token)) kind = rule->Kind;
   }
   return kind;
 }
 
+const TextTest& TestOf(const ClassRule& rule) { return rule.Test; }
+
+std::vector<const ClassRule*> AllClassRules() {
+  std::vector<const ClassRule*> rules;
+  for (const ClassRule& rule : ClassRules()) rules.push_back(&rule);
+  return rules;
+}
+
+}  // namespace
+
+char ClassifyToken(const std::string& token) {
+  static RuleShortcut<ClassRule, char> shortcut(AllClassRules(), TestOf, ApplyClassRules);
+  return shortcut(token);
+}
+
 void TokenizeFormula(const std::string& data) {
   const std::string text = ReplaceEvery(data, " ", "");
+  Typesetting.Index.Forget();
   Typesetting.TokenIndex = 0;
   // The text may lack its final comma (a "__" run passes raw text): the rest is the last token.
   // Tokens are taken from a moving start rather than cut off the front, so a long text costs one pass.

@@ -1,0 +1,138 @@
+// The operand searches and ownership steps answer from an index of the records: these tests hold its
+// answers to the records themselves, and a layout to the one fresh tables give, whatever came before.
+#include <random>
+#include <string>
+#include <vector>
+
+#include "base/abandon.h"
+#include "tests/typeset/typeset_fixture.h"
+
+namespace orbalin {
+namespace {
+
+using OperandIndex = TypesetFixture;
+
+// What a description of Node must hold, read off the records: items 1..ItemCount owned by it, in order.
+std::vector<uint16_t> ItemsOwnedBy(int node) {
+  std::vector<uint16_t> items;
+  for (int k = 1; k <= Typesetting.ItemCount; ++k) {
+    if (Item(k).Owner == node) items.push_back(static_cast<uint16_t>(k));
+  }
+  return items;
+}
+
+// The node a one-operand search from operator node Index must find: the nearest box before it.
+int NearestBoxBefore(int index) {
+  for (int node = index - 1; node >= 1; --node) {
+    if (Node(node).Kind == 'm') return node;
+  }
+  return 0;
+}
+
+const char* const kVocabulary[] = {
+    "a",      "bc",     "+",     "-",    "*",      "*.",   "/.",      ":",     "mod",    "/",       "^",
+    "-.",     "~",      "=",     "sin()", "Int(1;3)", "Sum(1;2)", "or",  "\\g",  "&h",     "&v",      "M(2;2)",
+    "(2;2)",  "Tab(2;1)", "ore", "&e",   "[]",     "{}",   "abs()",   "\\_",   "\\''",   "!()",     "df(1;2)",
+    "dd(1;2)", "d'(1;2)", "root(1;2)", "log(1;2)", "lim(1;2)", "\\Nfr", "<other", "resmod(1;3)", "cE()", "(_)"};
+
+std::string RandomFormula(std::mt19937& random) {
+  std::string text;
+  const int tokens = 1 + static_cast<int>(random() % 16);
+  const int words = sizeof(kVocabulary) / sizeof(kVocabulary[0]);
+  for (int i = 0; i < tokens; ++i) text += std::string(kVocabulary[random() % words]) + ",";
+  return text;
+}
+
+TEST_F(OperandIndex, DescriptionsAndSearchesAgreeWithTheRecords) {
+  std::mt19937 random(13);
+  for (int round = 0; round < 500; ++round) {
+    const std::string text = RandomFormula(random);
+    try {
+      TypesetFormula(text);
+    } catch (const RenderAbandoned&) {
+      continue;
+    }
+    for (int node = 1; node <= Typesetting.TokenCount; ++node) {
+      EXPECT_EQ(DescribeOperand(static_cast<uint16_t>(node)).Items, ItemsOwnedBy(node)) << text << " node " << node;
+    }
+    // Searches from every operator position, last to first (each may turn an operator node into a box).
+    for (int index = Typesetting.TokenCount + 1; index >= 2; --index) {
+      const int expected = NearestBoxBefore(index);
+      Typesetting.TokenIndex = static_cast<uint16_t>(index);
+      EXPECT_EQ(OneOperandSearch().Node, expected) << text << " from " << index;
+    }
+  }
+}
+
+// Everything a layout leaves in its row: the root, every item and every node of the formula.
+struct RowContents {
+  uint16_t Root;
+  std::vector<std::string> Records;
+  bool operator==(const RowContents& o) const { return Root == o.Root && Records == o.Records; }
+};
+
+RowContents ReadRow() {
+  RowContents row{Typesetting.OperandA, {}};
+  for (int k = 1; k <= Typesetting.ItemCount; ++k) {
+    const LayoutItem& item = Item(k);
+    row.Records.push_back("item " + std::to_string(k) + " " + item.Text.str() + " owner " +
+                          std::to_string(item.Owner) + " at " + std::to_string(item.X) + "," +
+                          std::to_string(item.Y) + " size " + std::to_string(item.Width) + "x" +
+                          std::to_string(item.Height) + " " + std::to_string(item.Reduced) + item.FontTag.str() +
+                          "|" + item.StyleTag.str() + "|" + item.Breakable.str());
+  }
+  for (int k = 1; k <= Typesetting.TokenCount; ++k) {
+    const FormulaNode& node = Node(k);
+    row.Records.push_back("node " + std::to_string(k) + " " + node.Kind + " " + std::to_string(node.Width) + "x" +
+                          std::to_string(node.Height) + " line " + std::to_string(node.LineTop) + " " +
+                          node.OperatorTag.str() + "|" + node.MetricTag.str());
+  }
+  return row;
+}
+
+RowContents TypesetInFreshTables(const std::string& text) {
+  Typesetting.ReleaseTables();
+  Typesetting.CreateTables();
+  Typesetting.FormulaSlot = 1;
+  TypesetFormula(text);
+  return ReadRow();
+}
+
+TEST_F(OperandIndex, LayoutIsTheSameWhateverWasTypesetBefore) {
+  std::string tooManyTokens;
+  for (int i = 0; i <= kRunCapacity; ++i) tooManyTokens += "a,";
+  std::mt19937 random(17);
+  for (int round = 0; round < 150; ++round) {
+    const std::string text = RandomFormula(random);
+    const std::string before = RandomFormula(random);
+    RowContents freshText;
+    RowContents freshBefore;
+    try {
+      freshText = TypesetInFreshTables(text);
+      freshBefore = TypesetInFreshTables(before);
+    } catch (const RenderAbandoned&) {
+      continue;
+    }
+    struct Order {
+      const char* Name;
+      int BeforeRow;   // the row the other formula is typeset in first
+      bool Abandoned;  // the other formula is one that abandons
+    };
+    for (const Order& order :
+         {Order{"same row", 1, false}, Order{"other row", 2, false}, Order{"after an abandon", 1, true}}) {
+      Typesetting.FormulaSlot = static_cast<uint16_t>(order.BeforeRow);
+      if (order.Abandoned) {
+        EXPECT_THROW(TypesetFormula(tooManyTokens), RenderAbandoned);
+      } else {
+        TypesetFormula(before);
+        EXPECT_EQ(ReadRow(), freshBefore) << before << " typeset after " << text << " (" << order.Name << ")";
+      }
+      Typesetting.FormulaSlot = 1;
+      TypesetFormula(text);
+      EXPECT_EQ(ReadRow(), freshText) << text << " typeset after " << before << " (" << order.Name << ")";
+    }
+  }
+}
+
+}  // namespace
+}  // namespace orbalin
