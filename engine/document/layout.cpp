@@ -8,6 +8,7 @@
 #include "base/numbers.h"
 #include "base/text.h"
 #include "engine/state/document_state.h"
+#include "engine/state/notation.h"
 #include "engine/state/paint_state.h"
 #include "platform/graphics/bitmap.h"
 
@@ -28,8 +29,8 @@ bool IsBreakOperator(const std::string& text) {
 // A line holds a formula when a "$$" is closed by a second one after it; a lone mark opens no run, and
 // the line stays plain text as high as any other.
 bool HoldsClosedRun(const std::string& line) {
-  const int open = Pos("$$", line);
-  return open > 0 && Pos("$$", CopyFrom(line, open + 2)) > 0;
+  const int open = Pos(notation::kFormulaMark, line);
+  return open > 0 && Pos(notation::kFormulaMark, CopyFrom(line, open + 2)) > 0;
 }
 
 bool IsCandidate(const BreakItem& item, int64_t start) {

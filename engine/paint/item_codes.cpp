@@ -311,7 +311,7 @@ std::vector<ItemCode> BuildItemCodes() {
       Cour({".+", "+."}, "+"),
       Cour({".-", "-."}, "-"),
       Cour({".="}, "="),
-      Cour({"`"}, " "),
+      Cour({notation::Text(notation::kListBlank)}, " "),
 
       // Quantifiers and special operands.
       Sym({"OO"}, 0xC6),
