@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <iterator>
 
 #include "base/abandon.h"
 #include "base/abandon_reasons.h"
@@ -283,5 +284,7 @@ void LayoutDocument(const std::string& document) {
   }
   CopyPieces(layout);
 }
+
+std::vector<std::string> BreakOperators() { return {std::begin(kBreakOperators), std::end(kBreakOperators)}; }
 
 }  // namespace orbalin
