@@ -20,6 +20,8 @@ namespace {
 constexpr int64_t kDefaultIndent = 50;  // x of continuation pieces when no "=" gives a better one
 constexpr gfx::Color kStripPenColor = 0xFF0000;
 const char* const kBreakOperators[] = {"+", "-", "*.", "=", "&", "|", "&S", "|S", "+Mod", "*Mod"};
+// A break item once a line was broken after it: no break operator, so it is not chosen again.
+constexpr char kUsedBreakMark[] = "@";
 
 bool IsBreakOperator(const std::string& text) {
   for (const char* op : kBreakOperators)
@@ -195,7 +197,7 @@ StripLayout PlanStripPieces(int64_t width, int64_t height, int64_t breakWidth, i
         right = std::max(right, std::max(pieceWidth, b));
       }
       start = item->X - 1;  // the continuation shows the operator again
-      item->Text = "@";
+      item->Text = kUsedBreakMark;
     }
   }
   layout.Height = n * h;
