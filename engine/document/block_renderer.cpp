@@ -9,6 +9,7 @@
 #include "engine/document/layout.h"
 #include "engine/paint/painter.h"
 #include "engine/state/document_state.h"
+#include "engine/state/notation.h"
 #include "engine/state/paint_state.h"
 #include "engine/state/typeset_state.h"
 #include "engine/typeset/typesetter.h"
@@ -64,9 +65,11 @@ int64_t EarlierRunsShift(int k, const RunBox boxes[]) {
 // opens no run: from that mark on the line is plain text again as it was typed (Original, the line
 // before its "__" pairs became "$$"), so every character of it is shown once.
 bool TypesetNextRun(std::string& line, const std::string& original, gfx::Canvas& canvas, RunBox boxes[]) {
-  const int p = Pos("$$", line);
+  // Both marks are two characters long, so rewriting a run's marks keeps every position of the line.
+  static_assert(sizeof(notation::kFormulaMark) == 3 && sizeof(notation::kRunMark) == 3);
+  const int p = Pos(notation::kFormulaMark, line);
   if (p == 0) return false;
-  const int q = Pos("$$", CopyFrom(line, p + 2));
+  const int q = Pos(notation::kFormulaMark, CopyFrom(line, p + 2));
   if (q == 0) {
     line = Copy(line, 1, p - 1) + CopyFrom(original, p);
     return false;
@@ -85,7 +88,7 @@ bool TypesetNextRun(std::string& line, const std::string& original, gfx::Canvas&
   Document.RunItemCount[k] = Typesetting.ItemCount;
   boxes[k] = TypesetBox(k);
   Delete(line, p, q + 3);
-  Insert("__" + formula + "__", line, p);
+  Insert(notation::kRunMark + formula + notation::kRunMark, line, p);
   return true;
 }
 
@@ -236,7 +239,7 @@ void RenderTextLine(uint16_t lineNumber) {
   UseTextFont(canvas);
   ClearRunArrays();
   const std::string original = line;
-  ReplaceUntilGone(line, "__", "$$");
+  ReplaceUntilGone(line, notation::kRunMark, notation::kFormulaMark);
 
   RunBox boxes[kFormulaRows + 1];
   Typesetting.FormulaSlot = 0;

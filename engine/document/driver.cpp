@@ -239,7 +239,7 @@ int32_t ToPlatformColor(int32_t v) {
   return static_cast<int32_t>((r & 0xFF) + 256 * (g & 0xFF) + 65536 * (b & 0xFF));
 }
 
-bool IsWrappedDocument(const std::string& text) { return StartsWith(text, "<ff"); }
+bool IsWrappedDocument(const std::string& text) { return StartsWith(text, notation::kWrapperStart); }
 
 void ApplyPrefixForms(std::string& text) {
   if (StartsWith(text, notation::kFormulaMark)) {
@@ -248,7 +248,7 @@ void ApplyPrefixForms(std::string& text) {
   }
   if (!IsWrappedDocument(text)) return;
   const int p = Pos(">", text);
-  const int q = Pos("</ff>", text);
+  const int q = Pos(notation::kWrapperEnd, text);
   if (q > 0) text = Copy(text, 1, q - 1);
   Delete(text, 1, p);
   // Deleting CR LF pairs until none is left: an LF that follows a deleted pair may meet a CR before it.
@@ -268,7 +268,7 @@ void ApplyPrefixForms(std::string& text) {
 void ApplyCleanUps(std::string& text) {
   // Deleting "<br />" until none is left, in one pass: a deletion can only join the text before it
   // with the text after it, so the end of the text kept so far is checked after every character.
-  static const std::string lineBreak = "<br />";
+  static const std::string lineBreak = notation::kLineBreakTag;
   std::string kept;
   kept.reserve(text.size());
   for (char c : text) {

@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <iterator>
 
 #include "base/abandon.h"
 #include "base/abandon_reasons.h"
 #include "base/numbers.h"
 #include "base/text.h"
 #include "engine/state/document_state.h"
+#include "engine/state/notation.h"
 #include "engine/state/paint_state.h"
 #include "platform/graphics/bitmap.h"
 
@@ -18,6 +20,8 @@ namespace {
 constexpr int64_t kDefaultIndent = 50;  // x of continuation pieces when no "=" gives a better one
 constexpr gfx::Color kStripPenColor = 0xFF0000;
 const char* const kBreakOperators[] = {"+", "-", "*.", "=", "&", "|", "&S", "|S", "+Mod", "*Mod"};
+// A break item once a line was broken after it: no break operator, so it is not chosen again.
+constexpr char kUsedBreakMark[] = "@";
 
 bool IsBreakOperator(const std::string& text) {
   for (const char* op : kBreakOperators)
@@ -28,8 +32,8 @@ bool IsBreakOperator(const std::string& text) {
 // A line holds a formula when a "$$" is closed by a second one after it; a lone mark opens no run, and
 // the line stays plain text as high as any other.
 bool HoldsClosedRun(const std::string& line) {
-  const int open = Pos("$$", line);
-  return open > 0 && Pos("$$", CopyFrom(line, open + 2)) > 0;
+  const int open = Pos(notation::kFormulaMark, line);
+  return open > 0 && Pos(notation::kFormulaMark, CopyFrom(line, open + 2)) > 0;
 }
 
 bool IsCandidate(const BreakItem& item, int64_t start) {
@@ -192,7 +196,7 @@ StripLayout PlanStripPieces(int64_t width, int64_t height, int64_t breakWidth, i
         right = std::max(right, std::max(pieceWidth, b));
       }
       start = item->X - 1;  // the continuation shows the operator again
-      item->Text = "@";
+      item->Text = kUsedBreakMark;
     }
   }
   layout.Height = n * h;
@@ -281,5 +285,7 @@ void LayoutDocument(const std::string& document) {
   }
   CopyPieces(layout);
 }
+
+std::vector<std::string> BreakOperators() { return {std::begin(kBreakOperators), std::end(kBreakOperators)}; }
 
 }  // namespace orbalin

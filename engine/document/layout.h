@@ -11,6 +11,9 @@ namespace orbalin {
 // into OutputBitmap, breaking over-wide formula lines at their operators.
 void LayoutDocument(const std::string& document);
 
+// The operator items after which an over-wide formula line may break.
+std::vector<std::string> BreakOperators();
+
 // Renders document lines FirstLine..LastLine onto the work strip.
 void RenderDocumentBlocks(uint16_t firstLine, uint16_t lastLine);
 

@@ -6,6 +6,7 @@
 
 #include "base/abandon_reasons.h"
 #include "base/numbers.h"
+#include "engine/state/notation.h"
 #include "engine/state/paint_state.h"
 #include "platform/graphics/fonts.h"
 
@@ -189,7 +190,7 @@ int32_t FitToHeight(gfx::Font& font, const std::string& text, int32_t height) {
 void WriteSymbolChar(int32_t x, int32_t y, unsigned char code, int32_t room) {
   gfx::Canvas& canvas = Painting.Canvas();
   canvas.font.name = "Symbol";
-  if (code == 0x7F) {
+  if (code == notation::kPlaceholderSymbolCode) {
     DrawPlaceholderSign(x, y);
   } else {
     const std::string sign(1, static_cast<char>(code));

@@ -311,7 +311,7 @@ std::vector<ItemCode> BuildItemCodes() {
       Cour({".+", "+."}, "+"),
       Cour({".-", "-."}, "-"),
       Cour({".="}, "="),
-      Cour({"`"}, " "),
+      Cour({notation::Text(notation::kListBlank)}, " "),
 
       // Quantifiers and special operands.
       Sym({"OO"}, 0xC6),
@@ -398,6 +398,14 @@ void Draw(const ItemCode& row, const LayoutItem& item, const ItemFrame& f) {
 }
 
 }  // namespace
+
+bool HasItemCode(const std::string& text) {
+  for (const ItemCode& row : ItemCodes()) {
+    const bool prefix = row.action == Action::NablaPrefix || row.action == Action::DifferentialPrefix;
+    if (!prefix && TextMatches(row, text)) return true;
+  }
+  return false;
+}
 
 void PaintItem(LayoutItem& item, int32_t x, int32_t y, ItemUnits units) {
   // Every pass round this loop removes at least one character of the item's Text, so it ends.

@@ -3,6 +3,7 @@
 // conditions on its FontTag, StyleTag, Reduced flag and height. Rows are tested in order and the first
 // that matches draws; a text that no row knows is written unchanged in "Courier New".
 #include <cstdint>
+#include <string>
 
 #include "engine/state/typeset_records.h"
 #include "platform/graphics/canvas.h"
@@ -26,5 +27,9 @@ struct ItemUnits {
 // right; the item's Text loses the prefix, and for "d" its X moves by the character unit (both stored
 // back).
 void PaintItem(LayoutItem& item, int32_t x, int32_t y, ItemUnits units);
+
+// True when a row of the code table draws an item of this Text, under whatever condition (the
+// differential prefixes aside: they draw a text's beginning and go on with the rest).
+bool HasItemCode(const std::string& text);
 
 }  // namespace orbalin

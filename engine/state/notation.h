@@ -13,6 +13,9 @@ constexpr char kCurlyD = '\xB6';             // the partial-derivative sign
 constexpr char kBracketOperator = '\x80';    // an operator when a bracket follows it
 constexpr char kFormulaEndMark = '\x81';     // appended to a formula: reading stops where it stands
 constexpr char kBracketOperatorText[] = {kBracketOperator, '\0'};
+constexpr char kCurlyDText[] = {kCurlyD, '\0'};
+// The item code of the blank that stands between a list's entries (drawn as a space).
+constexpr char kListBlank = '`';
 // The symbol-font code that the painter draws as the placeholder box (the font has no glyph there).
 constexpr unsigned char kPlaceholderSymbolCode = 0x7F;
 
@@ -52,6 +55,15 @@ constexpr char kProcessedFormulaMark[] = "$%";  // encloses a formula the formul
 constexpr char kContinuationMark[] = "&&";      // a line that continues the figure or plot line before it
 constexpr char kPlotMark[] = "FK:";             // a plot line
 constexpr char kEmptyFormula[] = "#";           // stands in for an empty formula; drawn as the placeholder sign
+// In a text line a pair of underscores also opens or closes a formula run; a typeset run is written back
+// between them, so that the line renders the same again.
+constexpr char kRunMark[] = "__";
+
+// A whole document may come wrapped: its text stands after the first ">" of the start tag and before
+// the end tag. Line-break tags are deleted from every document.
+constexpr char kWrapperStart[] = "<ff";
+constexpr char kWrapperEnd[] = "</ff>";
+constexpr char kLineBreakTag[] = "<br />";
 
 // A line holding a figure header opens a figure block; the header followed by "." starts its caption.
 constexpr const char* kFigureHeaders[] = {"$Fig", "$\xD0\xE8\xF1"};

@@ -6,6 +6,7 @@
 #include "base/numbers.h"
 #include "base/text.h"
 #include "engine/state/document_state.h"
+#include "engine/state/notation.h"
 #include "engine/typeset/box_operations.h"
 #include "engine/typeset/typeset_core.h"
 
@@ -14,7 +15,7 @@ namespace orbalin {
 namespace {
 
 const char kSubscriptTag[] = "dd(1;2)";
-const char kPartialSign[] = "\xB6";
+constexpr const char* kPartialSign = notation::kCurlyDText;
 
 // A sum, difference or product in the numerator is set in parentheses after the upper sign.
 bool IsCompound(const FormulaNode& box) { return TagIsOneOf(box.OperatorTag, {"+", "-", "/.", "*", "*."}); }

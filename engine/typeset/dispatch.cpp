@@ -3,6 +3,8 @@
 #include <map>
 
 #include "base/text.h"
+#include "engine/state/lexicon.h"
+#include "engine/state/notation.h"
 #include "engine/typeset/arithmetic.h"
 #include "engine/typeset/big_operators.h"
 #include "engine/typeset/derivatives.h"
@@ -140,11 +142,16 @@ TextTest ContainsBothOf(std::vector<std::pair<std::string, std::string>> pairs) 
 
 namespace {
 
-const std::vector<std::string> kDerivativeTokens = {"df(1;2)", "\xE4\xE5(1;2)", "dp(1;2)", "\xE4\xE5(1;3)",
-                                                    "dp(1;3)"};
-const std::vector<std::string> kBigOperatorWords = {"Int", "Sum", "Pro", "Or", "And", "OR", "AND"};
+// The big operators' words, each followed by Arguments: "Int()", "Int(1;2)", ...
+std::vector<std::string> BigOperatorTokens(const char* arguments) {
+  std::vector<std::string> tokens;
+  for (const BigOperatorName& name : BigOperatorNames()) tokens.push_back(name.Word + std::string(arguments));
+  return tokens;
+}
 
 std::vector<DispatchRow> MakeDispatchTable() {
+  const std::vector<std::string> bigOperatorWords = BigOperatorTokens("");
+  const std::string de = notation::kCyrillicDe;
   return {
       {'s',
        IsOneOf({"|l", "&l", "|S", "&S", "-S", "\\", "+Mod", "*Mod", "*Dec", "-Sym", "|", "&", "|c", "xor", "|>",
@@ -178,12 +185,9 @@ std::vector<DispatchRow> MakeDispatchTable() {
       {'f', IsOneOf({"\\g", "\\gt"}), TypesetFontMark, "font marks"},
       {'f', IsOneOf({"\\spacL", "\\spacR"}), TypesetSpacing, "spacing"},
       {'f', IsOneOf({"\\spcno1", "\\spcno2", "\\spcno3"}), TypesetSpacing, "spacing"},
-      {'f', IsOneOf({"Int()", "Sum()", "Pro()", "Or()", "And()", "OR()", "AND()"}), TypesetBigOperator,
-       "big operators without limits"},
-      {'f', IsOneOf({"Int(1;2)", "Sum(1;2)", "Pro(1;2)", "Or(1;2)", "And(1;2)", "OR(1;2)", "AND(1;2)"}), TypesetBigOperatorOneLimit,
-       "big operators with one limit"},
-      {'f', IsOneOf({"Int(1;3)", "Sum(1;3)", "Pro(1;3)", "Or(1;3)", "And(1;3)", "OR(1;3)", "AND(1;3)"}), TypesetBigOperatorTwoLimits,
-       "big operators with two limits"},
+      {'f', IsOneOf(BigOperatorTokens("()")), TypesetBigOperator, "big operators without limits"},
+      {'f', IsOneOf(BigOperatorTokens("(1;2)")), TypesetBigOperatorOneLimit, "big operators with one limit"},
+      {'f', IsOneOf(BigOperatorTokens("(1;3)")), TypesetBigOperatorTwoLimits, "big operators with two limits"},
       {'f', IsOneOf({"log(1;2)"}), TypesetLogarithmWithBase, "logarithm with a base"},
       {'f', IsOneOf({"root(1;2)", "sqrt(1;2)"}), TypesetRoot, "root of any degree"},
       {'f', IsOneOf({"Min(1;2)", "Max(1;2)", "Sup(1;2)", "Inf(1;2)"}), TypesetExtremum, "minimum, maximum, bounds"},
@@ -203,17 +207,17 @@ std::vector<DispatchRow> MakeDispatchTable() {
       {'f', IsOneOf({"(_)", "(^)"}), TypesetScriptMark, "drawn brackets (_) and (^)"},
       {'f', IsOneOf({"!()", "!!()", "c!()"}), TypesetFactorial, "factorials"},
       {'f', ContainsOneOf({"cE()", "cA()", "cE!()"}), TypesetQuantifier, "quantifiers"},
-      {'f', ContainsOneOf({"()"}).ButNot({"!()", "||"}).ContainingNone(kBigOperatorWords), TypesetFunctionApplication,
+      {'f', ContainsOneOf({"()"}).ButNot({"!()", "||"}).ContainingNone(bigOperatorWords), TypesetFunctionApplication,
        "function application"},
       {'f', IsOneOf({"[]d", "[]u"}), TypesetMarkedBrackets, "brackets []d and []u"},
       {'f', ContainsOneOf({"[]", "{}"}), TypesetBrackets, "drawn brackets and braces"},
       {'f', IsOneOf({"resmod(1;3)"}), TypesetCongruence, "congruence"},
-      {'f', ContainsBothOf({{"(", ")"}}).ButNot(kDerivativeTokens).ContainingNone({"Tab"}), TypesetMatrix,
+      {'f', ContainsBothOf({{"(", ")"}}).ButNot(DerivativeTokens()).ContainingNone({"Tab"}), TypesetMatrix,
        "matrices, determinants and argument tuples"},
-      {'f', ContainsBothOf({{"(", ")"}}).ButNot(kDerivativeTokens).AndContaining({"Tab"}), TypesetTable, "tables"},
+      {'f', ContainsBothOf({{"(", ")"}}).ButNot(DerivativeTokens()).AndContaining({"Tab"}), TypesetTable, "tables"},
       {'f', IsOneOf({"df(1;2)"}), TypesetLeibnizQuotient, "derivative df"},
-      {'f', IsOneOf({"\xE4\xE5(1;2)", "dp(1;2)"}), TypesetPartialQuotient, "partial derivatives"},
-      {'f', IsOneOf({"\xE4\xE5(1;3)", "dp(1;3)"}), TypesetPartialOrderQuotient,
+      {'f', IsOneOf({de + "(1;2)", "dp(1;2)"}), TypesetPartialQuotient, "partial derivatives"},
+      {'f', IsOneOf({de + "(1;3)", "dp(1;3)"}), TypesetPartialOrderQuotient,
        "partial derivatives of higher order"},
       {'f', ContainsBothOf({{"[", ")"}, {"(", "]"}}), TypesetInterval, "intervals with mixed brackets"},
       {'f', ContainsBothOf({{"{", "}"}, {"[", "]"}}), TypesetList, "braces and brackets around rows"},

@@ -6,6 +6,7 @@
 #include "base/numbers.h"
 #include "base/text.h"
 #include "engine/state/document_state.h"
+#include "engine/state/notation.h"
 #include "engine/typeset/box_operations.h"
 #include "engine/typeset/relations.h"
 #include "engine/typeset/typeset_core.h"
@@ -46,7 +47,7 @@ void MoveRowRight(uint16_t k) {
 void TypesetListJoin() {
   const std::string& text = OperatorText();
   InlineOperator join;
-  join.Code = "`";
+  join.Code = notation::Text(notation::kListBlank);
   if (text == "&h" || text == "&hi") join.Code = ",";
   if (text == "&h.") join.Code = ";";
   join.Width = Document.CharUnit;

@@ -92,6 +92,13 @@ constexpr long long kOtherwiseGap = 2;
 
 }  // namespace
 
+std::vector<std::string> InlineOperatorTokens() {
+  std::vector<std::string> tokens;
+  for (const InlineMember& member : InlineMembers())
+    tokens.insert(tokens.end(), member.Tokens.begin(), member.Tokens.end());
+  return tokens;
+}
+
 void JoinInline(const InlineOperator& join) {
   const auto operands = TwoOperandSearch();
   const FormulaNode a = operands[0].Box;

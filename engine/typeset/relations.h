@@ -3,6 +3,7 @@
 // condition clause, the otherwise clause, set relations, relations and the congruence.
 
 #include <string>
+#include <vector>
 
 namespace orbalin {
 
@@ -26,6 +27,8 @@ void JoinInline(const InlineOperator& join);
 // clause ("->", "<-", "<->", "<if"), set relations ("<:", "IN", ":>", "NI", ...) and relations
 // ("=", "<", "<=", "~.", ...).
 void TypesetInlineOperator();
+// The tokens TypesetInlineOperator knows by name, each with the metrics of its group.
+std::vector<std::string> InlineOperatorTokens();
 void TypesetOtherwise();      // "<other", set after its operand
 void TypesetCongruence();     // "resmod(1;3)": a == b (mod c)
 

@@ -1,0 +1,97 @@
+// The tables that keep operator names of their own for their metrics, their rules or their drawing
+// agree with the lexicon: the inline operators' groups, the operators a long line breaks at and the
+// painter's item codes.
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include "engine/document/layout.h"
+#include "engine/paint/item_codes.h"
+#include "engine/state/lexicon.h"
+#include "engine/state/render_entries.h"
+#include "engine/state/typeset_state.h"
+#include "engine/typeset/dispatch.h"
+#include "engine/typeset/relations.h"
+#include "engine/typeset/typeset_core.h"
+#include "engine/typeset/typesetter.h"
+
+namespace orbalin {
+namespace {
+
+const DispatchRow* RowOf(const std::string& token) { return FindHandlerRow(ClassifyToken(token), token); }
+
+TEST(OperatorTables, InlineGroupsNameExactlyTheTokensSentToTheInlineHandler) {
+  std::set<std::string> sent;
+  for (const OperatorName& name : OperatorNames()) {
+    const DispatchRow* row = RowOf(name.Token);
+    if (row != nullptr && row->Run == TypesetInlineOperator) sent.insert(name.Token);
+  }
+  // The tokens the dispatch rows name outright go the same way.
+  for (const DispatchRow& row : DispatchTable()) {
+    if (row.Run != TypesetInlineOperator) continue;
+    for (const std::string& token : row.Guard.Is) EXPECT_EQ(sent.count(token), 1u) << token;
+  }
+  std::set<std::string> grouped;
+  for (const std::string& token : InlineOperatorTokens()) {
+    EXPECT_TRUE(grouped.insert(token).second) << token << " stands in two groups";
+    EXPECT_EQ(sent.count(token), 1u) << token << " has a group but goes to another handler";
+  }
+  for (const std::string& token : sent) EXPECT_EQ(grouped.count(token), 1u) << token << " has no group";
+}
+
+TEST(OperatorTables, LinesBreakAtInfixOperatorsOnly) {
+  for (const std::string& op : BreakOperators()) {
+    const OperatorName* name = FindOperator(op);
+    ASSERT_NE(name, nullptr) << op;
+    EXPECT_EQ(name->Takes, Operands::Two) << op;
+    EXPECT_EQ(name->Class, TypesetClass::Infix) << op;
+  }
+}
+
+// The postfix text of the operator between or before its operands, by its class; three letters
+// wide, an operand leaves room for the narrowest negative space.
+std::string FormulaWith(const OperatorName& name) {
+  return (name.Class == TypesetClass::Infix ? "abc,abc," : "abc,") + std::string(name.Token) + ",";
+}
+
+// The operators whose handlers draw their own text, found by typesetting each with its operands.
+std::set<std::string> OperatorsDrawnAsTheirText() {
+  std::set<std::string> found;
+  for (const OperatorName& name : OperatorNames()) {
+    if (name.Class == TypesetClass::None || RowOf(name.Token) == nullptr) continue;
+    StartStandaloneRun();
+    TypesetFormula(FormulaWith(name));
+    for (int k = 1; k <= Typesetting.ItemCount; ++k) {
+      const LayoutItem& item = Item(k);
+      if (item.Owner == Typesetting.OperandA && item.Text.str() == name.Token) found.insert(name.Token);
+    }
+    ReleaseRender();
+  }
+  return found;
+}
+
+// Each formula is typeset in a standalone run; the last is released also when it abandons.
+class OperatorDrawing : public ::testing::Test {
+ protected:
+  void TearDown() override { ReleaseRender(); }
+};
+
+// Operators drawn as they are typed, in the text font: the signs it has, the backslash of the set
+// difference and the words.
+const std::set<std::string> kDrawnAsTyped = {"+", ":", "=", "<", ">", "\\", "mod", "div"};
+
+TEST_F(OperatorDrawing, PainterHasACodeForEveryOperatorDrawnAsItsOwnText) {
+  const std::set<std::string> drawn = OperatorsDrawnAsTheirText();
+  for (const std::string& token : drawn)
+    if (kDrawnAsTyped.count(token) == 0) EXPECT_TRUE(HasItemCode(token)) << token;
+  // The list names only operators that are drawn as their text and that no code draws otherwise.
+  for (const std::string& token : kDrawnAsTyped) {
+    EXPECT_EQ(drawn.count(token), 1u) << token;
+    EXPECT_FALSE(HasItemCode(token)) << token;
+  }
+}
+
+}  // namespace
+}  // namespace orbalin
