@@ -7,6 +7,7 @@
 #include "base/numbers.h"
 #include "base/text.h"
 #include "engine/state/document_state.h"
+#include "engine/state/notation.h"
 #include "engine/state/typeset_state.h"
 #include "engine/typeset/arithmetic.h"
 #include "engine/typeset/dispatch.h"
@@ -28,7 +29,7 @@ const std::vector<ClassRule>& ClassRules() {
       {'f', IsOneOf({"\\spacL", "\\spacR", "\\spcno1", "\\spcno2", "\\spcno3", "\\v", "\\-", "\\_", "\\~", "\\gt",
                      "\\g", "\\...", "\\..", "\\.", "\\'", "\\''", "\\'''"})
                 .OrBeginsWith({"root", "sqrt", "log", "Min", "Max", "Sup", "Inf", "lim", "lowlim", "uplim"})},
-      {'s', IsOneOf({"\x80"})},
+      {'s', IsOneOf({notation::kBracketOperatorText})},
       {'s', IsOneOf({"->", "<-", "<if", "<->", "==", "~.", "~=", "=~", "==/"})},
       {'s', IsOneOf({"\\Nfr", "\\Nfl"})},
       {'f', IsOneOf({"abs", "flo", "cei", "ant"})},
