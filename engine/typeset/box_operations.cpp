@@ -12,13 +12,14 @@ uint16_t BoxSize(long long value) { return CheckedU16(value, reason::kFormulaPar
 
 uint16_t BoxSizeAtLeastZero(long long value) { return BoxSize(std::max(0LL, value)); }
 
-int32_t ItemPosition(long long value) { return CheckedI32(value, reason::kFormulaPartTooLarge); }
+int32_t ItemPosition(long long value) { return CheckedI32(value, reason::kFormulaPartBeyond32Bits); }
 
-void MoveItem(int k, long long dx, long long dy) {
-  LayoutItem& item = Item(k);
+void MoveItem(LayoutItem& item, long long dx, long long dy) {
   item.X = ItemPosition(item.X + dx);
   item.Y = ItemPosition(item.Y + dy);
 }
+
+void MoveItem(int k, long long dx, long long dy) { MoveItem(Item(k), dx, dy); }
 
 void MoveItems(const std::vector<uint16_t>& items, long long dx, long long dy) {
   for (uint16_t k : items) MoveItem(k, dx, dy);

@@ -21,7 +21,8 @@ uint16_t BoxSizeAtLeastZero(long long value);
 // An item position; outside 32 bits the render is abandoned.
 int32_t ItemPosition(long long value);
 
-// Moves item K, or the listed items, by (dx, dy).
+// Moves the item, item K, or the listed items, by (dx, dy).
+void MoveItem(LayoutItem& item, long long dx, long long dy);
 void MoveItem(int k, long long dx, long long dy);
 void MoveItems(const std::vector<uint16_t>& items, long long dx, long long dy);
 

@@ -1,6 +1,8 @@
+#include <cstdint>
 #include <string>
 
 #include "base/abandon.h"
+#include "base/abandon_reasons.h"
 #include "engine/typeset/box_operations.h"
 #include "tests/typeset/typeset_fixture.h"
 
@@ -84,6 +86,30 @@ TEST_F(BoxOperations, SizesOutsideTheFieldsAbandonTheRender) {
   ResultBox box;
   box.Height = 65536;
   EXPECT_THROW(FinishConstruct(box, OperatorItem::Drawn), RenderAbandoned);
+}
+
+// Every way of moving an item checks the place it reaches, with the one reason for a place beyond 32 bits.
+TEST_F(BoxOperations, MovesBeyond32BitsAbandonWithThePlaceReason) {
+  const std::string placeReason = ReasonText(reason::kFormulaPartBeyond32Bits);
+  const auto reasonOf = [](const auto& move) {
+    try {
+      move();
+    } catch (const RenderAbandoned& abandoned) {
+      return std::string(abandoned.what());
+    }
+    return std::string("not abandoned");
+  };
+  constexpr long long kMax = INT32_MAX;
+  StartSumHandler();
+  Item(1).X = kMax - 1;
+  Item(2).Y = -kMax;
+  const Operand b = DescribeOperand(2);
+  EXPECT_EQ(reasonOf([] { MoveItem(1, 1, 0); }), "not abandoned");
+  EXPECT_EQ(reasonOf([] { MoveItem(1, 1, 0); }), placeReason);
+  EXPECT_EQ(reasonOf([&] { PlaceOperand(b, 0, -2); }), placeReason);
+  EXPECT_EQ(reasonOf([&] { PlaceOperandMarked(b, 0, -2, {}); }), placeReason);
+  EXPECT_EQ(reasonOf([] { TakeOperatorItem(kMax + 1, 0, 1, 1); }), placeReason);
+  EXPECT_EQ(reasonOf([] { TakeOperatorItem(0, 0, 65536, 1); }), ReasonText(reason::kFormulaPartTooLarge));
 }
 
 }  // namespace
