@@ -34,13 +34,17 @@ void PlaceOperandMarked(const Operand& operand, long long dx, long long dy, cons
   }
 }
 
+void PlaceItem(LayoutItem& item, long long x, long long y, long long width, long long height) {
+  item.X = ItemPosition(x);
+  item.Y = ItemPosition(y);
+  item.Width = BoxSize(width);
+  item.Height = BoxSize(height);
+}
+
 void TakeOperatorItem(long long x, long long y, long long width, long long height) {
   LayoutItem& op = Item(Typesetting.TokenIndex);
   op.Owner = Typesetting.OperandA;
-  op.X = ItemPosition(x);
-  op.Y = ItemPosition(y);
-  op.Width = BoxSize(width);
-  op.Height = BoxSize(height);
+  PlaceItem(op, x, y, width, height);
 }
 
 void TakeOperatorItem(const std::string& text, long long x, long long y, long long width, long long height) {
@@ -57,6 +61,11 @@ void BlankPendingItem(int k) { PendingItem(k).Owner = 0; }
 void AddParentheses(int& k, long long openX, long long closeX, long long y, long long height, bool reduced) {
   PendingItemAt(++k, "(", openX, y, Document.CharUnit, height).Reduced = reduced ? 1 : 0;
   PendingItemAt(++k, ")", closeX, y, Document.CharUnit, height).Reduced = reduced ? 1 : 0;
+}
+
+void ParenthesiseOperand(int& k, long long left, const FormulaNode& box, long long top) {
+  const BracketSpan span = BracketBeside("(", box, top);
+  AddParentheses(k, left, left + Document.CharUnit + box.Width, span.Y, span.Height);
 }
 
 void FinishConstruct(const ResultBox& box, OperatorItem op, std::initializer_list<uint16_t> consumed,

@@ -147,10 +147,7 @@ LayoutItem& PendingItemAt(int k, const std::string& text, long long x, long long
                           long long height) {
   LayoutItem& item = PendingItem(k);
   item.Text = text;
-  item.X = ItemPosition(x);
-  item.Y = ItemPosition(y);
-  item.Width = BoxSize(width);
-  item.Height = BoxSize(height);
+  PlaceItem(item, x, y, width, height);
   return item;
 }
 
@@ -189,15 +186,10 @@ void JoinSideBySide(const Operand& a, const Operand& b, const SideBySide& how) {
   const long long cu = Document.CharUnit;
 
   int pending = 0;
-  // "(" at Left and ")" after the operand's width, the operand's box starting Drop below the new box's top.
-  const auto parenthesise = [&](long long left, const FormulaNode& box, int drop) {
-    const BracketSpan span = BracketBeside("(", box, drop);
-    AddParentheses(pending, left, left + cu + box.Width, span.Y, span.Height);
-  };
   long long x = 0;
   long long aX = 0;
   if (how.ParenA) {
-    parenthesise(0, boxA, dropA);
+    ParenthesiseOperand(pending, 0, boxA, dropA);
     aX = cu;
     x = boxA.Width + 2 * cu;
   } else {
@@ -210,7 +202,7 @@ void JoinSideBySide(const Operand& a, const Operand& b, const SideBySide& how) {
   }
   long long bX = x;
   if (how.ParenB) {
-    parenthesise(x, boxB, dropB);
+    ParenthesiseOperand(pending, x, boxB, dropB);
     bX = x + cu;
     x += boxB.Width + 2 * cu;
   } else {
