@@ -1,6 +1,7 @@
 #include "engine/typeset/typeset_core.h"
 
 #include <algorithm>
+#include <cstddef>
 
 #include "base/abandon.h"
 #include "base/abandon_reasons.h"
@@ -32,25 +33,25 @@ Operand Describe(uint16_t node) {
   return operand;
 }
 
-// Finds up to Count (at most 3) operands before the operator node and puts them in source order.
-void SearchOperands(int count, Operand* operands) {
-  std::array<uint16_t, 3> nearestFirst{};
-  int found = 0;
-  for (int from = Typesetting.TokenIndex - 1; found < count;) {
+// Finds up to Count operands before the operator node, in source order.
+template <std::size_t Count>
+std::array<Operand, Count> SearchOperands() {
+  std::array<uint16_t, Count> nearestFirst{};
+  std::size_t found = 0;
+  for (int from = Typesetting.TokenIndex - 1; found < Count;) {
     const uint16_t node = Typesetting.Index.NearestOperandNode(Typesetting, from);
     if (node == 0) break;
-    nearestFirst[static_cast<std::size_t>(found++)] = node;
+    nearestFirst[found++] = node;
     from = node - 1;
   }
-  for (int i = 0; i < count; ++i) {
-    operands[count - 1 - i] = Describe(i < found ? nearestFirst[static_cast<std::size_t>(i)] : 0);
-  }
+  std::array<Operand, Count> operands;
+  for (std::size_t i = 0; i < Count; ++i) operands[Count - 1 - i] = Describe(i < found ? nearestFirst[i] : 0);
 
   // The result goes to the earliest operand; with none at all, to the operator node itself.
   uint16_t result = 0;
-  for (int i = 0; i < count; ++i) {
-    if (operands[i].Node != 0) {
-      result = operands[i].Node;
+  for (const Operand& operand : operands) {
+    if (operand.Node != 0) {
+      result = operand.Node;
       break;
     }
   }
@@ -61,6 +62,7 @@ void SearchOperands(int count, Operand* operands) {
   }
   Typesetting.OperandA = result;
   Typesetting.ResultNodeChosen = true;
+  return operands;
 }
 
 // Item K without telling the index: for the steps that tell it themselves.
@@ -82,23 +84,11 @@ LayoutItem& Item(int index) {
 
 Operand DescribeOperand(uint16_t node) { return Describe(node); }
 
-Operand OneOperandSearch() {
-  Operand found;
-  SearchOperands(1, &found);
-  return found;
-}
+Operand OneOperandSearch() { return SearchOperands<1>()[0]; }
 
-std::array<Operand, 2> TwoOperandSearch() {
-  std::array<Operand, 2> found;
-  SearchOperands(2, found.data());
-  return found;
-}
+std::array<Operand, 2> TwoOperandSearch() { return SearchOperands<2>(); }
 
-std::array<Operand, 3> ThreeOperandSearch() {
-  std::array<Operand, 3> found;
-  SearchOperands(3, found.data());
-  return found;
-}
+std::array<Operand, 3> ThreeOperandSearch() { return SearchOperands<3>(); }
 
 void Consume(uint16_t node) {
   if (node == 0 || node == Typesetting.OperandA) return;
