@@ -68,6 +68,11 @@ void ParenthesiseOperand(int& k, long long left, const FormulaNode& box, long lo
   AddParentheses(k, left, left + Document.CharUnit + box.Width, span.Y, span.Height);
 }
 
+void ParenthesiseOperandFullHeight(int& k, long long left, const FormulaNode& box, long long top) {
+  const long long y = box.Height <= 2 * Document.LineUnit ? top + box.LineTop : top;
+  AddParentheses(k, left, left + Document.CharUnit + box.Width, y, box.Height);
+}
+
 void FinishConstruct(const ResultBox& box, OperatorItem op, std::initializer_list<uint16_t> consumed,
                      int newItems) {
   if (op == OperatorItem::Undrawn) LeaveOperatorItemUndrawn();

@@ -51,6 +51,9 @@ void AddParentheses(int& k, long long openX, long long closeX, long long y, long
 // "(" at Left and ")" right after the operand's box, beside it as BracketBeside sets them, the box's
 // top standing at Top in the new box; pending items K+1 and K+2, K advanced.
 void ParenthesiseOperand(int& k, long long left, const FormulaNode& box, long long top = 0);
+// The same, the parentheses always as high as the box: from its top, or, for a box of at most two
+// lines, from its main line.
+void ParenthesiseOperandFullHeight(int& k, long long left, const FormulaNode& box, long long top = 0);
 
 // The fields of the result box a construct sets; a field left empty keeps its value.
 struct ResultBox {

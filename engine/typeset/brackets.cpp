@@ -130,9 +130,8 @@ void TypesetFunctionApplication() {
     BlankPendingItem(1);
     BlankPendingItem(2);
   } else {
-    const long long y = box.Height <= 2 * Document.LineUnit ? box.LineTop : 0;
     int k = 0;
-    AddParentheses(k, g, g + cu + box.Width, y, box.Height);
+    ParenthesiseOperandFullHeight(k, g, box);
   }
   if (named) {
     long long y = box.LineTop;

@@ -45,9 +45,8 @@ void TypesetSubscriptDerivative() {
   const long long p = parens ? 1 : 0;
 
   if (parens) {
-    const long long y = a.Height <= 2 * Document.LineUnit ? a.LineTop : 0;
     int k = 0;
-    AddParentheses(k, 0, a.Width + cu, y, a.Height);
+    ParenthesiseOperandFullHeight(k, 0, a);
     for (uint16_t k : operands[0].Items) MoveItem(k, cu, 0);
   }
   // A further variable sits on the level of the first one.

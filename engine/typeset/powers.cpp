@@ -54,9 +54,8 @@ ResultBox RaiseOverBracketedBase(const PowerParts& p, long long rise) {
   const FormulaNode& a = p.A;
   const FormulaNode& b = p.B;
   const long long cu = Document.CharUnit;
-  const long long parenY = a.Height > 2 * Document.LineUnit ? b.Height - rise : a.LineTop + b.Height - rise;
   int k = 0;
-  AddParentheses(k, 0, a.Width + cu, parenY, a.Height);
+  ParenthesiseOperandFullHeight(k, 0, a, b.Height - rise);
   for (uint16_t k : p.Base.Items) {
     MoveItem(k, cu, b.Height - rise);
     KeepTogetherWhenNarrow(k, a);
