@@ -47,7 +47,7 @@ void TypesetSubscriptDerivative() {
   if (parens) {
     int k = 0;
     ParenthesiseOperandFullHeight(k, 0, a);
-    for (uint16_t k : operands[0].Items) MoveItem(k, cu, 0);
+    MoveItems(operands[0].Items, cu, 0);
   }
   // A further variable sits on the level of the first one.
   int32_t offset = 0;

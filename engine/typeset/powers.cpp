@@ -108,9 +108,7 @@ ResultBox RaiseOverLogarithm(const PowerParts& p) {
   const long long e = std::max<long long>(b.Width - baseWidth, 0);
   const bool raised = a.LineTop > b.Height - u;
 
-  if (!raised) {
-    for (uint16_t k : p.Base.Items) MoveItem(k, 0, b.Height - a.LineTop - u + 1);
-  }
+  if (!raised) MoveItems(p.Base.Items, 0, b.Height - a.LineTop - u + 1);
   for (uint16_t k : p.Base.Items) {
     if (k == wordItem) continue;
     if (Item(k).X >= argumentLeft) MoveItem(k, e, 0);
