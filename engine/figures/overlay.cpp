@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <cstdint>
 
 #include "base/abandon_reasons.h"
 #include "base/numbers.h"
@@ -72,6 +74,16 @@ void DrawPoints(gfx::Canvas& canvas, int32_t x0, int32_t y0) {
   SetPen(canvas, kFigureBlue, 1, gfx::PenStyle::Solid);
 }
 
+// The entries of a drawn table of segments or angles: their arrow marks cleared, the table emptied.
+template <typename Entry, std::size_t N>
+void EmptyDrawnTable(Entry (&table)[N], uint16_t& count) {
+  for (int i = 1; i <= count; ++i) {
+    table[i].StartMark = ' ';
+    table[i].EndMark = ' ';
+  }
+  count = 0;
+}
+
 void SetSegmentPen(gfx::Canvas& canvas, const std::string& style) {
   if (Contains(style, "1/2"))
     SetPen(canvas, canvas.pen.color, 1, gfx::PenStyle::Dot);
@@ -94,11 +106,7 @@ void DrawSegments(gfx::Canvas& canvas, int32_t x0, int32_t y0) {
     if (s.StartMark == '<') DrawArrowHead(canvas, s.X1, s.Y1, s.X2, s.Y2, x0, y0);
     if (s.EndMark == '>') DrawArrowHead(canvas, s.X2, s.Y2, s.X1, s.Y1, x0, y0);
   }
-  for (int i = 1; i <= Figures.SegmentCount; ++i) {
-    Figures.SegmentTable[i].StartMark = ' ';
-    Figures.SegmentTable[i].EndMark = ' ';
-  }
-  Figures.SegmentCount = 0;
+  EmptyDrawnTable(Figures.SegmentTable, Figures.SegmentCount);
 }
 
 // The point at distance R from the vertex V on the arm towards P.
@@ -131,11 +139,7 @@ void DrawAngles(gfx::Canvas& canvas, int32_t x0, int32_t y0) {
       DrawAngleArc(canvas, a, kAngleRadius + 4, x0, y0);
     }
   }
-  for (int i = 1; i <= Figures.AngleCount; ++i) {
-    Figures.AngleTable[i].StartMark = ' ';
-    Figures.AngleTable[i].EndMark = ' ';
-  }
-  Figures.AngleCount = 0;
+  EmptyDrawnTable(Figures.AngleTable, Figures.AngleCount);
   canvas.pen.color = kFigureBlue;
 }
 

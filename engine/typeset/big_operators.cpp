@@ -203,9 +203,8 @@ void TypesetLogarithmWithBase() {
 
   const bool parens = TagIsOneOf(a.OperatorTag, {"+", "-", "*", "^", "+.", "-.", "+-.", "-+."});
   if (parens) {
-    const BracketSpan span = BracketBeside("(", a, 0);
     int k = 0;
-    AddParentheses(k, b.Width + wordWidth, b.Width + wordWidth + a.Width + cu, span.Y, span.Height);
+    ParenthesiseOperand(k, b.Width + wordWidth, a);
   }
   SetOperatorItem("log", 0, a.LineTop, lu, wordWidth);
 
@@ -264,8 +263,7 @@ void TypesetLimitForm(const LimitForm& form) {
     NewItem(++pending, "-", 0, form.Bar == LimitBar::Over ? wordY - lu : wordY + lu, reference, lu);
   }
   if (parens) {
-    const BracketSpan span = BracketBeside("(", b, lowered);
-    AddParentheses(pending, wordWidth, wordWidth + b.Width + cu, span.Y, span.Height);
+    ParenthesiseOperand(pending, wordWidth, b, lowered);
   }
   SetOperatorItem("lim", 0, wordY, lu, MeasureText("lim"));
   PlaceOperand(operands[0], 0, ItemPosition(wordY + lu + form.Gap));

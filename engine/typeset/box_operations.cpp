@@ -12,13 +12,14 @@ uint16_t BoxSize(long long value) { return CheckedU16(value, reason::kFormulaPar
 
 uint16_t BoxSizeAtLeastZero(long long value) { return BoxSize(std::max(0LL, value)); }
 
-int32_t ItemPosition(long long value) { return CheckedI32(value, reason::kFormulaPartTooLarge); }
+int32_t ItemPosition(long long value) { return CheckedI32(value, reason::kFormulaPartBeyond32Bits); }
 
-void MoveItem(int k, long long dx, long long dy) {
-  LayoutItem& item = Item(k);
+void MoveItem(LayoutItem& item, long long dx, long long dy) {
   item.X = ItemPosition(item.X + dx);
   item.Y = ItemPosition(item.Y + dy);
 }
+
+void MoveItem(int k, long long dx, long long dy) { MoveItem(Item(k), dx, dy); }
 
 void MoveItems(const std::vector<uint16_t>& items, long long dx, long long dy) {
   for (uint16_t k : items) MoveItem(k, dx, dy);
@@ -33,13 +34,17 @@ void PlaceOperandMarked(const Operand& operand, long long dx, long long dy, cons
   }
 }
 
+void PlaceItem(LayoutItem& item, long long x, long long y, long long width, long long height) {
+  item.X = ItemPosition(x);
+  item.Y = ItemPosition(y);
+  item.Width = BoxSize(width);
+  item.Height = BoxSize(height);
+}
+
 void TakeOperatorItem(long long x, long long y, long long width, long long height) {
   LayoutItem& op = Item(Typesetting.TokenIndex);
   op.Owner = Typesetting.OperandA;
-  op.X = ItemPosition(x);
-  op.Y = ItemPosition(y);
-  op.Width = BoxSize(width);
-  op.Height = BoxSize(height);
+  PlaceItem(op, x, y, width, height);
 }
 
 void TakeOperatorItem(const std::string& text, long long x, long long y, long long width, long long height) {
@@ -56,6 +61,16 @@ void BlankPendingItem(int k) { PendingItem(k).Owner = 0; }
 void AddParentheses(int& k, long long openX, long long closeX, long long y, long long height, bool reduced) {
   PendingItemAt(++k, "(", openX, y, Document.CharUnit, height).Reduced = reduced ? 1 : 0;
   PendingItemAt(++k, ")", closeX, y, Document.CharUnit, height).Reduced = reduced ? 1 : 0;
+}
+
+void ParenthesiseOperand(int& k, long long left, const FormulaNode& box, long long top) {
+  const BracketSpan span = BracketBeside("(", box, top);
+  AddParentheses(k, left, left + Document.CharUnit + box.Width, span.Y, span.Height);
+}
+
+void ParenthesiseOperandFullHeight(int& k, long long left, const FormulaNode& box, long long top) {
+  const long long y = box.Height <= 2 * Document.LineUnit ? top + box.LineTop : top;
+  AddParentheses(k, left, left + Document.CharUnit + box.Width, y, box.Height);
 }
 
 void FinishConstruct(const ResultBox& box, OperatorItem op, std::initializer_list<uint16_t> consumed,

@@ -21,7 +21,8 @@ uint16_t BoxSizeAtLeastZero(long long value);
 // An item position; outside 32 bits the render is abandoned.
 int32_t ItemPosition(long long value);
 
-// Moves item K, or the listed items, by (dx, dy).
+// Moves the item, item K, or the listed items, by (dx, dy).
+void MoveItem(LayoutItem& item, long long dx, long long dy);
 void MoveItem(int k, long long dx, long long dy);
 void MoveItems(const std::vector<uint16_t>& items, long long dx, long long dy);
 
@@ -37,6 +38,9 @@ void PlaceOperandMarked(const Operand& operand, long long dx, long long dy, cons
 void TakeOperatorItem(long long x, long long y, long long width, long long height);
 void TakeOperatorItem(const std::string& text, long long x, long long y, long long width, long long height);
 
+// The item's place and size; values beyond its fields abandon the render.
+void PlaceItem(LayoutItem& item, long long x, long long y, long long width, long long height);
+
 // Pending item K as PendingItemAt writes it, a negative width or height taken as 0.
 LayoutItem& NewItem(int k, const std::string& text, long long x, long long y, long long width, long long height);
 // Item ItemCount+K left as a blank slot: counted by the handler, never drawn.
@@ -44,6 +48,12 @@ void BlankPendingItem(int k);
 // "(" at OpenX and ")" at CloseX, one unit wide each, as pending items K+1 and K+2; K is advanced.
 void AddParentheses(int& k, long long openX, long long closeX, long long y, long long height,
                     bool reduced = false);
+// "(" at Left and ")" right after the operand's box, beside it as BracketBeside sets them, the box's
+// top standing at Top in the new box; pending items K+1 and K+2, K advanced.
+void ParenthesiseOperand(int& k, long long left, const FormulaNode& box, long long top = 0);
+// The same, the parentheses always as high as the box: from its top, or, for a box of at most two
+// lines, from its main line.
+void ParenthesiseOperandFullHeight(int& k, long long left, const FormulaNode& box, long long top = 0);
 
 // The fields of the result box a construct sets; a field left empty keeps its value.
 struct ResultBox {

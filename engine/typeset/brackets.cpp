@@ -1,6 +1,7 @@
 #include "engine/typeset/brackets.h"
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,9 @@
 namespace orbalin {
 
 namespace {
+
+// The floor signs reach this far below the operand.
+constexpr long long kFloorReachBelow = 2;
 
 struct DelimiterTexts {
   const char* Key;
@@ -31,8 +35,10 @@ const DelimiterTexts& ChooseTexts(const std::string& token, const std::vector<De
 
 // A pair of delimiters around the one operand before the token, one unit wide each, the operand
 // between them: the left one at LeftX (on the operand's main line when asked), the right one after
-// the operand. Consumes the token.
-Operand Delimit(const std::string& left, const std::string& right, long long leftX, bool leftOnLineTop) {
+// the operand. Consumes the token; the result is tagged Tag when one is given, and is ReachBelow
+// pixels taller than the operand.
+Operand Delimit(const std::string& left, const std::string& right, long long leftX, bool leftOnLineTop,
+                const std::optional<std::string>& tag = std::nullopt, long long reachBelow = 0) {
   const Operand a = OneOperandSearch();
   const FormulaNode& box = a.Box;
   const BracketSpan leftSpan = BracketBeside(left, box, 0);
@@ -43,14 +49,17 @@ Operand Delimit(const std::string& left, const std::string& right, long long lef
   PlaceOperand(a, Document.CharUnit, 0);
   ResultBox result;
   result.Width = static_cast<long long>(box.Width) + 2 * Document.CharUnit;
+  if (reachBelow != 0) result.Height = box.Height + reachBelow;
+  result.OperatorTag = tag;
   FinishConstruct(result, OperatorItem::Undrawn, {}, 2);
   return a;
 }
 
-// The result is tagged with the name in front of "()" when the token has the parentheses.
-void TagWithNameBeforeParentheses(const std::string& token) {
+// The name in front of "()" when the token has the parentheses.
+std::optional<std::string> NameBeforeParentheses(const std::string& token) {
   const int at = Pos("()", token);
-  if (at >= 1) Node(Typesetting.OperandA).OperatorTag = Copy(token, 1, at - 1);
+  if (at >= 1) return Copy(token, 1, at - 1);
+  return std::nullopt;
 }
 
 }  // namespace
@@ -60,32 +69,27 @@ void TypesetDelimiters() {
       {"abs", "|m", "|m"}, {"flo", "l_flo", "r_flo"}, {"cei", "l_cei", "r_cei"}, {"ant", "{", "}"}};
   const std::string token = OperatorText();
   const DelimiterTexts& texts = ChooseTexts(token, kTexts);
-  Delimit(texts.Left, texts.Right, 0, false);
-  // The floor signs reach below the operand.
-  if (Contains(token, "flo")) Node(Typesetting.OperandA).Height = BoxSize(Node(Typesetting.OperandA).Height + 2LL);
-  TagWithNameBeforeParentheses(token);
+  const long long reachBelow = Contains(token, "flo") ? kFloorReachBelow : 0;
+  Delimit(texts.Left, texts.Right, 0, false, NameBeforeParentheses(token), reachBelow);
 }
 
 void TypesetDimensionMarks() {
   static const std::vector<DelimiterTexts> kTexts = {{"dim", "", ""}, {"Dim", "[", "]"}, {"cdi", ",", ""}};
   const std::string token = OperatorText();
   const DelimiterTexts& texts = ChooseTexts(token, kTexts);
-  const Operand a = Delimit(texts.Left, texts.Right, 1, Contains(token, "cdi"));
+  const Operand a = Delimit(texts.Left, texts.Right, 1, Contains(token, "cdi"), NameBeforeParentheses(token));
   // Units are written as typed, Cyrillic letters included.
   for (uint16_t k : a.Items) Item(k).StyleTag = "R";
-  TagWithNameBeforeParentheses(token);
 }
 
 void TypesetNorm() {
-  Delimit("||", "||", 0, false);
-  Node(Typesetting.OperandA).OperatorTag = "nrm";
+  Delimit("||", "||", 0, false, "nrm");
 }
 
 void TypesetMarkedBrackets() {
   const std::string token = OperatorText();
   const std::string mark = Copy(token, 3, 1);
-  Delimit("[" + mark, "]" + mark, 0, false);
-  Node(Typesetting.OperandA).OperatorTag = token;
+  Delimit("[" + mark, "]" + mark, 0, false, token);
 }
 
 void TypesetIndexedNorm() {
@@ -130,9 +134,8 @@ void TypesetFunctionApplication() {
     BlankPendingItem(1);
     BlankPendingItem(2);
   } else {
-    const long long y = box.Height <= 2 * Document.LineUnit ? box.LineTop : 0;
     int k = 0;
-    AddParentheses(k, g, g + cu + box.Width, y, box.Height);
+    ParenthesiseOperandFullHeight(k, g, box);
   }
   if (named) {
     long long y = box.LineTop;

@@ -46,10 +46,9 @@ void TypesetSubscriptDerivative() {
   const long long p = parens ? 1 : 0;
 
   if (parens) {
-    const long long y = a.Height <= 2 * Document.LineUnit ? a.LineTop : 0;
     int k = 0;
-    AddParentheses(k, 0, a.Width + cu, y, a.Height);
-    for (uint16_t k : operands[0].Items) MoveItem(k, cu, 0);
+    ParenthesiseOperandFullHeight(k, 0, a);
+    MoveItems(operands[0].Items, cu, 0);
   }
   // A further variable sits on the level of the first one.
   int32_t offset = 0;

@@ -21,12 +21,6 @@ constexpr long long kNegationBarOverlap = 4;
 // The operand stands this far below a tilde mark.
 constexpr long long kTildeGap = 2;
 
-// "(" before and ")" after the operand's content as new items K+1 and K+2.
-void Parenthesise(int& k, long long openX, long long closeX, const FormulaNode& box) {
-  const BracketSpan span = BracketBeside("(", box, 0);
-  AddParentheses(k, openX, closeX, span.Y, span.Height);
-}
-
 // A sign that stands before the operand on its main line, one unit wide.
 void PutSignBefore(const Operand& a, const std::string& text) {
   PendingItemAt(1, text, 0, a.Box.LineTop, Document.CharUnit, Document.LineUnit);
@@ -156,7 +150,7 @@ void TypesetUnarySign() {
   }
   const long long cu = Document.CharUnit;
   int k = 0;
-  Parenthesise(k, cu, box.Width + 2 * cu, box);
+  ParenthesiseOperand(k, cu, box);
   PendingItemAt(++k, text, 0, box.LineTop, cu, Document.LineUnit);
   MoveItems(a.Items, 2 * cu, 0);
   ResultBox result;
@@ -179,7 +173,7 @@ void TypesetFactorial() {
   int k = 0;
   long long width = box.Width + cu;
   if (parens) {
-    Parenthesise(k, 0, box.Width + cu, box);
+    ParenthesiseOperand(k, 0, box);
     MoveItems(a.Items, cu, 0);
     width += 2 * cu;
   }

@@ -54,9 +54,8 @@ ResultBox RaiseOverBracketedBase(const PowerParts& p, long long rise) {
   const FormulaNode& a = p.A;
   const FormulaNode& b = p.B;
   const long long cu = Document.CharUnit;
-  const long long parenY = a.Height > 2 * Document.LineUnit ? b.Height - rise : a.LineTop + b.Height - rise;
   int k = 0;
-  AddParentheses(k, 0, a.Width + cu, parenY, a.Height);
+  ParenthesiseOperandFullHeight(k, 0, a, b.Height - rise);
   for (uint16_t k : p.Base.Items) {
     MoveItem(k, cu, b.Height - rise);
     KeepTogetherWhenNarrow(k, a);
@@ -109,9 +108,7 @@ ResultBox RaiseOverLogarithm(const PowerParts& p) {
   const long long e = std::max<long long>(b.Width - baseWidth, 0);
   const bool raised = a.LineTop > b.Height - u;
 
-  if (!raised) {
-    for (uint16_t k : p.Base.Items) MoveItem(k, 0, b.Height - a.LineTop - u + 1);
-  }
+  if (!raised) MoveItems(p.Base.Items, 0, b.Height - a.LineTop - u + 1);
   for (uint16_t k : p.Base.Items) {
     if (k == wordItem) continue;
     if (Item(k).X >= argumentLeft) MoveItem(k, e, 0);

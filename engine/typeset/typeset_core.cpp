@@ -1,6 +1,7 @@
 #include "engine/typeset/typeset_core.h"
 
 #include <algorithm>
+#include <cstddef>
 
 #include "base/abandon.h"
 #include "base/abandon_reasons.h"
@@ -32,25 +33,25 @@ Operand Describe(uint16_t node) {
   return operand;
 }
 
-// Finds up to Count (at most 3) operands before the operator node and puts them in source order.
-void SearchOperands(int count, Operand* operands) {
-  std::array<uint16_t, 3> nearestFirst{};
-  int found = 0;
-  for (int from = Typesetting.TokenIndex - 1; found < count;) {
+// Finds up to Count operands before the operator node, in source order.
+template <std::size_t Count>
+std::array<Operand, Count> SearchOperands() {
+  std::array<uint16_t, Count> nearestFirst{};
+  std::size_t found = 0;
+  for (int from = Typesetting.TokenIndex - 1; found < Count;) {
     const uint16_t node = Typesetting.Index.NearestOperandNode(Typesetting, from);
     if (node == 0) break;
-    nearestFirst[static_cast<std::size_t>(found++)] = node;
+    nearestFirst[found++] = node;
     from = node - 1;
   }
-  for (int i = 0; i < count; ++i) {
-    operands[count - 1 - i] = Describe(i < found ? nearestFirst[static_cast<std::size_t>(i)] : 0);
-  }
+  std::array<Operand, Count> operands;
+  for (std::size_t i = 0; i < Count; ++i) operands[Count - 1 - i] = Describe(i < found ? nearestFirst[i] : 0);
 
   // The result goes to the earliest operand; with none at all, to the operator node itself.
   uint16_t result = 0;
-  for (int i = 0; i < count; ++i) {
-    if (operands[i].Node != 0) {
-      result = operands[i].Node;
+  for (const Operand& operand : operands) {
+    if (operand.Node != 0) {
+      result = operand.Node;
       break;
     }
   }
@@ -61,6 +62,7 @@ void SearchOperands(int count, Operand* operands) {
   }
   Typesetting.OperandA = result;
   Typesetting.ResultNodeChosen = true;
+  return operands;
 }
 
 // Item K without telling the index: for the steps that tell it themselves.
@@ -82,23 +84,11 @@ LayoutItem& Item(int index) {
 
 Operand DescribeOperand(uint16_t node) { return Describe(node); }
 
-Operand OneOperandSearch() {
-  Operand found;
-  SearchOperands(1, &found);
-  return found;
-}
+Operand OneOperandSearch() { return SearchOperands<1>()[0]; }
 
-std::array<Operand, 2> TwoOperandSearch() {
-  std::array<Operand, 2> found;
-  SearchOperands(2, found.data());
-  return found;
-}
+std::array<Operand, 2> TwoOperandSearch() { return SearchOperands<2>(); }
 
-std::array<Operand, 3> ThreeOperandSearch() {
-  std::array<Operand, 3> found;
-  SearchOperands(3, found.data());
-  return found;
-}
+std::array<Operand, 3> ThreeOperandSearch() { return SearchOperands<3>(); }
 
 void Consume(uint16_t node) {
   if (node == 0 || node == Typesetting.OperandA) return;
@@ -114,20 +104,6 @@ void ReOwn(uint16_t node) {
   Typesetting.Index.EndOwnerChange(items, Typesetting.OperandA);
 }
 
-namespace {
-void Move(LayoutItem& item, int32_t dx, int32_t dy) {
-  item.X = CheckedI32(static_cast<long long>(item.X) + dx, reason::kFormulaPartBeyond32Bits);
-  item.Y = CheckedI32(static_cast<long long>(item.Y) + dy, reason::kFormulaPartBeyond32Bits);
-}
-}  // namespace
-
-void Shift(uint16_t node, int32_t dx, int32_t dy) {
-  if (node == 0) return;
-  std::vector<uint16_t> items;
-  Typesetting.Index.OwnedItems(Typesetting, node, items);
-  for (uint16_t k : items) Move(UnreportedItem(k), dx, dy);
-}
-
 void PlaceOperand(const Operand& operand, int32_t dx, int32_t dy) {
   const uint16_t owner = Typesetting.OperandA;
   // Items that stay where they are with the owner they have: nothing to write (the left operand of a
@@ -137,7 +113,7 @@ void PlaceOperand(const Operand& operand, int32_t dx, int32_t dy) {
   for (uint16_t k : operand.Items) {
     LayoutItem& item = UnreportedItem(k);
     item.Owner = owner;
-    Move(item, dx, dy);
+    MoveItem(item, dx, dy);
   }
   Typesetting.Index.EndOwnerChange(operand.Items, owner);
 }
@@ -161,10 +137,7 @@ LayoutItem& PendingItemAt(int k, const std::string& text, long long x, long long
                           long long height) {
   LayoutItem& item = PendingItem(k);
   item.Text = text;
-  item.X = ItemPosition(x);
-  item.Y = ItemPosition(y);
-  item.Width = BoxSize(width);
-  item.Height = BoxSize(height);
+  PlaceItem(item, x, y, width, height);
   return item;
 }
 
@@ -194,19 +167,6 @@ bool TagIsOneOf(const std::string& text, const std::vector<std::string>& list) {
   return std::find(list.begin(), list.end(), text) != list.end();
 }
 
-namespace {
-
-// Writes "(" at Left and ")" after the operand's width as pending items K+1 and K+2, the operand's
-// box starting Drop below the top of the new box.
-void WriteParentheses(int& k, long long left, const FormulaNode& box, int drop) {
-  const BracketSpan span = BracketBeside("(", box, drop);
-  const long long lefts[2] = {left, left + Document.CharUnit + box.Width};
-  const char* texts[2] = {"(", ")"};
-  for (int i = 0; i < 2; ++i) PendingItemAt(++k, texts[i], lefts[i], span.Y, Document.CharUnit, span.Height);
-}
-
-}  // namespace
-
 void JoinSideBySide(const Operand& a, const Operand& b, const SideBySide& how) {
   const FormulaNode& boxA = a.Box;
   const FormulaNode& boxB = b.Box;
@@ -219,7 +179,7 @@ void JoinSideBySide(const Operand& a, const Operand& b, const SideBySide& how) {
   long long x = 0;
   long long aX = 0;
   if (how.ParenA) {
-    WriteParentheses(pending, 0, boxA, dropA);
+    ParenthesiseOperand(pending, 0, boxA, dropA);
     aX = cu;
     x = boxA.Width + 2 * cu;
   } else {
@@ -232,48 +192,32 @@ void JoinSideBySide(const Operand& a, const Operand& b, const SideBySide& how) {
   }
   long long bX = x;
   if (how.ParenB) {
-    WriteParentheses(pending, x, boxB, dropB);
+    ParenthesiseOperand(pending, x, boxB, dropB);
     bX = x + cu;
     x += boxB.Width + 2 * cu;
   } else {
     x += boxB.Width;
   }
 
-  LayoutItem& operatorItem = Item(Typesetting.TokenIndex);
+  const long long signWidth = how.SignWidth * cu;
   if (how.Sign == SignItem::NewItem) {
-    LayoutItem& sign = PendingItem(++pending);
-    sign.Text = operatorItem.Text.str();
-    sign.X = CheckedI32(signX, reason::kFormulaPartTooLarge);
-    sign.Y = mainLine + how.SignDrop;
-    sign.Height = Document.LineUnit;
-    sign.Width = CheckedU16(how.SignWidth * cu, reason::kFormulaPartTooLarge);
+    PendingItemAt(++pending, OperatorText(), signX, mainLine + how.SignDrop, signWidth, Document.LineUnit);
   }
-  if (how.Sign == SignItem::OperatorItem) {
-    operatorItem.Owner = Typesetting.OperandA;
-    operatorItem.X = CheckedI32(signX, reason::kFormulaPartTooLarge);
-    operatorItem.Y = mainLine;
-    operatorItem.Height = Document.LineUnit;
-    operatorItem.Width = CheckedU16(how.SignWidth * cu, reason::kFormulaPartTooLarge);
-  } else {
-    LeaveOperatorItemUndrawn();
-  }
+  if (how.Sign == SignItem::OperatorItem) TakeOperatorItem(signX, mainLine, signWidth, Document.LineUnit);
 
   PlaceOperand(a, static_cast<int32_t>(aX), dropA);
-  PlaceOperand(b, CheckedI32(bX, reason::kFormulaPartTooLarge), dropB);
-  Consume(Typesetting.TokenIndex);
-  Consume(b.Node);
+  PlaceOperand(b, ItemPosition(bX), dropB);
 
   const bool keepMetrics =
       how.KeepIntegralMetrics && TagIsOneOf(boxA.OperatorTag, {"Int0", "Int1", "Int2"});
-  FormulaNode& result = Node(Typesetting.OperandA);
-  result.Kind = 'm';
-  result.Height = CheckedU16(std::max(boxA.Height - boxA.LineTop, boxB.Height - boxB.LineTop) + mainLine,
-                             reason::kFormulaPartTooLarge);
-  result.Width = CheckedU16(x, reason::kFormulaPartTooLarge);
-  result.LineTop = static_cast<uint16_t>(mainLine);
+  ResultBox result;
+  result.Width = x;
+  result.Height = std::max(boxA.Height - boxA.LineTop, boxB.Height - boxB.LineTop) + mainLine;
+  result.LineTop = mainLine;
   result.MetricTag = keepMetrics ? boxA.MetricTag.str() : std::string();
   result.OperatorTag = how.ResultTag;
-  CountNewItems(pending);
+  FinishConstruct(result, how.Sign == SignItem::OperatorItem ? OperatorItem::Drawn : OperatorItem::Undrawn,
+                  {b.Node}, pending);
 }
 
 std::string MetricField(long long value) {

@@ -1,6 +1,6 @@
 #pragma once
 // The helpers every construct handler shares: access to the current row, operand searches, consuming,
-// re-owning and shifting, new items, the side-by-side join of two operands with optional precedence
+// re-owning and placing operands, new items, the side-by-side join of two operands with optional precedence
 // parentheses, and word measuring. The typesetter's state is Typesetting (engine/state/typeset_state.h).
 #include <array>
 #include <cstdint>
@@ -38,8 +38,6 @@ Operand DescribeOperand(uint16_t node);
 void Consume(uint16_t node);
 // Every item 1..ItemCount owned by Node goes to OperandA.
 void ReOwn(uint16_t node);
-// Every item 1..ItemCount owned by Node moves by (dx, dy).
-void Shift(uint16_t node, int32_t dx, int32_t dy);
 // The operand's own items go to OperandA and move by (dx, dy).
 void PlaceOperand(const Operand& operand, int32_t dx, int32_t dy);
 

@@ -1,6 +1,8 @@
+#include <cstdint>
 #include <string>
 
 #include "base/abandon.h"
+#include "base/abandon_reasons.h"
 #include "engine/typeset/box_operations.h"
 #include "tests/typeset/typeset_fixture.h"
 
@@ -74,6 +76,50 @@ TEST_F(BoxOperations, PendingItemsAreCountedOnceWritten) {
   EXPECT_EQ(Item(5).Owner, Typesetting.OperandA);
 }
 
+// Parentheses beside an operand: a box of at most two lines has them from its main line, one line high
+// as characters, or as high as the box when asked; a taller box has them from its top, as high as it.
+TEST_F(BoxOperations, ParenthesesBesideAnOperandStandByItsHeight) {
+  StartSumHandler();
+  const long long lu = Document.LineUnit;
+  const long long cu = Document.CharUnit;
+  struct ParenCase {
+    long long height;
+    bool fullHeight;
+    long long expectedY;  // with the box's line top at 5 and its top at 7 in the new box
+    long long expectedHeight;
+  };
+  const ParenCase cases[] = {
+      {2 * lu, false, 7 + 5, lu},
+      {2 * lu, true, 7 + 5, 2 * lu},
+      {2 * lu + 1, false, 7, 2 * lu + 1},
+      {2 * lu + 1, true, 7, 2 * lu + 1},
+  };
+  for (const ParenCase& c : cases) {
+    FormulaNode box;
+    box.Width = 30;
+    box.Height = static_cast<uint16_t>(c.height);
+    box.LineTop = 5;
+    int k = 0;
+    if (c.fullHeight) {
+      ParenthesiseOperandFullHeight(k, 4, box, 7);
+    } else {
+      ParenthesiseOperand(k, 4, box, 7);
+    }
+    ASSERT_EQ(k, 2);
+    const LayoutItem& open = Item(Typesetting.ItemCount + 1);
+    const LayoutItem& close = Item(Typesetting.ItemCount + 2);
+    EXPECT_EQ(open.Text, "(");
+    EXPECT_EQ(close.Text, ")");
+    EXPECT_EQ(open.X, 4);
+    EXPECT_EQ(close.X, 4 + cu + 30);
+    for (const LayoutItem* paren : {&open, &close}) {
+      EXPECT_EQ(paren->Y, c.expectedY) << c.height << " " << c.fullHeight;
+      EXPECT_EQ(paren->Height, c.expectedHeight) << c.height << " " << c.fullHeight;
+      EXPECT_EQ(paren->Width, cu);
+    }
+  }
+}
+
 TEST_F(BoxOperations, SizesOutsideTheFieldsAbandonTheRender) {
   EXPECT_EQ(BoxSizeAtLeastZero(-1), 0);
   EXPECT_EQ(BoxSize(65535), 65535);
@@ -84,6 +130,30 @@ TEST_F(BoxOperations, SizesOutsideTheFieldsAbandonTheRender) {
   ResultBox box;
   box.Height = 65536;
   EXPECT_THROW(FinishConstruct(box, OperatorItem::Drawn), RenderAbandoned);
+}
+
+// Every way of moving an item checks the place it reaches, with the one reason for a place beyond 32 bits.
+TEST_F(BoxOperations, MovesBeyond32BitsAbandonWithThePlaceReason) {
+  const std::string placeReason = ReasonText(reason::kFormulaPartBeyond32Bits);
+  const auto reasonOf = [](const auto& move) {
+    try {
+      move();
+    } catch (const RenderAbandoned& abandoned) {
+      return std::string(abandoned.what());
+    }
+    return std::string("not abandoned");
+  };
+  constexpr long long kMax = INT32_MAX;
+  StartSumHandler();
+  Item(1).X = kMax - 1;
+  Item(2).Y = -kMax;
+  const Operand b = DescribeOperand(2);
+  EXPECT_EQ(reasonOf([] { MoveItem(1, 1, 0); }), "not abandoned");
+  EXPECT_EQ(reasonOf([] { MoveItem(1, 1, 0); }), placeReason);
+  EXPECT_EQ(reasonOf([&] { PlaceOperand(b, 0, -2); }), placeReason);
+  EXPECT_EQ(reasonOf([&] { PlaceOperandMarked(b, 0, -2, {}); }), placeReason);
+  EXPECT_EQ(reasonOf([] { TakeOperatorItem(kMax + 1, 0, 1, 1); }), placeReason);
+  EXPECT_EQ(reasonOf([] { TakeOperatorItem(0, 0, 65536, 1); }), ReasonText(reason::kFormulaPartTooLarge));
 }
 
 }  // namespace
