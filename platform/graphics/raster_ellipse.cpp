@@ -29,12 +29,13 @@ class EllipseRegion {
     return {static_cast<int64_t>(std::ceil(cx_ - half - 0.5)), static_cast<int64_t>(std::floor(cx_ + half - 0.5))};
   }
 
-  // The pixels of the row whose four neighbours all belong to the region.
-  Span Interior(int64_t py) const {
-    const Span above = Row(py - 1), here = Row(py), below = Row(py + 1);
+  // The pixels of the row whose four neighbours all belong to the region, from the rows above, at and
+  // below it.
+  static Span Interior(const Span& above, const Span& here, const Span& below) {
     if (above.Empty() || here.Empty() || below.Empty()) return {};
     return {std::max({here.first + 1, above.first, below.first}), std::min({here.last - 1, above.last, below.last})};
   }
+  Span Interior(int64_t py) const { return Interior(Row(py - 1), Row(py), Row(py + 1)); }
 
  private:
   double cx_, cy_, a_, b_;
@@ -58,10 +59,13 @@ void ForEachOutlineRun(const Bitmap& target, const EllipseBox& box, int penWidth
     to = std::min<int64_t>(to, width - 1);
     if (from <= to) paint(py, from, to);
   };
-  for (int64_t py = first; py <= last; ++py) {
+  // The inner region's rows above, at and below Py, each computed once.
+  Span holeAbove = inner.Row(first - 1), holeHere = inner.Row(first), holeBelow;
+  for (int64_t py = first; py <= last; ++py, holeAbove = holeHere, holeHere = holeBelow) {
+    holeBelow = inner.Row(py + 1);
     const Span ring = outer.Row(py);
     if (ring.Empty()) continue;
-    const Span hole = inner.Interior(py);
+    const Span hole = EllipseRegion::Interior(holeAbove, holeHere, holeBelow);
     if (hole.Empty()) {
       emit(py, ring.first, ring.last);
     } else {
@@ -91,17 +95,32 @@ class Sector {
     const Wide turn = Cross(start_, end_);
     whole_ = turn == 0 && Dot(start_, end_) > 0;
     turn_ = turn;
+    const Direction nextPixel{2, 0};
+    afterStartStep_ = Cross(start_, nextPixel);
+    beforeEndStep_ = Cross(nextPixel, end_);
   }
 
-  bool Contains(const Direction& p) const {
-    if (whole_ || (p.x == 0 && p.y == 0)) return true;
-    if (turn_ > 0) return Cross(start_, p) >= 0 && Cross(p, end_) >= 0;
-    if (turn_ < 0) return !(Cross(end_, p) > 0 && Cross(p, start_) > 0);
-    return Cross(start_, p) >= 0;  // a half turn
+  // Calls Each(px) for the pixels From..To of row Py whose centres lie in the sector: counter-clockwise
+  // from the start ray to the end ray, both included, and the centre itself (where both cross products
+  // are 0). Along a row each cross product changes by the same amount from one pixel to the next.
+  template <typename Each>
+  void ForEachPixel(const EllipseBox& box, int64_t py, int64_t from, int64_t to, Each each) const {
+    const Direction first = FromCentre(box, from, py);
+    Wide afterStart = Cross(start_, first), beforeEnd = Cross(first, end_);
+    for (int64_t px = from; px <= to; ++px, afterStart += afterStartStep_, beforeEnd += beforeEndStep_)
+      if (Contains(afterStart, beforeEnd)) each(px);
   }
 
  private:
+  bool Contains(Wide afterStart, Wide beforeEnd) const {
+    if (whole_) return true;
+    if (turn_ > 0) return afterStart >= 0 && beforeEnd >= 0;
+    if (turn_ < 0) return afterStart >= 0 || beforeEnd >= 0;  // all but what lies clockwise of both rays
+    return afterStart >= 0;  // a half turn
+  }
+
   Direction start_, end_;
+  Wide afterStartStep_ = 0, beforeEndStep_ = 0;  // one pixel to the right
   Wide turn_ = 0;
   bool whole_ = false;
 };
@@ -187,9 +206,9 @@ void RasterArc(Bitmap& target, const EllipseBox& box, const OutlinePen& pen, int
   const Sector sector(start, FromCentre(box, x4, y4));
   const DotPattern dots(box, &start);
   ForEachOutlineRun(target, box, pen.width, [&](int64_t py, int64_t from, int64_t to) {
-    for (int64_t px = from; px <= to; ++px)
-      if (sector.Contains(FromCentre(box, px, py)) && (!pen.dotted || dots.On(px, py)))
-        target.SetPixel(static_cast<int>(px), static_cast<int>(py), pen.color);
+    sector.ForEachPixel(box, py, from, to, [&](int64_t px) {
+      if (!pen.dotted || dots.On(px, py)) target.SetPixel(static_cast<int>(px), static_cast<int>(py), pen.color);
+    });
   });
 }
 
