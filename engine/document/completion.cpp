@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "base/text.h"
-#include "engine/document/first_char_index.h"
+#include "base/first_char_index.h"
 #include "engine/document/preparation.h"
 #include "engine/state/lexicon.h"
 #include "engine/state/notation.h"

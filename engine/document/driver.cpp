@@ -58,11 +58,11 @@ void ResetRenderState(const RenderRequest& request) {
 }
 
 std::unique_ptr<gfx::Bitmap> FilledBitmap(int width, int height) {
-  auto bitmap = std::make_unique<gfx::Bitmap>(width, height);
+  auto bitmap = std::make_unique<gfx::Bitmap>();
   gfx::Canvas& canvas = bitmap->GetCanvas();
   canvas.brush.color = Painting.BackColor;
   canvas.brush.style = gfx::BrushStyle::Solid;
-  canvas.FillRect(gfx::Rect{0, 0, width, height});
+  bitmap->SetSize(width, height);  // every pixel takes the brush colour
   return bitmap;
 }
 

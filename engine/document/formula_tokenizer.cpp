@@ -7,7 +7,7 @@
 #include "base/abandon.h"
 #include "base/abandon_reasons.h"
 #include "base/text.h"
-#include "engine/document/first_char_index.h"
+#include "base/first_char_index.h"
 #include "engine/state/lexicon.h"
 #include "engine/state/notation.h"
 

@@ -5,6 +5,7 @@
 
 #include "base/abandon.h"
 #include "base/abandon_reasons.h"
+#include "base/first_char_index.h"
 #include "base/numbers.h"
 #include "base/text.h"
 #include "engine/paint/glyphs.h"
@@ -370,9 +371,15 @@ bool TextMatches(const ItemCode& row, const std::string& text) {
   return false;
 }
 
+// The first row, in table order, whose texts and condition the item meets. Every row's texts are
+// non-empty, so only the rows filed under the first character of the item's text can match.
 const ItemCode* FindItemCode(const LayoutItem& item, const ItemFrame& f) {
-  for (const ItemCode& row : ItemCodes()) {
-    if (TextMatches(row, item.Text) && ConditionHolds(row.condition, item, f)) return &row;
+  static const FirstCharIndex index(ItemCodes(), [](const ItemCode& row) { return row.texts; });
+  const std::string& text = item.Text;
+  if (text.empty()) return nullptr;
+  for (const std::size_t at : index.RowsFor(text[0])) {
+    const ItemCode& row = ItemCodes()[at];
+    if (TextMatches(row, text) && ConditionHolds(row.condition, item, f)) return &row;
   }
   return nullptr;
 }

@@ -29,21 +29,23 @@ class EllipseRegion {
     return {static_cast<int64_t>(std::ceil(cx_ - half - 0.5)), static_cast<int64_t>(std::floor(cx_ + half - 0.5))};
   }
 
-  // The pixels of the row whose four neighbours all belong to the region.
-  Span Interior(int64_t py) const {
-    const Span above = Row(py - 1), here = Row(py), below = Row(py + 1);
+  // The pixels of the row whose four neighbours all belong to the region, from the rows above, at and
+  // below it.
+  static Span Interior(const Span& above, const Span& here, const Span& below) {
     if (above.Empty() || here.Empty() || below.Empty()) return {};
     return {std::max({here.first + 1, above.first, below.first}), std::min({here.last - 1, above.last, below.last})};
   }
+  Span Interior(int64_t py) const { return Interior(Row(py - 1), Row(py), Row(py + 1)); }
 
  private:
   double cx_, cy_, a_, b_;
 };
 
 // Calls Paint(py, first, last) for the outline pixels of each visible row: those of the outer region
-// that are not inside the inner one, clipped to the bitmap.
-template <typename Paint>
-void ForEachOutlineRun(const Bitmap& target, const EllipseBox& box, int penWidth, Paint paint) {
+// that are not inside the inner one, clipped to the bitmap. Rows for which Wanted(py, first, last),
+// asked with every visible column the outline could take in any row, is false are passed over.
+template <typename Paint, typename Wanted>
+void ForEachOutlineRun(const Bitmap& target, const EllipseBox& box, int penWidth, Paint paint, Wanted wanted) {
   const double cx = (box.left + static_cast<double>(box.right)) / 2;
   const double cy = (box.top + static_cast<double>(box.bottom)) / 2;
   const double a = (box.right - box.left) / 2.0, b = (box.bottom - box.top) / 2.0;
@@ -53,15 +55,37 @@ void ForEachOutlineRun(const Bitmap& target, const EllipseBox& box, int penWidth
   const int64_t first = std::max<int64_t>(0, static_cast<int64_t>(std::floor(cy - b - grow)) - 1);
   const int64_t last = std::min<int64_t>(target.Height() - 1, static_cast<int64_t>(std::ceil(cy + b + grow)) + 1);
   const int64_t width = target.Width();
+  // A row of the outer region reaches at most its semi-axis from the centre (give or take rounding
+  // far below a pixel), so two pixels more on each side hold all of them.
+  const int64_t columnsFrom = std::max<int64_t>(0, static_cast<int64_t>(std::floor(cx - a - grow)) - 2);
+  const int64_t columnsTo = std::min<int64_t>(width - 1, static_cast<int64_t>(std::ceil(cx + a + grow)) + 2);
+  if (columnsFrom > columnsTo) return;
   auto emit = [&](int64_t py, int64_t from, int64_t to) {
     from = std::max<int64_t>(from, 0);
     to = std::min<int64_t>(to, width - 1);
     if (from <= to) paint(py, from, to);
   };
+  // The inner region's rows above, at and below the row last asked for; from one row to the next
+  // only the row below is computed.
+  int64_t holeRow = first - 2;
+  Span holeRows[3];
+  auto holeOf = [&](int64_t py) {
+    if (py == holeRow + 1) {
+      holeRows[0] = holeRows[1];
+      holeRows[1] = holeRows[2];
+    } else {
+      holeRows[0] = inner.Row(py - 1);
+      holeRows[1] = inner.Row(py);
+    }
+    holeRows[2] = inner.Row(py + 1);
+    holeRow = py;
+    return EllipseRegion::Interior(holeRows[0], holeRows[1], holeRows[2]);
+  };
   for (int64_t py = first; py <= last; ++py) {
+    if (!wanted(py, columnsFrom, columnsTo)) continue;
     const Span ring = outer.Row(py);
     if (ring.Empty()) continue;
-    const Span hole = inner.Interior(py);
+    const Span hole = holeOf(py);
     if (hole.Empty()) {
       emit(py, ring.first, ring.last);
     } else {
@@ -69,6 +93,11 @@ void ForEachOutlineRun(const Bitmap& target, const EllipseBox& box, int penWidth
       emit(py, std::max(ring.first, hole.last + 1), ring.last);
     }
   }
+}
+
+template <typename Paint>
+void ForEachOutlineRun(const Bitmap& target, const EllipseBox& box, int penWidth, Paint paint) {
+  ForEachOutlineRun(target, box, penWidth, paint, [](int64_t, int64_t, int64_t) { return true; });
 }
 
 struct Direction {
@@ -91,17 +120,42 @@ class Sector {
     const Wide turn = Cross(start_, end_);
     whole_ = turn == 0 && Dot(start_, end_) > 0;
     turn_ = turn;
+    const Direction nextPixel{2, 0};
+    afterStartStep_ = Cross(start_, nextPixel);
+    beforeEndStep_ = Cross(nextPixel, end_);
   }
 
-  bool Contains(const Direction& p) const {
-    if (whole_ || (p.x == 0 && p.y == 0)) return true;
-    if (turn_ > 0) return Cross(start_, p) >= 0 && Cross(p, end_) >= 0;
-    if (turn_ < 0) return !(Cross(end_, p) > 0 && Cross(p, start_) > 0);
-    return Cross(start_, p) >= 0;  // a half turn
+  // Calls Each(px) for the pixels From..To of row Py whose centres lie in the sector: counter-clockwise
+  // from the start ray to the end ray, both included, and the centre itself (where both cross products
+  // are 0). Along a row each cross product changes by the same amount from one pixel to the next.
+  // False when no pixel From..To of row Py lies in the sector. The sector's tests are linear along a
+  // row, so a test that fails at both ends fails all along; where every pixel must pass it (a sector
+  // under a half turn, or a half turn's one test), the row holds none.
+  bool MayHoldPixelsOf(const EllipseBox& box, int64_t py, int64_t from, int64_t to) const {
+    if (whole_ || turn_ < 0) return true;
+    const Direction first = FromCentre(box, from, py), last = FromCentre(box, to, py);
+    if (Cross(start_, first) < 0 && Cross(start_, last) < 0) return false;
+    return turn_ == 0 || Cross(first, end_) >= 0 || Cross(last, end_) >= 0;
+  }
+
+  template <typename Each>
+  void ForEachPixel(const EllipseBox& box, int64_t py, int64_t from, int64_t to, Each each) const {
+    const Direction first = FromCentre(box, from, py);
+    Wide afterStart = Cross(start_, first), beforeEnd = Cross(first, end_);
+    for (int64_t px = from; px <= to; ++px, afterStart += afterStartStep_, beforeEnd += beforeEndStep_)
+      if (Contains(afterStart, beforeEnd)) each(px);
   }
 
  private:
+  bool Contains(Wide afterStart, Wide beforeEnd) const {
+    if (whole_) return true;
+    if (turn_ > 0) return afterStart >= 0 && beforeEnd >= 0;
+    if (turn_ < 0) return afterStart >= 0 || beforeEnd >= 0;  // all but what lies clockwise of both rays
+    return afterStart >= 0;  // a half turn
+  }
+
   Direction start_, end_;
+  Wide afterStartStep_ = 0, beforeEndStep_ = 0;  // one pixel to the right
   Wide turn_ = 0;
   bool whole_ = false;
 };
@@ -186,11 +240,14 @@ void RasterArc(Bitmap& target, const EllipseBox& box, const OutlinePen& pen, int
   const Direction start = FromCentre(box, x3, y3);
   const Sector sector(start, FromCentre(box, x4, y4));
   const DotPattern dots(box, &start);
-  ForEachOutlineRun(target, box, pen.width, [&](int64_t py, int64_t from, int64_t to) {
-    for (int64_t px = from; px <= to; ++px)
-      if (sector.Contains(FromCentre(box, px, py)) && (!pen.dotted || dots.On(px, py)))
-        target.SetPixel(static_cast<int>(px), static_cast<int>(py), pen.color);
-  });
+  ForEachOutlineRun(
+      target, box, pen.width,
+      [&](int64_t py, int64_t from, int64_t to) {
+        sector.ForEachPixel(box, py, from, to, [&](int64_t px) {
+          if (!pen.dotted || dots.On(px, py)) target.SetPixel(static_cast<int>(px), static_cast<int>(py), pen.color);
+        });
+      },
+      [&](int64_t py, int64_t from, int64_t to) { return sector.MayHoldPixelsOf(box, py, from, to); });
 }
 
 }  // namespace gfx

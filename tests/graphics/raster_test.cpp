@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -239,6 +240,72 @@ TEST(Arcs, CoincidingRaysDrawTheWholeEllipse) {
     s.canvas().Arc(3, 5, 44, 30, rays[0], rays[1], rays[2], rays[3]);
     EXPECT_EQ(s.bitmap.Pixels(), whole.bitmap.Pixels()) << rays[0] << "," << rays[1];
   }
+}
+
+// A direction from an ellipse's centre in half pixels, y upward.
+struct Ray {
+  long long x, y;
+};
+long long CrossOf(Ray a, Ray b) { return a.x * b.y - a.y * b.x; }
+long long DotOf(Ray a, Ray b) { return a.x * b.x + a.y * b.y; }
+
+// The centre of pixel (x, y) seen from the centre of the box Left, Top, Right, Bottom.
+Ray FromBoxCentre(int left, int top, int right, int bottom, int x, int y) {
+  return {2LL * x + 1 - left - right, -(2LL * y + 1 - top - bottom)};
+}
+
+// How far counter-clockwise from Start a direction turns: 0 none, 1 less than a half turn, 2 a half
+// turn, 3 more.
+int TurnClass(Ray start, Ray d) {
+  const long long cross = CrossOf(start, d);
+  if (cross != 0) return cross > 0 ? 1 : 3;
+  return DotOf(start, d) > 0 ? 0 : 2;
+}
+
+// An arc holds the pixels of its ellipse's outline whose centres lie counter-clockwise from the start
+// ray up to the end ray, both rays included, and the centre; rays in one direction take the whole
+// outline.
+bool InSector(Ray start, Ray end, Ray d) {
+  if ((d.x == 0 && d.y == 0) || TurnClass(start, end) == 0) return true;
+  const int dClass = TurnClass(start, d), endClass = TurnClass(start, end);
+  if (dClass != endClass) return dClass < endClass;
+  return dClass % 2 == 0 || CrossOf(d, end) >= 0;
+}
+
+TEST(Arcs, HoldTheOutlinePixelsInTheirSector) {
+  std::mt19937 random(13);
+  const auto in = [&random](int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); };
+  constexpr int kWidth = 60, kHeight = 50;
+  int arcsSeen = 0, outlinesCut = 0;  // rounds where the arc shows, and where it leaves out some of the outline
+  for (int round = 0; round < 400; ++round) {
+    // Small boxes inside the sheet and large ones of which the sheet sees a part, as a tall bracket's.
+    const bool large = round % 4 == 0;
+    const int left = large ? in(-400, 30) : in(-10, 40), top = large ? in(-300, 30) : in(-10, 35);
+    const int right = left + (large ? in(30, 500) : in(1, 40)), bottom = top + (large ? in(30, 400) : in(1, 35));
+    const int x3 = in(-60, 120), y3 = in(-60, 110), x4 = in(-60, 120), y4 = in(-60, 110);
+    const Ray start = FromBoxCentre(left, top, right, bottom, x3, y3);
+    const Ray end = FromBoxCentre(left, top, right, bottom, x4, y4);
+    if ((start.x == 0 && start.y == 0) || (end.x == 0 && end.y == 0)) continue;
+    const int penWidth = in(1, 3);
+    Sheet arc(kWidth, kHeight), outline(kWidth, kHeight);
+    arc.canvas().pen.width = outline.canvas().pen.width = penWidth;
+    arc.canvas().Arc(left, top, right, bottom, x3, y3, x4, y4);
+    outline.canvas().Ellipse(left, top, right, bottom);
+    int expectedCount = 0;
+    for (int y = 0; y < kHeight; ++y)
+      for (int x = 0; x < kWidth; ++x) {
+        const bool expected = outline.At(x, y) && InSector(start, end, FromBoxCentre(left, top, right, bottom, x, y));
+        expectedCount += expected;
+        ASSERT_EQ(arc.At(x, y), expected) << "box " << left << "," << top << "," << right << "," << bottom << " rays "
+                                          << x3 << "," << y3 << " " << x4 << "," << y4 << " pen " << penWidth
+                                          << " pixel " << x << "," << y;
+      }
+    EXPECT_EQ(arc.Count(), expectedCount);
+    arcsSeen += expectedCount > 0;
+    outlinesCut += expectedCount > 0 && expectedCount < outline.Count();
+  }
+  EXPECT_GT(arcsSeen, 200);
+  EXPECT_GT(outlinesCut, 150);
 }
 
 TEST(Ellipses, DottedOutlinesRunThreeOnThreeOffAlongTheCurve) {
