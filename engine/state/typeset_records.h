@@ -70,13 +70,19 @@ class RecordTable {
   // searches, which call it for every item of a formula, can inline it.
   Record& At(int row, int column) {
     RequirePlace(row, column);
+    std::vector<Record>& records = rows_[static_cast<std::size_t>(row)];
+    const std::size_t index = static_cast<std::size_t>(column);
+    // Within the capacity reserved at the first creation: no record moves, so references stay valid.
+    if (index >= records.size()) records.resize(index + 1, initial_);
     int& used = used_[static_cast<std::size_t>(row)];
     if (column > used) used = column;
-    return rows_[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)];
+    return records[index];
   }
   const Record& At(int row, int column) const {
     RequirePlace(row, column);
-    return rows_[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)];
+    const std::vector<Record>& records = rows_[static_cast<std::size_t>(row)];
+    const std::size_t index = static_cast<std::size_t>(column);
+    return index < records.size() ? records[index] : initial_;
   }
 
  private:
@@ -87,6 +93,8 @@ class RecordTable {
   }
 
   Record initial_;
+  // Each row reserves room for every column at its first creation but holds only the records handed out
+  // so far (the rest read as the initial value), so that memory no render reaches is never touched.
   std::vector<std::vector<Record>> rows_;
   std::vector<std::vector<Record>> spare_;
   // Per row, the highest column At() has handed out since the records last took the initial value.

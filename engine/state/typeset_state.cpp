@@ -29,7 +29,11 @@ TypesetState::TypesetState() : FormulaNodes(InitialNode()), LayoutItems(InitialI
 template <typename Record>
 void RecordTable<Record>::Create() {
   if (rows_.empty() && spare_.empty()) {
-    rows_.assign(kFormulaRows + 1, std::vector<Record>(kRunCapacity + 1, initial_));
+    rows_.resize(kFormulaRows + 1);
+    for (std::vector<Record>& records : rows_) {
+      records.reserve(kRunCapacity + 1);
+      records.resize(1, initial_);
+    }
     used_.fill(0);
     return;
   }

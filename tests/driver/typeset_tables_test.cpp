@@ -55,6 +55,23 @@ TEST(TypesetTables, CreationAfterAReleaseResetsWhatTheLastRenderWrote) {
   Typesetting.ReleaseTables();
 }
 
+// A row holds only the records handed out so far: a reference taken earlier must survive the row's
+// growth to its last column, and a record nobody has asked for reads as the initial one.
+TEST(TypesetTables, RecordsKeepTheirPlaceAsARowGrows) {
+  Typesetting.CreateTables();
+  LayoutItem& first = Typesetting.LayoutItems.At(3, 1);
+  first.Text = "a";
+  Typesetting.LayoutItems.At(3, kRunCapacity).Text = "z";
+  first.Owner = 4;
+  EXPECT_EQ(&first, &Typesetting.LayoutItems.At(3, 1));
+  EXPECT_EQ(Typesetting.LayoutItems.At(3, 1).Owner, 4);
+  const TypesetState& typesetting = Typesetting;
+  const FormulaNode& untouched = typesetting.FormulaNodes.At(4, kRunCapacity);
+  EXPECT_EQ(untouched.Kind, 'm');
+  EXPECT_EQ(typesetting.LayoutItems.At(2, 900).Breakable, "y");
+  Typesetting.ReleaseTables();
+}
+
 TEST(TypesetTables, AccessOutsideTheCapacitiesAbandons) {
   Typesetting.CreateTables();
   const struct {
