@@ -12,6 +12,8 @@
 #include <sstream>
 #include <string>
 
+#include "tests/support/scratch_folder.h"
+
 namespace orbalin {
 
 struct Outcome {
@@ -34,11 +36,9 @@ inline std::string Slurp(const std::string& path) {
 class HostRunTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/orbalin_host_XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir_ = pattern;
+    ASSERT_FALSE(scratch_.Path().empty());
+    dir_ = scratch_.Path();
   }
-  void TearDown() override { std::system(("rm -rf '" + dir_ + "'").c_str()); }
 
   std::string WriteFile(const std::string& name, const std::string& bytes) {
     const std::string path = dir_ + "/" + name;
@@ -67,6 +67,7 @@ class HostRunTest : public ::testing::Test {
     return outcome;
   }
 
+  ScratchFolder scratch_{"orbalin_host"};
   std::string dir_;
 };
 

@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "platform/com/registry.h"
+#include "tests/support/scratch_folder.h"
 
 namespace orbalin::com {
 namespace {
@@ -66,13 +67,11 @@ TEST(RegistryTreeTest, FileFormKeepsEveryTextAndTheOrder) {
 class RegistryFileTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    char folder[] = "/tmp/orbalin-registry-test-XXXXXX";
-    ASSERT_NE(mkdtemp(folder), nullptr);
-    folder_ = folder;
+    ASSERT_FALSE(scratch_.Path().empty());
+    folder_ = scratch_.Path();
     path_ = folder_ + "/nested/folder/registry";
     setenv("ORBALIN_REGISTRY", path_.c_str(), 1);
   }
-  void TearDown() override { std::filesystem::remove_all(folder_); }
 
   static HRESULT Set(const std::string& key, const std::string& data) {
     return UpdateRegistry([&](RegistryTree& t) { return t.SetValue(key, "", data) ? S_OK : E_FAIL; });
@@ -84,6 +83,7 @@ class RegistryFileTest : public ::testing::Test {
     return text.str();
   }
 
+  ScratchFolder scratch_{"orbalin-registry-test"};
   std::string folder_, path_;
 };
 

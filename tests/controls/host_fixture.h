@@ -12,6 +12,7 @@
 #include "controls/viewer/viewer_interface.h"
 #include "platform/com/error_info.h"
 #include "platform/com/registry.h"
+#include "tests/support/scratch_folder.h"
 #include "tools/host/control_host.h"
 
 namespace orbalin::host {
@@ -23,13 +24,11 @@ inline const char* kTestEventsIid = "{0D6A3B52-7E41-4C8F-9A10-2B3C4D5E6F73}";
 class HostTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    char folder[] = "/tmp/orbalin-host-test-XXXXXX";
-    ASSERT_NE(mkdtemp(folder), nullptr);
-    folder_ = folder;
+    ASSERT_FALSE(scratch_.Path().empty());
+    folder_ = scratch_.Path();
     setenv("ORBALIN_REGISTRY", RegistryPath().c_str(), 1);
     ClearErrorInfo();
   }
-  void TearDown() override { std::filesystem::remove_all(folder_); }
 
   std::string RegistryPath() const { return folder_ + "/registry"; }
   const std::string& Folder() const { return folder_; }
@@ -63,6 +62,7 @@ class HostTest : public ::testing::Test {
   }
 
  private:
+  ScratchFolder scratch_{"orbalin-host-test"};
   std::string folder_;
   int copies_ = 0;
 };

@@ -16,6 +16,7 @@
 
 #include "platform/graphics/font_file_cache.h"
 #include "platform/graphics/fonts.h"
+#include "tests/support/scratch_folder.h"
 
 namespace gfx {
 namespace {
@@ -46,14 +47,12 @@ class ScopedEnv {
 class FontFileCacheTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    char folder[] = "/tmp/font_file_cache_XXXXXX";
-    ASSERT_NE(mkdtemp(folder), nullptr);
-    folder_ = folder;
+    ASSERT_FALSE(scratch_.Path().empty());
+    folder_ = scratch_.Path();
     cachePath_ = folder_ + "/cache/font-files";
     fontPath_ = folder_ + "/face.ttf";  // stands for a font file: only its state on disk counts
     WriteAll(fontPath_, "font");
   }
-  void TearDown() override { std::filesystem::remove_all(folder_); }
 
   // Remembers Family as FontPath with a configuration loaded after every file was last changed.
   void RememberFace(const std::string& family) {
@@ -66,6 +65,7 @@ class FontFileCacheTest : public ::testing::Test {
     return file;
   }
 
+  orbalin::ScratchFolder scratch_{"font_file_cache"};
   std::string folder_, cachePath_, fontPath_;
 };
 
