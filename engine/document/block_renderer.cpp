@@ -273,6 +273,19 @@ bool RenderBlock(int& l) {
   return Document.RunCount > 0;
 }
 
+// A block measures its own width in ContentWidth, from 0; the drawing keeps the wider of its width
+// before the block and the block's, also when the block abandons the render.
+class BlockWidth {
+ public:
+  BlockWidth() : widthBefore_(Document.ContentWidth) { Document.ContentWidth = 0; }
+  ~BlockWidth() { Document.ContentWidth = std::max(widthBefore_, Document.ContentWidth); }
+  BlockWidth(const BlockWidth&) = delete;
+  BlockWidth& operator=(const BlockWidth&) = delete;
+
+ private:
+  const int32_t widthBefore_;
+};
+
 }  // namespace
 
 void RenderDocumentBlocks(uint16_t firstLine, uint16_t lastLine) {
@@ -289,12 +302,9 @@ void RenderDocumentBlocks(uint16_t firstLine, uint16_t lastLine) {
   for (int l = firstLine; l <= last; ++l) {
     StripBand band;
     band.Top = Document.PenY;
-    // The blocks only ever widen the drawing: from 0, they widen it to their own width.
-    const int32_t widthBefore = Document.ContentWidth;
-    Document.ContentWidth = 0;
+    const BlockWidth blockWidth;
     if (RenderBlock(l)) band.Run = Document.LineBreakRun;
     band.Width = Document.ContentWidth;
-    Document.ContentWidth = std::max(widthBefore, Document.ContentWidth);
     Document.StripBands.push_back(std::move(band));
   }
   Document.LineAtWork = 0;

@@ -132,6 +132,32 @@ TEST_F(ViewerTest, AnAbandonedRenderShowsOnlyTheBackground) {
   EXPECT_EQ(CountOtherThan(abandoned.picture, kCyanPixel), 0) << "the previous drawing is not shown";
 }
 
+// A render abandoned part way (here at a line with one formula more than a line holds) sizes the control
+// to what the drawing had reached, never below the 20 x 20 a render starts from, and draws nothing.
+TEST_F(ViewerTest, AnAbandonedRenderKeepsTheSizeTheDrawingReached) {
+  constexpr int32_t kStartExtent = 20;
+  const std::u16string tooManyRuns = u"$$a$$ $$b$$ $$c$$ $$d$$ $$e$$";
+  const std::u16string linesBefore = u"First\r\nSecond $$y+1$$ and a longer tail of plain text";
+  ControlRef viewer(NewViewer());
+  const Shown drawnAlone = Show(viewer.Get(), linesBefore);
+  ASSERT_GT(drawnAlone.width, kStartExtent);
+  const struct {
+    std::u16string document;
+    int32_t width, minHeight;
+  } cases[] = {
+      {tooManyRuns, kStartExtent, kStartExtent},
+      {linesBefore + u"\r\n" + tooManyRuns, drawnAlone.width, drawnAlone.height},
+  };
+  for (const auto& c : cases) {
+    const Shown abandoned = Show(viewer.Get(), c.document);
+    EXPECT_EQ(abandoned.width, c.width);
+    EXPECT_GE(abandoned.height, c.minHeight);
+    EXPECT_EQ(abandoned.picture.width, abandoned.width);
+    EXPECT_EQ(abandoned.picture.height, abandoned.height);
+    EXPECT_EQ(CountOtherThan(abandoned.picture, kCyanPixel), 0) << "nothing is drawn";
+  }
+}
+
 // A host may put any width; one below 0 draws nothing, and the control never takes a negative size.
 TEST_F(ViewerTest, AWidthBelowZeroDrawsNothing) {
   ControlRef viewer(NewViewer());
