@@ -38,12 +38,21 @@ void ActiveForm::Initialize() {
   onPaint = [this] { FireEvent(kOnPaint); };
 }
 
-// The sink's result is ignored: firing never fails inside the control.
-void ActiveForm::FireEvent(DISPID id) {
+// The sink's result is ignored: firing never fails inside the control. The call holds a reference of
+// its own, so a sink that disconnects itself during the call (dropping the form's reference) lives
+// until the call returns.
+void ActiveForm::CallSink(DISPID id, DISPPARAMS& params) {
   if (!events_) return;
-  DISPPARAMS params;
+  ComPtr<IDispatch> sink;
+  events_->AddRef();
+  *sink.Out() = events_;
   Variant result;
-  events_->Invoke(id, IID_NULL, 0, DISPATCH_METHOD, &params, &result, nullptr, nullptr);
+  sink->Invoke(id, IID_NULL, 0, DISPATCH_METHOD, &params, &result, nullptr, nullptr);
+}
+
+void ActiveForm::FireEvent(DISPID id) {
+  DISPPARAMS params;
+  CallSink(id, params);
 }
 
 // Only what the drawing leaves uncovered is filled: right of it and below it. A keystroke in the
@@ -59,7 +68,6 @@ void ShowDrawing(forms::Image& image, const gfx::Bitmap* drawing, gfx::Color bac
 }
 
 void ActiveForm::FireOnKeyPress(char& key) {
-  if (!events_) return;
   int16_t value = static_cast<unsigned char>(key);
   VARIANT argument;
   VariantInit(&argument);
@@ -68,8 +76,7 @@ void ActiveForm::FireOnKeyPress(char& key) {
   DISPPARAMS params;
   params.rgvarg = &argument;
   params.cArgs = 1;
-  Variant result;
-  events_->Invoke(kOnKeyPress, IID_NULL, 0, DISPATCH_METHOD, &params, &result, nullptr, nullptr);
+  CallSink(kOnKeyPress, params);
   key = static_cast<char>(value & 0xFF);
 }
 

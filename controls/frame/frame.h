@@ -40,6 +40,8 @@ class ActiveForm : public forms::Form {
   void FireOnKeyPress(char& key);
 
  private:
+  void CallSink(DISPID id, DISPPARAMS& params);
+
   IDispatch* events_ = nullptr;  // holds a reference
   bool sinkConnectedOnce_ = false;
 };

@@ -1,6 +1,7 @@
 // The events interface through the host: one sink, OnCreate once, the key of OnKeyPress, OnDestroy.
 #include <functional>
 
+#include "tests/controls/child_process.h"
 #include "tests/controls/host_fixture.h"
 
 namespace orbalin::host {
@@ -182,6 +183,111 @@ TEST_F(EventsTest, ASinkMayCallBackIntoTheControlDuringOnDestroy) {
     EXPECT_FALSE(results.empty()) << c.clsid << ": OnDestroy fired";
     for (HRESULT hr : results) EXPECT_EQ(hr, S_OK) << c.clsid;
     EXPECT_EQ(c.library.CanUnloadNow(), S_OK);
+  }
+}
+
+// A sink that disconnects itself when it hears its event and then goes on with its own work, as a host
+// whose handler closes the connection does. The host keeps no reference of its own: only the control's
+// keep the sink alive. What becomes of it is written to Seen, which outlives it.
+class SelfDisconnectingSink final : public IDispatch {
+ public:
+  struct Seen {
+    bool destroyed = false;
+    bool destroyedDuringItsCall = false;
+    int heard = 0;
+  };
+  SelfDisconnectingSink(IDispatch* control, const IID& eventsIid, DISPID trigger, Seen& seen)
+      : control_(control), eventsIid_(eventsIid), trigger_(trigger), seen_(seen) {}
+  ~SelfDisconnectingSink() { seen_.destroyed = true; }
+  HRESULT QueryInterface(REFIID iid, void** object) override {
+    *object = nullptr;
+    if (iid != IID_IUnknown && iid != IID_IDispatch && iid != eventsIid_) return E_NOINTERFACE;
+    *object = static_cast<IDispatch*>(this);
+    AddRef();
+    return S_OK;
+  }
+  uint32_t AddRef() override { return ++references_; }
+  uint32_t Release() override {
+    const uint32_t left = --references_;
+    if (left == 0) delete this;
+    return left;
+  }
+  HRESULT GetTypeInfoCount(uint32_t* count) override {
+    *count = 0;
+    return S_OK;
+  }
+  HRESULT GetTypeInfo(uint32_t, LCID, ITypeInfo**) override { return E_NOTIMPL; }
+  HRESULT GetIDsOfNames(REFIID, LPOLESTR*, uint32_t, LCID, DISPID*) override { return E_NOTIMPL; }
+  HRESULT Invoke(DISPID id, REFIID, LCID, uint16_t, DISPPARAMS*, VARIANT*, EXCEPINFO*, uint32_t*) override {
+    if (id != trigger_) return S_OK;
+    Seen& seen = seen_;
+    DisconnectEvents(control_, eventsIid_, cookie);
+    seen.destroyedDuringItsCall = seen.destroyed;
+    ++heard_;  // the sink's own state, gone if the control let go of the sink too early
+    seen.heard = heard_;
+    return S_OK;
+  }
+
+  uint32_t cookie = 0;
+
+ private:
+  IDispatch* control_;
+  IID eventsIid_;
+  DISPID trigger_;
+  Seen& seen_;
+  uint32_t references_ = 1;
+  int heard_ = 0;
+};
+
+// Each event, in both controls, holds the sink while it calls it. Run in a child process: a sink
+// freed during its own call may bring the process down.
+TEST_F(EventsTest, ASinkThatDisconnectsItselfDuringAnEventLivesToTheEndOfItsCall) {
+  auto viewers = LoadCopy(VIEWER_OCX);
+  auto editors = LoadCopy(EDITOR_OCX);
+  const struct {
+    const char* control;
+    const ControlLibrary& library;
+    const char* clsid;
+    const char* eventsIid;
+  } controls[] = {
+      {"viewer", *viewers, viewer::kViewerClsid, viewer::kViewerEventsIid},
+      {"editor", *editors, editor::kEditorClsid, editor::kEditorEventsIid},
+  };
+  const struct {
+    const char* action;
+    DISPID event;
+    std::function<HRESULT(frame::IFormWindow*)> act;
+  } actions[] = {
+      {"a click", frame::kOnClick, [](frame::IFormWindow* window) { return window->Click(); }},
+      {"a key", frame::kOnKeyPress, [](frame::IFormWindow* window) { return window->KeyChar(u'k'); }},
+      {"painting", frame::kOnPaint,
+       [](frame::IFormWindow* window) {
+         uint32_t pixel = 0;
+         return window->PaintForm(&pixel, 1, 1);
+       }},
+  };
+  enum Outcome { kLived = 0, kNoControl = 10, kNotConnected, kActionFailed, kFreedDuringItsCall, kNotFreedAfter };
+  for (const auto& c : controls) {
+    for (const auto& a : actions) {
+      const ChildEnd end = RunInChild([&] {
+        IDispatch* control = nullptr;
+        if (c.library.CreateControl(GuidFromString(c.clsid), &control) != S_OK) return kNoControl;
+        ComPtr<frame::IFormWindow> window;
+        if (control->QueryInterface(frame::IID_IFormWindow(), window.OutVoid()) != S_OK) return kNoControl;
+        PutProperty(control, "KeyPreview", 1);  // the editor's input line shows the form its keys
+        SelfDisconnectingSink::Seen seen;
+        auto* sink = new SelfDisconnectingSink(control, GuidFromString(c.eventsIid), a.event, seen);
+        if (ConnectEvents(control, GuidFromString(c.eventsIid), sink, &sink->cookie) != S_OK) return kNotConnected;
+        sink->Release();
+        if (a.act(window.Get()) != S_OK) return kActionFailed;
+        window.Reset();
+        control->Release();
+        if (seen.destroyedDuringItsCall) return kFreedDuringItsCall;
+        if (!seen.destroyed || seen.heard != 1) return kNotFreedAfter;
+        return kLived;
+      });
+      EXPECT_TRUE(end.Succeeded()) << c.control << ", " << a.action << ": the child " << end.Describe();
+    }
   }
 }
 
