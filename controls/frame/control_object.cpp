@@ -178,9 +178,11 @@ class ControlObject::Window : public IFormWindow {
     forms::Image* image = owner_.Form().PictureControl();
     return CopyPixels(image && image->HasPicture() ? &image->Picture() : nullptr, pixels, width, height);
   }
+  // The caller asked for the pixels: a form that cannot be painted (one larger than a bitmap may be)
+  // is its failure, with the reason in the error information, and its pixels stay as they were.
   HRESULT PaintForm(uint32_t* pixels, int32_t width, int32_t height) override {
     std::unique_ptr<gfx::Bitmap> painted;
-    HRESULT hr = Guarded([&] { painted = owner_.Form().Paint(); });
+    const HRESULT hr = RunGuarded(owner_.Source(), [&] { painted = owner_.Form().Paint(); });
     return Succeeded(hr) ? CopyPixels(painted.get(), pixels, width, height) : hr;
   }
 

@@ -81,7 +81,8 @@ struct IFormWindow : orbalin::com::IUnknown {
   virtual orbalin::com::HRESULT GetPictureSize(int32_t* width, int32_t* height) = 0;
   virtual orbalin::com::HRESULT CopyPicture(uint32_t* pixels, int32_t width, int32_t height) = 0;
   // Paints the whole form as the screen would show it (running its paint event) and copies its
-  // top-left Width x Height pixels as CopyPicture does.
+  // top-left Width x Height pixels as CopyPicture does. A form that cannot be painted (more pixels than
+  // a bitmap may have) is a failure with error information, and Pixels are left as they were.
   virtual orbalin::com::HRESULT PaintForm(uint32_t* pixels, int32_t width, int32_t height) = 0;
 };
 

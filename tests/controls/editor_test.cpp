@@ -1,5 +1,6 @@
 // The editor control through the host: sizes, rendering on every change, private copy and paste.
 #include "platform/forms/system.h"
+#include "platform/graphics/bitmap.h"
 #include "tests/controls/host_fixture.h"
 
 namespace orbalin::host {
@@ -89,6 +90,34 @@ TEST_F(EditorTest, EveryChangeRendersAndAFailedRenderLeavesTheNextKeystrokeToRen
   ASSERT_EQ(PressKey(editor.Get(), 46, 0), S_OK);  // Delete
   EXPECT_EQ(Text(editor.Get()), u"");
   EXPECT_EQ(CountOtherThan(PictureOf(editor.Get()), kWhite), 0);
+}
+
+// A form with more pixels than a bitmap may have cannot be painted: the caller hears of it, with the
+// reason in the error information, and its pixels are left as they were.
+TEST_F(EditorTest, AFormTooLargeToPaintReportsTheFailure) {
+  constexpr int64_t kBudget = gfx::kMaxBitmapPixels;
+  const struct {
+    int32_t width, height;
+  } cases[] = {
+      {static_cast<int32_t>(kBudget / 1200 + 1), 1200},
+      {1200, static_cast<int32_t>(kBudget / 1200 + 1)},
+      {1, static_cast<int32_t>(kBudget + 1)},
+  };
+  constexpr uint32_t kUntouched = 0xABCDEF;
+  for (const auto& c : cases) {
+    ControlRef editor(NewEditor());
+    ASSERT_EQ(PutProperty(editor.Get(), "TextWidth", c.width), S_OK);
+    ASSERT_EQ(PutProperty(editor.Get(), "TextHeight", c.height), S_OK);
+    ComPtr<frame::IFormWindow> window;
+    ASSERT_EQ(editor->QueryInterface(frame::IID_IFormWindow(), window.OutVoid()), S_OK);
+    std::vector<uint32_t> pixels(4, kUntouched);
+    ClearErrorInfo();
+    EXPECT_TRUE(Failed(window->PaintForm(pixels.data(), 2, 2))) << c.width << " x " << c.height;
+    EXPECT_EQ(pixels, std::vector<uint32_t>(4, kUntouched));
+    ErrorInfo info;
+    ASSERT_TRUE(GetErrorInfo(info));
+    EXPECT_NE(info.description.find(u"pixels"), std::u16string::npos);
+  }
 }
 
 TEST_F(EditorTest, RendersOfTheSameTextAgreeWhateverWasTypedBefore) {

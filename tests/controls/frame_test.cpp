@@ -318,7 +318,8 @@ TEST_F(FrameTest, TheFontSizeIsTheHeightInPoints) {
 std::vector<std::u16string> shownErrors;
 void RecordShownError(const std::u16string& message) { shownErrors.push_back(message); }
 
-TEST_F(FrameTest, ErrorsInTheWindowsOwnHandlingGoToTheUserNotTheCaller) {
+// Painting is asked for by the caller, so its failure is the caller's to hear, not the user's.
+TEST_F(FrameTest, AFailureToPaintGoesToTheCallerNotTheUser) {
   auto library = LoadCopy(EDITOR_OCX);
   ControlRef control(Create(*library, editor::kEditorClsid));
   ComPtr<frame::IFormWindow> window;
@@ -328,10 +329,10 @@ TEST_F(FrameTest, ErrorsInTheWindowsOwnHandlingGoToTheUserNotTheCaller) {
   shownErrors.clear();
   forms::SetShowErrorHook(RecordShownError);
   uint32_t pixel = 7;
-  EXPECT_EQ(window->PaintForm(&pixel, 1, 1), S_OK) << "a form too large to paint";
+  EXPECT_TRUE(Failed(window->PaintForm(&pixel, 1, 1))) << "a form too large to paint";
   forms::SetShowErrorHook(nullptr);
-  EXPECT_EQ(shownErrors.size(), 1u);
-  EXPECT_EQ(pixel, 0u);
+  EXPECT_TRUE(shownErrors.empty());
+  EXPECT_EQ(pixel, 7u);
   ASSERT_EQ(PutProperty(control.Get(), "TextWidth", 20), S_OK);
   ASSERT_EQ(PutProperty(control.Get(), "TextHeight", 10), S_OK);
   EXPECT_EQ(window->PaintForm(&pixel, 1, 1), S_OK);
