@@ -1,14 +1,13 @@
 // orbalin-host: loads a control library and drives one control, command by command.
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "base/cp1251.h"
 #include "base/numbers.h"
 #include "platform/com/error_info.h"
+#include "tools/common/document_reader.h"
 #include "tools/host/control_host.h"
 
 using namespace orbalin;
@@ -28,7 +27,8 @@ const char* kUsage =
     "  key CODE [ctrl|shift|alt]  presses a key (virtual-key code)\n"
     "  select START LENGTH        selects part of the input line\n"
     "  data FILE                  assigns the document in FILE (UTF-8 or windows-1251) to Data;\n"
-    "                             a line end LF alone becomes CR LF, as the engine ends lines with CR\n"
+    "                             a line end LF alone becomes CR LF, as the engine ends lines with CR;\n"
+    "                             FILE is a regular file or a pipe of at most 4 MiB\n"
     "  size                       prints the control's size WIDTHxHEIGHT\n"
     "  png FILE                   writes the control's picture\n";
 
@@ -152,14 +152,12 @@ int Run(const std::vector<std::string>& args) {
     } else if (command == "data") {
       need(i, 1);
       needControl(command);
-      std::ifstream in(args[++i], std::ios::binary);
-      if (!in) {
-        std::fprintf(stderr, "orbalin-host: cannot read %s\n", args[i].c_str());
+      std::string bytes;
+      if (!ReadDocumentFile(args[++i], bytes, error)) {
+        std::fprintf(stderr, "orbalin-host: %s\n", error.c_str());
         return 1;
       }
-      std::ostringstream text;
-      text << in.rdbuf();
-      hr = PutText(control.Get(), "Data", FromUtf8(WithCrLineEnds(text.str())));
+      hr = PutText(control.Get(), "Data", FromUtf8(WithCrLineEnds(bytes)));
     } else if (command == "size") {
       needControl(command);
       int32_t width = 0, height = 0;

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "tools/common/document_reader.h"
+
 namespace orbalin::cli {
 
 enum class Encoding { Auto, Utf8, Cp1251 };
@@ -34,19 +36,14 @@ enum OptionBits : unsigned {
 // Reads the arguments after the command name. False with a message in Error on a usage error.
 bool ParseOptions(const std::vector<std::string>& args, unsigned accepted, Options& options, std::string& error);
 
-// The largest document read. The engine abandons a document of more than 100 lines or with a formula
-// beyond its 65,535th character, so a document this large is beyond its limits already.
-constexpr std::size_t kMaxDocumentBytes = 4 * 1024 * 1024;
-
 // Raw document bytes to engine text: UTF-8 converted to windows-1251 (Auto: when the bytes are valid
 // UTF-8 holding a non-ASCII character), every line end (CR LF, LF or CR) made a CR, or a CR LF pair
 // in a document wrapped in "<ff" (the engine deletes those pairs). False with a message naming the
 // line and column of a character that cannot be converted.
 bool DecodeDocument(const std::string& bytes, Encoding encoding, std::string& text, std::string& error);
-// Reads a document's bytes: a regular file or a pipe ("-" standard input, which may also be a
-// terminal) of at most kMaxDocumentBytes. A FIFO that no program writes to is refused at once. False
-// with "cannot read DOC: why" in Error.
-bool ReadDocumentBytes(const std::string& document, std::string& bytes, std::string& error);
+// The document's bytes come through the reader every tool shares.
+using orbalin::kMaxDocumentBytes;
+using orbalin::ReadDocumentBytes;
 // Reads Options.document (a file or "-") and decodes it.
 bool ReadDocument(const Options& options, std::string& text, std::string& error);
 
