@@ -331,6 +331,7 @@ std::string MarkBracketedLists(const std::string& text) {
 class TokenPriorities {
  public:
   explicit TokenPriorities(const std::string& token) { OperatorPriority(token, found_); }
+  explicit TokenPriorities(const OperatorPriorities& fixed) : found_(fixed) {}
 
   // Sets Priorities as a lookup of the token would.
   void Apply(OperatorPriorities& priorities) const {
@@ -416,8 +417,11 @@ std::string BracketToken(const std::string& closer, const std::string& popSlot) 
   return written;
 }
 
-// The product a number written against a bracket or a function's name stands for.
+// The product a number written against a bracket or a function's name stands for. It binds as a number
+// written against a name does: tighter than a product or a quotient written with a sign ("3(x+1)/2" is
+// 3(x+1) halved, as "2x/2" is 2x halved), looser than a power, which the number multiplies ("3(x+1)^2").
 const FormulaToken kImpliedProduct{"*", 0, true};
+const OperatorPriorities kImpliedProductPriorities{110, 112};
 
 class TokenLoop {
  public:
@@ -442,7 +446,7 @@ class TokenLoop {
       if (!number.empty()) {
         // The number, then the product, then what the number stands against, read afresh.
         Emit(number + ",");
-        steps += PlaceOperator(kImpliedProduct);
+        steps += PlaceOperator(kImpliedProduct, TokenPriorities(kImpliedProductPriorities));
         at_ += Length(number);
         continue;
       }
@@ -456,8 +460,9 @@ class TokenLoop {
 
  private:
   // Pops what outranks the token, then pushes it or closes the bracket it meets; returns the pops.
-  long PlaceOperator(const FormulaToken& token) {
-    const TokenPriorities priorities(token.text);
+  long PlaceOperator(const FormulaToken& token) { return PlaceOperator(token, TokenPriorities(token.text)); }
+
+  long PlaceOperator(const FormulaToken& token, const TokenPriorities& priorities) {
     for (long pops = 0;; ++pops) {
       if (stack_.Empty() || IsOpener(CharAt(token.text, 1))) {
         stack_.Push(token.text, priorities);

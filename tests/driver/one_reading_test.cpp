@@ -58,6 +58,8 @@ TEST(OneReading, TheAnswerIsTheDerivativeOfWhatIsDrawn) {
       {"2sin(x)^2", [](double x) { return 2 * std::sin(x) * std::sin(x); },
        [](double x) { return 4 * std::sin(x) * std::cos(x); }},
       {"2.5(x)", [](double x) { return 2.5 * x; }, [](double) { return 2.5; }},
+      {"3(x+1)/2", [](double x) { return 1.5 * (x + 1); }, [](double) { return 1.5; }},
+      {"6/3(x)", [](double x) { return 2 / x; }, [](double x) { return -2 / (x * x); }},
       {"2log(2,x)", [](double x) { return 2 * std::log(x) / std::log(2.0); },
        [](double x) { return 2 / (x * std::log(2.0)); }},
   };

@@ -33,8 +33,9 @@ TEST(ParseFormula, OperatorsGroupLeftAndUnarySignsBindTightest) {
   for (const ParseCase& c : cases) ExpectParses(c);
 }
 
-// A number written against "(" or against a function's name multiplies what follows it, and a power
-// binds tighter than that product, as it does in 2x^2.
+// A number written against "(" or against a function's name multiplies what follows it. The product
+// binds as the number written against a name does: a power binds tighter (the number multiplies it, as in
+// 2x^2), a quotient or a product written with a sign looser (as in 2x/2).
 TEST(ParseFormula, ANumberAgainstABracketOrAFunctionIsAProduct) {
   const ParseCase cases[] = {
       {"3(x+1)", "3,x,1,+,*,"},
@@ -42,6 +43,11 @@ TEST(ParseFormula, ANumberAgainstABracketOrAFunctionIsAProduct) {
       {"2sin(x)^2", "2,x,sin(),2,^,*,"},
       {"3(x+1)^2", "3,x,1,+,2,^,*,"},
       {"x^3(x+1)", "x,3,^,x,1,+,*,"},
+      {"3(x+1)/2", "3,x,1,+,*,2,/,"},
+      {"a/3(x+1)", "a,3,x,1,+,*,/,"},
+      {"2sin(x)/3", "2,x,sin(),*,3,/,"},
+      {"a*3(x)", "a,3,x,*,*,"},
+      {"-3(x)", "3,-.,x,*,"},
       {"2.5(x)", "2.5,x,*,"},
       {"1e5(x)", "1e5,x,*,"},                   // the whole name reads as a number
       {"2log(2,x)", "2,2,x,log(1;2),*,"},       // a list's marker stands between the name and its bracket

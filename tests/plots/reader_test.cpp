@@ -89,6 +89,7 @@ TEST_F(PlotReader, PlotsWhatTheFormulaIsDrawnAs) {
       {"y=log(10,x)", [](double x) { return std::log10(x); }},
       {"y=log(x,10)", [](double x) { return 1 / std::log10(x); }},
       {"y=3(x+1)", [](double x) { return 3 * (x + 1); }},
+      {"y=3(x+1)/10", [](double x) { return 0.3 * (x + 1); }},
       {"y=2sin(x)", [](double x) { return 2 * std::sin(x); }},
       {"y=2sin(x)^2", [](double x) { return 2 * std::sin(x) * std::sin(x); }},
       {"y=(2x)^2", [](double x) { return 4 * x * x; }},
