@@ -53,29 +53,6 @@ bool EndsInBracketPair(std::string_view t) {
   return IsOpener(t[open]);
 }
 
-// The first letter of a name: Latin, or Cyrillic in windows-1251.
-bool IsLetter(char c) {
-  const unsigned char u = static_cast<unsigned char>(c);
-  return (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || u >= 0xC0 || u == 0xA8 || u == 0xB8;
-}
-
-// A number written against a name ("2x", "0.5t", "3ab"): its digits (with a decimal fraction) and
-// the name that follows them. A token that reads whole as a number ("1.5E2") is a number.
-bool SplitNumberAndName(const std::string& token, std::string& number, std::string& name) {
-  std::size_t end = 0;
-  while (end < token.size() && IsDigit(token[end])) ++end;
-  if (end == 0) return false;
-  if (end + 1 < token.size() && token[end] == '.' && IsDigit(token[end + 1])) {
-    ++end;
-    while (end < token.size() && IsDigit(token[end])) ++end;
-  }
-  double value = 0;
-  if (end == token.size() || !IsLetter(token[end]) || ReadDecimal(token, value)) return false;
-  number = token.substr(0, end);
-  name = token.substr(end);
-  return true;
-}
-
 // An operand on the stack of ReadCoefficientProducts: where its text starts, and whether it still
 // owes the product with its number.
 struct CoefficientOperand {
@@ -102,7 +79,7 @@ void ReadCoefficientProducts(std::string& postfix) {
     from = comma + 1;
     const std::size_t arity = static_cast<std::size_t>(TokenArity(token));
     std::string number, name;
-    if (arity == 0 && SplitNumberAndName(token, number, name)) {
+    if (arity == 0 && SplitNumberAgainstName(token, number, name)) {
       operands.push_back({out.size(), true});
       out += number + "," + name + ",";
       continue;

@@ -142,16 +142,10 @@ std::string BracketSuffix(WorkingText& working, int bracketAt) {
 
 FormulaToken ReadName(WorkingText& working, int from) {
   const std::string& text = working.Text();
-  int end = from + 1;
-  while (end <= Length(text)) {
-    const char x = CharAt(text, end);
-    if (IsOperatorChar(x) || x == kFormulaEndMark || StartsWordOperator(text, end)) break;
-    ++end;
-  }
   FormulaToken token;
-  token.count = end - from;
+  token.count = NameLength(text, from);
   token.text = Copy(text, from, token.count);
-  token.text += BracketSuffix(working, end);
+  token.text += BracketSuffix(working, from + token.count);
   return token;
 }
 
@@ -199,6 +193,16 @@ FormulaToken ReadUnclassified(WorkingText& working, int from) {
 }
 
 }  // namespace
+
+int NameLength(const std::string& text, int from) {
+  int end = from + 1;
+  while (end <= Length(text)) {
+    const char x = CharAt(text, end);
+    if (IsOperatorChar(x) || x == kFormulaEndMark || StartsWordOperator(text, end)) break;
+    ++end;
+  }
+  return end - from;
+}
 
 WorkingText::WorkingText(std::string text) : text_(std::move(text)) {
   origin_.resize(text_.size());

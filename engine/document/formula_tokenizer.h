@@ -34,4 +34,8 @@ class WorkingText {
 FormulaToken ReadFormulaToken(WorkingText& workingText, int from);
 FormulaToken ReadFormulaToken(std::string& workingText, int from = 1);
 
+// The length of the name that starts at the 1-based position From, as a token reads it: from its first
+// character up to an operator character, the end mark or the start of a word operator.
+int NameLength(const std::string& text, int from);
+
 }  // namespace orbalin

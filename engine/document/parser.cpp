@@ -33,6 +33,7 @@ using notation::IsCloser;
 using notation::kFormulaEndMark;
 using notation::IsOpener;
 bool IsSeparator(char c) { return c == ',' || c == ';'; }
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 char CloserOf(char opener) {
   switch (opener) {
@@ -205,6 +206,52 @@ std::string GatherLooseItems(const std::string& text, int commandPos) {
   return out;
 }
 
+// --- Brackets around a number written against a name ---------------------------------------------------
+// Brackets the writer put around a number written against a name keep the two together: "(2x)^2" is the
+// square of 2x, where "2x^2" is 2 times the square of x. Inside such brackets the number and the name are
+// written as the product they are, "(2*x)", which the typesetter brackets again where it has to. A
+// function's own bracket ("sin(2x)") holds its argument whole anyway and is left as it is. The list
+// markers come later, so only brackets of the writer's are met here.
+
+// The "(" at O groups what it encloses: no function's name stands before it, or only a number, which
+// multiplies the group.
+bool OpensGroup(const std::string& text, int o) {
+  int start = o;
+  while (start > 1) {
+    const char c = CharAt(text, start - 1);
+    if (IsOperatorChar(c) || IsSeparator(c) || c == kFormulaEndMark) break;
+    --start;
+  }
+  std::string before = Copy(text, start, o - start);
+  // The "." of a marked sign or bracket ("-.", "(.") belongs to that sign or bracket.
+  if (start > 1 && StartsWith(before, ".")) before = CopyFrom(before, 2);
+  double value = 0;
+  return before.empty() || ReadDecimal(before, value);
+}
+
+std::string KeepBracketedProducts(const std::string& text) {
+  std::string kept;
+  int copied = 0;  // characters of Text already copied to Kept
+  for (int o = 1; o <= Length(text); ++o) {
+    if (CharAt(text, o) != '(' || !IsDigit(CharAt(text, o + 1))) continue;
+    const int length = NameLength(text, o + 1);
+    const int close = o + 1 + length;
+    const char afterClose = CharAt(text, close + 1);
+    if (CharAt(text, close) != ')' || afterClose == '.' || afterClose == '_') continue;
+    const std::string content = Copy(text, o + 1, length);
+    std::string number, name;
+    if (content.find_first_of(",;") != std::string::npos || !SplitNumberAgainstName(content, number, name) ||
+        !OpensGroup(text, o))
+      continue;
+    const int numberEnd = o + Length(number);
+    kept += Copy(text, copied + 1, numberEnd - copied);
+    kept += '*';
+    copied = numberEnd;
+  }
+  if (copied == 0) return text;
+  return kept + CopyFrom(text, copied + 1);
+}
+
 // --- List markers ---------------------------------------------------------------------------------------
 // Every separator becomes a closing bracket and adds an opening one in front of its list, so that each
 // item of the list stands in brackets of its own; a marker "@G@N@" in front of the list counts its groups
@@ -284,6 +331,7 @@ std::string MarkBracketedLists(const std::string& text) {
 class TokenPriorities {
  public:
   explicit TokenPriorities(const std::string& token) { OperatorPriority(token, found_); }
+  explicit TokenPriorities(const OperatorPriorities& fixed) : found_(fixed) {}
 
   // Sets Priorities as a lookup of the token would.
   void Apply(OperatorPriorities& priorities) const {
@@ -369,6 +417,12 @@ std::string BracketToken(const std::string& closer, const std::string& popSlot) 
   return written;
 }
 
+// The product a number written against a bracket or a function's name stands for. It binds as a number
+// written against a name does: tighter than a product or a quotient written with a sign ("3(x+1)/2" is
+// 3(x+1) halved, as "2x/2" is 2x halved), looser than a power, which the number multiplies ("3(x+1)^2").
+const FormulaToken kImpliedProduct{"*", 0, true};
+const OperatorPriorities kImpliedProductPriorities{110, 112};
+
 class TokenLoop {
  public:
   explicit TokenLoop(std::string text) : working_(std::move(text)) {}
@@ -388,6 +442,14 @@ class TokenLoop {
         return true;
       }
       const FormulaToken token = ReadFormulaToken(working_, at_);
+      const std::string number = NumberAgainstBracket(token);
+      if (!number.empty()) {
+        // The number, then the product, then what the number stands against, read afresh.
+        Emit(number + ",");
+        steps += PlaceOperator(kImpliedProduct, TokenPriorities(kImpliedProductPriorities));
+        at_ += Length(number);
+        continue;
+      }
       if (token.isOperator)
         steps += PlaceOperator(token);
       else
@@ -398,8 +460,9 @@ class TokenLoop {
 
  private:
   // Pops what outranks the token, then pushes it or closes the bracket it meets; returns the pops.
-  long PlaceOperator(const FormulaToken& token) {
-    const TokenPriorities priorities(token.text);
+  long PlaceOperator(const FormulaToken& token) { return PlaceOperator(token, TokenPriorities(token.text)); }
+
+  long PlaceOperator(const FormulaToken& token, const TokenPriorities& priorities) {
     for (long pops = 0;; ++pops) {
       if (stack_.Empty() || IsOpener(CharAt(token.text, 1))) {
         stack_.Push(token.text, priorities);
@@ -423,6 +486,21 @@ class TokenLoop {
     }
   }
 
+  // A number written against "(" or against a function's name is a product: "3(x+1)" reads 3*(x+1),
+  // "2sin(x)" 2*sin(x). The number at the front of such a token, or "" when the token is none.
+  std::string NumberAgainstBracket(const FormulaToken& token) const {
+    if (!token.isOperator || CharAt(working_.Text(), at_ + token.count) != '(') return "";
+    const std::string name = Copy(working_.Text(), at_, token.count);
+    // A list's marker ("2log@1@2@") stands between the name and its bracket.
+    const int marker = Pos(std::string(1, kMarkerChar), name);
+    const std::string word = marker > 0 ? Copy(name, 1, marker - 1) : name;
+    if (!IsDigit(CharAt(word, 1))) return "";
+    double value = 0;
+    if (ReadDecimal(word, value)) return word;
+    std::string number, rest;
+    return SplitNumberAgainstName(word, number, rest) ? number : "";
+  }
+
   void Emit(const std::string& piece) {
     const std::size_t before = Document.PostfixFormula.size();
     Document.PostfixFormula += piece;
@@ -438,8 +516,6 @@ class TokenLoop {
 };
 
 // --- Post-pass ------------------------------------------------------------------------------------------
-
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 int DigitsEnd(const std::string& text, int from) {
   int at = from;
@@ -488,6 +564,8 @@ void ParseFormula(const std::string& formulaSource) {
   CheckPositions(text);
   const int commandPos = MarkCommandSeparator(text);
   text = GatherLooseItems(text, commandPos);
+  CheckPositions(text);
+  text = KeepBracketedProducts(text);
   CheckPositions(text);
   text = MarkBracketedLists(text);
 

@@ -190,15 +190,18 @@ void TypesetBigOperatorTwoLimits() {
 }
 
 void TypesetLogarithmWithBase() {
+  // The first argument is the base, set small after the word log; the second is the argument after it.
   const auto operands = TwoOperandSearch();
-  const FormulaNode& a = operands[0].Box;  // argument
-  const FormulaNode& b = operands[1].Box;  // base
+  const Operand& base = operands[0];
+  const Operand& argument = operands[1];
+  const FormulaNode& a = argument.Box;
+  const FormulaNode& b = base.Box;
   const long long lu = Document.LineUnit;
   const long long cu = Document.CharUnit;
   const long long wordWidth = BoxSize(MeasureText("log") + 2);
   // A power over this logarithm finds its base again through these three numbers: the base's item
   // count and width, and the word's item.
-  const std::string baseMetrics = MetricField(BoxSize(static_cast<long long>(operands[1].Items.size()))) +
+  const std::string baseMetrics = MetricField(BoxSize(static_cast<long long>(base.Items.size()))) +
                                   MetricField(b.Width) + MetricField(Typesetting.TokenIndex);
 
   const bool parens = TagIsOneOf(a.OperatorTag, {"+", "-", "*", "^", "+.", "-.", "+-.", "-+."});
@@ -209,11 +212,11 @@ void TypesetLogarithmWithBase() {
   SetOperatorItem("log", 0, a.LineTop, lu, wordWidth);
 
   const long long drop = Trunc(lu - lu / 3.0L);
-  PlaceReduced(operands[1], wordWidth, a.LineTop + drop);
-  PlaceOperand(operands[0], ItemPosition(wordWidth + b.Width + (parens ? cu : 0)), 0);
+  PlaceReduced(base, wordWidth, a.LineTop + drop);
+  PlaceOperand(argument, ItemPosition(wordWidth + b.Width + (parens ? cu : 0)), 0);
   FinishConstruct({a.Width + b.Width + wordWidth + (parens ? 2 * cu : 0),
                    std::max<long long>(a.Height, a.LineTop + b.Height + drop), a.LineTop, "log", baseMetrics},
-                  OperatorItem::Drawn, {operands[1].Node}, parens ? 2 : 0);
+                  OperatorItem::Drawn, {argument.Node}, parens ? 2 : 0);
 }
 
 void TypesetExtremum() {

@@ -24,11 +24,59 @@ void ExpectParses(const ParseCase& c) { EXPECT_EQ(Parse(c.source), c.postfix) <<
 TEST(ParseFormula, OperatorsGroupLeftAndUnarySignsBindTightest) {
   const ParseCase cases[] = {
       {"a-b*c", "a,b,c,*,-,"},   {"a-b-c", "a,b,-,c,-,"},     {"a^b^c", "a,b,^,c,^,"},
-      {"-x^2", "x,-.,2,^,"},     {"sin(x)^2", "x,sin(),2,^,"}, {"2sin(x)", "x,2sin(),"},
+      {"-x^2", "x,-.,2,^,"},     {"sin(x)^2", "x,sin(),2,^,"},
       {"x=-y", "x,y,-.,=,"},     {"x<=-1", "x,1,-.,<=,"},      {"x<-y", "x,y,-.,<,"},
       {"x<-'y", "x,y,<-,"},      {"x<->y", "x,y,<->,"},        {"x^-2", "x,^,2,-,"},
       {"{+x}", "x,+,"},          {"{+-x}", "x,+-.,"},          {"1e-3", "1e,3,-,"},
       {"a+b*[x]d", "a,b,x,[]d,*,+,"},
+  };
+  for (const ParseCase& c : cases) ExpectParses(c);
+}
+
+// A number written against "(" or against a function's name multiplies what follows it. The product
+// binds as the number written against a name does: a power binds tighter (the number multiplies it, as in
+// 2x^2), a quotient or a product written with a sign looser (as in 2x/2).
+TEST(ParseFormula, ANumberAgainstABracketOrAFunctionIsAProduct) {
+  const ParseCase cases[] = {
+      {"3(x+1)", "3,x,1,+,*,"},
+      {"2sin(x)", "2,x,sin(),*,"},
+      {"2sin(x)^2", "2,x,sin(),2,^,*,"},
+      {"3(x+1)^2", "3,x,1,+,2,^,*,"},
+      {"x^3(x+1)", "x,3,^,x,1,+,*,"},
+      {"3(x+1)/2", "3,x,1,+,*,2,/,"},
+      {"a/3(x+1)", "a,3,x,1,+,*,/,"},
+      {"2sin(x)/3", "2,x,sin(),*,3,/,"},
+      {"a*3(x)", "a,3,x,*,*,"},
+      {"-3(x)", "3,-.,x,*,"},
+      {"2.5(x)", "2.5,x,*,"},
+      {"1e5(x)", "1e5,x,*,"},                   // the whole name reads as a number
+      {"2log(2,x)", "2,2,x,log(1;2),*,"},       // a list's marker stands between the name and its bracket
+      {"3(a,b)", "3,a,b,(1;2),*,"},
+      {"y=2sin(x)", "y,2,x,sin(),*,=,"},
+      // Names that do not begin with a number stay functions.
+      {"f(x)", "x,f(),"},
+      {"x2(y)", "y,x2(),"},
+  };
+  for (const ParseCase& c : cases) ExpectParses(c);
+}
+
+// Brackets around a number written against a name keep the product whole; without them the number
+// multiplies the power alone (the algebra reads 2x^2 so), and a function's own bracket is left alone.
+TEST(ParseFormula, BracketsAroundANumberAgainstANameKeepTheProduct) {
+  const ParseCase cases[] = {
+      {"(2x)^2", "2,x,*,2,^,"},
+      {"(0.5t)^3", "0.5,t,*,3,^,"},
+      {"(2x)", "2,x,*,"},
+      {"((2x))^2", "2,x,*,2,^,"},
+      {"-(2x)^2", "2,x,*,-.,2,^,"},
+      {"3(2x)^2", "3,2,x,*,2,^,*,"},
+      {"a/(2x)", "a,2,x,*,/,"},
+      {"2x^2", "2x,2,^,"},
+      {"sin(2x)", "2x,sin(),"},
+      {"f(2x,y)", "2x,y,f(1;2),"},
+      {"(x2)^2", "x2,2,^,"},
+      {"(1.5E2)^2", "1.5E2,2,^,"},
+      {"(.2x).^2", "2x,(),2,^,"},
   };
   for (const ParseCase& c : cases) ExpectParses(c);
 }

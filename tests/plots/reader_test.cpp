@@ -2,11 +2,13 @@
 // lines, the limits that abandon, and where the block ends.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <initializer_list>
 #include <random>
 #include <string>
 
 #include "base/abandon.h"
+#include "engine/document/driver.h"
 #include "engine/document/plot_blocks.h"
 #include "tests/plots/plot_test_support.h"
 
@@ -73,6 +75,37 @@ TEST_F(PlotReader, NumberAgainstANameIsAProduct) {
     Read({"$Fig", std::string("&&FK:1 $$") + c.formula + "$$ [-1,1]"});
     EXPECT_EQ(Tokens(1), c.tokens) << c.formula;
     EXPECT_EQ(Plots.CurveForm[1].str(), "y=fx") << c.formula;
+  }
+}
+
+// A plot line's formula goes through the formula pass like every other: the plot draws what the
+// formula is drawn as. The logarithm's first argument is its base; a number against "(" or a function's
+// name multiplies what follows; brackets around a number against a name keep the product whole.
+TEST_F(PlotReader, PlotsWhatTheFormulaIsDrawnAs) {
+  struct Case {
+    const char* formula;
+    double (*value)(double);
+  } cases[] = {
+      {"y=log(10,x)", [](double x) { return std::log10(x); }},
+      {"y=log(x,10)", [](double x) { return 1 / std::log10(x); }},
+      {"y=3(x+1)", [](double x) { return 3 * (x + 1); }},
+      {"y=3(x+1)/10", [](double x) { return 0.3 * (x + 1); }},
+      {"y=2sin(x)", [](double x) { return 2 * std::sin(x); }},
+      {"y=2sin(x)^2", [](double x) { return 2 * std::sin(x) * std::sin(x); }},
+      {"y=(2x)^2", [](double x) { return 4 * x * x; }},
+      {"y=2x^2", [](double x) { return 2 * x * x; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.formula);
+    std::string document = std::string("$Fig\r&&FK:1 $$") + c.formula + "$$ [1.5,3]";
+    ASSERT_FALSE(ProcessDocumentFormulas(document).has_value());
+    const int lineEnd = Pos("\r", document);
+    Read({Copy(document, 1, lineEnd - 1), CopyFrom(document, lineEnd + 1)});
+    ASSERT_GT(Plots.RangeSampleEnd[1][1], 30);
+    for (int i = Plots.RangeSampleBase[1][1] + 1; i <= Plots.RangeSampleEnd[1][1]; ++i) {
+      const double x = Plots.PlotSamples[1].X[i];
+      EXPECT_NEAR(Plots.PlotSamples[1].Y[i], c.value(x), 1e-9 * (1 + std::fabs(c.value(x)))) << "at x = " << x;
+    }
   }
 }
 

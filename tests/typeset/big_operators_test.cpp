@@ -117,21 +117,22 @@ TEST_F(BigOperators, SymbolSizeFromTheBody) {
 
 TEST_F(BigOperators, LogarithmWithBase) {
   const int L = MeasureText("log") + 2;
+  // The first argument is the base, set small after the word; the second is the argument after it.
   const ConstructCase cases[] = {
-      {"x,2,log(1;2),", {}, {{"x", L + 10, 0, 10, 10}, {"2", L, 6, 10, 10}, {"log", 0, 0, L, 10}}, {"2"},
+      {"2,x,log(1;2),", {}, {{"2", L, 6, 10, 10}, {"x", L + 10, 0, 10, 10}, {"log", 0, 0, L, 10}}, {"2"},
        {L + 20, 16, 0, "log"}, "  1 10  3", 3},
-      {"a,b,+,2,log(1;2),", {},
-       {{"a", L + 20, 0, 10, 10},
+      {"2,a,b,+,log(1;2),", {},
+       {{"2", L, 6, 10, 10},
+        {"a", L + 20, 0, 10, 10},
         {"b", L + 40, 0, 10, 10},
         {"+", L + 30, 0, 10, 10},
-        {"2", L, 6, 10, 10},
         {"log", 0, 0, L, 10},
         {"(", L + 10, 0, 10, 10},
         {")", L + 50, 0, 10, 10}},
        {"2"}, {L + 60, 16, 0, "log"}, "  1 10  5", 7},
       // A base of two items and a deeper argument: the base hangs from the argument's main line.
-      {"x,n,1,-,log(1;2),", ShapeNode(1, 10, 31, 10, "/"),
-       {{"x", L + 30, 0, 10, 10}, {"n", L, 16, 10, 10}, {"1", L + 20, 16, 10, 10}, {"-", L + 10, 16, 10, 10},
+      {"n,1,-,x,log(1;2),", ShapeNode(4, 10, 31, 10, "/"),
+       {{"n", L, 16, 10, 10}, {"1", L + 20, 16, 10, 10}, {"-", L + 10, 16, 10, 10}, {"x", L + 30, 0, 10, 10},
         {"log", 0, 10, L, 10}},
        {"n", "1", "-"}, {L + 40, 31, 10, "log"}, "  3 30  5", 5},
   };

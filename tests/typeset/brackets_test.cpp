@@ -171,7 +171,7 @@ TEST_F(Brackets, SmallBracketsStandOnTheEnclosedMainLine) {
       "x,2,^,1,+,-.,",                   // -(x^2 + 1)
       "x,2,^,1,+,!(),",                  // (x^2 + 1)!
       "x,2,^,1,+,3,mod,",                // (x^2 + 1) mod 3
-      "x,2,^,1,+,2,log(1;2),",           // log_2 (x^2 + 1)
+      "2,x,2,^,1,+,log(1;2),",           // log_2 (x^2 + 1)
       "n,x,2,^,1,+,lim(1;2),",           // lim_n (x^2 + 1)
       "n,x,2,^,1,+,uplim(1;2),",         // the same with a bar over lim
       "x,2,^,1,+,x,1,-,*,",              // (x^2 + 1)(x - 1)

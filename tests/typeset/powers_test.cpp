@@ -41,11 +41,11 @@ TEST_F(Powers, ByKindOfBase) {
       {"sin,2,^,", ShapeNode(1, 30, 30, 20, "sin()"), {{"sin", 0, 0, 30, 10}, {"2", sin + 1, 13, 10, 10}}, {"2"},
        {40, 30, 20, "^"}, " 10", 3},
       // The logarithm's exponent stands over its base; the argument moves on by the extra width.
-      {"x,2,log(1;2),34,^,", {},
-       {{"x", log + 20, 6, 10, 10}, {"2", log, 12, 10, 10}, {"log", 0, 6, log, 10}, {"34", log, 0, 20, 10}},
+      {"2,x,log(1;2),34,^,", {},
+       {{"2", log, 12, 10, 10}, {"x", log + 20, 6, 10, 10}, {"log", 0, 6, log, 10}, {"34", log, 0, 20, 10}},
        {"2", "34"}, {log + 30, 23, 7, "^"}, " 20  1 10", 5},
-      {"x,2,log(1;2),3,^,", {},
-       {{"x", log + 10, 6, 10, 10}, {"2", log, 12, 10, 10}, {"log", 0, 6, log, 10}, {"3", log, 0, 10, 10}},
+      {"2,x,log(1;2),3,^,", {},
+       {{"2", log, 12, 10, 10}, {"x", log + 10, 6, 10, 10}, {"log", 0, 6, log, 10}, {"3", log, 0, 10, 10}},
        {"2", "3"}, {log + 20, 23, 7, "^"}, " 10  1 10", 5},
       // An exponent of four digits' width keeps the first three in MetricTag.
       {"x,e,^,", ShapeNode(2, 1234, 10, 0), {{"x", 0, 7, 10, 10}, {"e", 10, 0, 10, 10}}, {"e"}, {1244, 17, 7, "^"},
@@ -85,7 +85,7 @@ TEST_F(Powers, ExponentItemsAreMarked) {
       {"x,2,^,", {"2"}},
       {"x,y,^,z,^,", {"y", "z"}},
       {"x,a,b,+,^,", {"a", "b", "+"}},
-      {"x,2,log(1;2),3,^,", {"3"}},  // the logarithm's base is small but no exponent
+      {"2,x,log(1;2),3,^,", {"3"}},  // the logarithm's base is small but no exponent
   };
   for (const MarkCase& c : cases) {
     TypesetFormula(c.input);

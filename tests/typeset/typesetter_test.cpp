@@ -172,7 +172,7 @@ TEST_F(Core, WordsAreMeasuredInTheTextFont) {
   gfx::Canvas& canvas = Painting.Canvas();
   canvas.font.name = "Symbol";
   canvas.font.SetSize(10);
-  TypesetFormula("x,2,log(1;2),");
+  TypesetFormula("2,x,log(1;2),");
   EXPECT_EQ(Item(3).Text, "log");
   EXPECT_EQ(Item(3).Width, 32);  // the word and 2 pixels
   TypesetFormula("x,sin(),");

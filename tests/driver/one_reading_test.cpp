@@ -1,0 +1,135 @@
+// A formula means one thing to the drawing and to the algebra: the postfix form the formula pass hands
+// the typesetter is the one the derivative is taken of, and its value is the function the writer meant.
+// The logarithm's first argument is its base; a number against "(" or a function's name multiplies what
+// follows; brackets around a number against a name keep the product whole.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "base/text.h"
+#include "engine/algebra/algebra.h"
+#include "engine/document/driver.h"
+#include "engine/state/document_state.h"
+#include "tests/algebra/postfix_evaluator.h"
+#include "tests/support/render_fixture.h"
+
+namespace orbalin {
+namespace {
+
+using testing_support::PostfixEvaluator;
+
+struct RequestCase {
+  const char* formula;      // as written, in x
+  double (*value)(double);  // what it means
+  double (*slope)(double);  // its derivative
+};
+
+// The formula pass over one formula; its postfix form.
+std::string FormulaPass(const std::string& formula) {
+  std::string text = "$$" + formula + "$$";
+  EXPECT_FALSE(ProcessDocumentFormulas(text).has_value()) << formula;
+  const int open = Pos("$$", text);
+  return Copy(text, open + 2, Length(text) - open - 3);
+}
+
+double ValueAt(std::string postfix, double x) {
+  ReadCoefficientProducts(postfix);  // "2x" is drawn as one token and read as 2*x
+  return PostfixEvaluator(postfix).Evaluate({{"x", x}});
+}
+
+bool Close(double expected, double actual) { return std::fabs(expected - actual) <= 1e-9 * (1 + std::fabs(expected)); }
+
+const double kPoints[] = {0.7, 1.3, 2.9};
+
+// The drawn request "f, x, dd" and its answer after "=": the drawn f has the meant value and the answer
+// the meant derivative.
+TEST(OneReading, TheAnswerIsTheDerivativeOfWhatIsDrawn) {
+  const RequestCase cases[] = {
+      {"log(2,x)", [](double x) { return std::log(x) / std::log(2.0); }, [](double x) { return 1 / (x * std::log(2.0)); }},
+      {"log(x,2)", [](double x) { return std::log(2.0) / std::log(x); },
+       [](double x) { return -std::log(2.0) / (x * std::log(x) * std::log(x)); }},
+      {"(2x)^2", [](double x) { return 4 * x * x; }, [](double x) { return 8 * x; }},
+      {"2x^2", [](double x) { return 2 * x * x; }, [](double x) { return 4 * x; }},
+      {"3(2x)^2", [](double x) { return 12 * x * x; }, [](double x) { return 24 * x; }},
+      {"3(x+1)", [](double x) { return 3 * (x + 1); }, [](double) { return 3.0; }},
+      {"3(x+1)^2", [](double x) { return 3 * (x + 1) * (x + 1); }, [](double x) { return 6 * (x + 1); }},
+      {"2sin(x)", [](double x) { return 2 * std::sin(x); }, [](double x) { return 2 * std::cos(x); }},
+      {"2sin(x)^2", [](double x) { return 2 * std::sin(x) * std::sin(x); },
+       [](double x) { return 4 * std::sin(x) * std::cos(x); }},
+      {"2.5(x)", [](double x) { return 2.5 * x; }, [](double) { return 2.5; }},
+      {"3(x+1)/2", [](double x) { return 1.5 * (x + 1); }, [](double) { return 1.5; }},
+      {"6/3(x)", [](double x) { return 2 / x; }, [](double x) { return -2 / (x * x); }},
+      {"2log(2,x)", [](double x) { return 2 * std::log(x) / std::log(2.0); },
+       [](double x) { return 2 / (x * std::log(2.0)); }},
+  };
+  const std::string request = ",x,dd(1;2),";
+  for (const RequestCase& c : cases) {
+    SCOPED_TRACE(c.formula);
+    const std::string postfix = FormulaPass(std::string("dd(") + c.formula + ",x)=d,");
+    const int at = Pos(request, postfix);
+    ASSERT_GT(at, 0) << postfix;
+    ASSERT_TRUE(EndsWith(postfix, ",=,")) << postfix;
+    const std::string drawn = Copy(postfix, 1, at);
+    const int answerStart = at + Length(request);
+    const std::string answer = Copy(postfix, answerStart, Length(postfix) - 2 - answerStart + 1);
+    for (double x : kPoints) {
+      EXPECT_TRUE(Close(c.value(x), ValueAt(drawn, x))) << drawn << " at " << x;
+      EXPECT_TRUE(Close(c.slope(x), ValueAt(answer, x))) << answer << " at " << x;
+    }
+  }
+}
+
+class OneReadingDrawn : public RenderFixture {
+ protected:
+  // The items the one formula run of Document draws.
+  std::vector<LayoutItem> DrawnItems(const std::string& document) {
+    keepRuns = true;
+    EXPECT_TRUE(Render(document)) << reason;
+    std::vector<LayoutItem> items;
+    if (Document.RunRecords.size() != 1) return items;
+    for (const LayoutItem& item : Document.RunRecords[0].Items)
+      if (item.Owner == Document.RunRecords[0].Owner) items.push_back(item);
+    return items;
+  }
+  static const LayoutItem* Find(const std::vector<LayoutItem>& items, const std::string& text) {
+    for (const LayoutItem& item : items)
+      if (item.Text == text) return &item;
+    return nullptr;
+  }
+};
+
+// log(2,8) is 3: the 2 stands small right after the word, the 8 at full size after it.
+TEST_F(OneReadingDrawn, TheLogarithmsFirstArgumentIsTheBaseSetSmall) {
+  const std::vector<LayoutItem> items = DrawnItems("$$log(2,8)$$");
+  const LayoutItem* word = Find(items, "log");
+  const LayoutItem* base = Find(items, "2");
+  const LayoutItem* argument = Find(items, "8");
+  ASSERT_TRUE(word && base && argument);
+  EXPECT_EQ(base->Reduced, 1);
+  EXPECT_EQ(base->X, word->X + word->Width);
+  EXPECT_EQ(argument->Reduced, 0);
+  EXPECT_GT(argument->X, base->X);
+  EXPECT_GT(base->Y, argument->Y);  // the base hangs below the main line
+}
+
+// (2x)^2 is drawn with its brackets, the exponent after the closing one.
+TEST_F(OneReadingDrawn, BracketsAroundANumberAgainstANameStayInTheDrawing) {
+  const std::vector<LayoutItem> items = DrawnItems("$$(2x)^2$$");
+  const LayoutItem* open = Find(items, "(");
+  const LayoutItem* close = Find(items, ")");
+  const LayoutItem* name = Find(items, "x");
+  ASSERT_TRUE(open && close && name);
+  EXPECT_LT(open->X, name->X);
+  EXPECT_GT(close->X, name->X);
+  int exponents = 0;
+  for (const LayoutItem& item : items) {
+    if (item.Text != "2" || item.X < close->X) continue;
+    ++exponents;
+    EXPECT_LT(item.Y, name->Y);  // raised
+  }
+  EXPECT_EQ(exponents, 1);
+}
+
+}  // namespace
+}  // namespace orbalin
