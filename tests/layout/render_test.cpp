@@ -196,6 +196,40 @@ TEST_F(RenderTest, LongDocumentsAreShownToTheirLastLine) {
   }
 }
 
+// The drawing the last render handed over.
+struct Picture {
+  int32_t width = 0, height = 0;
+  std::vector<gfx::Color> pixels;
+};
+
+Picture Drawn() {
+  Picture drawn;
+  drawn.width = Document.ContentWidth;
+  drawn.height = Document.ContentHeight;
+  for (int y = 0; y < drawn.height; ++y)
+    for (int x = 0; x < drawn.width; ++x) drawn.pixels.push_back(Painting.OutputBitmap->Pixel(x, y));
+  return drawn;
+}
+
+TEST_F(RenderTest, SystemOrMatrixWiderThanTheWidthStaysWhole) {
+  const char* const documents[] = {
+      "$$a+b+c=d&e a-b=c&e a*b=c$$",
+      "Systems: $$x+y=3&e x-y=1$$ and $$x>0|e x<-1$$",
+      "$$(a+b+c+d,e;f,g+h+i+j)$$",
+      "$$Tab(a+b+c+d,e;f,g+h+i+j)$$",
+  };
+  for (const char* document : documents) {
+    ASSERT_TRUE(Render(document, 800)) << reason;
+    const Picture wide = Drawn();
+    ASSERT_GT(wide.width, 100) << document;
+    ASSERT_TRUE(Render(document, 100)) << reason;
+    const Picture narrow = Drawn();
+    EXPECT_EQ(narrow.width, wide.width) << document;
+    EXPECT_EQ(narrow.height, wide.height) << document;
+    EXPECT_TRUE(narrow.pixels == wide.pixels) << document;
+  }
+}
+
 TEST_F(RenderTest, WideFormulaWithoutBreakPointsIsShownWhole) {
   std::string product = "__a,";
   for (int i = 0; i < 30; ++i) product += "b,*,";
