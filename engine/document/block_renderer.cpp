@@ -114,14 +114,18 @@ std::vector<TextPiece> CollectTextPieces(const std::string& line, const RunBox b
   return pieces;
 }
 
-void SaveBreakRun() {
-  Document.LineBreakRun.Present = true;
-  Document.LineBreakRun.X = Document.RunX[1];
-  Document.LineBreakRun.Items.clear();
-  for (int i = 1; i <= Document.RunItemCount[1]; ++i) {
-    const LayoutItem& item = Typesetting.LayoutItems.At(1, i);
-    Document.LineBreakRun.Items.push_back(
-        {item.Text, item.X, item.Reduced, item.Breakable != "n", item.Owner == Typesetting.OperandA});
+// Every run of the line, so that an over-wide line breaks at the operators of any of its formulas.
+void SaveBreakRuns() {
+  Document.LineBreakRuns.clear();
+  for (int k = 1; k <= Document.RunCount; ++k) {
+    BreakRun run;
+    run.X = Document.RunX[k];
+    for (int i = 1; i <= Document.RunItemCount[k]; ++i) {
+      const LayoutItem& item = Typesetting.LayoutItems.At(k, i);
+      run.Items.push_back({item.Text, item.X, item.Width, item.Reduced, item.Breakable != "n",
+                           item.Owner == Typesetting.OperandA});
+    }
+    Document.LineBreakRuns.push_back(std::move(run));
   }
 }
 
@@ -158,7 +162,7 @@ int64_t DrawRunsAndPieces(uint16_t lineNumber, const std::string& line, gfx::Can
     Typesetting.FormulaSlot = static_cast<uint16_t>(k);
     PaintFormula(Document.RunItemCount[k], Document.RunX[k], Document.RunTop[k]);
   }
-  SaveBreakRun();
+  SaveBreakRuns();
   if (Document.KeepRunRecords) RecordRuns(lineNumber, boxes);
 
   // The pieces are text, whatever font the last run's painting left on the canvas.
@@ -303,7 +307,7 @@ void RenderDocumentBlocks(uint16_t firstLine, uint16_t lastLine) {
     StripBand band;
     band.Top = Document.PenY;
     const BlockWidth blockWidth;
-    if (RenderBlock(l)) band.Run = Document.LineBreakRun;
+    if (RenderBlock(l)) band.Runs = Document.LineBreakRuns;
     band.Width = Document.ContentWidth;
     Document.StripBands.push_back(std::move(band));
   }

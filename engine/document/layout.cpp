@@ -40,6 +40,30 @@ bool IsCandidate(const BreakItem& item, int64_t start) {
   return item.X > start && item.Reduced == 0 && item.Breakable && item.Drawn && IsBreakOperator(item.Text);
 }
 
+// An item drawn across an operator (the bar of a root over a sum) would be cut in two by a break at
+// that operator, so such an operator is no break point.
+void SkipOperatorsDrawnAcross(std::vector<BreakItem>& items) {
+  std::vector<const BreakItem*> drawn;
+  std::vector<BreakItem*> operators;
+  for (BreakItem& item : items) {
+    if (!item.Drawn) continue;
+    drawn.push_back(&item);
+    if (item.Breakable && IsBreakOperator(item.Text)) operators.push_back(&item);
+  }
+  const auto byX = [](const BreakItem* a, const BreakItem* b) { return a->X < b->X; };
+  std::sort(drawn.begin(), drawn.end(), byX);
+  std::sort(operators.begin(), operators.end(), byX);
+  // One sweep left to right: Reach is the furthest right edge of the items that begin left of the
+  // operator.
+  int64_t reach = INT64_MIN;
+  std::size_t next = 0;
+  for (BreakItem* op : operators) {
+    for (; next < drawn.size() && drawn[next]->X < op->X; ++next)
+      reach = std::max(reach, static_cast<int64_t>(drawn[next]->X) + drawn[next]->Width);
+    if (reach > static_cast<int64_t>(op->X) + op->Width) op->Breakable = false;
+  }
+}
+
 // The candidate to end the current piece at: the rightmost one that fits (first in item order among
 // equals), else the leftmost one. Null when there is no candidate right of Start.
 BreakItem* ChooseBreakItem(std::vector<BreakItem>& items, int64_t start, int64_t fitLimit) {
@@ -157,6 +181,7 @@ StripLayout PlanStripPieces(int64_t width, int64_t height, int64_t breakWidth, i
     place(0, w, 0);
     right = w;
   } else {
+    SkipOperatorsDrawnAcross(items);
     // Every round either stops or uses up one candidate, so there are at most items + 1 rounds.
     for (n = 1;; ++n) {
       Require(n <= static_cast<int64_t>(items.size()) + 1, reason::kLineBreakingDoesNotEnd);
@@ -206,10 +231,15 @@ StripLayout PlanStripPieces(int64_t width, int64_t height, int64_t breakWidth, i
 
 namespace {
 
-// The items of a run at their x on the strip.
-std::vector<BreakItem> ItemsOnTheStrip(const BreakRun& run) {
-  std::vector<BreakItem> items = run.Items;
-  for (BreakItem& item : items) item.X = CheckedI32(static_cast<int64_t>(item.X) + run.X, reason::kFormulaBeyond32Bits);
+// The items of a line's runs, run after run, at their x on the strip.
+std::vector<BreakItem> ItemsOnTheStrip(const std::vector<BreakRun>& runs) {
+  std::vector<BreakItem> items;
+  for (const BreakRun& run : runs) {
+    for (BreakItem item : run.Items) {
+      item.X = CheckedI32(static_cast<int64_t>(item.X) + run.X, reason::kFormulaBeyond32Bits);
+      items.push_back(item);
+    }
+  }
   return items;
 }
 
@@ -227,12 +257,12 @@ StripLayout PlanBandPieces(int64_t width, int64_t height, int64_t breakWidth, in
     const int64_t bottom = std::min<int64_t>(i + 1 < bands.size() ? bands[i + 1].Top : height, height);
     const int64_t top = std::min<int64_t>(band.Top, bottom);
     if (bottom <= top) continue;
-    if (!band.Run.Present || band.Width <= breakWidth) {
+    if (band.Runs.empty() || band.Width <= breakWidth) {
       layout.Pieces.push_back({0, width, 0, top + added, top, bottom});
       layout.Width = std::max<int64_t>(layout.Width, band.Width);
       continue;
     }
-    std::vector<BreakItem> items = ItemsOnTheStrip(band.Run);
+    std::vector<BreakItem> items = ItemsOnTheStrip(band.Runs);
     const StripLayout lines = PlanStripPieces(band.Width, bottom - top, breakWidth, charUnit, false, items);
     for (StripPiece piece : lines.Pieces) {
       piece.DestY += top + added;
@@ -252,7 +282,7 @@ StripLayout PlanBandPieces(int64_t width, int64_t height, int64_t breakWidth, in
 void LayoutDocument(const std::string& document) {
   gfx::Canvas& canvas = Painting.Canvas();
   PrepareStrip(canvas);
-  Document.LineBreakRun = BreakRun();
+  Document.LineBreakRuns.clear();
   Document.RunRecords.clear();
   SplitDocumentLines(document);
   const bool lastLineHoldsFormula =
@@ -268,7 +298,7 @@ void LayoutDocument(const std::string& document) {
     SetStripSize(*Painting.OffscreenBitmap, Document.ContentWidth, Document.ContentHeight);
 
   const bool noBreak = Contains(Document.PostfixFormula, "\\Nfr");
-  std::vector<BreakItem> items = ItemsOnTheStrip(Document.LineBreakRun);
+  std::vector<BreakItem> items = ItemsOnTheStrip(Document.LineBreakRuns);
   // A document of one block (what the editor renders) is broken as one formula line, over the whole
   // strip; in a longer one each over-wide formula line is broken within its own band.
   const StripLayout layout = Document.StripBands.size() <= 1

@@ -38,14 +38,14 @@ struct StripLayout {
   int64_t Height = 0;
 };
 
-// Cuts a strip Width x Height wide into pieces no wider than BreakWidth where the break run's operator
-// items allow, stacked one below the other. Items hold strip x positions; a break item's Text becomes
-// "@". With NoBreak the strip is copied whole.
+// Cuts a strip Width x Height wide into pieces no wider than BreakWidth where the operator items of
+// the line's runs allow, stacked one below the other. Items hold strip x positions; a break item's
+// Text becomes "@". With NoBreak the strip is copied whole.
 StripLayout PlanStripPieces(int64_t width, int64_t height, int64_t breakWidth, int64_t charUnit,
                             bool noBreak, std::vector<BreakItem>& items);
 
 // The same for a strip of several blocks (Bands, top to bottom, the last one reaching down to Height):
-// only the band of a formula line wider than BreakWidth is broken, at the operators of its run, and
+// only the band of a formula line wider than BreakWidth is broken, at the operators of its runs, and
 // its continuation pieces follow it, before the next band. The run items hold x positions relative to
 // their run.
 StripLayout PlanBandPieces(int64_t width, int64_t height, int64_t breakWidth, int64_t charUnit, bool noBreak,

@@ -19,15 +19,15 @@ constexpr int kRunArrayCapacity = 10;  // formula runs of one text line
 struct BreakItem {
   FixedString<15> Text;
   int32_t X = 0;  // relative to the run's box until the layout shifts it onto the strip
+  int32_t Width = 0;
   uint8_t Reduced = 0;
   bool Breakable = true;
   bool Drawn = true;  // owned by the formula's root, so part of what the painter drew
 };
 
-// The first run of a text line that held runs, saved when that line was drawn, so that the layout
-// breaks at the display list, item count and position of one and the same run.
+// A formula run of a text line, saved when that line was drawn, so that the layout breaks at the
+// display list, item count and position of one and the same run.
 struct BreakRun {
-  bool Present = false;
   int32_t X = 0;  // the run's left edge on the strip
   std::vector<BreakItem> Items;
 };
@@ -38,7 +38,7 @@ struct BreakRun {
 struct StripBand {
   int32_t Top = 0;    // PenY when the block began
   int32_t Width = 0;  // how far right the block drew
-  BreakRun Run;       // a text line with runs: its first run; otherwise not Present
+  std::vector<BreakRun> Runs;  // a text line's formula runs, left to right; none for other blocks
 };
 
 struct DocumentState {
@@ -81,10 +81,10 @@ struct DocumentState {
   // The runs drawn, in order, when KeepRunRecords is set. W: block renderer (cleared by the layout
   // at the start). R: the hosts, through the render's outcome; freed by ReleaseRender.
   std::vector<RunRecord> RunRecords;
-  // The blocks of the last walk, top to bottom, and the first run of the last text line that held
-  // runs. W: block renderer (LineBreakRun also cleared by the layout). R: layout.
+  // The blocks of the last walk, top to bottom, and the runs of the last text line that held runs.
+  // W: block renderer (LineBreakRuns also cleared by the layout). R: layout.
   std::vector<StripBand> StripBands;
-  BreakRun LineBreakRun;
+  std::vector<BreakRun> LineBreakRuns;
 
   // --- The formula runs of the text line being drawn, entries 1..RunCount ---------------------------
   // W and R: the block renderer.

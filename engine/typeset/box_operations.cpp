@@ -98,4 +98,8 @@ void KeepTogetherWhenNarrow(uint16_t k, const FormulaNode& base) {
   if (2LL * base.Width + 2LL * Document.CharUnit <= Document.DocWidth) Item(k).Breakable = "n";
 }
 
+void KeepWhole(const std::vector<uint16_t>& items) {
+  for (uint16_t k : items) Item(k).Breakable = "n";
+}
+
 }  // namespace orbalin

@@ -79,5 +79,8 @@ int32_t TwoThirdsOfLine();
 
 // Item K of a narrow base is not broken across lines.
 void KeepTogetherWhenNarrow(uint16_t k, const FormulaNode& base);
+// A line is never broken at any of the items: a construct of stacked rows moves to the next piece
+// whole, as a cut between its columns would part each row from the rows below it.
+void KeepWhole(const std::vector<uint16_t>& items);
 
 }  // namespace orbalin

@@ -157,6 +157,10 @@ void ReOwnCells(CellGrid& grid) {
   }
 }
 
+void KeepCellsWhole(const CellGrid& grid) {
+  for (const GridCell& cell : grid.Cells) KeepWhole(cell.Items);
+}
+
 bool NameBefore(const std::string& token, const std::string& bracket, std::string& name) {
   const int at = Pos(bracket, token);
   name = at >= 2 ? Copy(token, 1, at - 1) : std::string();

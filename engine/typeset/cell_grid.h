@@ -65,6 +65,8 @@ void PlaceCells(CellGrid& grid);
 void ShiftColumns(CellGrid& grid, int first, int last, long long dx, long long dy);
 // Every item of every cell goes to OperandA.
 void ReOwnCells(CellGrid& grid);
+// No line is broken inside the grid (KeepWhole on every cell).
+void KeepCellsWhole(const CellGrid& grid);
 
 // The text in front of Bracket in Token, and whether there is one (the bracket at position 2 or later).
 bool NameBefore(const std::string& token, const std::string& bracket, std::string& name);

@@ -126,6 +126,8 @@ void TypesetSystem() {
   const bool systemB = b.OperatorTag.str() == brace;
   const long long cu = Document.CharUnit;
   const long long rowsDown = static_cast<long long>(a.Height) + Document.LineUnit;
+  KeepWhole(operands[0].Items);
+  KeepWhole(operands[1].Items);
 
   // A system joined with a further row or system grows: its old brace is no longer drawn, and rows
   // already set right of a brace stay where they are.

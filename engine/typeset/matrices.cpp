@@ -210,6 +210,8 @@ void TypesetMatrix() {
     ShiftColumns(grid, 1, sub, 0, static_cast<long long>(Slot(3).Y) + Slot(3).Height - third);
   }
   ReOwnCells(grid);
+  // A function's one row of arguments breaks as the argument of any function does.
+  if (!(named && rows == 1)) KeepCellsWhole(grid);
 
   ResultBox result;
   const long long baseLineTop = rows >= 2 ? CentredLineTop(height) : lineTop1;
@@ -262,6 +264,7 @@ void TypesetTable() {
     PendingItemAt(2 + arguments + r, "--", left.X, ruleY, ruleWidth, 0);
   }
   ReOwnCells(grid);
+  KeepCellsWhole(grid);
 
   const long long lineTop = rows >= 2 ? CentredLineTop(height) : grid.RowLineTops[1];
   long long resultHeight = ruleHeight;
@@ -317,6 +320,7 @@ void TypesetList() {
     if (sub > 0) subBottom = subTop + subRun.Height;
   }
   ReOwnCells(grid);
+  KeepCellsWhole(grid);
 
   FinishConstruct({Slot(2).X + cu + kClosingBracketOverhang, std::max(height + drop, subBottom),
                    (rows >= 2 ? CentredLineTop(height) : lineTop1) + drop, "matrix", ""},

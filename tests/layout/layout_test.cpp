@@ -66,9 +66,17 @@ BreakItem Op(const char* text, int32_t x, uint8_t reduced = 0, bool breakable = 
   BreakItem item;
   item.Text = text;
   item.X = x;
+  item.Width = 10;
   item.Reduced = reduced;
   item.Breakable = breakable;
   item.Drawn = drawn;
+  return item;
+}
+
+// An item drawn from X to X + Width, such as the bar of a root.
+BreakItem Bar(int32_t x, int32_t width) {
+  BreakItem item = Op("sqrt", x);
+  item.Width = width;
   return item;
 }
 
@@ -103,6 +111,10 @@ TEST(PlanStripPieces, FollowsTheBreakingRules) {
       {"an undrawn operator is no break point",
        105, 100, false, {Op("+", 30), Op("+", 60, 0, true, false)}, {{0, 41, 0, 0}, {29, 105, 24, 30}}, 110, 60,
        {0}},
+      {"an operator with an item drawn across it is no break point",
+       105, 100, false, {Op("+", 30), Op("+", 60), Bar(50, 30)}, {{0, 41, 0, 0}, {29, 105, 24, 30}}, 110, 60, {0}},
+      {"an item that ends with the operator's cell is not drawn across it",
+       105, 100, false, {Op("+", 60), Bar(50, 20)}, {{0, 71, 0, 0}, {59, 105, 50, 30}}, 106, 60, {0}},
       {"no fitting operator: the leftmost one is used",
        400, 100, false, {Op("-", 250), Op("+", 150)}, {{0, 161, 0, 0}, {149, 261, 0, 30}, {249, 400, 0, 60}},
        161, 90, {0, 1}},
@@ -125,9 +137,7 @@ StripBand Band(int32_t top, int32_t width, std::vector<BreakItem> items = {}, in
   StripBand band;
   band.Top = top;
   band.Width = width;
-  band.Run.Present = !items.empty();
-  band.Run.X = runX;
-  band.Run.Items = std::move(items);
+  if (!items.empty()) band.Runs.push_back({runX, std::move(items)});
   return band;
 }
 
@@ -409,13 +419,37 @@ TEST_F(TextLineTest, BreakingUsesTheRunOfItsOwnLine) {
   Document.DocWidth = Document.BreakWidth = 100;
   // the plain line after the formula line clears the run arrays; the break run was saved before
   LayoutDocument(std::string("xx $$") + kLongSum + "$$\r\nplain text");
-  ASSERT_TRUE(Document.LineBreakRun.Present);
-  EXPECT_EQ(Document.LineBreakRun.X, 30);
-  EXPECT_EQ(Document.LineBreakRun.Items.size(), 15u);
+  ASSERT_EQ(Document.LineBreakRuns.size(), 1u);
+  EXPECT_EQ(Document.LineBreakRuns[0].X, 30);
+  EXPECT_EQ(Document.LineBreakRuns[0].Items.size(), 15u);
   // the formula line's band is rows 0..30 of a strip 190 x 50; its pieces 0..111, 99..151 at 48 and
   // 139..190 at 48 take 3 x 30 rows, then the plain line's 20
   EXPECT_EQ(Document.ContentWidth, 10 + 111);
   EXPECT_EQ(Document.ContentHeight, 3 * 30 + 20);
+}
+
+// A long sum after other runs of its line breaks at its operators as it would as the line's first run.
+TEST_F(TextLineTest, EveryRunOfAnOverWideLineBreaksAtItsOperators) {
+  Document.DocWidth = Document.BreakWidth = 100;
+  struct Case {
+    std::string document;
+    int32_t width, height;
+  } cases[] = {
+      // "x" at 0 (text 20, box 10), the sum at 70 - 30 = 40 with "+" at 50, 70, ..., 170 of the strip
+      // 200 x 20: pieces 0..101, 89..141 right-aligned at 48, 129..181 at 48 and 169..200 at 48
+      {std::string("$$x,$$ $$") + kLongSum + "$$", 10 + 101, 4 * 20},
+      // "a+b" (text 60, box 30) with "+" at 10, the sum at 110 - 50 = 60 with "+" at 70, 90, ..., 190 of
+      // the strip 220 x 20: pieces 0..101, 89..141 at 48, 129..181 at 48 and 169..220 at 48
+      {std::string("$$a,b,+,$$ $$") + kLongSum + "$$", 10 + 101, 4 * 20},
+      // the same line as the first above, among other lines: its band is 30 rows high
+      {std::string("$$x,$$ $$") + kLongSum + "$$\r\nplain text", 10 + 101, 4 * 30 + 20},
+  };
+  for (const Case& c : cases) {
+    Document.ContentWidth = Document.ContentHeight = 20;
+    LayoutDocument(c.document);
+    EXPECT_EQ(Document.ContentWidth, c.width) << c.document;
+    EXPECT_EQ(Document.ContentHeight, c.height) << c.document;
+  }
 }
 
 TEST_F(TextLineTest, OverWideFormulaAmongOtherLinesBreaksWithinItsBand) {

@@ -196,6 +196,88 @@ TEST_F(RenderTest, LongDocumentsAreShownToTheirLastLine) {
   }
 }
 
+// "x" and the long sum with its 22 "+" items 10 + 20 i right of the sum's left edge.
+const char kLongSumAfterText[] =
+    "Short $$x$$ then long $$a+b+c+d+e+f+g+h+i+j+k+l+m+n+o+p+q+r+s+t+u+v+w$$";
+const char kLongSumAfterRuns[] = "$$x$$ and $$y$$ and $$a+b+c+d+e+f+g+h+i+j+k+l+m+n+o+p+q+r+s+t+u+v+w$$";
+
+TEST_F(RenderTest, LongFormulaAfterOthersOnItsLineBreaks) {
+  struct Case {
+    const char* document;
+    int32_t sumX;  // the sum's left edge: the line measured with the runs' postfix texts, less what
+                   // each earlier run's box (10 wide) takes off its text (20 wide) and 20 more
+  } cases[] = {
+      {kLongSumAfterText, 230 - 30},      // "Short __x,__ then long "
+      {kLongSumAfterRuns, 230 - 2 * 30},  // " __x,__ and __y,__ and ": a blank before a line's first mark
+  };
+  for (const Case& c : cases) {
+    ASSERT_TRUE(Render(c.document, 300)) << reason;
+    // the strip ends at the tail's x, 10 past the sum's 450; the first piece ends at the last "+" at
+    // or left of 300, the second at the last one at or left of its start + 250 (right-aligned at 300
+    // less its width),
+    // and the rest fits at that indent: three pieces of 20 rows (30 less a line for a last line)
+    const int32_t strip = c.sumX + 450 + 10;
+    int32_t firstEnd = 0;
+    for (int32_t plus = c.sumX + 10; plus <= 300; plus += 20) firstEnd = plus + 11;
+    int32_t secondEnd = 0;
+    for (int32_t plus = c.sumX + 10; plus <= firstEnd - 12 + 250; plus += 20) secondEnd = plus + 11;
+    const int32_t secondWidth = secondEnd - (firstEnd - 12);
+    ASSERT_GT(secondWidth + 50, 300) << c.document;  // too wide for the indent of 50
+    ASSERT_LE(strip - (secondEnd - 12), secondWidth) << c.document;
+    EXPECT_EQ(Document.ContentWidth, 10 + std::max(firstEnd, 300)) << c.document;
+    EXPECT_EQ(Document.ContentHeight, 3 * 20) << c.document;
+  }
+}
+
+// The drawing the last render handed over.
+struct Picture {
+  int32_t width = 0, height = 0;
+  std::vector<gfx::Color> pixels;
+};
+
+Picture Drawn() {
+  Picture drawn;
+  drawn.width = Document.ContentWidth;
+  drawn.height = Document.ContentHeight;
+  for (int y = 0; y < drawn.height; ++y)
+    for (int x = 0; x < drawn.width; ++x) drawn.pixels.push_back(Painting.OutputBitmap->Pixel(x, y));
+  return drawn;
+}
+
+TEST_F(RenderTest, SystemOrMatrixWiderThanTheWidthStaysWhole) {
+  const char* const documents[] = {
+      "$$a+b+c=d&e a-b=c&e a*b=c$$",
+      "Systems: $$x+y=3&e x-y=1$$ and $$x>0|e x<-1$$",
+      "$$(a+b+c+d,e;f,g+h+i+j)$$",
+      "$$Tab(a+b+c+d,e;f,g+h+i+j)$$",
+  };
+  for (const char* document : documents) {
+    ASSERT_TRUE(Render(document, 800)) << reason;
+    const Picture wide = Drawn();
+    ASSERT_GT(wide.width, 100) << document;
+    ASSERT_TRUE(Render(document, 100)) << reason;
+    const Picture narrow = Drawn();
+    EXPECT_EQ(narrow.width, wide.width) << document;
+    EXPECT_EQ(narrow.height, wide.height) << document;
+    EXPECT_TRUE(narrow.pixels == wide.pixels) << document;
+  }
+}
+
+TEST_F(RenderTest, SystemAfterABreakPointMovesWholeToTheNextPiece) {
+  const char document[] = "Solve $$p+q+(a+b+c+d+e+f+g=h&e a-b=c&e a*b=c)$$ now";
+  ASSERT_TRUE(Render(document, 800)) << reason;
+  const int32_t wide = Document.ContentWidth, tall = Document.ContentHeight;
+  ASSERT_GT(wide, 300);
+  ASSERT_TRUE(Render(document, 300)) << reason;
+  // the formula stands at 60 with its two "+" at 70 and 90 of the strip and the system after them:
+  // the first piece ends at the second "+", and the rest of the line from one pixel left of it, the
+  // system whole, fits at the indent of 50
+  const int32_t rest = wide - (90 - 1);
+  ASSERT_LE(50 + rest, 300);
+  EXPECT_EQ(Document.ContentWidth, 10 + 50 + rest);
+  EXPECT_EQ(Document.ContentHeight, 2 * tall);
+}
+
 TEST_F(RenderTest, WideFormulaWithoutBreakPointsIsShownWhole) {
   std::string product = "__a,";
   for (int i = 0; i < 30; ++i) product += "b,*,";

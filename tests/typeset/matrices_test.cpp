@@ -1,8 +1,10 @@
+#include <algorithm>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "base/abandon.h"
+#include "engine/document/layout.h"
 #include "tests/typeset/typeset_fixture.h"
 
 namespace orbalin {
@@ -174,6 +176,48 @@ TEST_F(Grids, ListsInBracesAndSquareBrackets) {
   for (const GridCase& c : cases) ExpectLayout(c);
   TypesetFormula("i,(_),a,b,{1;3},");
   EXPECT_EQ(Item(1).Reduced, 0);
+}
+
+// The operators drawn in the formula at which the layout may still break an over-wide line.
+std::vector<std::string> BreakableOperators() {
+  const std::vector<std::string> operators = BreakOperators();
+  std::vector<std::string> texts;
+  for (int k = 1; k <= Typesetting.ItemCount; ++k) {
+    const LayoutItem& item = Item(k);
+    if (item.Owner == Typesetting.OperandA && item.Breakable.str() != "n" &&
+        std::find(operators.begin(), operators.end(), item.Text.str()) != operators.end())
+      texts.push_back(item.Text);
+  }
+  return texts;
+}
+
+// A cut between the columns of stacked rows would part each row from the rows below it: no line
+// breaks inside a system or a grid of rows, only at the operators around it.
+TEST_F(Grids, StackedRowsAreNeverBrokenInside) {
+  const struct {
+    const char* formula;
+    std::vector<std::string> breakable;
+  } cases[] = {
+      {"a,b,+,c,=,a,b,-,c,=,&e,", {}},
+      {"a,b,+,c,=,a,b,-,c,=,&e,a,b,*,c,=,&e,", {}},
+      {"a,b,+,c,=,a,b,-,c,=,ande,", {}},
+      {"a,b,+,c,>,a,b,-,c,<,|e,", {}},
+      {"a,b,+,c,>,a,b,-,c,<,ore,", {}},
+      {"x,a,b,=,c,d,=,&e,+,", {"+"}},
+      {"A,a,b,+,c,d,e,(2;2),=,", {"="}},
+      {"a,b,+,c,d,e,Det(2;2),", {}},
+      {"a,b,+,c,d,-,(1;2),", {}},
+      {"a,b,+,c,Tab(1;2),", {}},
+      {"a,b,+,c,d,e,Tab(2;2),", {}},
+      {"a,b,+,c,{2;1},", {}},
+      {"a,b,+,c,[1;2],", {}},
+      // a function's arguments, not a grid of rows
+      {"a,b,+,c,f(1;2),", {"+"}},
+  };
+  for (const auto& c : cases) {
+    TypesetFormula(c.formula);
+    EXPECT_EQ(BreakableOperators(), c.breakable) << c.formula;
+  }
 }
 
 TEST_F(Grids, ShapesBeyondTheGridAbandon) {
