@@ -23,10 +23,11 @@ namespace {
 
 bool Exists(const std::string& path) { return access(path.c_str(), F_OK) == 0; }
 
-// The names in a folder, sorted.
+// The names in a folder, sorted; none when it does not exist.
 std::vector<std::string> Listing(const std::string& folder) {
   std::vector<std::string> names;
-  for (const auto& entry : std::filesystem::directory_iterator(folder)) names.push_back(entry.path().filename());
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator(folder, error)) names.push_back(entry.path().filename());
   std::sort(names.begin(), names.end());
   return names;
 }
@@ -370,6 +371,20 @@ TEST_F(RenderCommandTest, NamesInMessagesShowTheirControlCharactersEscaped) {
     EXPECT_NE(outcome.err.find(shown), std::string::npos) << outcome.err;
     EXPECT_EQ(outcome.err.find('\x1B'), std::string::npos) << outcome.err;
   }
+}
+
+// The font file cache goes under XDG_CACHE_HOME only when that is an absolute path; a relative one is
+// ignored (nothing is made in the current folder) and the cache goes under HOME's .cache.
+TEST_F(RenderCommandTest, ARelativeCacheFolderIsIgnored) {
+  const std::string work = dir_ + "/work", home = dir_ + "/home";
+  ASSERT_EQ(mkdir(work.c_str(), 0700), 0);
+  ASSERT_EQ(mkdir(home.c_str(), 0700), 0);
+  WriteFile("work/sum.txt", "__a,b,+,__");
+  const Outcome outcome = RunShell("cd '" + work + "' && HOME='" + home + "' XDG_CACHE_HOME=cache",
+                                   "render sum.txt -o sum.png", "", ">'" + dir_ + "/stdout'");
+  EXPECT_EQ(outcome.status, 0) << outcome.err;
+  EXPECT_EQ(Listing(work), (std::vector<std::string>{"sum.png", "sum.txt"}));
+  EXPECT_EQ(Listing(home + "/.cache/orbalin").size(), 1u) << "one cache file of the program";
 }
 
 }  // namespace
