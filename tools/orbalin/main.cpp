@@ -53,7 +53,8 @@ void PrintUsage(std::ostream& out) {
   out << "usage:\n";
   for (const Command& command : kCommands) out << "  orbalin " << command.usage << "\n";
   out << "DOC is a file or a pipe, or - for standard input, of at most " << kMaxDocumentBytes / (1024 * 1024)
-      << " MiB.\n"
+      << " MiB; -- ends the\n"
+         "options (for a DOC whose name starts with -).\n"
          "render writes OUT.png (without -o: DOC with .png in place of its extension, beside it; - for\n"
          "standard output) and prints the picture's size; defaults: --width 800, --background FFFFFF,\n"
          "--color 000000.\n";

@@ -81,8 +81,8 @@ int RenderCommand(const Options& options) {
   const std::unique_ptr<RenderScope> render = RenderOptionsDocument(options, false);
   if (render == nullptr) return kExitFailure;
   const RenderOutcome& outcome = render->Outcome();
-  // The size goes where the picture does not. Before a file is written: when the size cannot be
-  // printed the file stays as it was, so status 1 always means that nothing was written.
+  // The size goes where the picture does not, and before a file is written: when the size cannot be
+  // printed the file is not written, so that after status 1 the file is always as it was.
   const std::string size = std::to_string(outcome.ContentWidth) + "x" + std::to_string(outcome.ContentHeight) + "\n";
   std::string error;
   if (!toStandardOutput && !WriteStandardOutput(size, error)) {
