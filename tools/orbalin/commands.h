@@ -46,8 +46,8 @@ constexpr std::size_t kMaxDocumentBytes = 4 * 1024 * 1024;
 // line and column of a character that cannot be converted.
 bool DecodeDocument(const std::string& bytes, Encoding encoding, std::string& text, std::string& error);
 // Reads a document's bytes: a regular file or a pipe ("-" standard input, which may also be a
-// terminal) of at most kMaxDocumentBytes. A FIFO that no program writes to is refused at once. False
-// with "cannot read DOC: why" in Error.
+// terminal or a socket) of at most kMaxDocumentBytes. A FIFO that no program writes to is refused at
+// once. False with "cannot read DOC: why" in Error, the name's control characters escaped.
 bool ReadDocumentBytes(const std::string& document, std::string& bytes, std::string& error);
 // Reads Options.document (a file or "-") and decodes it.
 bool ReadDocument(const Options& options, std::string& text, std::string& error);
