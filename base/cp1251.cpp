@@ -50,6 +50,15 @@ std::size_t DecodeUtf8(const std::string& text, std::size_t i, char32_t& c) {
   return length;
 }
 
+bool IsControlCharacter(char32_t c) { return c < 0x20 || (c >= 0x7F && c <= 0x9F); }
+
+void AppendEscaped(std::string& out, unsigned char byte) {
+  static const char kHex[] = "0123456789ABCDEF";
+  out += "\\x";
+  out += kHex[byte >> 4];
+  out += kHex[byte & 15];
+}
+
 }  // namespace
 
 char32_t Cp1251ToUnicode(unsigned char byte) {
@@ -98,6 +107,23 @@ bool IsValidUtf8(const std::string& text) {
     i += length;
   }
   return true;
+}
+
+std::string PrintableName(const std::string& name) {
+  std::string out;
+  for (std::size_t i = 0; i < name.size();) {
+    char32_t c = 0;
+    const std::size_t length = DecodeUtf8(name, i, c);
+    if (length == 0 || IsControlCharacter(c)) {
+      const std::size_t escaped = length == 0 ? 1 : length;
+      for (std::size_t k = 0; k < escaped; ++k) AppendEscaped(out, static_cast<unsigned char>(name[i + k]));
+      i += escaped;
+    } else {
+      out.append(name, i, length);
+      i += length;
+    }
+  }
+  return out;
 }
 
 }  // namespace orbalin

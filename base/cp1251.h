@@ -19,4 +19,9 @@ bool Utf8ToCp1251(const std::string& text, std::string& out, std::size_t& badOff
 // True when Text is valid UTF-8 (any text of ASCII only is).
 bool IsValidUtf8(const std::string& text);
 
+// A name from the system (a file name) for a message on a terminal: valid UTF-8 as it is, but every
+// byte of a control character (below 32, 127, or U+0080 to U+009F) and every byte that is not UTF-8
+// written as \xNN, so that no name can move the cursor or change what the terminal shows.
+std::string PrintableName(const std::string& name);
+
 }  // namespace orbalin

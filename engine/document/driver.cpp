@@ -70,7 +70,7 @@ void CreateRenderBitmaps(int32_t width) {
   if (width < 0) Abandon(reason::kNegativeDrawingWidth, {std::to_string(width)});
   Painting.OffscreenBitmap = FilledBitmap(kWorkStripWidth, kWorkStripHeight);
   Painting.OffscreenBitmap->GetCanvas().brush.style = gfx::BrushStyle::Clear;
-  Painting.OutputBitmap = FilledBitmap(width, 3 * kWorkStripHeight);
+  Painting.OutputBitmap = FilledBitmap(width, kDrawingStartHeight);
 }
 
 // Why the work was abandoned: the failure's text, with the document line where it is known.

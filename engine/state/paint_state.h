@@ -11,6 +11,8 @@ namespace orbalin {
 // The work strip a render starts with; it grows with what is drawn on it.
 constexpr int kWorkStripWidth = 2000;
 constexpr int kWorkStripHeight = 400;
+// The drawing a render starts with is as wide as asked and this high.
+constexpr int kDrawingStartHeight = 3 * kWorkStripHeight;
 
 // The formula font is 1.8 line units high; reduced items (indices, exponents, limits) are set at nine
 // tenths of it. Kept in tenths so that the painter works in integers.

@@ -15,6 +15,8 @@ constexpr uint16_t kStandaloneUnit = 10;
 
 }  // namespace
 
+int32_t WidestDrawingWidth() { return static_cast<int32_t>(gfx::kMaxBitmapPixels / kDrawingStartHeight); }
+
 void ReleaseRender() {
   Painting.OutputBitmap.reset();
   Painting.OffscreenBitmap.reset();

@@ -42,6 +42,10 @@ struct RenderOutcome {
   const std::vector<RunRecord>* Runs = nullptr;  // the runs drawn, when asked to keep them
 };
 
+// The widest drawing a render can make (RenderRequest.Width): a drawing starts kDrawingStartHeight
+// rows high, within the pixel budget.
+int32_t WidestDrawingWidth();
+
 // Renders Text (windows-1251) as Request asks. After a drawing Text holds the processed document; after
 // an abandoned render it holds the text after its prefix forms and clean-ups, and nothing of the render
 // is kept.

@@ -214,7 +214,10 @@ void FontFileCache::Remember(const std::string& family, const FontFile& file, lo
 }
 
 std::string DefaultFontFileCachePath() {
-  const std::string xdg = Env("XDG_CACHE_HOME"), home = Env("HOME");
+  std::string xdg = Env("XDG_CACHE_HOME");
+  const std::string home = Env("HOME");
+  // A relative folder is ignored, as the base-directory convention says.
+  if (!xdg.empty() && xdg.front() != '/') xdg.clear();
   if (xdg.empty() && home.empty()) return "";
   const std::string program = ProgramName();
   if (program.empty() || !OneField(program)) return "";

@@ -40,7 +40,8 @@ class FontFileCache {
   std::map<std::string, FontFile> files_;  // valid answers
 };
 
-// $XDG_CACHE_HOME/orbalin/font-files, else $HOME/.cache/orbalin/font-files; empty without either.
+// $XDG_CACHE_HOME/orbalin/font-files (an absolute XDG_CACHE_HOME only), else
+// $HOME/.cache/orbalin/font-files; empty without either.
 std::string DefaultFontFileCachePath();
 
 // The time now in nanoseconds since the epoch (the clock that stamps files).

@@ -24,10 +24,17 @@ extern const PngCompression kDrawingCompression;
 //
 // A regular file (or a new one) is replaced only by a complete picture: the PNG goes to a temporary
 // file in the same folder, which is renamed over Path when it is whole, so a failure or a kill midway
-// leaves an earlier file as it was. A symbolic link keeps its place and the file it names is replaced.
-// A device or a FIFO is written to, never replaced or removed; a FIFO that nothing reads is refused
-// at once rather than waited on. A directory is refused.
+// leaves an earlier file as it was. The temporary file has no name while it is written (nothing of it
+// outlives the process); where the folder's file system cannot make such a file it has a short hidden
+// name of its own, removed on failure and by RemoveTemporaryPicture. A symbolic link keeps its place
+// and the file it names is replaced. A device or a FIFO is written to, never replaced or removed; a
+// FIFO that nothing reads is refused at once rather than waited on. A directory is refused. The name
+// in Error has its control characters escaped.
 bool WritePng(const Bitmap& bitmap, int width, int height, const std::string& path, std::string& error);
+
+// Removes the hidden temporary file a picture is being written to, if there is one. Safe to call in a
+// signal handler (a host's handler of the signals that end it calls it before the process ends).
+void RemoveTemporaryPicture();
 
 // The same picture written to an open stream, which is flushed and left open. False with the reason
 // in Error.

@@ -34,5 +34,20 @@ TEST(Cp1251, RejectsWhatTheCodePageCannotHold) {
   EXPECT_TRUE(IsValidUtf8("plain"));
 }
 
+TEST(PrintableName, EscapesEveryControlCharacterAndWhatIsNotUtf8) {
+  const struct {
+    std::string name, shown;
+  } cases[] = {
+      {"plain-name.png", "plain-name.png"},
+      {"\xD0\xA0\xD0\xB8\xD1\x81.png", "\xD0\xA0\xD0\xB8\xD1\x81.png"},  // Cyrillic letters stay
+      {"a\x1B[2Jb", "a\\x1B[2Jb"},                                            // a terminal's escape
+      {"\n\t\r\x7F", "\\x0A\\x09\\x0D\\x7F"},
+      {"\xC2\x9B" "1m", "\\xC2\\x9B" "1m"},  // U+009B, a control character of the upper half
+      {"\xC2\xA0", "\xC2\xA0"},              // U+00A0, the first character after them
+      {"a\xFF" "b\xC2", "a\\xFF" "b\\xC2"},   // bytes that are not UTF-8
+  };
+  for (const auto& c : cases) EXPECT_EQ(PrintableName(c.name), c.shown) << c.shown;
+}
+
 }  // namespace
 }  // namespace orbalin

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/state/render_entries.h"
 #include "tools/orbalin/commands.h"
 
 namespace orbalin::cli {
@@ -47,12 +48,52 @@ TEST(ParseOptions, RefusesWhatTheCommandDoesNotTake) {
       {{"--encoding", "latin1", "doc"}, kAll},
       {{"doc", "-o"}, kAll},
       {{"--frobnicate", "doc"}, kAll},
+      {{"doc", "-o", ""}, kAll},  // as from -o "$OUT" with OUT unset
+      {{"doc", "-o", "a.png", "-o", "b.png"}, kAll},
+      {{"-o", "-", "doc", "-o", "-"}, kAll},
+      {{"--width", std::to_string(WidestDrawingWidth() + 1), "doc"}, kAll},
+      {{"--", "a", "b"}, kAll},
+      {{"doc", "--", "-o", "x.png"}, kAll},  // after "--" an option is a document too
   };
   for (const auto& c : cases) {
     Options options;
     std::string error;
     EXPECT_FALSE(ParseOptions(c.args, c.accepted, options, error)) << ::testing::PrintToString(c.args);
     EXPECT_FALSE(error.empty());
+  }
+}
+
+// Every width a drawing can have is taken, up to the widest (a drawing starts 1,200 pixels high, and
+// no bitmap has more than 64 megapixels).
+TEST(ParseOptions, TakesEveryWidthUpToTheWidestDrawing) {
+  EXPECT_EQ(WidestDrawingWidth(), 64 * 1024 * 1024 / 1200);
+  for (const int32_t width : {1, 800, WidestDrawingWidth()}) {
+    Options options;
+    std::string error;
+    EXPECT_TRUE(ParseOptions({"--width", std::to_string(width), "doc"}, kAll, options, error)) << error;
+    EXPECT_EQ(options.width, width);
+  }
+}
+
+// "--" ends the options: whatever follows is the document's name, even a name that starts with "-";
+// "-" there still means standard input.
+TEST(ParseOptions, TwoDashesEndTheOptions) {
+  const struct {
+    std::vector<std::string> args;
+    std::string document, output;
+  } cases[] = {
+      {{"--", "-doc.txt"}, "-doc.txt", ""},
+      {{"-o", "out.png", "--", "--width"}, "--width", "out.png"},
+      {{"--", "--"}, "--", ""},
+      {{"--", "-"}, "-", ""},
+      {{"doc.txt", "--"}, "doc.txt", ""},
+  };
+  for (const auto& c : cases) {
+    Options options;
+    std::string error;
+    ASSERT_TRUE(ParseOptions(c.args, kAll, options, error)) << ::testing::PrintToString(c.args) << ": " << error;
+    EXPECT_EQ(options.document, c.document);
+    EXPECT_EQ(options.output, c.output);
   }
 }
 

@@ -1,10 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <string>
+#include <thread>
 
+#include "base/cp1251.h"
+#include "tests/cli/host_process.h"
 #include "tests/cli/host_run_fixture.h"
 #include "tools/orbalin/commands.h"
 
@@ -143,6 +148,93 @@ TEST_F(OrbalinBinary, PostfixShowsEveryFormulaInItsPostfixForm) {
   const Outcome outcome = Run("postfix '" + WriteFile("doc.txt", "$$a-b*c$$") + "'");
   EXPECT_EQ(outcome.status, 0) << outcome.err;
   EXPECT_EQ(outcome.out, " $$a,b,c,*,-,$$\n");
+}
+
+// A host may start the command with a socket on its standard input: it is read as a pipe is, to the
+// same cap.
+TEST_F(OrbalinBinary, ASocketOnStandardInputIsReadAsAPipe) {
+  const std::string formula = "$$a-b*c$$";
+  const std::string fromAPipe =
+      RunShell("printf '%s' '" + formula + "' |", "postfix -", "", ">'" + dir_ + "/stdout'").out;
+  ASSERT_FALSE(fromAPipe.empty());
+  const struct {
+    std::string document;
+    int status;
+  } cases[] = {{formula, 0}, {std::string(cli::kMaxDocumentBytes + 1, 'a'), 1}};
+  for (const auto& c : cases) {
+    int ends[2];
+    ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM, 0, ends), 0);
+    std::thread writer([&] {
+      for (std::size_t sent = 0; sent < c.document.size();) {
+        const ssize_t n = send(ends[1], c.document.data() + sent, c.document.size() - sent, MSG_NOSIGNAL);
+        if (n <= 0) break;  // the host stopped reading
+        sent += static_cast<std::size_t>(n);
+      }
+      shutdown(ends[1], SHUT_WR);
+    });
+    const pid_t host = StartHost(HostBinary(), {"postfix", "-"}, ends[0], dir_ + "/stdout", dir_ + "/stderr", false);
+    close(ends[0]);
+    const int status = WaitForHost(host, std::chrono::seconds(60));
+    writer.join();
+    close(ends[1]);
+    const std::string out = Slurp(dir_ + "/stdout"), err = Slurp(dir_ + "/stderr");
+    ASSERT_TRUE(WIFEXITED(status)) << status;
+    EXPECT_EQ(WEXITSTATUS(status), c.status) << err;
+    if (c.status == 0) EXPECT_EQ(out, fromAPipe);
+    else EXPECT_NE(err.find("larger than the"), std::string::npos) << err;
+  }
+}
+
+// A reader that stops early (as `head` does) makes the write fail: status 1 with the reason, not an end
+// by SIGPIPE.
+TEST_F(OrbalinBinary, AReaderThatStopsEarlyIsAFailedWrite) {
+  const std::string text = WriteFile("text.txt", WideDocument());
+  std::string formulas;
+  for (int line = 0; line < 100; ++line) {
+    formulas += "$$a";
+    for (int term = 0; term < 60; ++term) formulas += "+b";
+    formulas += "$$\n";
+  }
+  const std::string formulaDoc = WriteFile("formulas.txt", formulas);
+  for (const std::string& args :
+       {"postfix '" + text + "'", "items '" + formulaDoc + "'", "render '" + text + "' -o -"}) {
+    ASSERT_GT(Run(args).out.size(), 4 * kPipeCapacity) << args << ": more than the pipe holds";
+    const std::string command = "{ '" + HostBinary() + "' " + args + " 2>'" + dir_ + "/stderr'; echo $? >'" + dir_ +
+                                "/status'; } | head -c 10 >/dev/null";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    EXPECT_EQ(Slurp(dir_ + "/status"), "1\n") << args;
+    EXPECT_NE(Slurp(dir_ + "/stderr").find("cannot write standard output: Broken pipe"), std::string::npos) << args;
+  }
+}
+
+// "--" ends the options, so a document whose name starts with "-" can be named.
+TEST_F(OrbalinBinary, TwoDashesLetADocumentNameStartWithADash) {
+  WriteFile("-doc.txt", "$$a-b*c$$");
+  for (const std::string command : {"postfix", "items", "render"}) {
+    const Outcome outcome = RunShell("cd '" + dir_ + "' &&", command + " -- -doc.txt", "", ">'" + dir_ + "/stdout'");
+    EXPECT_EQ(outcome.status, 0) << command << ": " << outcome.err;
+    EXPECT_EQ(outcome.err, "") << command;
+  }
+  EXPECT_EQ(access((dir_ + "/-doc.png").c_str(), F_OK), 0) << "the picture beside the document";
+}
+
+// A name in a message shows its control characters escaped: a name cannot reach the terminal's
+// controls.
+TEST_F(OrbalinBinary, NamesInMessagesShowTheirControlCharactersEscaped) {
+  const std::string name = "\x1B[2J\x1B]0;title\x07.txt", shown = "\\x1B[2J\\x1B]0;title\\x07.txt";
+  WriteFile(name, "\xE4\xB8\xAD");  // a character windows-1251 cannot hold
+  const std::string missing = "'" + dir_ + "/none" + name + "'";
+  for (const std::string& args : {"postfix " + missing, "postfix --encoding utf-8 '" + dir_ + "/" + name + "'",
+                                 "postfix '--frobnicate" + name + "' doc", "postfix a '" + name + "'",
+                                 "render --width '" + name + "' doc", "'" + name + "'"}) {
+    const Outcome outcome = Run(args);
+    EXPECT_NE(outcome.status, 0) << args;
+    EXPECT_NE(outcome.err.find(shown), std::string::npos) << outcome.err;
+    const bool noControls = std::all_of(outcome.err.begin(), outcome.err.end(), [](char c) {
+      return c == '\n' || (static_cast<unsigned char>(c) >= 32 && c != 0x7F);
+    });
+    EXPECT_TRUE(noControls) << PrintableName(outcome.err);
+  }
 }
 
 }  // namespace

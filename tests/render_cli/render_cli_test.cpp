@@ -5,18 +5,32 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "engine/state/render_entries.h"
+#include "tests/cli/host_process.h"
 #include "tests/cli/host_run_fixture.h"
 
 namespace orbalin {
 namespace {
 
 bool Exists(const std::string& path) { return access(path.c_str(), F_OK) == 0; }
+
+// The names in a folder, sorted; none when it does not exist.
+std::vector<std::string> Listing(const std::string& folder) {
+  std::vector<std::string> names;
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator(folder, error)) names.push_back(entry.path().filename());
+  std::sort(names.begin(), names.end());
+  return names;
+}
 
 // Width and height from a PNG file's header, or 0 x 0 when it is not a PNG.
 std::pair<int, int> PngSize(const std::string& bytes) {
@@ -97,17 +111,41 @@ TEST_F(RenderCommandTest, StandardOutputTakesThePictureAndTheSizeGoesToStandardE
   }
 }
 
-// The picture never takes the document's place, by its default name or by -o.
+// The picture never takes the document's place, by its default name or by -o, also when the document
+// comes on standard input.
 TEST_F(RenderCommandTest, ThePictureNeverOverwritesTheDocument) {
   const std::string document = "__a,b,+,__";
   const std::string doc = WriteFile("formula.png", document);
   ASSERT_EQ(symlink(doc.c_str(), (dir_ + "/link.txt").c_str()), 0);
-  for (const std::string& args : {"'" + doc + "'", "'" + doc + "' -o '" + doc + "'",
-                                 "'" + dir_ + "/link.txt' -o '" + doc + "'"}) {
-    const Outcome outcome = Run("render " + args);
-    EXPECT_EQ(outcome.status, 2) << args;
+  const struct {
+    std::string args, input;
+  } cases[] = {
+      {"'" + doc + "'", ""},
+      {"'" + doc + "' -o '" + doc + "'", ""},
+      {"'" + dir_ + "/link.txt' -o '" + doc + "'", ""},
+      {"- -o '" + doc + "'", "<'" + doc + "'"},
+      {"- -o '" + doc + "'", "<'" + dir_ + "/link.txt'"},
+  };
+  for (const auto& c : cases) {
+    const Outcome outcome = RunShell("", "render " + c.args, c.input.empty() ? "</dev/null" : c.input,
+                                     ">'" + dir_ + "/stdout'");
+    EXPECT_EQ(outcome.status, 2) << c.args << " " << c.input;
     EXPECT_NE(outcome.err.find("overwrite the document"), std::string::npos) << outcome.err;
-    EXPECT_EQ(Slurp(doc), document) << args;
+    EXPECT_TRUE(Slurp(doc) == document) << c.args << " " << c.input << ": the document was overwritten";
+  }
+}
+
+// An empty output name (as from -o "$OUT" with OUT unset) and a second -o are usage errors: no
+// picture is written, by the default name or another.
+TEST_F(RenderCommandTest, AnEmptyOrASecondOutputNameIsAUsageError) {
+  const std::string doc = WriteFile("sum.txt", "__a,b,+,__");
+  const std::string outputs[] = {"-o ''", "-o '" + dir_ + "/a.png' -o '" + dir_ + "/b.png'", "-o - -o -"};
+  for (const std::string& output : outputs) {
+    const Outcome outcome = Run("render '" + doc + "' " + output);
+    EXPECT_EQ(outcome.status, 2) << output;
+    EXPECT_NE(outcome.err.find("-o"), std::string::npos) << outcome.err;
+    EXPECT_TRUE(outcome.out.empty()) << output;
+    EXPECT_EQ(Listing(dir_), (std::vector<std::string>{"stderr", "stdin", "stdout", "sum.txt"})) << output;
   }
 }
 
@@ -122,10 +160,8 @@ TEST_F(RenderCommandTest, AFailedWriteKeepsWhatWasThere) {
   EXPECT_EQ(full.status, 1);
   EXPECT_EQ(Slurp(earlier), "an earlier picture");
   EXPECT_EQ(full.err.rfind("orbalin: cannot write " + earlier + ": File too large\n", 0), 0u) << full.err;
-  std::vector<std::string> left;
-  for (const auto& entry : std::filesystem::directory_iterator(dir_)) left.push_back(entry.path().filename());
-  std::sort(left.begin(), left.end());
-  EXPECT_EQ(left, (std::vector<std::string>{"earlier.png", "stderr", "stdout"})) << "no temporary file is left";
+  EXPECT_EQ(Listing(dir_), (std::vector<std::string>{"earlier.png", "stderr", "stdout"}))
+      << "no temporary file is left";
 
   const std::string link = dir_ + "/full.png";
   ASSERT_EQ(symlink("/dev/full", link.c_str()), 0);
@@ -211,6 +247,144 @@ TEST_F(RenderCommandTest, ItemsListEveryRunsDisplayList) {
       "  index owner text X Y width height reduced font style breakable\n"
       "  1 1 \"c\" 0 0 10 10 0 \"\" \"\" y\n";
   EXPECT_EQ(outcome.out, expected);
+}
+
+// How the temporary file is made: without a name, or with one where the file system cannot make a file
+// without one (here the kernel refuses it to the host).
+struct TemporaryKind {
+  const char* name;
+  bool refuseUnnamed;
+};
+const TemporaryKind kTemporaryKinds[] = {{"unnamed", false}, {"named", true}};
+
+// Output names as long as a name may be (255 bytes) and a little shorter are written like any other.
+TEST_F(RenderCommandTest, OutputNamesUpToTheLongestAreWritten) {
+  const std::string doc = WriteFile("sum.txt", "__a,b,+,__");
+  const std::string folder = dir_ + "/out";
+  ASSERT_EQ(mkdir(folder.c_str(), 0700), 0);
+  const int input = open("/dev/null", O_RDONLY);
+  ASSERT_GE(input, 0);
+  for (const TemporaryKind& kind : kTemporaryKinds) {
+    for (const std::size_t length : {246, 250, 255}) {
+      const std::string name = std::string(length - 4, 'p') + ".png";
+      const pid_t host = StartHost(HostBinary(), {"render", doc, "-o", folder + "/" + name}, input, dir_ + "/stdout",
+                                   dir_ + "/stderr", kind.refuseUnnamed);
+      const int status = WaitForHost(host, std::chrono::seconds(60));
+      EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << kind.name << " " << length << ": "
+                                                                   << Slurp(dir_ + "/stderr");
+      EXPECT_EQ(PngSize(Slurp(folder + "/" + name)), std::make_pair(40, 30)) << kind.name << " " << length;
+      EXPECT_EQ(Listing(folder), std::vector<std::string>{name}) << kind.name << " " << length;
+      std::remove((folder + "/" + name).c_str());
+    }
+  }
+  close(input);
+}
+
+// What the process has open in Folder (the picture's temporary file) once it has opened it; empty when
+// it ended first or the time limit passed. A file without a name shows as "(deleted)".
+std::string WaitUntilWritingIn(pid_t pid, const std::string& folder) {
+  const std::string open = "/proc/" + std::to_string(pid) + "/fd";
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (std::chrono::steady_clock::now() < end) {
+    siginfo_t ended{};
+    if (waitid(P_PID, static_cast<id_t>(pid), &ended, WEXITED | WNOHANG | WNOWAIT) != 0 || ended.si_pid != 0)
+      return "";
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(open, error)) {
+      const std::string target = std::filesystem::read_symlink(entry.path(), error);
+      if (target.rfind(folder + "/", 0) == 0) return target;
+    }
+  }
+  return "";
+}
+
+// A render ended while it writes leaves nothing: the unnamed temporary file goes with the process
+// however it ends; a named one is removed when it is terminated or interrupted.
+TEST_F(RenderCommandTest, ARenderEndedWhileItWritesLeavesNothing) {
+  ScratchFolder documents("orbalin_wide");
+  const std::string doc = documents.Path() + "/wide.txt";
+  std::ofstream(doc) << WideDocument();
+  const int input = open("/dev/null", O_RDONLY);
+  ASSERT_GE(input, 0);
+  const struct {
+    TemporaryKind kind;
+    int signal;
+  } cases[] = {{kTemporaryKinds[0], SIGKILL}, {kTemporaryKinds[0], SIGTERM}, {kTemporaryKinds[0], SIGINT},
+               {kTemporaryKinds[1], SIGTERM}, {kTemporaryKinds[1], SIGINT}};
+  for (const auto& c : cases) {
+    const std::string trace = std::string(c.kind.name) + " " + strsignal(c.signal);
+    const std::string folder = dir_ + "/" + std::to_string(&c - cases);
+    ASSERT_EQ(mkdir(folder.c_str(), 0700), 0);
+    const pid_t host = StartHost(HostBinary(), {"render", doc, "--width", "50000", "-o", folder + "/wide.png"}, input,
+                                 "/dev/null", "/dev/null", c.kind.refuseUnnamed);
+    ASSERT_GT(host, 0);
+    const std::string temporary = WaitUntilWritingIn(host, folder);
+    kill(host, c.signal);
+    const int status = WaitForHost(host, std::chrono::seconds(60));
+    EXPECT_FALSE(temporary.empty()) << trace << ": the render ended before it wrote";
+    EXPECT_EQ(temporary.find(" (deleted)") == std::string::npos, c.kind.refuseUnnamed) << trace << ": " << temporary;
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == c.signal) << trace << ": " << status;
+    EXPECT_EQ(Listing(folder), std::vector<std::string>{}) << trace;
+  }
+  close(input);
+}
+
+// When the size line cannot be written the picture is not written either: a failure leaves the file
+// as it was.
+TEST_F(RenderCommandTest, ASizeThatCannotBePrintedLeavesTheFileAsItWas) {
+  const std::string doc = WriteFile("sum.txt", "__a,b,+,__");
+  const std::string earlier = WriteFile("sum.png", "an earlier picture");
+  for (const std::string output : {">/dev/full", ">&-"}) {
+    const Outcome outcome = RunShell("", "render '" + doc + "'", "", output);
+    EXPECT_EQ(outcome.status, 1) << output;
+    EXPECT_NE(outcome.err.find("cannot write standard output"), std::string::npos) << outcome.err;
+    EXPECT_TRUE(Slurp(earlier) == "an earlier picture") << output << ": the file was replaced";
+  }
+}
+
+// A width wider than the widest drawing is a usage error found before the document is read (here a
+// FIFO that nothing writes to, which reading would refuse with status 1).
+TEST_F(RenderCommandTest, AWidthBeyondTheWidestDrawingIsAUsageError) {
+  const std::string fifo = dir_ + "/fifo";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  const std::string widest = std::to_string(WidestDrawingWidth());
+  const std::string tooWide = std::to_string(WidestDrawingWidth() + 1);
+  for (const std::string command : {"render -o -", "items"}) {
+    const Outcome outcome =
+        RunShell("timeout 20", command + " --width " + tooWide + " '" + fifo + "'", "", ">'" + dir_ + "/stdout'");
+    EXPECT_EQ(outcome.status, 2) << command;
+    EXPECT_NE(outcome.err.find("from 1 to " + widest), std::string::npos) << outcome.err;
+  }
+  const Outcome widestRender = Run("render --width " + widest + " - -o '" + dir_ + "/wide.png'", "__a,b,+,__");
+  EXPECT_EQ(widestRender.status, 0) << widestRender.err;
+  EXPECT_EQ(PngSize(Slurp(dir_ + "/wide.png")), std::make_pair(40, 30));
+}
+
+// Names in the render's messages show their control characters escaped.
+TEST_F(RenderCommandTest, NamesInMessagesShowTheirControlCharactersEscaped) {
+  const std::string name = "\x1B[31m\x07", shown = "\\x1B[31m\\x07";
+  const std::string doc = WriteFile("doc" + name + ".txt", "__a,b,+,__");
+  for (const std::string& args :
+       {"'" + doc + "' -o '" + dir_ + "/none" + name + "/x.png'", "'" + doc + "' -o '" + doc + "'"}) {
+    const Outcome outcome = Run("render " + args);
+    EXPECT_NE(outcome.status, 0) << args;
+    EXPECT_NE(outcome.err.find(shown), std::string::npos) << outcome.err;
+    EXPECT_EQ(outcome.err.find('\x1B'), std::string::npos) << outcome.err;
+  }
+}
+
+// The font file cache goes under XDG_CACHE_HOME only when that is an absolute path; a relative one is
+// ignored (nothing is made in the current folder) and the cache goes under HOME's .cache.
+TEST_F(RenderCommandTest, ARelativeCacheFolderIsIgnored) {
+  const std::string work = dir_ + "/work", home = dir_ + "/home";
+  ASSERT_EQ(mkdir(work.c_str(), 0700), 0);
+  ASSERT_EQ(mkdir(home.c_str(), 0700), 0);
+  WriteFile("work/sum.txt", "__a,b,+,__");
+  const Outcome outcome = RunShell("cd '" + work + "' && HOME='" + home + "' XDG_CACHE_HOME=cache",
+                                   "render sum.txt -o sum.png", "", ">'" + dir_ + "/stdout'");
+  EXPECT_EQ(outcome.status, 0) << outcome.err;
+  EXPECT_EQ(Listing(work), (std::vector<std::string>{"sum.png", "sum.txt"}));
+  EXPECT_EQ(Listing(home + "/.cache/orbalin").size(), 1u) << "one cache file of the program";
 }
 
 }  // namespace

@@ -8,6 +8,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "base/cp1251.h"
+
 namespace orbalin {
 
 namespace {
@@ -38,14 +40,15 @@ bool ExpectWriter(int fd, std::string& bytes, std::string& why) {
 }
 
 // Reads the open document: a regular file, a pipe or (on standard input) a terminal, of at most
-// kMaxDocumentBytes.
+// kMaxDocumentBytes. A socket is read as a pipe is (a host may start the command with one on its
+// standard input).
 bool ReadBounded(int fd, bool standardInput, std::string& bytes, std::string& why) {
   struct stat info;
   if (fstat(fd, &info) != 0) {
     why = SystemReason();
     return false;
   }
-  const bool pipe = S_ISFIFO(info.st_mode);
+  const bool pipe = S_ISFIFO(info.st_mode) || S_ISSOCK(info.st_mode);
   if (S_ISDIR(info.st_mode)) {
     why = "it is a directory";
     return false;
@@ -58,7 +61,7 @@ bool ReadBounded(int fd, bool standardInput, std::string& bytes, std::string& wh
     why = TooLargeReason();
     return false;
   }
-  if (pipe && !standardInput && !ExpectWriter(fd, bytes, why)) return false;
+  if (S_ISFIFO(info.st_mode) && !standardInput && !ExpectWriter(fd, bytes, why)) return false;
   constexpr std::size_t kChunk = 64 * 1024;
   char chunk[kChunk];
   while (bytes.size() <= kMaxDocumentBytes) {
@@ -82,7 +85,7 @@ bool ReadNamedDocument(const std::string& document, bool standardInput, std::str
   std::string why;
   const bool ok = fd >= 0 ? ReadBounded(fd, standardInput, bytes, why) : (why = SystemReason(), false);
   if (fd >= 0 && !standardInput) close(fd);
-  if (!ok) error = "cannot read " + (standardInput ? std::string("standard input") : document) + ": " + why;
+  if (!ok) error = "cannot read " + (standardInput ? std::string("standard input") : PrintableName(document)) + ": " + why;
   return ok;
 }
 

@@ -12,8 +12,8 @@ namespace orbalin {
 constexpr std::size_t kMaxDocumentBytes = 4 * 1024 * 1024;
 
 // Reads a document's bytes: a regular file or a pipe ("-" standard input, which may also be a
-// terminal) of at most kMaxDocumentBytes. A FIFO that no program writes to is refused at once. False
-// with "cannot read DOC: why" in Error.
+// terminal or a socket) of at most kMaxDocumentBytes. A FIFO that no program writes to is refused at
+// once. False with "cannot read DOC: why" in Error, the name's control characters escaped.
 bool ReadDocumentBytes(const std::string& document, std::string& bytes, std::string& error);
 // The same for a file named Path, whatever its name ("-" too).
 bool ReadDocumentFile(const std::string& path, std::string& bytes, std::string& error);

@@ -23,6 +23,8 @@ struct Options {
 
 // The name of standard input (as DOC) and standard output (as -o).
 constexpr const char* kStandardStream = "-";
+// The argument after which every argument is a document name, even one that starts with "-".
+constexpr const char* kEndOfOptions = "--";
 
 // The options a command accepts, as a set of bits.
 enum OptionBits : unsigned {
@@ -54,6 +56,8 @@ bool WriteStandardOutput(const std::string& text, std::string& error);
 bool SameFile(const std::string& a, const std::string& b);
 // True when Path names the file that standard output writes to.
 bool IsStandardOutput(const std::string& path);
+// True when Path names the file that standard input reads from.
+bool IsStandardInput(const std::string& path);
 
 // Engine text for the terminal: UTF-8, each CR a line end, any other byte below 32 written as \xNN.
 std::string ToDisplayText(const std::string& text);

@@ -73,7 +73,7 @@ bool ReadDocument(const Options& options, std::string& text, std::string& error)
   std::string bytes;
   if (!ReadDocumentBytes(options.document, bytes, error)) return false;
   if (!DecodeDocument(bytes, options.encoding, text, error)) {
-    error = options.document + ": " + error;
+    error = PrintableName(options.document) + ": " + error;
     return false;
   }
   return true;

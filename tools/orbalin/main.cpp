@@ -1,9 +1,13 @@
 // orbalin: renders formula documents and shows what the engine makes of them.
+#include <signal.h>
+
 #include <iostream>
 #include <new>
 #include <string>
 #include <vector>
 
+#include "base/cp1251.h"
+#include "platform/graphics/png_writer.h"
 #include "tools/orbalin/commands.h"
 
 namespace {
@@ -24,11 +28,33 @@ const Command kCommands[] = {
     {"items", ItemsCommand, kWidthOption | kEncodingOption, "items [--width N] [--encoding auto|utf-8|cp1251] DOC"},
 };
 
+// Ends the process as the signal would, without leaving a picture's temporary file behind.
+void OnEndingSignal(int signal) {
+  gfx::RemoveTemporaryPicture();
+  raise(signal);  // the default action again (SA_RESETHAND): the process ends by this signal
+}
+
+// A closed pipe is a failed write (status 1), not the end of the process. Terminating and interrupting
+// remove a temporary file first, unless the signal was ignored when the process started (as a shell
+// does for a command it runs in the background).
+void PrepareSignals() {
+  signal(SIGPIPE, SIG_IGN);
+  for (const int ending : {SIGTERM, SIGINT}) {
+    struct sigaction action {};
+    if (sigaction(ending, nullptr, &action) != 0 || action.sa_handler == SIG_IGN) continue;
+    action.sa_handler = OnEndingSignal;
+    action.sa_flags = SA_RESETHAND;
+    sigemptyset(&action.sa_mask);
+    sigaction(ending, &action, nullptr);
+  }
+}
+
 void PrintUsage(std::ostream& out) {
   out << "usage:\n";
   for (const Command& command : kCommands) out << "  orbalin " << command.usage << "\n";
   out << "DOC is a file or a pipe, or - for standard input, of at most " << kMaxDocumentBytes / (1024 * 1024)
-      << " MiB.\n"
+      << " MiB; -- ends the\n"
+         "options (for a DOC whose name starts with -).\n"
          "render writes OUT.png (without -o: DOC with .png in place of its extension, beside it; - for\n"
          "standard output) and prints the picture's size; defaults: --width 800, --background FFFFFF,\n"
          "--color 000000.\n";
@@ -37,6 +63,7 @@ void PrintUsage(std::ostream& out) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  PrepareSignals();
   const std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
   if (args.empty()) {
     PrintUsage(std::cerr);
@@ -63,7 +90,7 @@ int main(int argc, char** argv) {
     }
     return kExitFailure;
   }
-  std::cerr << "orbalin: unknown command '" << args[0] << "'\n";
+  std::cerr << "orbalin: unknown command '" << orbalin::PrintableName(args[0]) << "'\n";
   PrintUsage(std::cerr);
   return kExitUsage;
 }

@@ -1,6 +1,8 @@
 #include <cctype>
 
+#include "base/cp1251.h"
 #include "base/numbers.h"
+#include "engine/state/render_entries.h"
 #include "tools/orbalin/commands.h"
 
 namespace orbalin::cli {
@@ -25,6 +27,9 @@ struct EncodingName {
 const EncodingName kEncodingNames[] = {
     {"auto", Encoding::Auto}, {"utf-8", Encoding::Utf8}, {"cp1251", Encoding::Cp1251}};
 
+// An argument quoted in a message.
+std::string Quoted(const std::string& arg) { return "'" + PrintableName(arg) + "'"; }
+
 // Six hex digits RRGGBB, with or without a leading "#".
 bool ReadColor(std::string text, int32_t& color) {
   if (!text.empty() && text[0] == '#') text.erase(0, 1);
@@ -42,16 +47,18 @@ bool ReadColor(std::string text, int32_t& color) {
 bool SetOption(unsigned bit, const std::string& value, Options& options, std::string& error) {
   switch (bit) {
     case kWidthOption:
-      if (!ReadInteger(value, options.width) || options.width < 1) {
-        error = "--width needs a whole number of pixels above 0, not '" + value + "'";
+      // Checked before anything is read: a wider drawing cannot be made.
+      if (!ReadInteger(value, options.width) || options.width < 1 || options.width > WidestDrawingWidth()) {
+        error = "--width needs a whole number of pixels from 1 to " + std::to_string(WidestDrawingWidth()) +
+                ", not " + Quoted(value);
         return false;
       }
       return true;
     case kBackgroundOption:
     case kColorOption:
       if (!ReadColor(value, bit == kColorOption ? options.color : options.background)) {
-        error = std::string(bit == kColorOption ? "--color" : "--background") + " needs a colour RRGGBB, not '" +
-                value + "'";
+        error = std::string(bit == kColorOption ? "--color" : "--background") + " needs a colour RRGGBB, not " +
+                Quoted(value);
         return false;
       }
       return true;
@@ -62,9 +69,18 @@ bool SetOption(unsigned bit, const std::string& value, Options& options, std::st
           return true;
         }
       }
-      error = "--encoding is auto, utf-8 or cp1251, not '" + value + "'";
+      error = "--encoding is auto, utf-8 or cp1251, not " + Quoted(value);
       return false;
     default:
+      // An empty name (as from -o "$OUT" with OUT unset) would otherwise mean the default name.
+      if (value.empty()) {
+        error = "-o needs a file name (or - for standard output), not an empty one";
+        return false;
+      }
+      if (!options.output.empty()) {
+        error = "-o given twice: " + Quoted(options.output) + " and " + Quoted(value);
+        return false;
+      }
       options.output = value;
       return true;
   }
@@ -73,12 +89,16 @@ bool SetOption(unsigned bit, const std::string& value, Options& options, std::st
 }  // namespace
 
 bool ParseOptions(const std::vector<std::string>& args, unsigned accepted, Options& options, std::string& error) {
-  bool haveDocument = false;
+  bool haveDocument = false, optionsEnded = false;
   for (std::size_t i = 0; i < args.size(); ++i) {
     std::string arg = args[i];
-    if (arg == "-" || arg.empty() || arg[0] != '-') {
+    if (arg == kEndOfOptions && !optionsEnded) {
+      optionsEnded = true;
+      continue;
+    }
+    if (optionsEnded || arg == "-" || arg.empty() || arg[0] != '-') {
       if (haveDocument) {
-        error = "one document only: '" + arg + "' is one too many";
+        error = "one document only: " + Quoted(arg) + " is one too many";
         return false;
       }
       options.document = arg;
@@ -97,7 +117,7 @@ bool ParseOptions(const std::vector<std::string>& args, unsigned accepted, Optio
     for (const OptionName& entry : kOptionNames)
       if (arg == entry.name) option = &entry;
     if (option == nullptr || (option->bit & accepted) == 0) {
-      error = "unknown option '" + arg + "'";
+      error = "unknown option " + Quoted(arg);
       return false;
     }
     if (!valueGiven) {

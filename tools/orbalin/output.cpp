@@ -13,6 +13,12 @@ namespace {
 
 bool SameIdentity(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
 
+// True when Path names the file open as Fd.
+bool NamesOpenFile(const std::string& path, int fd) {
+  struct stat file, open;
+  return stat(path.c_str(), &file) == 0 && fstat(fd, &open) == 0 && SameIdentity(file, open);
+}
+
 }  // namespace
 
 bool WriteStandardOutput(const std::string& text, std::string& error) {
@@ -27,9 +33,8 @@ bool SameFile(const std::string& a, const std::string& b) {
   return stat(a.c_str(), &first) == 0 && stat(b.c_str(), &second) == 0 && SameIdentity(first, second);
 }
 
-bool IsStandardOutput(const std::string& path) {
-  struct stat file, output;
-  return stat(path.c_str(), &file) == 0 && fstat(STDOUT_FILENO, &output) == 0 && SameIdentity(file, output);
-}
+bool IsStandardOutput(const std::string& path) { return NamesOpenFile(path, STDOUT_FILENO); }
+
+bool IsStandardInput(const std::string& path) { return NamesOpenFile(path, STDIN_FILENO); }
 
 }  // namespace orbalin::cli

@@ -4,6 +4,7 @@
 #include <memory>
 #include <sstream>
 
+#include "base/cp1251.h"
 #include "engine/state/render_entries.h"
 #include "platform/graphics/png_writer.h"
 #include "tools/orbalin/commands.h"
@@ -70,15 +71,24 @@ int RenderCommand(const Options& options) {
     return kExitUsage;
   }
   const bool toStandardOutput = path == kStandardStream || IsStandardOutput(path);
-  if (!toStandardOutput && options.document != kStandardStream && SameFile(path, options.document)) {
-    std::cerr << "orbalin render: the picture would overwrite the document " << options.document
+  const bool fromStandardInput = options.document == kStandardStream;
+  if (!toStandardOutput && (fromStandardInput ? IsStandardInput(path) : SameFile(path, options.document))) {
+    std::cerr << "orbalin render: the picture would overwrite the document "
+              << (fromStandardInput ? "on standard input" : PrintableName(options.document))
               << "; name another file with -o\n";
     return kExitUsage;
   }
   const std::unique_ptr<RenderScope> render = RenderOptionsDocument(options, false);
   if (render == nullptr) return kExitFailure;
   const RenderOutcome& outcome = render->Outcome();
+  // The size goes where the picture does not, and before a file is written: when the size cannot be
+  // printed the file is not written, so that after status 1 the file is always as it was.
+  const std::string size = std::to_string(outcome.ContentWidth) + "x" + std::to_string(outcome.ContentHeight) + "\n";
   std::string error;
+  if (!toStandardOutput && !WriteStandardOutput(size, error)) {
+    std::cerr << "orbalin: " << error << "; the picture is not written\n";
+    return kExitFailure;
+  }
   const bool written =
       toStandardOutput ? gfx::WritePng(*outcome.Drawing, outcome.ContentWidth, outcome.ContentHeight, stdout, error)
                        : gfx::WritePng(*outcome.Drawing, outcome.ContentWidth, outcome.ContentHeight, path, error);
@@ -86,14 +96,7 @@ int RenderCommand(const Options& options) {
     std::cerr << "orbalin: " << (toStandardOutput ? "cannot write standard output: " : "") << error << "\n";
     return kExitFailure;
   }
-  // The size goes where the picture does not.
-  const std::string size = std::to_string(outcome.ContentWidth) + "x" + std::to_string(outcome.ContentHeight) + "\n";
-  if (toStandardOutput) {
-    std::cerr << size;
-  } else if (!WriteStandardOutput(size, error)) {
-    std::cerr << "orbalin: " << error << "\n";
-    return kExitFailure;
-  }
+  if (toStandardOutput) std::cerr << size;
   return kExitOk;
 }
 
