@@ -51,6 +51,16 @@ class Bytes {
 
 enum Compression : uint32_t { kRgb = 0, kRle8 = 1, kRle4 = 2, kBitFields = 3, kAlphaBitFields = 6 };
 
+constexpr uint32_t kFileHeaderBytes = 14;
+constexpr uint32_t kMaxInfoHeaderBytes = 1024;
+constexpr uint32_t kMaxPaletteBytes = 256 * 4;
+static_assert(kMaxBmpHeaderBytes == kFileHeaderBytes + kMaxInfoHeaderBytes + kMaxPaletteBytes,
+              "the header, the masks and the palette lie in the first kMaxBmpHeaderBytes");
+// Run-length data that makes progress moves at least one pixel for every 4 bytes (a move right by one);
+// each row ends with a 2-byte step, and the picture with one more.
+constexpr uint64_t kMaxRunLengthBytesPerPixel = 4;
+constexpr uint64_t kRunLengthEndBytes = 2;
+
 Color Rgb(unsigned r, unsigned g, unsigned b) { return r | g << 8 | b << 16; }
 
 // One colour channel of a bit-field mask, scaled to 8 bits.
@@ -92,7 +102,7 @@ Header ReadHeader(const Bytes& in, int64_t maxPixels) {
     h.height = in.U16(20);
     h.bits = in.U16(24);
     entryBytes = 3;
-  } else if (infoSize >= 40 && infoSize <= 1024) {
+  } else if (infoSize >= 40 && infoSize <= kMaxInfoHeaderBytes) {
     h.width = in.I32(18);
     h.height = in.I32(22);
     h.bits = in.U16(28);
@@ -147,11 +157,56 @@ Header ReadHeader(const Bytes& in, int64_t maxPixels) {
     paletteAt += static_cast<uint64_t>(count) * entryBytes;
   }
   h.pixelOffset = offBits != 0 ? offBits : paletteAt;
-  if (h.pixelOffset >= in.Size()) Fail("file is truncated");
   return h;
 }
 
 uint64_t RowStride(const Header& h) { return ((static_cast<uint64_t>(h.width) * h.bits + 31) / 32) * 4; }
+
+bool IsRunLength(const Header& h) { return h.compression == kRle8 || h.compression == kRle4; }
+
+uint64_t Rows(const Header& h) { return static_cast<uint64_t>(h.height < 0 ? -h.height : h.height); }
+
+// The file's first bytes that the decoder can read: the header's span, then the pixel data it declares.
+uint64_t BytesUsed(const Header& h) {
+  const uint64_t pixels = static_cast<uint64_t>(h.width) * Rows(h);
+  const uint64_t data = IsRunLength(h) ? pixels * kMaxRunLengthBytesPerPixel + (Rows(h) + 1) * kRunLengthEndBytes
+                                       : RowStride(h) * Rows(h);
+  return std::max<uint64_t>(kMaxBmpHeaderBytes, h.pixelOffset + data);
+}
+
+// Runs a decoding step, turning its failure into Error.
+template <typename Step>
+bool Guarded(std::string& error, Step step) {
+  try {
+    step();
+    return true;
+  } catch (const BmpFailure& failure) {
+    error = failure.reason;
+    return false;
+  } catch (const std::bad_alloc&) {
+    error = "out of memory";
+    return false;
+  }
+}
+
+// Appends the file's next bytes to Data until it holds Size bytes or the file ends.
+bool ReadUpTo(int fd, std::vector<uint8_t>& data, size_t size, std::string& error) {
+  size_t got = data.size();
+  try {
+    data.resize(size);
+  } catch (const std::bad_alloc&) {
+    error = "out of memory";
+    return false;
+  }
+  while (got < size) {  // each pass reads, is interrupted, or stops
+    const ssize_t n = read(fd, data.data() + got, size - got);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    got += static_cast<size_t>(n);
+  }
+  data.resize(got);
+  return true;
+}
 
 void DecodeRows(const Bytes& in, const Header& h, std::vector<Color>& pixels) {
   const int64_t width = h.width, rows = h.height < 0 ? -h.height : h.height;
@@ -232,28 +287,21 @@ void DecodeRle(const Bytes& in, const Header& h, std::vector<Color>& pixels) {
 }  // namespace
 
 bool DecodeBmp(const uint8_t* data, size_t size, Bitmap& out, std::string& error, int64_t maxPixels) {
-  try {
+  return Guarded(error, [&] {
     if (size > static_cast<uint64_t>(kMaxBmpFileBytes)) Fail("BMP file too large");
     const Bytes in(data, size);
     const Header h = ReadHeader(in, std::min(maxPixels, kMaxBmpPixels));
-    const int64_t rows = h.height < 0 ? -h.height : h.height;
-    const bool runLength = h.compression == kRle8 || h.compression == kRle4;
-    if (!runLength) in.Need(h.pixelOffset, RowStride(h) * static_cast<uint64_t>(rows));
+    if (h.pixelOffset >= in.Size()) Fail("file is truncated");
+    const uint64_t rows = Rows(h);
+    if (!IsRunLength(h)) in.Need(h.pixelOffset, RowStride(h) * rows);
     std::vector<Color> pixels(static_cast<size_t>(h.width * rows), 0);
-    if (runLength)
+    if (IsRunLength(h))
       DecodeRle(in, h, pixels);
     else
       DecodeRows(in, h, pixels);
     out.SetSize(static_cast<int>(h.width), static_cast<int>(rows));
     out.Pixels().swap(pixels);
-    return true;
-  } catch (const BmpFailure& failure) {
-    error = failure.reason;
-    return false;
-  } catch (const std::bad_alloc&) {
-    error = "out of memory";
-    return false;
-  }
+  });
 }
 
 bool LoadBmp(const std::string& path, Bitmap& out, std::string& error) {
@@ -265,37 +313,24 @@ bool LoadBmp(const std::string& path, Bitmap& out, std::string& error) {
   }
   struct stat info;
   std::vector<uint8_t> data;
-  bool ok = true;
+  std::string reason;
+  bool ok = false;
   if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
     error = path + " is not a regular file";
-    ok = false;
   } else if (info.st_size > kMaxBmpFileBytes) {
     error = path + " is too large for a BMP file";
-    ok = false;
   } else {
-    try {
-      data.resize(static_cast<size_t>(info.st_size));
-    } catch (const std::bad_alloc&) {
-      error = "out of memory reading " + path;
-      ok = false;
-    }
-    size_t got = 0;
-    while (ok && got < data.size()) {  // each pass reads, is interrupted, or stops
-      const ssize_t n = read(fd, data.data() + got, data.size() - got);
-      if (n < 0 && errno == EINTR) continue;
-      if (n <= 0) break;
-      got += static_cast<size_t>(n);
-    }
-    data.resize(got);
+    // The header first: it is checked, and it says how much of the file the picture can use.
+    const uint64_t size = static_cast<uint64_t>(info.st_size);
+    uint64_t used = 0;
+    ok = ReadUpTo(fd, data, static_cast<size_t>(std::min<uint64_t>(size, kMaxBmpHeaderBytes)), reason) &&
+         Guarded(reason, [&] { used = BytesUsed(ReadHeader(Bytes(data.data(), data.size()), kMaxBmpPixels)); }) &&
+         ReadUpTo(fd, data, static_cast<size_t>(std::min(size, used)), reason);
   }
   close(fd);
-  if (!ok) return false;
-  std::string reason;
-  if (!DecodeBmp(data.data(), data.size(), out, reason)) {
-    error = path + ": " + reason;
-    return false;
-  }
-  return true;
+  if (ok && !DecodeBmp(data.data(), data.size(), out, reason)) ok = false;
+  if (!ok && !reason.empty()) error = path + ": " + reason;
+  return ok;
 }
 
 }  // namespace gfx

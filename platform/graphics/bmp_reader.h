@@ -13,6 +13,9 @@ namespace gfx {
 
 constexpr int64_t kMaxBmpFileBytes = 300LL * 1024 * 1024;  // above the largest file kMaxBitmapPixels allows
 constexpr int64_t kMaxBmpPixels = kMaxBitmapPixels;
+// What a file is read up to before its header is checked: the longest headers and palette. After the
+// check, no more is read than the pixel data the header declares.
+constexpr uint64_t kMaxBmpHeaderBytes = 14 + 1024 + 256 * 4;
 
 // Opens regular files only (never waits on a FIFO or a device). Out is changed only on success.
 bool LoadBmp(const std::string& path, Bitmap& out, std::string& error);

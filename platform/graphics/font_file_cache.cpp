@@ -1,5 +1,6 @@
 #include "platform/graphics/font_file_cache.h"
 
+#include <fcntl.h>
 #include <fontconfig/fontconfig.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -9,7 +10,7 @@
 #include <cinttypes>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
+#include <cstring>
 #include <set>
 #include <sstream>
 #include <utility>
@@ -18,7 +19,7 @@ namespace gfx {
 
 namespace {
 
-constexpr const char* kHeader = "orbalin font files 1";
+constexpr const char* kHeader = "orbalin font files 2";
 constexpr size_t kMaxCacheBytes = 1 << 20;  // a larger file is not ours
 constexpr size_t kMaxFamilies = 64;          // answers kept in the file; later ones are not written
 // A stamped file changed this close to the configuration's loading (or after it) may not be what was
@@ -47,17 +48,36 @@ std::string ProgramName() {
 
 long long Nanoseconds(const timespec& t) { return static_cast<long long>(t.tv_sec) * 1'000'000'000 + t.tv_nsec; }
 
-// A path's state on disk; Changed is its latest modification or change time (0 when absent).
-std::string PathStamp(const std::string& path, long long& changed) {
+// The stamps of paths: a loaded configuration file, or any other path the answers depend on.
+constexpr const char* kConfigKind = "config";
+constexpr const char* kPathKind = "path";
+
+// A path's state on disk, stamped as Kind; Changed is its latest modification or change time (0 when
+// absent).
+std::string PathStamp(const std::string& kind, const std::string& path, long long& changed) {
   struct stat s;
   changed = 0;
-  if (stat(path.c_str(), &s) != 0) return "path\t" + path + "\tabsent";
+  if (stat(path.c_str(), &s) != 0) return kind + "\t" + path + "\tabsent";
   changed = std::max(Nanoseconds(s.st_mtim), Nanoseconds(s.st_ctim));
   char state[160];
   std::snprintf(state, sizeof state, "%" PRIuMAX ":%" PRIuMAX ":%" PRIdMAX ":%lld:%lld", static_cast<uintmax_t>(s.st_dev),
                 static_cast<uintmax_t>(s.st_ino), static_cast<intmax_t>(s.st_size), Nanoseconds(s.st_mtim),
                 Nanoseconds(s.st_ctim));
-  return "path\t" + path + "\t" + state;
+  return kind + "\t" + path + "\t" + state;
+}
+
+bool StartsWithField(const std::string& line, const std::string& field) {
+  return line.size() > field.size() && line.compare(0, field.size(), field) == 0 && line[field.size()] == '\t';
+}
+
+// The path a path stamp names; empty for another line.
+std::string StampedPath(const std::string& line) {
+  for (const char* kind : {kConfigKind, kPathKind}) {
+    if (!StartsWithField(line, kind)) continue;
+    const size_t start = std::strlen(kind) + 1, end = line.find('\t', start);
+    return end == std::string::npos ? "" : line.substr(start, end - start);
+  }
+  return "";
 }
 
 // The stamp lines that do not name a path, as they are now.
@@ -70,17 +90,20 @@ std::vector<std::string> ProcessStamps() {
   return lines;
 }
 
+// The part of a stamp that says what it stamps (the kind, and the variable's name).
+std::string StampKey(const std::string& stamp) {
+  return stamp.substr(0, stamp.find('\t', StartsWithField(stamp, "env") ? 4 : 0));
+}
+
 // The line as it would be stamped now; empty for a line that is no stamp.
 std::string Restamped(const std::string& line) {
-  if (line.compare(0, 5, "path\t") == 0) {
-    const size_t end = line.find('\t', 5);
+  const std::string path = StampedPath(line);
+  if (!path.empty()) {
     long long changed = 0;
-    return end == std::string::npos ? "" : PathStamp(line.substr(5, end - 5), changed);
+    return PathStamp(line.substr(0, line.find('\t')), path, changed);
   }
-  for (const std::string& stamp : ProcessStamps()) {
-    const size_t key = stamp.find('\t', stamp.compare(0, 4, "env\t") == 0 ? 4 : 0);
-    if (line.compare(0, key + 1, stamp, 0, key + 1) == 0) return stamp;
-  }
+  for (const std::string& stamp : ProcessStamps())
+    if (StartsWithField(line, StampKey(stamp))) return stamp;
   return "";
 }
 
@@ -95,23 +118,45 @@ std::string Parent(const std::string& path) {
   return slash == std::string::npos || slash == 0 ? "/" : path.substr(0, slash);
 }
 
-// Every path the loaded configuration's answers depend on, with the font files named.
-std::set<std::string> StampedPaths(const std::map<std::string, FontFile>& files) {
-  std::set<std::string> paths, configFiles;
-  AddAll(FcConfigGetConfigFiles(nullptr), configFiles);
-  for (const std::string& file : configFiles) {
-    paths.insert(file);
-    paths.insert(Parent(file));
-  }
-  AddAll(FcConfigGetConfigDirs(nullptr), paths);
-  AddAll(FcConfigGetFontDirs(nullptr), paths);
+// Where a user's configuration goes, whether or not the configuration loaded any of it.
+std::vector<std::string> UserConfigurationPlaces() {
   const std::string home = Env("HOME"), xdg = Env("XDG_CONFIG_HOME");
   const std::string userConfig = (xdg.empty() ? home + "/.config" : xdg) + "/fontconfig";
-  for (const std::string& place : {userConfig, userConfig + "/fonts.conf", userConfig + "/conf.d",
-                                   home + "/.fonts.conf", home + "/.fonts.conf.d"})
-    paths.insert(place);
+  return {userConfig, userConfig + "/fonts.conf", userConfig + "/conf.d", home + "/.fonts.conf",
+          home + "/.fonts.conf.d"};
+}
+
+std::set<std::string> ConfigurationFiles(FcConfig* config) {
+  std::set<std::string> files;
+  AddAll(FcConfigGetConfigFiles(config), files);
+  return files;
+}
+
+// Every other path the configuration's answers depend on, with the font files named.
+std::set<std::string> OtherStampedPaths(FcConfig* config, const std::set<std::string>& configFiles,
+                                        const std::map<std::string, FontFile>& files) {
+  std::set<std::string> paths;
+  for (const std::string& file : configFiles) paths.insert(Parent(file));
+  AddAll(FcConfigGetConfigDirs(config), paths);
+  AddAll(FcConfigGetFontDirs(config), paths);
+  for (const std::string& place : UserConfigurationPlaces()) paths.insert(place);
   for (const auto& entry : files) paths.insert(entry.second.path);
+  for (const std::string& file : configFiles) paths.erase(file);
   return paths;
+}
+
+// Whether the stamps read cover everything the answers depend on that can be known without loading the
+// configuration; a file short of any is not one this program wrote.
+bool StampsComplete(const std::set<std::string>& keys, const std::set<std::string>& paths, size_t configFiles,
+                    const std::map<std::string, FontFile>& files) {
+  if (configFiles == 0) return false;
+  for (const std::string& stamp : ProcessStamps())
+    if (keys.count(StampKey(stamp)) == 0) return false;
+  for (const std::string& place : UserConfigurationPlaces())
+    if (paths.count(place) == 0) return false;
+  for (const auto& entry : files)
+    if (paths.count(entry.second.path) == 0) return false;
+  return true;
 }
 
 uint64_t Checksum(const std::string& text) {
@@ -145,6 +190,27 @@ void WriteAtomically(const std::string& path, const std::string& text) {
   if (!whole || std::rename(temporary.c_str(), path.c_str()) != 0) unlink(temporary.c_str());
 }
 
+// The whole of a regular file of at most MaxBytes; empty for anything else.
+std::string ReadRegularFile(const std::string& path, size_t maxBytes) {
+  long long size = 0;
+  const int fd = OpenRegularFile(path, size);
+  if (fd < 0) return "";
+  std::string text;
+  if (size > 0 && static_cast<unsigned long long>(size) <= maxBytes) {
+    text.resize(static_cast<size_t>(size));
+    size_t got = 0;
+    while (got < text.size()) {  // each pass reads, is interrupted, or stops
+      const ssize_t n = read(fd, &text[got], text.size() - got);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) break;
+      got += static_cast<size_t>(n);
+    }
+    text.resize(got);
+  }
+  close(fd);
+  return text;
+}
+
 }  // namespace
 
 FontFileCache::FontFileCache(std::string path) : path_(std::move(path)) {}
@@ -152,13 +218,7 @@ FontFileCache::FontFileCache(std::string path) : path_(std::move(path)) {}
 void FontFileCache::Load() {
   loaded_ = true;
   if (path_.empty()) return;
-  std::ifstream in(path_, std::ios::binary | std::ios::ate);
-  const std::streamoff size = in ? static_cast<std::streamoff>(in.tellg()) : -1;
-  if (size <= 0 || size > static_cast<std::streamoff>(kMaxCacheBytes)) return;
-  std::string text(static_cast<size_t>(size), '\0');
-  in.seekg(0);
-  in.read(&text[0], size);
-  text.resize(static_cast<size_t>(in.gcount()));
+  const std::string text = ReadRegularFile(path_, kMaxCacheBytes);
   if (text.empty() || text.back() != '\n') return;
   const size_t lastLine = text.rfind('\n', text.size() - 2);
   if (lastLine == std::string::npos) return;
@@ -168,18 +228,23 @@ void FontFileCache::Load() {
   std::string line;
   if (!std::getline(lines, line) || line != kHeader) return;
   std::map<std::string, FontFile> files;
+  std::set<std::string> keys, paths;
+  size_t configFiles = 0;
   while (std::getline(lines, line)) {
-    if (line.compare(0, 5, "font\t") == 0) {
+    if (StartsWithField(line, "font")) {
       std::istringstream fields(line.substr(5));
       std::string family, index, file;
       if (!std::getline(fields, family, '\t') || !std::getline(fields, index, '\t') || !std::getline(fields, file))
         return;
       files[family] = {file, std::atoi(index.c_str())};
-    } else if (Restamped(line) != line) {
-      return;  // something the answers depend on has changed
+      continue;
     }
+    if (Restamped(line) != line) return;  // something the answers depend on has changed
+    keys.insert(StampKey(line));
+    paths.insert(StampedPath(line));
+    configFiles += StartsWithField(line, kConfigKind);
   }
-  files_ = std::move(files);
+  if (StampsComplete(keys, paths, configFiles, files)) files_ = std::move(files);
 }
 
 bool FontFileCache::Find(const std::string& family, FontFile& file) {
@@ -190,7 +255,7 @@ bool FontFileCache::Find(const std::string& family, FontFile& file) {
   return true;
 }
 
-void FontFileCache::Remember(const std::string& family, const FontFile& file, long long loaded) {
+void FontFileCache::Remember(const std::string& family, const FontFile& file, long long loaded, FcConfig* config) {
   if (!loaded_) Load();
   if (files_.size() >= kMaxFamilies && files_.count(family) == 0) return;
   files_[family] = file;
@@ -200,11 +265,16 @@ void FontFileCache::Remember(const std::string& family, const FontFile& file, lo
     if (!OneLine(stamp)) return;
     body += stamp + "\n";
   }
-  for (const std::string& path : StampedPaths(files_)) {
-    long long changed = 0;
-    const std::string stamp = PathStamp(path, changed);
-    if (!OneField(path) || changed >= loaded - kRacyNanoseconds) return;
-    body += stamp + "\n";
+  const std::set<std::string> configFiles = ConfigurationFiles(config);
+  if (configFiles.empty()) return;  // nothing could vouch for the answers
+  for (const auto& [kind, paths] : {std::pair{kConfigKind, configFiles},
+                                    std::pair{kPathKind, OtherStampedPaths(config, configFiles, files_)}}) {
+    for (const std::string& path : paths) {
+      long long changed = 0;
+      const std::string stamp = PathStamp(kind, path, changed);
+      if (!OneField(path) || changed >= loaded - kRacyNanoseconds) return;
+      body += stamp + "\n";
+    }
   }
   for (const auto& entry : files_) {
     if (!OneField(entry.first) || !OneField(entry.second.path)) return;
@@ -222,6 +292,18 @@ std::string DefaultFontFileCachePath() {
   const std::string program = ProgramName();
   if (program.empty() || !OneField(program)) return "";
   return (xdg.empty() ? home + "/.cache" : xdg) + "/orbalin/font-files-" + program;
+}
+
+int OpenRegularFile(const std::string& path, long long& size) {
+  const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return -1;
+  struct stat info;
+  if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    close(fd);
+    return -1;
+  }
+  size = static_cast<long long>(info.st_size);
+  return fd;
 }
 
 long long FileClockNow() {

@@ -2,6 +2,8 @@
 
 #include <fontconfig/fontconfig.h>
 #include <ft2build.h>
+#include <sys/mman.h>
+#include <unistd.h>
 #include FT_FREETYPE_H
 #include FT_OUTLINE_H
 #include FT_SIZES_H
@@ -46,6 +48,9 @@ struct Glyph {
 
 struct Face {
   FT_Face face = nullptr;
+  // The font file's bytes, mapped: FreeType reads the file that was opened and checked, nothing else.
+  void* mapped = MAP_FAILED;
+  size_t mappedBytes = 0;
   bool symbolText = false;   // text bytes are the symbol font's codes
   bool symbolCoded = false;  // the face's character map holds those codes instead of Unicode
   int unitsPerEm = 1, winAscent = 1, winDescent = 0;
@@ -56,6 +61,7 @@ struct Face {
   FontMetrics metrics;
   ~Face() {
     if (face) FT_Done_Face(face);
+    if (mapped != MAP_FAILED) munmap(mapped, mappedBytes);
   }
 };
 
@@ -79,6 +85,8 @@ class FontCache {
     sizes_.clear();
     faces_.clear();
     if (library_) FT_Done_FreeType(library_);
+    // The configuration is this cache's own: a host's use of fontconfig is not touched.
+    if (config_) FcConfigDestroy(config_);
   }
 
   std::mutex mutex;
@@ -151,14 +159,39 @@ class FontCache {
     glyphBytes = 0;
   }
 
+  // The face Name resolves to: the file the cache file names while the configuration is unchanged;
+  // else, or when that file does not open as a font, the one fontconfig answers, which is then kept.
   std::unique_ptr<Face> OpenFace(const std::string& name) {
     if (!library_) return nullptr;
-    int index = 0;
-    const std::string file = MatchFile(name, index);
-    if (file.empty()) return nullptr;
+    const std::string family = orbalin::Cp1251ToUtf8(name);
+    FontFile file;
+    if (files_.Find(family, file)) {
+      if (std::unique_ptr<Face> face = OpenFaceFile(file)) return face;
+    }
+    if (!LoadFontconfig()) return nullptr;
+    file = {};
+    file.path = FontconfigMatch(family, file.index);
+    if (file.path.empty()) return nullptr;
+    std::unique_ptr<Face> face = OpenFaceFile(file);
+    if (face) files_.Remember(family, file, fontconfigLoaded_, config_);
+    return face;
+  }
+
+  // A scalable face from a regular file (never waiting on a FIFO or a device).
+  std::unique_ptr<Face> OpenFaceFile(const FontFile& file) {
+    long long size = 0;
+    const int fd = OpenRegularFile(file.path, size);
+    if (fd < 0) return nullptr;
     auto face = std::make_unique<Face>();
-    face->file = file;
-    if (FT_New_Face(library_, file.c_str(), index, &face->face) != 0) {
+    face->file = file.path;
+    if (size > 0) {
+      face->mappedBytes = static_cast<size_t>(size);
+      face->mapped = mmap(nullptr, face->mappedBytes, PROT_READ, MAP_PRIVATE, fd, 0);
+    }
+    close(fd);
+    if (face->mapped == MAP_FAILED ||
+        FT_New_Memory_Face(library_, static_cast<const FT_Byte*>(face->mapped), static_cast<FT_Long>(size),
+                           file.index, &face->face) != 0) {
       face->face = nullptr;
       return nullptr;
     }
@@ -182,32 +215,24 @@ class FontCache {
     return face;
   }
 
-  // The file fontconfig resolves Name to, from the cache file while the configuration is unchanged.
-  std::string MatchFile(const std::string& name, int& index) {
-    const std::string family = orbalin::Cp1251ToUtf8(name);
-    FontFile known;
-    if (files_.Find(family, known)) {
-      index = known.index;
-      return known.path;
-    }
+  // Loads a font configuration of this cache's own at the first call; false when there is none.
+  bool LoadFontconfig() {
     if (fontconfigLoaded_ == 0) {
       fontconfigLoaded_ = FileClockNow();
-      FcInit();
+      config_ = FcInitLoadConfigAndFonts();
     }
-    const std::string file = FontconfigMatch(family, index);
-    if (!file.empty()) files_.Remember(family, {file, index}, fontconfigLoaded_);
-    return file;
+    return config_ != nullptr;
   }
 
-  static std::string FontconfigMatch(const std::string& family, int& index) {
+  std::string FontconfigMatch(const std::string& family, int& index) {
     FcPattern* pattern = FcPatternCreate();
     if (!pattern) return {};
     FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
     FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
-    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+    FcConfigSubstitute(config_, pattern, FcMatchPattern);
     FcDefaultSubstitute(pattern);
     FcResult result = FcResultNoMatch;
-    FcPattern* match = FcFontMatch(nullptr, pattern, &result);
+    FcPattern* match = FcFontMatch(config_, pattern, &result);
     std::string file;
     FcChar8* path = nullptr;
     if (match && FcPatternGetString(match, FC_FILE, 0, &path) == FcResultMatch && path)
@@ -220,7 +245,8 @@ class FontCache {
 
   FT_Library library_ = nullptr;
   FontFileCache files_;
-  long long fontconfigLoaded_ = 0;  // when FcInit was called; 0 before
+  long long fontconfigLoaded_ = 0;  // when the configuration was loaded; 0 before
+  FcConfig* config_ = nullptr;
   std::map<std::string, std::unique_ptr<Face>> faces_;
   std::map<std::tuple<Face*, int, int>, std::unique_ptr<SizedFace>> sizes_;
   // The face and the size asked for last: a run of text asks for the same ones again and again.

@@ -2,6 +2,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <string>
@@ -332,6 +333,69 @@ TEST_F(BmpFiles, LoadsRegularFilesAndRefusesEverythingElseAtOnce) {
     EXPECT_NE(error.find(path), std::string::npos) << error;
     EXPECT_EQ(kept.Width(), 2);
   }
+}
+
+// The bytes this process has read through read calls so far.
+uint64_t BytesReadSoFar() {
+  std::ifstream io("/proc/self/io");
+  std::string key;
+  uint64_t value = 0;
+  while (io >> key >> value)
+    if (key == "rchar:") return value;
+  ADD_FAILURE() << "no rchar in /proc/self/io";
+  return 0;
+}
+
+// A large file is read no further than its header, checked first, declares: the header's span, then
+// the pixel rows, or for run-length data at most 4 bytes a pixel, 2 a row and 2 for the end.
+TEST_F(BmpFiles, ALargeFileIsReadOnlyAsFarAsItsHeaderDeclares) {
+  constexpr int64_t kFileBytes = 100LL * 1024 * 1024;  // far beyond any header here
+  constexpr uint64_t kProcIoBytes = 4096;               // reading the count itself counts too
+  const Picture picture = MakePicture(300, 200, kColours);
+  const std::vector<uint8_t> rows = EncodeBmp(picture, Format{"24", 40, 24});
+
+  std::vector<Color> grey;
+  for (unsigned i = 0; i < 16; ++i) grey.push_back(i * 0x101010u);
+  const Format runLength{"rle", 40, 8, false, 1};
+  std::vector<uint8_t> runs = EncodeBmp(Picture{200, 100, std::vector<Color>(200 * 100, 0)}, runLength, grey);
+  const uint32_t runsOffset = runs[10] | runs[11] << 8;
+  runs.resize(runsOffset);
+  for (uint8_t b : {4, 3, 0, 1}) runs.push_back(b);  // four pixels of colour 3, then the end
+
+  std::vector<uint8_t> tooLarge = rows;
+  for (int i = 0; i < 4; ++i) tooLarge[18 + i] = tooLarge[22 + i] = static_cast<uint8_t>(100000 >> (8 * i));
+
+  const struct {
+    const char* name;
+    std::vector<uint8_t> head;
+    uint64_t declared;  // what the header allows to be read
+    bool loads;
+  } cases[] = {
+      {"pixel rows", rows, rows.size(), true},
+      {"run-length data", runs, runsOffset + 200 * 100 * 4 + (100 + 1) * 2, true},
+      {"not a picture", std::vector<uint8_t>(64, 'x'), kMaxBmpHeaderBytes, false},
+      {"a picture above the limits", tooLarge, kMaxBmpHeaderBytes, false},
+  };
+  for (const auto& c : cases) {
+    const std::string path = Path("large.bmp");
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(c.head.data()), c.head.size());
+    ASSERT_EQ(truncate(path.c_str(), kFileBytes), 0);  // sparse: costs no disk
+    Bitmap out;
+    std::string error;
+    const uint64_t before = BytesReadSoFar();
+    EXPECT_EQ(LoadBmp(path, out, error), c.loads) << c.name << ": " << error;
+    const uint64_t read = BytesReadSoFar() - before;
+    EXPECT_LE(read, std::max<uint64_t>(c.declared, kMaxBmpHeaderBytes) + kProcIoBytes) << c.name;
+    std::remove(path.c_str());
+  }
+  Bitmap out;
+  std::string error;
+  const std::string path = Path("rows.bmp");
+  std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(rows.data()), rows.size());
+  ASSERT_EQ(truncate(path.c_str(), kFileBytes), 0);
+  ASSERT_TRUE(LoadBmp(path, out, error)) << error;
+  for (int y = 0; y < picture.height; ++y)
+    for (int x = 0; x < picture.width; ++x) ASSERT_EQ(out.Pixel(x, y), picture.At(x, y)) << x << "," << y;
 }
 
 }  // namespace

@@ -1,9 +1,12 @@
 // The cache of resolved font files answers only while nothing its answers depend on has changed, and
-// ignores a file that does not read back whole.
+// ignores a file that does not read back whole, lacks a stamp or is no regular file.
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <cinttypes>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -11,6 +14,7 @@
 #include <functional>
 #include <iterator>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -159,6 +163,128 @@ TEST_F(FontFileCacheTest, FontsResolveAlikeFromTheCache) {
   const std::string cache = DefaultFontFileCachePath();
   EXPECT_EQ(cache.compare(0, folder_.size() + 9, folder_ + "/orbalin/"), 0) << cache;
   EXPECT_NE(ReadAll(cache).find("\tCourier New\t"), std::string::npos);
+}
+
+// The cache file's lines with the checksum line that closes it made anew, as its writer makes it.
+std::string Resealed(const std::vector<std::string>& lines) {
+  std::string body;
+  for (const std::string& line : lines) body += line + "\n";
+  uint64_t hash = 14695981039346656037ull;  // 64-bit FNV-1a
+  for (unsigned char c : body) hash = (hash ^ c) * 1099511628211ull;
+  char sum[32];
+  std::snprintf(sum, sizeof sum, "sum\t%016" PRIx64 "\n", hash);
+  return body + sum;
+}
+
+// The lines of a cache file without its checksum line.
+std::vector<std::string> SealedLines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  if (!lines.empty()) lines.pop_back();
+  return lines;
+}
+
+TEST_F(FontFileCacheTest, AFileShortOfAnyStampIsNotTrusted) {
+  const std::string home = std::getenv("HOME") ? std::getenv("HOME") : "";
+  const struct {
+    const char* name;
+    std::function<bool(const std::string& line)> dropped;
+  } cases[] = {
+      {"nothing dropped", [](const std::string&) { return false; }},
+      {"the version", [](const std::string& line) { return line.rfind("version\t", 0) == 0; }},
+      {"the program", [](const std::string& line) { return line.rfind("program\t", 0) == 0; }},
+      {"one variable", [](const std::string& line) { return line.rfind("env\tLANG\t", 0) == 0; }},
+      {"every configuration file", [](const std::string& line) { return line.rfind("config\t", 0) == 0; }},
+      {"the font file", [this](const std::string& line) { return line.rfind("path\t" + fontPath_ + "\t", 0) == 0; }},
+      {"a user's configuration place",
+       [home](const std::string& line) { return line.rfind("path\t" + home + "/.fonts.conf\t", 0) == 0; }},
+      {"every stamp", [](const std::string& line) {
+         return line.find('\t') != std::string::npos && line.rfind("font\t", 0) != 0;
+       }},
+  };
+  RememberFace("Courier New");
+  const std::vector<std::string> written = SealedLines(ReadAll(cachePath_));
+  for (const auto& c : cases) {
+    std::vector<std::string> kept;
+    for (const std::string& line : written)
+      if (!c.dropped(line)) kept.push_back(line);
+    WriteAll(cachePath_, Resealed(kept));
+    const bool nothingDropped = kept.size() == written.size();
+    EXPECT_EQ(Found("Courier New").has_value(), nothingDropped) << c.name;
+    if (c.name != std::string("nothing dropped")) {
+      EXPECT_FALSE(nothingDropped) << c.name << ": no such stamp was written";
+    }
+  }
+}
+
+// Runs Body in a child process and gives its exit status; -1 when it was killed by a signal or did not
+// end within the limit (then it is killed).
+int ExitStatusWithin(int seconds, const std::function<int()>& body) {
+  constexpr useconds_t kPoll = 10'000;
+  const pid_t child = fork();
+  if (child == 0) _exit(body());
+  if (child < 0) return -1;
+  int status = 0;
+  for (long waited = 0; waited < seconds * 1'000'000L; waited += kPoll) {
+    if (waitpid(child, &status, WNOHANG) == child) return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    usleep(kPoll);
+  }
+  kill(child, SIGKILL);
+  waitpid(child, &status, 0);
+  return -1;
+}
+
+constexpr int kHangSeconds = 30;  // far beyond what a lookup takes
+
+TEST_F(FontFileCacheTest, AFifoInPlaceOfTheCacheFileIsNotWaitedOn) {
+  std::filesystem::create_directories(folder_ + "/cache");
+  ASSERT_EQ(mkfifo(cachePath_.c_str(), 0600), 0);
+  EXPECT_EQ(ExitStatusWithin(kHangSeconds, [&] { return Found("Courier New") ? 1 : 0; }), 0);
+}
+
+// A cached font that does not open as a font (or is no regular file, never waited on) is asked of
+// fontconfig again, and the cache file rewritten with its answer.
+TEST_F(FontFileCacheTest, ACachedFontThatDoesNotOpenIsAskedAgainAndReplaced) {
+  std::string answer;
+  {
+    ScopedEnv noCache("XDG_CACHE_HOME", nullptr), noHome("HOME", nullptr);
+    ReleaseFontCache();
+    answer = FontFileOf("Courier New");
+  }
+  ReleaseFontCache();
+  ASSERT_FALSE(answer.empty());
+  ScopedEnv cacheHome("XDG_CACHE_HOME", folder_.c_str());
+  const std::string cache = DefaultFontFileCachePath();
+  const struct {
+    const char* name;
+    std::function<void(const std::string& path)> make;
+  } cases[] = {
+      {"a missing file", [](const std::string&) {}},
+      {"a file that is no font", [](const std::string& path) { WriteAll(path, "no font at all"); }},
+      {"a FIFO", [](const std::string& path) { ASSERT_EQ(mkfifo(path.c_str(), 0600), 0); }},
+      {"a folder", [](const std::string& path) { std::filesystem::create_directories(path); }},
+  };
+  int made = 0;
+  for (const auto& c : cases) {
+    const std::string bogus = folder_ + "/bogus" + std::to_string(++made) + ".ttf";
+    c.make(bogus);
+    FontFileCache(cache).Remember("Courier New", {bogus, 0}, FileClockNow() + 10 * kSecond);
+    FontFile cached;
+    ASSERT_TRUE(FontFileCache(cache).Find("Courier New", cached)) << c.name;
+    ASSERT_EQ(cached.path, bogus) << c.name;
+    const int status = ExitStatusWithin(kHangSeconds, [&] {
+      ReleaseFontCache();
+      try {
+        if (FontFileOf("Courier New") != answer) return 2;
+      } catch (...) {
+        return 3;  // no font could be loaded
+      }
+      FontFile rewritten;
+      return FontFileCache(cache).Find("Courier New", rewritten) && rewritten.path == answer ? 0 : 4;
+    });
+    EXPECT_EQ(status, 0) << c.name << " (2: another font, 3: no font, 4: the cache kept, -1: hung or crashed)";
+  }
 }
 
 }  // namespace
