@@ -71,7 +71,9 @@ void DrawCaptionAlone() {
 }
 
 void DrawBitmapFigure(const std::string& body, int b) {
-  const std::string path = Copy(body, b + 2, kBitmapNameLength);
+  int nameStart = b + 2;  // blanks after the key are skipped, as after every other key
+  while (CharAt(body, nameStart) == ' ') ++nameStart;
+  const std::string path = Copy(body, nameStart, kBitmapNameLength);
   gfx::Bitmap picture;
   std::string error;
   if (!gfx::LoadBmp(path, picture, error)) Abandon(reason::kFigurePictureUnreadable, {error});

@@ -94,11 +94,15 @@ TEST_F(FigureRenderTest, LabelsAndCaptionsAreInTheTextFontWhateverCameBefore) {
 TEST_F(FigureRenderTest, BitmapIsDrawnAtTheLeftEdgeWithItsCaptionBelow) {
   const std::string path = WriteBmp(5, 4, 0, 0, 255);
   ASSERT_LE(path.size(), 20u);
-  ASSERT_TRUE(Render("$Fig. Picture\r&&B:" + path + "\rAfter")) << reason;
-  EXPECT_EQ(Painting.OutputBitmap->Pixel(0, 0) & 0xFFFFFF, 0x0000FFu);
-  EXPECT_EQ(Painting.OutputBitmap->Pixel(4, 3) & 0xFFFFFF, 0x0000FFu);
-  EXPECT_EQ(Painting.OutputBitmap->Pixel(5, 3) & 0xFFFFFF, kWhite);
-  EXPECT_EQ(Document.ContentWidth, 800);
+  // the file name follows the key directly or after blanks, as every other key allows
+  for (const char* key : {"&&B:", "&&B: ", "&&B:   "}) {
+    ASSERT_TRUE(Render("$Fig. Picture\r" + std::string(key) + path + "\rAfter")) << key << ": " << reason;
+    EXPECT_EQ(Painting.OutputBitmap->Pixel(0, 0) & 0xFFFFFF, 0x0000FFu) << key;
+    EXPECT_EQ(Painting.OutputBitmap->Pixel(4, 3) & 0xFFFFFF, 0x0000FFu) << key;
+    EXPECT_EQ(Painting.OutputBitmap->Pixel(5, 3) & 0xFFFFFF, kWhite) << key;
+    EXPECT_EQ(Document.ContentWidth, 800) << key;
+    ReleaseRender();
+  }
 }
 
 TEST_F(FigureRenderTest, FiguresThatCannotBeDrawnAbandonTheRender) {
