@@ -326,6 +326,7 @@ void RunFormulaPass(std::string& document) {
 void PrepareRender(const RenderRequest& request) {
   Painting.BackColor = static_cast<gfx::Color>(ToPlatformColor(request.BackgroundColor));
   Painting.ForeColor = static_cast<gfx::Color>(ToPlatformColor(request.TextColor));
+  Painting.PlainTextColor = static_cast<gfx::Color>(ToPlatformColor(request.PlainTextColor));
   ResetRenderState(request);
   CreateRenderBitmaps(request.Width);
   Typesetting.CreateTables();
