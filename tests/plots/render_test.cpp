@@ -1,6 +1,8 @@
 // Whole renders of documents with plots through the engine's entry.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "engine/state/document_state.h"
@@ -128,6 +130,43 @@ TEST_F(PlotRender, NoCurveWhereTheFunctionIsUndefined) {
     for (int x = 130; x < 200; ++x) ASSERT_NE(Painting.OutputBitmap->Pixel(x, y) & 0xFFFFFF, kBlue) << x << "," << y;
   EXPECT_EQ(Painting.OutputBitmap->Pixel(180, 63) & 0xFFFFFF, 0u);  // the x axis itself
   EXPECT_GT(CountPixels(kBlue), 50);                      // the curve right of the origin
+}
+
+// The contrast of a colour as the canvas draws it (its low 24 bits, red in the low byte) against
+// white, as the ratio of the relative luminances (sRGB) plus 0.05 each: 1 for white, 21 for black.
+double ContrastOnWhite(uint32_t colour) {
+  const auto linear = [](uint32_t byte) {
+    const double c = byte / 255.0;
+    return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+  };
+  const double luminance = 0.2126 * linear(colour & 0xFF) + 0.7152 * linear((colour >> 8) & 0xFF) +
+                           0.0722 * linear((colour >> 16) & 0xFF);
+  return 1.05 / (luminance + 0.05);
+}
+
+// A curve is a line one or a few pixels wide: its colour must stand well apart from the white page,
+// at least twice as dark in contrast terms (pure orange, the lightest hue drawn, is 2.5).
+constexpr double kLeastCurveContrast = 2;
+
+TEST_F(PlotRender, EveryPaletteColourStandsOutOnWhite) {
+  ASSERT_TRUE(Render("$Fig\r&&FK:1 $$y=x$$ [0,1]")) << reason;
+  for (int s = 1; s <= kPlotSlotCount; ++s)
+    EXPECT_GE(ContrastOnWhite(static_cast<uint32_t>(Plots.PlotPalette[s]) & 0xFFFFFF), kLeastCurveContrast)
+        << "palette entry " << s;
+}
+
+// Slot 5 by its own number and any slot coloured with entry 5: y = x through (1, 1), which lies at
+// column Round(3 * 37.795... + 130) = 243 and row Round(161 - 3 * 37.795...) = 48 of a plot 191 high.
+TEST_F(PlotRender, CurveOfPaletteEntryFiveIsVisible) {
+  for (const char* plot : {"&&FK:5 $$y=x$$ 2[-2,2]", "&&FK:1 $$y=x$$ 2[-2,2] cl_05"}) {
+    ASSERT_TRUE(Render("$Fig\r" + std::string(plot))) << plot << ": " << reason;
+    double darkest = 1;
+    for (int y = 47; y <= 49; ++y)
+      for (int x = 242; x <= 244; ++x)
+        darkest = std::max(darkest, ContrastOnWhite(Painting.OutputBitmap->Pixel(x, y) & 0xFFFFFF));
+    EXPECT_GE(darkest, kLeastCurveContrast) << plot;
+    ReleaseRender();
+  }
 }
 
 TEST_F(PlotRender, LimitsAbandonTheRender) {
