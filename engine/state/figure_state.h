@@ -195,6 +195,10 @@ struct PlotState {
   PlotSampleTable PlotSamples;
   // Column of PlotXMin on the strip. W: DrawPlotAxes. R: the curves drawn after it.
   int32_t PlotLeft = 0;
+  // The value range along x (of the "x=fy" slots) or along y (of the "y=fx" slots) was narrowed to a
+  // window that leaves samples out, near a pole or far beyond the plot's size: the curves are cut at
+  // the plot's edge there, and a step across the whole window is a gap. W: sampling. R: curves.
+  bool ClipX = false, ClipY = false;
 
   void CreateSamples();
   // Frees the samples and their storage.

@@ -51,11 +51,41 @@ TEST_F(PlotRender, TallPlotGrowsTheDrawingDownToItsAxis) {
   EXPECT_TRUE(captionInked);
 }
 
-TEST_F(PlotRender, PlotBeyondThePixelBudgetAbandons) {
-  // values up to 1000 units: a plot 37835 rows high, on a strip 2000 wide beyond 64 million pixels
-  EXPECT_FALSE(Render("$Fig\r&&FK:1 $$y=100*x$$ [0,10]"));
-  EXPECT_FALSE(reason.empty());
-  EXPECT_TRUE(Render("$Fig\r&&FK:1 $$y=10*x$$ [0,10]")) << reason;  // 3780 rows fit
+// A plot never abandons the document for its values. Values up to 1000 units would make a plot 37835
+// rows high, 100 times its width of 10 units: it is cut at 16 times its width, from the origin up. Up
+// to 100 units, 10 times its width, it keeps them all. (The last line holds "$$": one line unit less.)
+TEST_F(PlotRender, PlotFarTallerThanWideIsCutAtSixteenTimesItsWidth) {
+  struct Case {
+    const char* document;
+    int plotHeight;
+  } cases[] = {
+      {"$Fig\r&&FK:1 $$y=100*x$$ [0,10]", 6047 + 40},  // Round(160 x 37.795...) and four line units
+      {"$Fig\r&&FK:1 $$y=10*x$$ [0,10]", 3780 + 40},   // Round(100 x 37.795...)
+  };
+  for (const Case& c : cases) {
+    ASSERT_TRUE(Render(c.document)) << c.document << ": " << reason;
+    EXPECT_EQ(Document.ContentHeight, c.plotHeight + 30 - 10) << c.document;
+    ReleaseRender();
+  }
+}
+
+// Through a pole: the plot is as tall as it is wide (6 units, 227 rows from row 10), the curve stays
+// within it, and the text line after it is drawn. Left edge Round((800 - 226.77...) / 5) = 115.
+TEST_F(PlotRender, PlotThroughAPoleStaysAsTallAsItIsWide) {
+  ASSERT_TRUE(Render("$Fig\r&&FK:1 $$y=tg(x)$$ 2[-3,3]\rText after")) << reason;
+  EXPECT_EQ(Document.ContentHeight, 227 + 40 + 30 + 20);
+  int curveTop = 1 << 30, curveBottom = -1;
+  const gfx::Bitmap& drawing = *Painting.OutputBitmap;
+  for (int y = 0; y < drawing.Height(); ++y)
+    for (int x = 0; x < drawing.Width(); ++x)
+      if ((drawing.Pixel(x, y) & 0xFFFFFF) == kBlue) curveTop = std::min(curveTop, y), curveBottom = std::max(curveBottom, y);
+  EXPECT_GE(curveTop, 10 - 1);  // a 2-pixel pen reaches a row beyond the window's edge
+  EXPECT_LE(curveBottom, 10 + 227 + 1);
+  EXPECT_GT(CountPixels(kBlue), 3 * 2 * 100);  // three branches, each rising through the whole window
+  bool textInked = false;
+  for (int y = 297; y < 317; ++y)
+    for (int x = 0; x < 100; ++x) textInked = textInked || (drawing.Pixel(x, y) & 0xFFFFFF) == 0;
+  EXPECT_TRUE(textInked);
 }
 
 TEST_F(PlotRender, LeftMarginPlotKeepsAWiderLineAboveIt) {
@@ -115,8 +145,10 @@ TEST_F(PlotRender, LineAfterThePlotLinesIsATextLine) {
   EXPECT_TRUE(inked);
 }
 
-TEST_F(PlotRender, UndefinedValuesStillRender) {
+TEST_F(PlotRender, UndefinedAndHugeValuesStillRender) {
   for (const char* document : {"$Fig\r&&FK:1 $$y=sqrt(x)$$ [-2,2]", "$Fig\r&&FK:1 $$y=ln(x)$$ [-1,2]",
+                               "$Fig\r&&FK:1 $$y=10^300$$ [0,1]", "$Fig\r&&FK:1 $$y=1/x$$ [-2,2]",
+                               "$Fig\r&&FK:1 $$x=tg(y)$$ [-3,3]\r&&FK:2 $$y=ctg(x)$$ [-3,3]",
                                "$Fig\r&&FK:1 $$y=1/(x-x)$$ [0,1]", "$Fig\r&&FK:1 $$x^2+y^2=1$$ [-1,1]",
                                "$Fig\r&&FK:1 $$y=x$$ [0,1]\r&&FK:2 $$y$$ [0,1]"})
     EXPECT_TRUE(Render(document)) << document << ": " << reason;
@@ -171,7 +203,7 @@ TEST_F(PlotRender, CurveOfPaletteEntryFiveIsVisible) {
 
 TEST_F(PlotRender, LimitsAbandonTheRender) {
   for (const char* document : {"$Fig\r&&FK:11 $$y=x$$ [0,1]", "$Fig\r&&FK:1 $$y=x$$ [0,25]",
-                               "$Fig\r&&FK:1 $$y=x$$ [0,1] cl_12", "$Fig\r&&FK:1 $$y=10^300$$ [0,1]"}) {
+                               "$Fig\r&&FK:1 $$y=x$$ [0,1] cl_12"}) {
     EXPECT_FALSE(Render(document)) << document;
     EXPECT_FALSE(reason.empty()) << document;
   }
