@@ -24,13 +24,14 @@ constexpr int kMaxBaseIndex = 65535;
 // kPoleMagnitude times the typical size of the values (their median).
 constexpr double kPoleStepRatio = 1.65;
 constexpr double kPoleMagnitude = 4;
-// The window of a plot with a pole: the values of the samples not next to one, with this share of
-// their span added on either side, and at most as tall as the plot is wide, but not less than a unit.
+// A plot without a pole keeps every value unless that makes it more than this many times as tall as
+// wide, so that no plot outgrows the drawing.
+constexpr double kTallestPlotAspect = 16;
+// The window of a plot with a pole or with such values: the values of the samples not next to a pole,
+// with this share of their span added on either side, and at most as tall as the plot is wide (but
+// not less than a unit).
 constexpr double kWindowMargin = 0.1;
 constexpr double kLeastWindowSpan = 1;
-// A plot without a pole keeps every value unless that makes it more than this many times as tall as
-// wide; it is then cut to that height, so that no plot outgrows the drawing.
-constexpr double kTallestPlotAspect = 16;
 
 // The stepped variable of a slot and the value range it is counted from: x for "y=fx", y for "x=fy".
 struct SampleAxis {
@@ -173,11 +174,12 @@ bool FitValueWindow(const std::vector<std::vector<double>>& runs, double rangeMi
   std::sort(kept.begin(), kept.end());
   double lo = rangeMin, hi = rangeMax;
   if (!kept.empty()) lo = std::min(lo, kept.front()), hi = std::max(hi, kept.back());
+  const double width = std::max(otherSpan, kLeastWindowSpan);
+  if (!poles && hi - lo <= kTallestPlotAspect * width) return false;
   const double margin = kWindowMargin * (hi - lo);
   lo -= margin;
   hi += margin;
-  const double cap = std::max(otherSpan, kLeastWindowSpan) * (poles ? 1 : kTallestPlotAspect);
-  if (hi - lo > cap) SlideWindow(kept, cap, lo, hi);
+  if (hi - lo > width) SlideWindow(kept, width, lo, hi);
   bool outside = false;
   for (const std::vector<double>& run : runs)
     for (double v : run) outside = outside || (std::isfinite(v) && (v < lo || v > hi));

@@ -52,15 +52,16 @@ TEST_F(PlotRender, TallPlotGrowsTheDrawingDownToItsAxis) {
 }
 
 // A plot never abandons the document for its values. Values up to 1000 units would make a plot 37835
-// rows high, 100 times its width of 10 units: it is cut at 16 times its width, from the origin up. Up
-// to 100 units, 10 times its width, it keeps them all. (The last line holds "$$": one line unit less.)
-TEST_F(PlotRender, PlotFarTallerThanWideIsCutAtSixteenTimesItsWidth) {
+// rows high, 100 times its width of 10 units: beyond 16 times its width it is cut to a window as tall
+// as it is wide, from the origin up. Up to 100 units, 10 times its width, it keeps them all. (The last
+// line holds "$$": one line unit less.)
+TEST_F(PlotRender, PlotFarTallerThanWideIsCutToItsWidth) {
   struct Case {
     const char* document;
     int plotHeight;
   } cases[] = {
-      {"$Fig\r&&FK:1 $$y=100*x$$ [0,10]", 6047 + 40},  // Round(160 x 37.795...) and four line units
-      {"$Fig\r&&FK:1 $$y=10*x$$ [0,10]", 3780 + 40},   // Round(100 x 37.795...)
+      {"$Fig\r&&FK:1 $$y=100*x$$ [0,10]", 378 + 40},  // Round(10 x 37.795...) and four line units
+      {"$Fig\r&&FK:1 $$y=10*x$$ [0,10]", 3780 + 40},  // Round(100 x 37.795...)
   };
   for (const Case& c : cases) {
     ASSERT_TRUE(Render(c.document)) << c.document << ": " << reason;

@@ -179,17 +179,17 @@ TEST_F(PlotSampling, MoreThan800SamplesAbandon) {
   }
 }
 
-// Values far beyond what a plot can show narrow its range instead of making it as tall as they are: a
-// plot without a pole may be up to 16 times as tall as it is wide (here 1 unit), and the window holds
-// the origin, where the axes stand.
+// Values far beyond what a plot can show (it would be more than 16 times as tall as wide) narrow its
+// range instead of making it as tall as they are: to a window as tall as the plot is wide (here 1 unit)
+// that holds the origin, where the axes stand, and lies towards the values.
 TEST_F(PlotSampling, HugeValuesNarrowTheRangeInsteadOfAbandoning) {
   DefineSlot(1, "y,1E300,=,");
   AddRange(1, 0, 1);
   ASSERT_NO_THROW(Sample());
   EXPECT_TRUE(Plots.ClipY);
   EXPECT_DOUBLE_EQ(Plots.PlotYMin, 0);
-  EXPECT_DOUBLE_EQ(Plots.PlotYMax, 16);
-  EXPECT_EQ(Figures.FigureHeight, 605 + 40);  // Round(16 x 37.795...) and four line units
+  EXPECT_DOUBLE_EQ(Plots.PlotYMax, 1);
+  EXPECT_EQ(Figures.FigureHeight, 38 + 40);  // Round(37.795...) and four line units
 }
 
 // A curve through a pole: the samples next to it are left out of the value range, which becomes a
