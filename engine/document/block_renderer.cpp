@@ -20,7 +20,6 @@ namespace orbalin {
 namespace {
 
 constexpr int kRunGapPerEarlierRun = 20;  // what the shift takes off for each earlier run
-constexpr gfx::Color kTextColor = 0;       // plain text is black
 constexpr gfx::Color kAfterTextColor = 255;
 
 // A plain-text piece of a line and where it is drawn.
@@ -93,7 +92,7 @@ bool TypesetNextRun(std::string& line, const std::string& original, gfx::Canvas&
 }
 
 void DrawText(gfx::Canvas& canvas, int64_t x, int64_t y, const std::string& text) {
-  canvas.font.color = kTextColor;
+  canvas.font.color = Painting.PlainTextColor;
   canvas.TextOut(CheckedI32(x, reason::kTextBeyond32Bits), CheckedI32(y, reason::kTextBeyond32Bits), text);
   canvas.font.color = kAfterTextColor;
 }

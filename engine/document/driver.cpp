@@ -29,9 +29,12 @@ namespace {
 std::string FormulaSource;  // the formula being prepared, the input of the parser
 
 constexpr uint16_t kStartUnit = 10;
-// Two entries carry a bit above the 24 colour bits; they are kept exactly so.
-constexpr int32_t kPlotPalette[11] = {0,       0xFF0000,  0xFF,     0x8000, 0xFF00FF, 0x1FFFFFE,
-                                      0x80FF,  0xFF8000,  0x1007FFF, 0xFFFF, 0x17FFF};
+// The curves' colours, each standing out on a white page. Entry 5 is black: its value once named an
+// entry of the display's palette, which the canvas's 24 colour bits would show as white. Entry 9 is
+// olive, a yellow dark enough to see. Entry 8 keeps a bit above the 24 colour bits, which the canvas
+// drops.
+constexpr int32_t kPlotPalette[11] = {0,       0xFF0000,  0xFF,     0x8000, 0xFF00FF, 0x000000,
+                                      0x80FF,  0xFF8000,  0x1007FFF, 0x8080, 0x17FFF};
 // Document positions are 16-bit: a formula mark further on abandons the render.
 constexpr int kMaxMarkPosition = 65535;
 
@@ -326,6 +329,7 @@ void RunFormulaPass(std::string& document) {
 void PrepareRender(const RenderRequest& request) {
   Painting.BackColor = static_cast<gfx::Color>(ToPlatformColor(request.BackgroundColor));
   Painting.ForeColor = static_cast<gfx::Color>(ToPlatformColor(request.TextColor));
+  Painting.PlainTextColor = static_cast<gfx::Color>(ToPlatformColor(request.PlainTextColor));
   ResetRenderState(request);
   CreateRenderBitmaps(request.Width);
   Typesetting.CreateTables();

@@ -71,7 +71,9 @@ void DrawCaptionAlone() {
 }
 
 void DrawBitmapFigure(const std::string& body, int b) {
-  const std::string path = Copy(body, b + 2, kBitmapNameLength);
+  int nameStart = b + 2;  // blanks after the key are skipped, as after every other key
+  while (CharAt(body, nameStart) == ' ') ++nameStart;
+  const std::string path = Copy(body, nameStart, kBitmapNameLength);
   gfx::Bitmap picture;
   std::string error;
   if (!gfx::LoadBmp(path, picture, error)) Abandon(reason::kFigurePictureUnreadable, {error});
@@ -158,8 +160,8 @@ void ReadPoint(std::string& text) {
   fig.FigureMaxX = std::max<int32_t>(fig.FigureMaxX, I32(static_cast<int64_t>(Trunc(point.X)) + 1));
 }
 
-// Reads the "P:" line after Line and its continuation lines into PointTable and sets the figure's box
-// and height; Line moves to the last of them.
+// Reads the "P:" line after Line and its continuation lines into PointTable (y upward) and sets the
+// figure's box to theirs; Line moves to the last of them.
 void ReadPoints(uint16_t& line) {
   FigureState& fig = Figures;
   fig.PointCount = 0;
@@ -183,8 +185,6 @@ void ReadPoints(uint16_t& line) {
   while (FirstOfMarks(text, "([", open) != 0) ReadPoint(text);
   // A figure without points has an empty box at the frame's origin.
   if (fig.PointCount == 0) fig.FigureMinX = fig.FigureMaxX = fig.FigureMinY = fig.FigureMaxY = 0;
-  fig.FigureHeight = I32(static_cast<int64_t>(fig.FigureMaxY) - fig.FigureMinY + 3 * Document.LineUnit);
-  for (int i = 1; i <= fig.PointCount; ++i) fig.PointTable[i].Y = fig.FigureHeight - fig.PointTable[i].Y;
   fig.SegmentCount = 0;
   fig.AngleCount = 0;
   fig.PolylineCount = 0;
@@ -270,26 +270,54 @@ void ReadAngles(const std::string& line) {
   ReadItemEntries<3>(line, "A:", Figures.AngleTable, Figures.AngleCount, reason::kTooManyFigureAngles);
 }
 
-// Texts: text "(" x "," y [ "/" n ] ")", blanks kept. The numbers of an entry end at its ")".
-void ReadTexts(const std::string& line) {
+// The text of a "T:" line after its key, blanks kept.
+std::string TextEntries(const std::string& line) {
   std::string text = line;
   Delete(text, 1, Pos("T:", text) + 1);
+  return text;
+}
+
+// Cuts the text entry at the front of Text off into Entry: text "(" x "," y [ "/" n ] ")", the
+// numbers ending at its ")", the position in pixels with y upward. False when no entry is left.
+bool CutTextEntry(std::string& text, FigureText& entry) {
+  const int o = Pos("(", text);
+  if (o == 0) return false;
+  entry.Text = Copy(text, 1, o - 1);
+  Delete(text, 1, o);
+  const std::string numbers = CutBefore(text, ")");
+  const int comma = Pos(",", numbers);
+  const std::string xText = comma == 0 ? numbers : Copy(numbers, 1, comma - 1);
+  const std::string rest = comma == 0 ? std::string() : CopyFrom(numbers, comma + 1);
+  const int slash = Pos("/", rest);
+  entry.X = DecimalOrZero(xText) * Figures.FigureScale;
+  entry.Y = DecimalOrZero(slash == 0 ? rest : Copy(rest, 1, slash - 1)) * Figures.FigureScale;
+  entry.N = 0;
+  if (slash != 0) ReadInteger(CopyFrom(rest, slash + 1), entry.N);
+  return true;
+}
+
+void ReadTexts(const std::string& line) {
+  std::string text = TextEntries(line);
   while (Contains(text, "(")) {
     Require(Figures.TextCount < kMaxFigureTexts, reason::kTooManyFigureTexts);
-    FigureText& entry = Figures.TextTable[++Figures.TextCount];
-    const int o = Pos("(", text);
-    entry.Text = Copy(text, 1, o - 1);
-    Delete(text, 1, o);
-    const std::string numbers = CutBefore(text, ")");
-    const int comma = Pos(",", numbers);
-    const std::string xText = comma == 0 ? numbers : Copy(numbers, 1, comma - 1);
-    const std::string rest = comma == 0 ? std::string() : CopyFrom(numbers, comma + 1);
-    const int slash = Pos("/", rest);
-    entry.X = DecimalOrZero(xText) * Figures.FigureScale;
-    entry.Y = DecimalOrZero(slash == 0 ? rest : Copy(rest, 1, slash - 1)) * Figures.FigureScale;
-    entry.N = 0;
-    if (slash != 0) ReadInteger(CopyFrom(rest, slash + 1), entry.N);
+    CutTextEntry(text, Figures.TextTable[++Figures.TextCount]);
   }
+}
+
+// The box takes in the cell of every text of the line, measured in the font the texts are drawn in;
+// a text's position is the top-left corner of its cell.
+void TakeTextsIntoFigureBox(const std::string& line) {
+  gfx::Canvas& canvas = Painting.Canvas();
+  const gfx::Font font = canvas.font;
+  UseFigureTextFont(canvas);
+  std::string text = TextEntries(line);
+  FigureText entry;
+  for (int texts = 0; CutTextEntry(text, entry);) {
+    CountFigureLineEntry(texts);
+    TakeIntoFigureBox({entry.X, entry.Y - canvas.TextHeight(entry.Text), entry.X + canvas.TextWidth(entry.Text),
+                       entry.Y});
+  }
+  canvas.font = font;
 }
 
 bool HasCaption() { return Figures.FigureCaption != " "; }
@@ -320,28 +348,57 @@ void ClaimGeometryExtent(int64_t& width, int64_t& height) {
   width = std::max<int64_t>({width, Document.ContentWidth, GeometryCaptionRight()});
 }
 
-// The lines of a geometry figure after its points, each known by its key, up to the first line without one.
+// The lines of a geometry figure after its points, each known by its key.
+enum class ItemLine { None, Segments, Angles, Circles, Polylines, Texts };
+
+ItemLine ItemLineKind(const std::string& line) {
+  if (Contains(line, "L:") && !Contains(line, "PL:")) return ItemLine::Segments;
+  if (Contains(line, "A:")) return ItemLine::Angles;
+  if (Contains(line, "C:")) return ItemLine::Circles;
+  if (Contains(line, "PL:")) return ItemLine::Polylines;
+  if (Contains(line, "T:")) return ItemLine::Texts;
+  return ItemLine::None;
+}
+
+// Reads and draws the item lines after Line, up to the first line without a key; Line moves to the last.
 void ReadGeometryItems(uint16_t& line) {
-  while (line < Document.DocLineCount) {
+  for (; line < Document.DocLineCount; ++line) {
     const std::string& next = DocumentLine(line + 1);
-    if (Contains(next, "L:") && !Contains(next, "PL:"))
-      ReadSegments(next);
-    else if (Contains(next, "A:"))
-      ReadAngles(next);
-    else if (Contains(next, "C:"))
-      ReadCircleCommands(next);
-    else if (Contains(next, "PL:"))
-      ReadPolylineLine(next);
-    else if (Contains(next, "T:"))
-      ReadTexts(next);
-    else
-      break;
-    ++line;
+    switch (ItemLineKind(next)) {
+      case ItemLine::Segments: ReadSegments(next); break;
+      case ItemLine::Angles: ReadAngles(next); break;
+      case ItemLine::Circles: ReadCircleCommands(next); break;
+      case ItemLine::Polylines: ReadPolylineLine(next); break;
+      case ItemLine::Texts: ReadTexts(next); break;
+      case ItemLine::None: return;
+    }
   }
+}
+
+// The figure's box, so far that of its points, takes in the texts, circles, ellipses and arcs of the
+// item lines after Line, so that the figure is placed, sized and captioned below all of them.
+void TakeItemsIntoFigureBox(uint16_t line) {
+  for (; line < Document.DocLineCount; ++line) {
+    const std::string& next = DocumentLine(line + 1);
+    const ItemLine kind = ItemLineKind(next);
+    if (kind == ItemLine::None) return;
+    if (kind == ItemLine::Circles) TakeCircleCommandsIntoFigureBox(next);
+    if (kind == ItemLine::Polylines) TakePolylineLineIntoFigureBox(next);
+    if (kind == ItemLine::Texts) TakeTextsIntoFigureBox(next);
+  }
+}
+
+// The figure's height from its box, and its points turned so that y points down.
+void TurnFigurePoints() {
+  FigureState& fig = Figures;
+  fig.FigureHeight = I32(static_cast<int64_t>(fig.FigureMaxY) - fig.FigureMinY + 3 * Document.LineUnit);
+  for (int i = 1; i <= fig.PointCount; ++i) fig.PointTable[i].Y = fig.FigureHeight - fig.PointTable[i].Y;
 }
 
 void DrawGeometryFigure(uint16_t& line) {
   ReadPoints(line);
+  TakeItemsIntoFigureBox(line);
+  TurnFigurePoints();
   int64_t width = 0, height = 0;
   ClaimGeometryExtent(width, height);
   EnsureStripSize(width, height);

@@ -36,18 +36,40 @@ void EllipseAbout(double cx, double cy, double rx, double ry) {
   Painting.Canvas().Ellipse(Round(cx - rx), Round(cy - ry), Round(cx + rx), Round(cy + ry));
 }
 
+// The circle through three points: its centre M and radius Rho; false when they lie on one line.
+bool CircleThrough(double x1, double y1, double x2, double y2, double x3, double y3, double& mx, double& my,
+                   double& rho) {
+  const double d = (x2 - x1) * (y3 - y1) - (x3 - x1) * (y2 - y1);
+  if (d == 0) return false;
+  const double s2 = (x2 - x1) * (x2 + x1) + (y2 - y1) * (y2 + y1);
+  const double s3 = (x3 - x1) * (x3 + x1) + (y3 - y1) * (y3 + y1);
+  mx = (s2 * (y3 - y1) - s3 * (y2 - y1)) / (2 * d);
+  my = (s3 * (x2 - x1) - s2 * (x3 - x1)) / (2 * d);
+  rho = std::hypot(x1 - mx, y1 - my);
+  return true;
+}
+
+// The radius of the circle about C through A, in whole pixels as it is drawn.
+double RadiusThrough(double cx, double cy, double ax, double ay) { return Round(std::hypot(ax - cx, ay - cy)); }
+
+FrameRect RectAbout(double cx, double cy, double rx, double ry) {
+  return {cx - std::fabs(rx), cy - std::fabs(ry), cx + std::fabs(rx), cy + std::fabs(ry)};
+}
+
+void TakeInPoint(FrameRect& rect, double x, double y) {
+  rect.left = std::min(rect.left, x);
+  rect.right = std::max(rect.right, x);
+  rect.bottom = std::min(rect.bottom, y);
+  rect.top = std::max(rect.top, y);
+}
+
 }  // namespace
 
 void DrawCircle3P(int32_t originX, int32_t originY, double ax, double ay, double bx, double by, double cx, double cy) {
   const Frame f = PrepareFrame(originX, originY);
-  const double x1 = f.x + ax, y1 = f.y + ay, x2 = f.x + bx, y2 = f.y + by, x3 = f.x + cx, y3 = f.y + cy;
-  const double d = (x2 - x1) * (y3 - y1) - (x3 - x1) * (y2 - y1);
-  Require(d != 0, reason::kCircleThroughPointsOnALine);
-  const double s2 = (x2 - x1) * (x2 + x1) + (y2 - y1) * (y2 + y1);
-  const double s3 = (x3 - x1) * (x3 + x1) + (y3 - y1) * (y3 + y1);
-  const double mx = (s2 * (y3 - y1) - s3 * (y2 - y1)) / (2 * d);
-  const double my = (s3 * (x2 - x1) - s2 * (x3 - x1)) / (2 * d);
-  const double rho = std::hypot(x1 - mx, y1 - my);
+  double mx = 0, my = 0, rho = 0;
+  Require(CircleThrough(f.x + ax, f.y + ay, f.x + bx, f.y + by, f.x + cx, f.y + cy, mx, my, rho),
+          reason::kCircleThroughPointsOnALine);
   Require(std::max(std::fabs(mx), std::fabs(my)) + rho < kMaxCircleReach,
           reason::kCircleTooLarge);
   EllipseAbout(mx, my, rho, rho);
@@ -64,9 +86,8 @@ void DrawArcCR2P(int32_t originX, int32_t originY, double cx, double cy, double 
 
 void DrawCircleCP(int32_t originX, int32_t originY, double cx, double cy, double ax, double ay) {
   const Frame f = PrepareFrame(originX, originY);
-  const double mx = f.x + cx, my = f.y + cy;
-  const double rho = Round(std::hypot(f.x + ax - mx, f.y + ay - my));
-  EllipseAbout(mx, my, rho, rho);
+  const double rho = RadiusThrough(f.x + cx, f.y + cy, f.x + ax, f.y + ay);
+  EllipseAbout(f.x + cx, f.y + cy, rho, rho);
 }
 
 void DrawCircleCR(int32_t originX, int32_t originY, double cx, double cy, double r) {
@@ -99,6 +120,57 @@ void DrawEllipseCABPhi(int32_t originX, int32_t originY, double cx, double cy, d
     const double y = my + alpha * std::cos(t) * sinPhi + beta * std::sin(t) * cosPhi;
     canvas.LineTo(Trunc(x), Trunc(y));
   }
+}
+
+FrameRect ReachOfCircle3P(double ax, double ay, double bx, double by, double cx, double cy) {
+  double mx = 0, my = 0, rho = 0;
+  if (!CircleThrough(ax, ay, bx, by, cx, cy, mx, my, rho)) return RectAbout(NAN, NAN, 0, 0);
+  return RectAbout(mx, my, rho, rho);
+}
+
+// The arc runs counter-clockwise as seen, which with y upward is the way the angle grows: it reaches
+// its two ends and every axis direction it passes. Ends without a direction, or in one direction, give
+// the whole circle, as the canvas draws it.
+FrameRect ReachOfArcCR2P(double cx, double cy, double r, double ax, double ay, double bx, double by) {
+  const double rho = std::fabs(r * Figures.FigureScale);
+  const bool whole = (ax == cx && ay == cy) || (bx == cx && by == cy);
+  const double from = std::atan2(ay - cy, ax - cx), to = std::atan2(by - cy, bx - cx);
+  if (whole || from == to) return RectAbout(cx, cy, rho, rho);
+  constexpr double kTurn = 2 * 3.14159265358979323846;
+  const double sweep = std::fmod(to - from + 2 * kTurn, kTurn);
+  FrameRect rect{cx + rho * std::cos(from), cy + rho * std::sin(from), cx + rho * std::cos(from),
+                 cy + rho * std::sin(from)};
+  TakeInPoint(rect, cx + rho * std::cos(to), cy + rho * std::sin(to));
+  for (int quarter = 0; quarter < 4; ++quarter) {
+    const double direction = quarter * kTurn / 4;
+    if (std::fmod(direction - from + 2 * kTurn, kTurn) <= sweep)
+      TakeInPoint(rect, cx + rho * std::cos(direction), cy + rho * std::sin(direction));
+  }
+  return rect;
+}
+
+FrameRect ReachOfCircleCP(double cx, double cy, double ax, double ay) {
+  const double rho = RadiusThrough(cx, cy, ax, ay);
+  return RectAbout(cx, cy, rho, rho);
+}
+
+FrameRect ReachOfCircleCR(double cx, double cy, double r) {
+  return RectAbout(cx, cy, r * Figures.FigureScale, r * Figures.FigureScale);
+}
+
+FrameRect ReachOfEllipseCABPhi(double cx, double cy, double a, double b, double phi) {
+  const double alpha = a * Figures.FigureScale, beta = b * Figures.FigureScale;
+  const double cosPhi = std::cos(phi), sinPhi = std::sin(phi);
+  return RectAbout(cx, cy, std::hypot(alpha * cosPhi, beta * sinPhi), std::hypot(alpha * sinPhi, beta * cosPhi));
+}
+
+FrameRect ReachOfEllipseCAB(double cx, double cy, double a, double b) {
+  return RectAbout(cx, cy, a * Figures.FigureScale, b * Figures.FigureScale);
+}
+
+FrameRect ReachOfEllipseCAE(double cx, double cy, double a, double e) {
+  const double alpha = a * Figures.FigureScale;
+  return RectAbout(cx, cy, alpha, alpha * e);
 }
 
 }  // namespace orbalin

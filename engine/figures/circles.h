@@ -5,6 +5,8 @@
 // clear, and outlines with the canvas's current pen. The caller passes OriginX 0 and OriginY PenY.
 #include <cstdint>
 
+#include "engine/figures/figure_geometry.h"
+
 namespace orbalin {
 
 // The circle through A, B and C. Three points on one line have no such circle: the render is abandoned.
@@ -22,5 +24,16 @@ void DrawEllipseCABPhi(int32_t originX, int32_t originY, double cx, double cy, d
 void DrawEllipseCAB(int32_t originX, int32_t originY, double cx, double cy, double a, double b);
 // The axis-parallel ellipse with half axes A and A x E.
 void DrawEllipseCAE(int32_t originX, int32_t originY, double cx, double cy, double a, double e);
+
+// Where each primitive draws, as a rectangle of the figure frame with y upward: the arguments are as
+// above but for points as read, before the figure is turned (a shape keeps its size when it is
+// turned). Three points on one line give a rectangle that is not finite.
+FrameRect ReachOfCircle3P(double ax, double ay, double bx, double by, double cx, double cy);
+FrameRect ReachOfArcCR2P(double cx, double cy, double r, double ax, double ay, double bx, double by);
+FrameRect ReachOfCircleCP(double cx, double cy, double ax, double ay);
+FrameRect ReachOfCircleCR(double cx, double cy, double r);
+FrameRect ReachOfEllipseCABPhi(double cx, double cy, double a, double b, double phi);
+FrameRect ReachOfEllipseCAB(double cx, double cy, double a, double b);
+FrameRect ReachOfEllipseCAE(double cx, double cy, double a, double e);
 
 }  // namespace orbalin

@@ -1,6 +1,7 @@
 #include "engine/figures/figure_geometry.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "base/abandon.h"
 #include "base/abandon_reasons.h"
@@ -24,6 +25,24 @@ int32_t FigureFrameX(int32_t originX) {
 
 int32_t FigureFrameY(int32_t originY) {
   return CheckedI32(static_cast<int64_t>(originY) + Figures.FigureMinY, reason::kFigureBeyond32Bits);
+}
+
+void TakeIntoFigureBox(const FrameRect& rect) {
+  constexpr double kFar = 1e9;  // a coordinate beyond this lies far outside any box that is kept
+  for (const double edge : {rect.left, rect.right, rect.bottom, rect.top})
+    if (!(std::fabs(edge) < kFar)) return;
+  // As for a point: the truncated coordinate and one pixel more, so that a shape through the points
+  // keeps their box.
+  const int32_t minX = std::min<int32_t>(Figures.FigureMinX, static_cast<int32_t>(Trunc(rect.left)) - 1);
+  const int32_t maxX = std::max<int32_t>(Figures.FigureMaxX, static_cast<int32_t>(Trunc(rect.right)) + 1);
+  const int32_t minY = std::min<int32_t>(Figures.FigureMinY, static_cast<int32_t>(Trunc(rect.bottom)) - 1);
+  const int32_t maxY = std::max<int32_t>(Figures.FigureMaxY, static_cast<int32_t>(Trunc(rect.top)) + 1);
+  if (static_cast<int64_t>(maxX) - minX > kWidestFigureBox || static_cast<int64_t>(maxY) - minY > kWidestFigureBox)
+    return;
+  Figures.FigureMinX = minX;
+  Figures.FigureMaxX = maxX;
+  Figures.FigureMinY = minY;
+  Figures.FigureMaxY = maxY;
 }
 
 void CountFigureLineEntry(int& count) {

@@ -16,6 +16,19 @@ constexpr int kMaxFigureLineEntries = 1000;
 int32_t FigureFrameX(int32_t originX);
 int32_t FigureFrameY(int32_t originY);
 
+// A rectangle of the figure frame in pixels with y upward, as the points are read before they are turned.
+struct FrameRect {
+  double left = 0, bottom = 0, right = 0, top = 0;
+};
+
+// The box of a geometry figure grows to take in its texts and shapes up to this size in either
+// direction; a shape that would make it larger is left out of the box (and cut where the drawing ends).
+constexpr int32_t kWidestFigureBox = 4000;
+
+// Widens the figure's box (FigureMinX .. FigureMaxY: each edge truncated and one pixel more, as for the
+// points) to take in Rect, unless Rect is not finite or the box would grow beyond kWidestFigureBox.
+void TakeIntoFigureBox(const FrameRect& rect);
+
 // Counts one more entry of the figure line being read; abandons the render past kMaxFigureLineEntries.
 void CountFigureLineEntry(int& count);
 

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <functional>
+#include <utility>
 #include <vector>
 
 #include "base/abandon.h"
@@ -108,24 +109,33 @@ void DrawPolyline(const FigureSegment& record, const VertexList& v, int n) {
       DrawArrowHead(canvas, v[2 * i], v[2 * i + 1], v[2 * (i - 1)], v[2 * (i - 1) + 1], originX, originY);
 }
 
-// A circle command: its name, the kinds of its arguments ('p' a point, 'n' a number) and its drawing.
+// A circle command: its name, the kinds of its arguments ('p' a point, 'n' a number), its drawing and
+// the rectangle it draws within.
 struct CircleCommand {
   const char* name;
   const char* arguments;
   std::function<void(const std::vector<double>&)> draw;
+  std::function<FrameRect(const std::vector<double>&)> reach;
 };
 
 // Tested in this order, so that "ellipse_cabphi" is found before "ellipse_cab".
 const std::vector<CircleCommand>& CircleCommands() {
   using A = const std::vector<double>&;
   static const std::vector<CircleCommand> commands = {
-      {"circle_3p", "ppp", [](A v) { DrawCircle3P(0, Document.PenY, v[0], v[1], v[2], v[3], v[4], v[5]); }},
-      {"arc_cr2p", "pnpp", [](A v) { DrawArcCR2P(0, Document.PenY, v[0], v[1], v[2], v[3], v[4], v[5], v[6]); }},
-      {"circle_cp", "pp", [](A v) { DrawCircleCP(0, Document.PenY, v[0], v[1], v[2], v[3]); }},
-      {"circle_cr", "pn", [](A v) { DrawCircleCR(0, Document.PenY, v[0], v[1], v[2]); }},
-      {"ellipse_cabphi", "pnnn", [](A v) { DrawEllipseCABPhi(0, Document.PenY, v[0], v[1], v[2], v[3], v[4]); }},
-      {"ellipse_cab", "pnn", [](A v) { DrawEllipseCAB(0, Document.PenY, v[0], v[1], v[2], v[3]); }},
-      {"ellipse_cae", "pnn", [](A v) { DrawEllipseCAE(0, Document.PenY, v[0], v[1], v[2], v[3]); }},
+      {"circle_3p", "ppp", [](A v) { DrawCircle3P(0, Document.PenY, v[0], v[1], v[2], v[3], v[4], v[5]); },
+       [](A v) { return ReachOfCircle3P(v[0], v[1], v[2], v[3], v[4], v[5]); }},
+      {"arc_cr2p", "pnpp", [](A v) { DrawArcCR2P(0, Document.PenY, v[0], v[1], v[2], v[3], v[4], v[5], v[6]); },
+       [](A v) { return ReachOfArcCR2P(v[0], v[1], v[2], v[3], v[4], v[5], v[6]); }},
+      {"circle_cp", "pp", [](A v) { DrawCircleCP(0, Document.PenY, v[0], v[1], v[2], v[3]); },
+       [](A v) { return ReachOfCircleCP(v[0], v[1], v[2], v[3]); }},
+      {"circle_cr", "pn", [](A v) { DrawCircleCR(0, Document.PenY, v[0], v[1], v[2]); },
+       [](A v) { return ReachOfCircleCR(v[0], v[1], v[2]); }},
+      {"ellipse_cabphi", "pnnn", [](A v) { DrawEllipseCABPhi(0, Document.PenY, v[0], v[1], v[2], v[3], v[4]); },
+       [](A v) { return ReachOfEllipseCABPhi(v[0], v[1], v[2], v[3], v[4]); }},
+      {"ellipse_cab", "pnn", [](A v) { DrawEllipseCAB(0, Document.PenY, v[0], v[1], v[2], v[3]); },
+       [](A v) { return ReachOfEllipseCAB(v[0], v[1], v[2], v[3]); }},
+      {"ellipse_cae", "pnn", [](A v) { DrawEllipseCAE(0, Document.PenY, v[0], v[1], v[2], v[3]); },
+       [](A v) { return ReachOfEllipseCAE(v[0], v[1], v[2], v[3]); }},
   };
   return commands;
 }
@@ -150,9 +160,10 @@ bool ReadCommandArguments(std::string& text, const std::string& kinds, std::vect
   return found;
 }
 
-}  // namespace
-
-void ReadCircleCommands(std::string text) {
+// Calls Use with every command of a "C:" line (or of what is left of a line) whose points are all
+// known, in the order written, up to the first command name it does not know.
+void ForEachCircleCommand(std::string text,
+                          const std::function<void(const CircleCommand&, const std::vector<double>&)>& use) {
   int commands = 0;
   while (true) {
     const int c = Pos("(", text);
@@ -168,34 +179,69 @@ void ReadCircleCommands(std::string text) {
     CountFigureLineEntry(commands);
     Delete(text, 1, c);
     std::vector<double> values;
-    if (ReadCommandArguments(text, command->arguments, values)) command->draw(values);
+    if (ReadCommandArguments(text, command->arguments, values)) use(*command, values);
   }
 }
 
-void ReadPolylineLine(const std::string& line) {
+// Cuts the polyline at the front of Text (after "PL:") off into Record and its vertex Names (the last
+// ending at "]"); false when no closed polyline is left, Text then holding the rest of the line.
+bool CutPolyline(std::string& text, FigureSegment& record, std::string& names) {
+  char open = 0, close = 0;
+  const int o = FirstOfMarks(text, "([<", open);
+  if (o == 0) return false;
+  const std::string style = Copy(text, 1, o - 1);
+  const int e = FirstOfMarks(CopyFrom(text, o + 1), ")]>", close);
+  if (e == 0) return false;  // no closing mark: this polyline is not drawn
+  record.Style = style;  // cut as a segment's is
+  record.StartMark = open;
+  record.EndMark = close;
+  Delete(text, 1, o);
+  names = Copy(text, 1, e - 1) + "]";
+  Delete(text, 1, e);
+  return true;
+}
+
+// The text of a "PL:" line after its key.
+std::string PolylineEntries(const std::string& line) {
   std::string text = line;
   Delete(text, 1, Pos("PL:", text) + 2);
-  while (true) {
-    char open = 0, close = 0;
-    const int o = FirstOfMarks(text, "([<", open);
-    if (o == 0) break;
-    const std::string style = Copy(text, 1, o - 1);
-    const int e = FirstOfMarks(CopyFrom(text, o + 1), ")]>", close);
-    if (e == 0) break;  // no closing mark: this polyline is not drawn
+  return text;
+}
+
+}  // namespace
+
+void ReadCircleCommands(std::string text) {
+  ForEachCircleCommand(std::move(text), [](const CircleCommand& command, const std::vector<double>& values) {
+    command.draw(values);
+  });
+}
+
+void TakeCircleCommandsIntoFigureBox(std::string text) {
+  ForEachCircleCommand(std::move(text), [](const CircleCommand& command, const std::vector<double>& values) {
+    TakeIntoFigureBox(command.reach(values));
+  });
+}
+
+void ReadPolylineLine(const std::string& line) {
+  std::string text = PolylineEntries(line);
+  FigureSegment record;
+  std::string names;
+  while (CutPolyline(text, record, names)) {
     Require(Figures.PolylineCount < kMaxPolylines, reason::kTooManyPolylines);
     ++Figures.PolylineCount;
-    FigureSegment record;  // the style is cut as a segment's is
-    record.Style = style;
-    record.StartMark = open;
-    record.EndMark = close;
-    Delete(text, 1, o);
-    const std::string names = Copy(text, 1, e - 1) + "]";
-    Delete(text, 1, e);
     VertexList vertices{};
     const int n = ReadVertices(names, vertices);
     DrawPolyline(record, vertices, n);
   }
   ReadCircleCommands(text);
+}
+
+void TakePolylineLineIntoFigureBox(const std::string& line) {
+  std::string text = PolylineEntries(line);
+  FigureSegment record;
+  std::string names;
+  for (int polylines = 0; CutPolyline(text, record, names);) CountFigureLineEntry(polylines);
+  TakeCircleCommandsIntoFigureBox(text);
 }
 
 }  // namespace orbalin

@@ -12,4 +12,9 @@ void ReadPolylineLine(const std::string& line);
 // written, up to the first command name it does not know.
 void ReadCircleCommands(std::string text);
 
+// Before a figure is turned and drawn: its box takes in the circles and ellipses of a "C:" line, or of
+// what a "PL:" line holds after its polylines (a polyline runs between points, inside the box already).
+void TakeCircleCommandsIntoFigureBox(std::string text);
+void TakePolylineLineIntoFigureBox(const std::string& line);
+
 }  // namespace orbalin

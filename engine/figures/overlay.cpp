@@ -30,6 +30,11 @@ void SetPen(gfx::Canvas& canvas, gfx::Color color, int width, gfx::PenStyle styl
   canvas.pen.style = style;
 }
 
+// A two-character name whose second character is neither a prime nor "_": a letter with an index.
+bool HasIndexLabel(const std::string& name) {
+  return name.size() == 2 && name[1] != '\'' && name[1] != '"' && name[1] != '_';
+}
+
 void DrawPointLabel(gfx::Canvas& canvas, const FigurePoint& point, int32_t x0, int32_t y0) {
   const std::string& name = point.Name;
   const int32_t lx = Place(x0, Trunc(point.X + point.LabelDX));
@@ -38,7 +43,7 @@ void DrawPointLabel(gfx::Canvas& canvas, const FigurePoint& point, int32_t x0, i
     const char second = name[1];
     if (second == '\'' || second == '"') {
       canvas.TextOut(lx, ly, name);
-    } else if (second != '_') {
+    } else if (HasIndexLabel(name)) {
       // A letter with an index: the index drawn smaller, one unit right and one line lower.
       canvas.TextOut(lx, ly, Copy(name, 1, 1));
       canvas.font.height = Trunc(3.0L * Document.LineUnit / 2);
@@ -167,6 +172,12 @@ void GreekLetter(std::string& letter) {
       return;
     }
   }
+}
+
+void UseFigureTextFont(gfx::Canvas& canvas) {
+  canvas.font.name = "Courier New";
+  for (int i = 1; i <= Figures.PointCount && i <= kMaxFigurePoints; ++i)
+    if (HasIndexLabel(Figures.PointTable[i].Name)) canvas.font.height = 2 * Document.LineUnit;
 }
 
 int32_t GeometryCaptionX(int32_t originX) { return std::max<int32_t>(FigureFrameX(originX), 0); }

@@ -17,6 +17,10 @@ constexpr gfx::Color kFigureBlack = 0;
 // passes 0 and PenY) and empties the tables.
 void PaintFigureOverlay(int32_t originX, int32_t originY);
 
+// Sets the font the free texts of the figure held in the tables are drawn in, from the text font the
+// figure starts with: a label with an index leaves the font two line units high.
+void UseFigureTextFont(gfx::Canvas& canvas);
+
 // Where PaintFigureOverlay draws the caption (the top-left corner of its text): two line units below
 // the figure's height, at the x of the frame's origin, or at the strip's left edge when the origin
 // lies left of it.

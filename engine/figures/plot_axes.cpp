@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "base/abandon.h"
 #include "base/abandon_reasons.h"
@@ -54,32 +55,103 @@ gfx::Color SlotPenColor(int slot) {
                                                                         : Plots.SlotColor[slot]);
 }
 
+// A point of a curve in values, and the part of the value plane curves are drawn in: the plot's value
+// range along an axis the sampling narrowed to a window, unbounded along the others.
+struct ValuePoint {
+  double x = 0, y = 0;
+};
+
+struct ValueWindow {
+  double xMin, xMax, yMin, yMax;
+
+  bool Holds(const ValuePoint& p) const { return p.x >= xMin && p.x <= xMax && p.y >= yMin && p.y <= yMax; }
+
+  // A step from beyond one edge to beyond the opposite one: the curve runs through a pole there.
+  bool JumpedAcross(const ValuePoint& a, const ValuePoint& b) const {
+    return (a.y > yMax && b.y < yMin) || (a.y < yMin && b.y > yMax) || (a.x > xMax && b.x < xMin) ||
+           (a.x < xMin && b.x > xMax);
+  }
+
+  // Cuts the segment A-B to the window; false when nothing of it lies inside. Ends inside stay as they are.
+  bool Cut(ValuePoint& a, ValuePoint& b) const {
+    const double dx = b.x - a.x, dy = b.y - a.y;
+    double enter = 0, leave = 1;
+    // Keeps the part of the segment where P * t <= Q.
+    const auto edge = [&](double p, double q) {
+      if (p == 0) return q >= 0;
+      const double t = q / p;
+      if (p < 0) enter = std::max(enter, t);
+      else leave = std::min(leave, t);
+      return enter <= leave;
+    };
+    if (!(edge(-dx, a.x - xMin) && edge(dx, xMax - a.x) && edge(-dy, a.y - yMin) && edge(dy, yMax - a.y)))
+      return false;
+    const ValuePoint from = a;
+    if (leave < 1) b = {from.x + leave * dx, from.y + leave * dy};
+    if (enter > 0) a = {from.x + enter * dx, from.y + enter * dy};
+    return true;
+  }
+};
+
+ValueWindow CurveWindow() {
+  constexpr double kUnbounded = std::numeric_limits<double>::infinity();
+  return {Plots.ClipX ? Plots.PlotXMin : -kUnbounded, Plots.ClipX ? Plots.PlotXMax : kUnbounded,
+          Plots.ClipY ? Plots.PlotYMin : -kUnbounded, Plots.ClipY ? Plots.PlotYMax : kUnbounded};
+}
+
+// A sample far beyond a window still cuts it where it would: its size is bounded so that the
+// difference of two samples stays finite.
+ValuePoint SamplePoint(const PlotSampleSet& samples, int i) {
+  constexpr double kFar = 1e300;
+  return {std::clamp(samples.X[i], -kFar, kFar), std::clamp(samples.Y[i], -kFar, kFar)};
+}
+
 void DrawRange(gfx::Canvas& canvas, int slot, int range, int bottomRow) {
   const PlotSampleSet& samples = Plots.PlotSamples[slot];
   const int first = Plots.RangeSampleBase[slot][range] + 1;
   const int last = Plots.RangeSampleEnd[slot][range];
   Require(last <= kPlotSamplePoints, reason::kPlotSampleIndexOutOfRange);
   const bool dotted = canvas.pen.style == gfx::PenStyle::Dot;
-  bool started = false;
+  const ValueWindow window = CurveWindow();
+  const auto column = [](const ValuePoint& p) {
+    return Pixel(Round(static_cast<long double>(p.x - Plots.PlotXMin) * Figures.FigureScale + Plots.PlotLeft));
+  };
+  const auto row = [bottomRow](const ValuePoint& p) {
+    return Pixel(Round(bottomRow - static_cast<long double>(p.y - Plots.PlotYMin) * Figures.FigureScale));
+  };
+  // Every third step of a dotted pen only moves, which leaves a gap.
+  const auto stepTo = [&](const ValuePoint& p, int i) {
+    if (dotted && i % 3 == 0)
+      canvas.MoveTo(column(p), row(p));
+    else
+      canvas.LineTo(column(p), row(p));
+  };
+  bool started = false;  // the pen stands at the previous sample
+  bool havePrevious = false;
+  ValuePoint previous;
   for (int i = first; i <= last; ++i) {
     if (!std::isfinite(samples.X[i]) || !std::isfinite(samples.Y[i])) {
-      started = false;
+      started = havePrevious = false;
       continue;
     }
-    const int px =
-        Pixel(Round(static_cast<long double>(samples.X[i] - Plots.PlotXMin) * Figures.FigureScale + Plots.PlotLeft));
-    const int py =
-        Pixel(Round(bottomRow - static_cast<long double>(samples.Y[i] - Plots.PlotYMin) * Figures.FigureScale));
-    if (!started) {
-      if (px < StripBitmapWidth() && py < StripBitmapHeight()) {
-        canvas.MoveTo(px, py);
-        started = true;
+    const ValuePoint sample = SamplePoint(samples, i);
+    ValuePoint from = previous, to = sample;
+    if (started) {
+      window.Cut(from, to);
+      stepTo(to, i);
+      started = window.Holds(sample);
+    } else if (havePrevious && !window.Holds(previous)) {  // the curve comes back into the window
+      if (!window.JumpedAcross(previous, sample) && window.Cut(from, to)) {
+        canvas.MoveTo(column(from), row(from));
+        stepTo(to, i);
+        started = window.Holds(sample);
       }
-    } else if (dotted && i % 3 == 0) {
-      canvas.MoveTo(px, py);
-    } else {
-      canvas.LineTo(px, py);
+    } else if (window.Holds(sample) && column(sample) < StripBitmapWidth() && row(sample) < StripBitmapHeight()) {
+      canvas.MoveTo(column(sample), row(sample));
+      started = true;
     }
+    previous = sample;
+    havePrevious = true;
   }
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <vector>
 
 #include "base/abandon.h"
 #include "base/abandon_reasons.h"
@@ -17,10 +18,26 @@ namespace {
 constexpr double kZeroRangeWidening = 0.01;
 constexpr int kMaxBaseIndex = 65535;
 
+// A curve runs into a pole where, from one sample to the next, its value grows by more than this
+// factor (a pole of order one grows by at least 2 at the sample nearest to it; a power x^n grows by
+// about 1 + n step / x, fast only near its zero, where its values are small) to more than
+// kPoleMagnitude times the typical size of the values (their median).
+constexpr double kPoleStepRatio = 1.65;
+constexpr double kPoleMagnitude = 4;
+// A plot without a pole keeps every value unless that makes it more than this many times as tall as
+// wide, so that no plot outgrows the drawing.
+constexpr double kTallestPlotAspect = 16;
+// The window of a plot with a pole or with such values: the values of the samples not next to a pole,
+// with this share of their span added on either side, and at most as tall as the plot is wide (but
+// not less than a unit).
+constexpr double kWindowMargin = 0.1;
+constexpr double kLeastWindowSpan = 1;
+
 // The stepped variable of a slot and the value range it is counted from: x for "y=fx", y for "x=fy".
 struct SampleAxis {
   bool steppedIsX;
   double& steppedMin;
+  double steppedRangeMin;  // steppedMin as the ranges alone set it, before any value widened it
   double& valueMin;
   double& valueMax;
 };
@@ -52,7 +69,15 @@ void SampleRange(int slot, const PlotProgram& formula, int range, const SampleAx
     plot.RangeHi[range] += kZeroRangeWidening;
   }
   const double hi = plot.RangeHi[range];
-  int index = std::max(Round(static_cast<long double>(plot.RangeLo[range] - axis.steppedMin) * Figures.FigureScale), 0);
+  const auto baseFrom = [&](double start) {
+    return std::max(Round(static_cast<long double>(plot.RangeLo[range] - start) * Figures.FigureScale), 0);
+  };
+  int index = baseFrom(axis.steppedMin);
+  // Values of a slot of the other form far beyond the ranges (next to a pole) may have moved the
+  // start so far that this range would not fit: it is then counted from where the ranges start.
+  const long double mostSamples = std::max<long double>((hi - t) / Plots.PlotStep, 0) + 2;
+  if (axis.steppedMin < axis.steppedRangeMin && index + mostSamples > kPlotSamplePoints)
+    index = baseFrom(axis.steppedRangeMin);
   Require(index <= kMaxBaseIndex, reason::kPlotRangeTooFarOut);
   Plots.RangeSampleBase[slot][range] = static_cast<uint16_t>(index);
   // Every sample adds 1 to the index, which is capped at 800, so the steps end.
@@ -64,12 +89,114 @@ void SampleRange(int slot, const PlotProgram& formula, int range, const SampleAx
   Plots.RangeSampleEnd[slot][range] = static_cast<uint16_t>(index);
 }
 
+// The values of the slots of one curve form, by range: those along y of the "y=fx" slots or along x
+// of the "x=fy" slots.
+std::vector<std::vector<double>> ValueRuns(const char* form, bool valuesAreY) {
+  std::vector<std::vector<double>> runs;
+  for (int s = 1; s <= kPlotSlotCount; ++s) {
+    if (Plots.SlotStatus[s] != 'y' || Plots.CurveForm[s] != form) continue;
+    const PlotSampleSet& samples = Plots.PlotSamples[s];
+    for (int r = 1; r <= Plots.SlotRangeCount[s] && r <= kPlotRangeCapacity; ++r) {
+      std::vector<double>& run = runs.emplace_back();
+      for (int i = Plots.RangeSampleBase[s][r] + 1; i <= Plots.RangeSampleEnd[s][r] && i <= kPlotSamplePoints; ++i)
+        run.push_back(valuesAreY ? samples.Y[i] : samples.X[i]);
+    }
+  }
+  return runs;
+}
+
+double MedianSize(const std::vector<std::vector<double>>& runs) {
+  std::vector<double> sizes;
+  for (const std::vector<double>& run : runs)
+    for (double v : run)
+      if (std::isfinite(v)) sizes.push_back(std::fabs(v));
+  if (sizes.empty()) return 0;
+  std::nth_element(sizes.begin(), sizes.begin() + sizes.size() / 2, sizes.end());
+  return sizes[sizes.size() / 2];
+}
+
+// The values of the runs that are not next to a pole (see kPoleStepRatio); Poles tells whether any was.
+std::vector<double> ValuesAwayFromPoles(const std::vector<std::vector<double>>& runs, bool& poles) {
+  const double typical = MedianSize(runs);
+  std::vector<double> kept;
+  poles = false;
+  for (const std::vector<double>& run : runs) {
+    std::vector<bool> nearPole(run.size(), false);
+    for (std::size_t i = 1; i < run.size(); ++i) {
+      const double a = run[i - 1], b = run[i];
+      const bool sameSign = (a > 0 && b > 0) || (a < 0 && b < 0);  // neither zero nor undefined
+      if (!sameSign || !std::isfinite(a) || !std::isfinite(b)) continue;
+      const double small = std::min(std::fabs(a), std::fabs(b)), large = std::max(std::fabs(a), std::fabs(b));
+      if (large > kPoleStepRatio * small && large > kPoleMagnitude * typical)
+        nearPole[std::fabs(a) > std::fabs(b) ? i - 1 : i] = true;
+    }
+    for (std::size_t i = 0; i < run.size(); ++i) {
+      if (nearPole[i]) poles = true;
+      else if (std::isfinite(run[i])) kept.push_back(run[i]);
+    }
+  }
+  return kept;
+}
+
+// Moves the window [Lo, Lo + Span], which must hold 0 (the plot's axes stand there), to where it holds
+// the most of the Sorted values; of equally good places, the one centred nearest their median (or as
+// near as a window holding 0 can be centred).
+void SlideWindow(const std::vector<double>& sorted, double span, double& lo, double& hi) {
+  const double median = std::clamp(sorted.empty() ? 0 : sorted[sorted.size() / 2], -span / 2, span / 2);
+  std::vector<double> starts = {-span, -span / 2, 0};
+  for (double v : sorted) {
+    starts.push_back(std::clamp(v, -span, 0.0));
+    starts.push_back(std::clamp(v - span, -span, 0.0));
+  }
+  std::ptrdiff_t bestCount = -1;
+  double bestStart = -span / 2;
+  for (double start : starts) {
+    const std::ptrdiff_t count = std::upper_bound(sorted.begin(), sorted.end(), start + span) -
+                                 std::lower_bound(sorted.begin(), sorted.end(), start);
+    const bool nearer = std::fabs(start + span / 2 - median) < std::fabs(bestStart + span / 2 - median);
+    if (count > bestCount || (count == bestCount && nearer)) {
+      bestCount = count;
+      bestStart = start;
+    }
+  }
+  lo = bestStart;
+  hi = bestStart + span;
+}
+
+// Narrows the value range of one axis, [AxisMin, AxisMax] as the samples widened it from [RangeMin,
+// RangeMax] (the ranges read, holding 0), to a window when some samples lie far outside what the plot
+// can show: next to a pole, or so far out that the plot would be more than kTallestPlotAspect times as
+// tall as it is wide (OtherSpan, the ranges along the other axis). True when it narrowed the range.
+bool FitValueWindow(const std::vector<std::vector<double>>& runs, double rangeMin, double rangeMax,
+                    double otherSpan, double& axisMin, double& axisMax) {
+  bool poles = false;
+  std::vector<double> kept = ValuesAwayFromPoles(runs, poles);
+  std::sort(kept.begin(), kept.end());
+  double lo = rangeMin, hi = rangeMax;
+  if (!kept.empty()) lo = std::min(lo, kept.front()), hi = std::max(hi, kept.back());
+  const double width = std::max(otherSpan, kLeastWindowSpan);
+  if (!poles && hi - lo <= kTallestPlotAspect * width) return false;
+  const double margin = kWindowMargin * (hi - lo);
+  lo -= margin;
+  hi += margin;
+  if (hi - lo > width) SlideWindow(kept, width, lo, hi);
+  bool outside = false;
+  for (const std::vector<double>& run : runs)
+    for (double v : run) outside = outside || (std::isfinite(v) && (v < lo || v > hi));
+  if (!outside) return false;
+  axisMin = lo;
+  axisMax = hi;
+  return true;
+}
+
 }  // namespace
 
 void SamplePlots() {
   Require(Plots.PlotSamples.size() == kPlotSampleSlots + 1, reason::kNoPlotSamples);
-  const SampleAxis alongX{true, Plots.PlotXMin, Plots.PlotYMin, Plots.PlotYMax};
-  const SampleAxis alongY{false, Plots.PlotYMin, Plots.PlotXMin, Plots.PlotXMax};
+  const double xRangeMin = Plots.PlotXMin, xRangeMax = Plots.PlotXMax;
+  const double yRangeMin = Plots.PlotYMin, yRangeMax = Plots.PlotYMax;
+  const SampleAxis alongX{true, Plots.PlotXMin, xRangeMin, Plots.PlotYMin, Plots.PlotYMax};
+  const SampleAxis alongY{false, Plots.PlotYMin, yRangeMin, Plots.PlotXMin, Plots.PlotXMax};
   double value = 0;  // carried from sample to sample, as the evaluator may leave it unwritten
   EvalRecord table;
   for (int s = 1; s <= kPlotSlotCount; ++s) {
@@ -84,6 +211,10 @@ void SamplePlots() {
     const PlotProgram formula = CompilePlotFormula(table, Plots.SlotTokenCount[s]);
     for (int r = 1; r <= Plots.SlotRangeCount[s]; ++r) SampleRange(s, formula, r, *axis, value);
   }
+  Plots.ClipY = FitValueWindow(ValueRuns("y=fx", true), yRangeMin, yRangeMax, xRangeMax - xRangeMin, Plots.PlotYMin,
+                               Plots.PlotYMax);
+  Plots.ClipX = FitValueWindow(ValueRuns("x=fy", false), xRangeMin, xRangeMax, yRangeMax - yRangeMin, Plots.PlotXMin,
+                               Plots.PlotXMax);
   Figures.FigureHeight = CheckedI32(
       static_cast<long long>(Round(static_cast<long double>(Plots.PlotYMax - Plots.PlotYMin) * Figures.FigureScale)) +
           4LL * Document.LineUnit,

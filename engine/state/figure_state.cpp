@@ -65,6 +65,7 @@ void PlotState::Reset() {
   ClearInPlace(RangeSampleEnd);
   ReleaseSamples();
   PlotLeft = 0;
+  ClipX = ClipY = false;
 }
 
 }  // namespace orbalin

@@ -66,8 +66,9 @@ struct FigureState {
   int16_t FigureLeftFlag = 0;
   // The caption from "Fig." on, or a single blank for none. R: figure blocks, overlay, diagrams, plot axes.
   std::string FigureCaption = " ";
-  // The box of a geometry figure's points in pixels of its frame. W: figure blocks (a diagram keeps its
-  // width in FigureMinX while it is drawn). R: the figure frame, figure blocks.
+  // The box of a geometry figure in pixels of its frame: its points, and the texts, circles, ellipses
+  // and arcs drawn with them. W: figure blocks (a diagram keeps its width in FigureMinX while it is
+  // drawn). R: the figure frame, figure blocks.
   int32_t FigureMinX = 0, FigureMaxX = 0, FigureMinY = 0, FigureMaxY = 0;
   // The figure's height in pixels. W: figure blocks (points, diagrams), plot sampling. R: figure blocks,
   // overlay (caption), plot blocks, plot axes.
@@ -195,6 +196,10 @@ struct PlotState {
   PlotSampleTable PlotSamples;
   // Column of PlotXMin on the strip. W: DrawPlotAxes. R: the curves drawn after it.
   int32_t PlotLeft = 0;
+  // The value range along x (of the "x=fy" slots) or along y (of the "y=fx" slots) was narrowed to a
+  // window that leaves samples out, near a pole or far beyond the plot's size: the curves are cut at
+  // the plot's edge there, and a step across the whole window is a gap. W: sampling. R: curves.
+  bool ClipX = false, ClipY = false;
 
   void CreateSamples();
   // Frees the samples and their storage.

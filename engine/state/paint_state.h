@@ -24,6 +24,8 @@ struct PaintState {
   // item codes, block renderer, layout, figure blocks, figure painters.
   gfx::Color BackColor = 0;
   gfx::Color ForeColor = 0;
+  // The colour of the plain text of text lines. W: driver. R: block renderer.
+  gfx::Color PlainTextColor = 0;
   // The work strip, created by the driver for a render and released when it ends or fails. Drawn on
   // by every block; the layout copies it into the drawing.
   std::unique_ptr<gfx::Bitmap> OffscreenBitmap;

@@ -140,7 +140,7 @@ TEST(RenderDocument, SuccessHandsOverTheDrawingAndTheProcessedText) {
   EXPECT_EQ(Document.DocWidth, 400);
   EXPECT_EQ(Document.BreakWidth, 400);
   EXPECT_EQ(Document.LineUnit, 10);
-  EXPECT_EQ(Plots.PlotPalette[5], 0x1FFFFFE);
+  EXPECT_EQ(Plots.PlotPalette[5], 0x000000);  // black, where a value naming a display palette entry was
 
   std::string empty;
   const RenderOutcome emptyOutcome = Render(empty, width);

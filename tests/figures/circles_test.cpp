@@ -92,11 +92,13 @@ TEST_F(CircleTest, TurnedEllipseIsAPolylineOf157Strokes) {
   EXPECT_EQ(canvas.PenY(), 129);
 }
 
-// Figure at the left margin: points A(0,0) B(4,0) C(0,3) lie at (21,161), (61,161), (21,131) on the strip.
+// Figure at the left margin: points A(0,0) B(4,0) C(0,3) lie at (71,181), (111,181), (71,151) on the strip.
+// D and E make the box of the points 102 pixels wide and high, holding every circle drawn here, so that
+// the box is the points' own: FigureHeight 132 and the frame's origin at (20 + 51, 100 - 51).
 class CircleLineTest : public testing::FigureTest {
  protected:
   std::vector<std::string> Draw(const std::string& circleLine) {
-    SetDocument({"_$Fig", "&&P: A(0,0) B(4,0) C(0,3)", circleLine, "after"});
+    SetDocument({"_$Fig", "&&P: A(0,0) B(4,0) C(0,3) D(-5,-5) E(5,5)", circleLine, "after"});
     uint16_t line = 1;
     ReadFigureBlock(line);
     EXPECT_EQ(line, 3);
@@ -113,14 +115,14 @@ TEST_F(CircleLineTest, CommandsAreDrawnInOrderUpToAnUnknownName) {
     std::vector<std::string> drawn;
   };
   const Case cases[] = {
-      {"&&C: circle_3p(A,B,C)", {"Ellipse 16 121 66 171"}},
-      {"&&C:circle_cp(A,B) circle_cr(C,1)", {"Ellipse -19 121 61 201", "Ellipse 11 121 31 141"}},
-      {"&&C: circle_cr(A, 1 ) circle_cr( C ,1)", {"Ellipse 11 151 31 171", "Ellipse 11 121 31 141"}},
-      {"&&C: circle_cr(A,1) blob(A) circle_cr(C,1)", {"Ellipse 11 151 31 171"}},
-      {"&&C: ellipse_cab(A,2,1) ellipse_cae(A,2,0.5)", {"Ellipse 1 151 41 171", "Ellipse 1 151 41 171"}},
-      {"&&C: arc_cr2p(A,1,B,C)", {"Arc 11 151 31 171 61 161 21 131"}},
-      {"&&C: circle_cr(Z,1) circle_cr(A,1)", {"Ellipse 11 151 31 171"}},  // an unknown point draws nothing
-      {"&&C: circle_cr(A,1", {"Ellipse 11 151 31 171"}},
+      {"&&C: circle_3p(A,B,C)", {"Ellipse 66 141 116 191"}},
+      {"&&C:circle_cp(A,B) circle_cr(C,1)", {"Ellipse 31 141 111 221", "Ellipse 61 141 81 161"}},
+      {"&&C: circle_cr(A, 1 ) circle_cr( C ,1)", {"Ellipse 61 171 81 191", "Ellipse 61 141 81 161"}},
+      {"&&C: circle_cr(A,1) blob(A) circle_cr(C,1)", {"Ellipse 61 171 81 191"}},
+      {"&&C: ellipse_cab(A,2,1) ellipse_cae(A,2,0.5)", {"Ellipse 51 171 91 191", "Ellipse 51 171 91 191"}},
+      {"&&C: arc_cr2p(A,1,B,C)", {"Arc 61 171 81 191 111 181 71 151"}},
+      {"&&C: circle_cr(Z,1) circle_cr(A,1)", {"Ellipse 61 171 81 191"}},  // an unknown point draws nothing
+      {"&&C: circle_cr(A,1", {"Ellipse 61 171 81 191"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line);

@@ -34,8 +34,10 @@ TEST_F(ReaderTest, BlockKindsAndWhereTheWalkGoesOn) {
       {{"$Fig", "&&M:   4x"}, 1, false, 2, 300},  // three characters after "M:" are skipped
       {{"$Fig", "&&M:  09"}, 1, false, 2, 100},
       {{"$Fig", "&&M:1"}, 1, false, 2, 100},
-      // points, three item lines and a line without a key: FigureHeight 32 and three line units
-      {{"_$Fig", "&&P: A(0,0)", "&&L: [A,A]", "A: [A,A,A]", "&&T:t(0,0)", "plain"}, 1, false, 5, 162},
+      // points, three item lines and a line without a key: the box of the point, rows -1 to 1, takes in
+      // the text's cell, 18 rows down from the point, and one row more: FigureHeight 20 + 30, and three
+      // line units below it
+      {{"_$Fig", "&&P: A(0,0)", "&&L: [A,A]", "A: [A,A,A]", "&&T:t(0,0)", "plain"}, 1, false, 5, 180},
       // continuation lines of the points: "&&" at position 1 or 2 and "P:"
       {{"$Fig", " &&P: A(0,0)", "&& P: B(0,2)", "x&&P: C(0,4)", "xx&&P: D(0,6)"}, 1, false, 4, 100 + 42 + 30 + 30},
   };
@@ -264,13 +266,15 @@ TEST_F(ReaderTest, PolylineStrokesCirclesAndHeadsExactly) {
 TEST_F(ReaderTest, TextsWithPositionsAndNumbers) {
   uint16_t line = 1;
   Read({"_$Fig", "&&P: A(0,0)", "&&T:a(1,2) b(3,4/5) c(7) d(1,1/x)"}, line);
-  // FigureHeight 32, frame at (21, 99); each text's y turned against the height.
+  // The box takes in the texts' cells (10 pixels a character, 18 high, down from each position) with a
+  // pixel to spare: columns -1 to 91 (" c" from 70), rows -19 (" c" from 0) to 41 (" b" from 40).
+  // FigureHeight 60 + 30, frame at (20 + 1, 100 - 19); each text's y turned against the height.
   const std::vector<std::string> texts = Lines("TextOut");
   ASSERT_EQ(texts.size(), 5u);
-  EXPECT_EQ(texts[1], TextLine(31, 111, "a", "Courier New", 18, "0000FF"));
-  EXPECT_EQ(texts[2], TextLine(51, 91, " b", "Courier New", 18, "0000FF"));
-  EXPECT_EQ(texts[3], TextLine(91, 131, " c", "Courier New", 18, "0000FF"));
-  EXPECT_EQ(texts[4], TextLine(31, 121, " d", "Courier New", 18, "0000FF"));
+  EXPECT_EQ(texts[1], TextLine(31, 151, "a", "Courier New", 18, "0000FF"));
+  EXPECT_EQ(texts[2], TextLine(51, 131, " b", "Courier New", 18, "0000FF"));
+  EXPECT_EQ(texts[3], TextLine(91, 171, " c", "Courier New", 18, "0000FF"));
+  EXPECT_EQ(texts[4], TextLine(31, 161, " d", "Courier New", 18, "0000FF"));
   EXPECT_EQ(Figures.TextTable[2].N, 5);
   EXPECT_EQ(Figures.TextTable[4].N, 0);
 }

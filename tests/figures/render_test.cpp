@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <string>
@@ -94,11 +95,64 @@ TEST_F(FigureRenderTest, LabelsAndCaptionsAreInTheTextFontWhateverCameBefore) {
 TEST_F(FigureRenderTest, BitmapIsDrawnAtTheLeftEdgeWithItsCaptionBelow) {
   const std::string path = WriteBmp(5, 4, 0, 0, 255);
   ASSERT_LE(path.size(), 20u);
-  ASSERT_TRUE(Render("$Fig. Picture\r&&B:" + path + "\rAfter")) << reason;
-  EXPECT_EQ(Painting.OutputBitmap->Pixel(0, 0) & 0xFFFFFF, 0x0000FFu);
-  EXPECT_EQ(Painting.OutputBitmap->Pixel(4, 3) & 0xFFFFFF, 0x0000FFu);
-  EXPECT_EQ(Painting.OutputBitmap->Pixel(5, 3) & 0xFFFFFF, kWhite);
-  EXPECT_EQ(Document.ContentWidth, 800);
+  // the file name follows the key directly or after blanks, as every other key allows
+  for (const char* key : {"&&B:", "&&B: ", "&&B:   "}) {
+    ASSERT_TRUE(Render("$Fig. Picture\r" + std::string(key) + path + "\rAfter")) << key << ": " << reason;
+    EXPECT_EQ(Painting.OutputBitmap->Pixel(0, 0) & 0xFFFFFF, 0x0000FFu) << key;
+    EXPECT_EQ(Painting.OutputBitmap->Pixel(4, 3) & 0xFFFFFF, 0x0000FFu) << key;
+    EXPECT_EQ(Painting.OutputBitmap->Pixel(5, 3) & 0xFFFFFF, kWhite) << key;
+    EXPECT_EQ(Document.ContentWidth, 800) << key;
+    ReleaseRender();
+  }
+}
+
+// The rows and columns that hold pixels of one colour in the drawing.
+struct Ink {
+  int top = 1 << 30, bottom = -1, left = 1 << 30, right = -1;
+  bool Found() const { return bottom >= 0; }
+};
+
+Ink InkOf(gfx::Color colour) {
+  Ink ink;
+  const gfx::Bitmap& drawing = *Painting.OutputBitmap;
+  for (int y = 0; y < drawing.Height(); ++y)
+    for (int x = 0; x < drawing.Width(); ++x)
+      if ((drawing.Pixel(x, y) & 0xFFFFFF) == colour) {
+        ink.top = std::min(ink.top, y), ink.bottom = std::max(ink.bottom, y);
+        ink.left = std::min(ink.left, x), ink.right = std::max(ink.right, x);
+      }
+  return ink;
+}
+
+// Texts, circles, ellipses and arcs that reach beyond the box of the points: the figure is placed and
+// sized to hold them, so none of them is cut at the drawing's edge, and the caption (the only black
+// ink) stands below them all. Shapes are blue, texts red like the labels.
+TEST_F(FigureRenderTest, FigureHoldsItsTextsAndShapesWithTheCaptionBelow) {
+  const char* documents[] = {
+      "$Fig. Triangle\r&&P: A(0,0) B(4,0) C(2,3)\r&&L: [A,B] [B,C] [C,A]\r&&T: c(3,-0.5)",
+      "$Fig. Circle\r&&P: O(0,0) A(2,0)\r&&C: circle_cr(O,3)",
+      "_$Fig. Circle at the margin\r&&P: O(0,0) A(2,0)\r&&C: circle_cr(O,3)",
+      "_$Fig. Ellipse\r&&P: O(0,0) A(1,0)\r&&C: ellipse_cab(O,3,2) ellipse_cae(A,1,3)",
+      "$Fig. Turned ellipse\r&&P: O(0,0) A(1,0)\r&&C: ellipse_cabphi(O,3,1,0.8)",
+      "_$Fig. Arc\r&&P: O(0,0) A(1,0) B(0,1)\r&&C: arc_cr2p(O,2,B,A)",
+      "_$Fig. Circles\r&&P: A(0,0) B(1,0) C(0,1)\r&&C: circle_3p(A,B,C) circle_cp(B,C)",
+      "_$Fig. Path\r&&P: A(0,0) B(1,0)\r&&PL: [A,B] circle_cr(B,2)",
+      "_$Fig. Texts\r&&P: A(0,0) B(2,0)\r&&T: above(0,2) left(-3,0) below(0,-1)",
+  };
+  for (const char* document : documents) {
+    ASSERT_TRUE(Render(std::string(document) + "\rAfter")) << document << ": " << reason;
+    const Ink caption = InkOf(0x000000);
+    ASSERT_TRUE(caption.Found()) << document;
+    for (const gfx::Color colour : {kBlue, gfx::Color{0x0000FF}}) {
+      const Ink ink = InkOf(colour);
+      if (!ink.Found()) continue;
+      EXPECT_GT(ink.top, 0) << document;
+      EXPECT_GT(ink.left, 0) << document;
+      EXPECT_LT(ink.right, Document.ContentWidth - 1) << document;
+      EXPECT_LT(ink.bottom, caption.top) << document;
+    }
+    ReleaseRender();
+  }
 }
 
 TEST_F(FigureRenderTest, FiguresThatCannotBeDrawnAbandonTheRender) {

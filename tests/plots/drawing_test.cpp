@@ -233,6 +233,26 @@ TEST_F(PlotCurves, SampleThatIsNotFiniteBreaksTheCurve) {
   EXPECT_EQ(PenSteps(state_.Canvas().Log()), expected);
 }
 
+// Along an axis narrowed to a window (here y, from 0 to 3 units, rows 123 up to 10) a curve is cut at
+// the window's edge, and a step from beyond one edge to beyond the other is a gap: the curve runs
+// through a pole there. Samples in pixels from the frame's corner (column 100, row 123).
+TEST_F(PlotCurves, WindowCutsTheCurveAndAJumpAcrossItIsAGap) {
+  testing_support::DefineSlot(1, "y,x,=,");
+  Plots.SlotRangeCount[1] = 1;
+  Plots.ClipY = true;
+  PlaceSamples(1, 1, 0, {0, 10, 20, 30, 40, 50}, {40, 80, 200, -200, 40, 80});
+  DrawPlotCurves();
+  Plots.ClipY = false;
+  const std::string pen = "pen=FF0000 w=1 solid";
+  // leaving the top between the 2nd and 3rd samples at 80 + 120 t = 113.39 (3 units): t = 0.278, column
+  // 10 + 2.78; coming back across the bottom between the 4th and 5th at -200 + 240 t = 0: column 30 + 8.33
+  const std::vector<PenStep> expected = {
+      {"MoveTo", 100, 83, ""},  {"LineTo", 110, 43, pen}, {"LineTo", 113, 10, pen},
+      {"MoveTo", 138, 123, ""}, {"LineTo", 140, 83, pen}, {"LineTo", 150, 43, pen},
+  };
+  EXPECT_EQ(PenSteps(state_.Canvas().Log()), expected);
+}
+
 TEST_F(PlotCurves, OnlyActiveSlotsAreDrawn) {
   testing_support::DefineSlot(1, "y,x,=,");
   Plots.SlotRangeCount[1] = 1;

@@ -83,7 +83,7 @@ class PlotStateFixture {
     Figures.FigureLeftFlag = 0;
     Figures.FigureCaption = " ";
     Figures.FigureHeight = 0;
-    const int32_t palette[11] = {0, 0xFF0000, 0xFF, 0x8000, 0xFF00FF, 0x1FFFFFE, 0x80FF, 0xFF8000, 0x1007FFF, 0xFFFF, 0x17FFF};
+    const int32_t palette[11] = {0, 0xFF0000, 0xFF, 0x8000, 0xFF00FF, 0x000000, 0x80FF, 0xFF8000, 0x1007FFF, 0x8080, 0x17FFF};
     for (int i = 0; i < 11; ++i) Plots.PlotPalette[i] = palette[i];
     Plots.CreateSamples();
     Painting.OffscreenBitmap = std::make_unique<gfx::Bitmap>(2000, 400);

@@ -1,6 +1,8 @@
 // Whole renders of documents with plots through the engine's entry.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "engine/state/document_state.h"
@@ -49,11 +51,42 @@ TEST_F(PlotRender, TallPlotGrowsTheDrawingDownToItsAxis) {
   EXPECT_TRUE(captionInked);
 }
 
-TEST_F(PlotRender, PlotBeyondThePixelBudgetAbandons) {
-  // values up to 1000 units: a plot 37835 rows high, on a strip 2000 wide beyond 64 million pixels
-  EXPECT_FALSE(Render("$Fig\r&&FK:1 $$y=100*x$$ [0,10]"));
-  EXPECT_FALSE(reason.empty());
-  EXPECT_TRUE(Render("$Fig\r&&FK:1 $$y=10*x$$ [0,10]")) << reason;  // 3780 rows fit
+// A plot never abandons the document for its values. Values up to 1000 units would make a plot 37835
+// rows high, 100 times its width of 10 units: beyond 16 times its width it is cut to a window as tall
+// as it is wide, from the origin up. Up to 100 units, 10 times its width, it keeps them all. (The last
+// line holds "$$": one line unit less.)
+TEST_F(PlotRender, PlotFarTallerThanWideIsCutToItsWidth) {
+  struct Case {
+    const char* document;
+    int plotHeight;
+  } cases[] = {
+      {"$Fig\r&&FK:1 $$y=100*x$$ [0,10]", 378 + 40},  // Round(10 x 37.795...) and four line units
+      {"$Fig\r&&FK:1 $$y=10*x$$ [0,10]", 3780 + 40},  // Round(100 x 37.795...)
+  };
+  for (const Case& c : cases) {
+    ASSERT_TRUE(Render(c.document)) << c.document << ": " << reason;
+    EXPECT_EQ(Document.ContentHeight, c.plotHeight + 30 - 10) << c.document;
+    ReleaseRender();
+  }
+}
+
+// Through a pole: the plot is as tall as it is wide (6 units, 227 rows from row 10), the curve stays
+// within it, and the text line after it is drawn. Left edge Round((800 - 226.77...) / 5) = 115.
+TEST_F(PlotRender, PlotThroughAPoleStaysAsTallAsItIsWide) {
+  ASSERT_TRUE(Render("$Fig\r&&FK:1 $$y=tg(x)$$ 2[-3,3]\rText after")) << reason;
+  EXPECT_EQ(Document.ContentHeight, 227 + 40 + 30 + 20);
+  int curveTop = 1 << 30, curveBottom = -1;
+  const gfx::Bitmap& drawing = *Painting.OutputBitmap;
+  for (int y = 0; y < drawing.Height(); ++y)
+    for (int x = 0; x < drawing.Width(); ++x)
+      if ((drawing.Pixel(x, y) & 0xFFFFFF) == kBlue) curveTop = std::min(curveTop, y), curveBottom = std::max(curveBottom, y);
+  EXPECT_GE(curveTop, 10 - 1);  // a 2-pixel pen reaches a row beyond the window's edge
+  EXPECT_LE(curveBottom, 10 + 227 + 1);
+  EXPECT_GT(CountPixels(kBlue), 3 * 2 * 100);  // three branches, each rising through the whole window
+  bool textInked = false;
+  for (int y = 297; y < 317; ++y)
+    for (int x = 0; x < 100; ++x) textInked = textInked || (drawing.Pixel(x, y) & 0xFFFFFF) == 0;
+  EXPECT_TRUE(textInked);
 }
 
 TEST_F(PlotRender, LeftMarginPlotKeepsAWiderLineAboveIt) {
@@ -113,8 +146,10 @@ TEST_F(PlotRender, LineAfterThePlotLinesIsATextLine) {
   EXPECT_TRUE(inked);
 }
 
-TEST_F(PlotRender, UndefinedValuesStillRender) {
+TEST_F(PlotRender, UndefinedAndHugeValuesStillRender) {
   for (const char* document : {"$Fig\r&&FK:1 $$y=sqrt(x)$$ [-2,2]", "$Fig\r&&FK:1 $$y=ln(x)$$ [-1,2]",
+                               "$Fig\r&&FK:1 $$y=10^300$$ [0,1]", "$Fig\r&&FK:1 $$y=1/x$$ [-2,2]",
+                               "$Fig\r&&FK:1 $$x=tg(y)$$ [-3,3]\r&&FK:2 $$y=ctg(x)$$ [-3,3]",
                                "$Fig\r&&FK:1 $$y=1/(x-x)$$ [0,1]", "$Fig\r&&FK:1 $$x^2+y^2=1$$ [-1,1]",
                                "$Fig\r&&FK:1 $$y=x$$ [0,1]\r&&FK:2 $$y$$ [0,1]"})
     EXPECT_TRUE(Render(document)) << document << ": " << reason;
@@ -130,9 +165,46 @@ TEST_F(PlotRender, NoCurveWhereTheFunctionIsUndefined) {
   EXPECT_GT(CountPixels(kBlue), 50);                      // the curve right of the origin
 }
 
+// The contrast of a colour as the canvas draws it (its low 24 bits, red in the low byte) against
+// white, as the ratio of the relative luminances (sRGB) plus 0.05 each: 1 for white, 21 for black.
+double ContrastOnWhite(uint32_t colour) {
+  const auto linear = [](uint32_t byte) {
+    const double c = byte / 255.0;
+    return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+  };
+  const double luminance = 0.2126 * linear(colour & 0xFF) + 0.7152 * linear((colour >> 8) & 0xFF) +
+                           0.0722 * linear((colour >> 16) & 0xFF);
+  return 1.05 / (luminance + 0.05);
+}
+
+// A curve is a line one or a few pixels wide: its colour must stand well apart from the white page,
+// at least twice as dark in contrast terms (pure orange, the lightest hue drawn, is 2.5).
+constexpr double kLeastCurveContrast = 2;
+
+TEST_F(PlotRender, EveryPaletteColourStandsOutOnWhite) {
+  ASSERT_TRUE(Render("$Fig\r&&FK:1 $$y=x$$ [0,1]")) << reason;
+  for (int s = 1; s <= kPlotSlotCount; ++s)
+    EXPECT_GE(ContrastOnWhite(static_cast<uint32_t>(Plots.PlotPalette[s]) & 0xFFFFFF), kLeastCurveContrast)
+        << "palette entry " << s;
+}
+
+// Slot 5 by its own number and any slot coloured with entry 5: y = x through (1, 1), which lies at
+// column Round(3 * 37.795... + 130) = 243 and row Round(161 - 3 * 37.795...) = 48 of a plot 191 high.
+TEST_F(PlotRender, CurveOfPaletteEntryFiveIsVisible) {
+  for (const char* plot : {"&&FK:5 $$y=x$$ 2[-2,2]", "&&FK:1 $$y=x$$ 2[-2,2] cl_05"}) {
+    ASSERT_TRUE(Render("$Fig\r" + std::string(plot))) << plot << ": " << reason;
+    double darkest = 1;
+    for (int y = 47; y <= 49; ++y)
+      for (int x = 242; x <= 244; ++x)
+        darkest = std::max(darkest, ContrastOnWhite(Painting.OutputBitmap->Pixel(x, y) & 0xFFFFFF));
+    EXPECT_GE(darkest, kLeastCurveContrast) << plot;
+    ReleaseRender();
+  }
+}
+
 TEST_F(PlotRender, LimitsAbandonTheRender) {
   for (const char* document : {"$Fig\r&&FK:11 $$y=x$$ [0,1]", "$Fig\r&&FK:1 $$y=x$$ [0,25]",
-                               "$Fig\r&&FK:1 $$y=x$$ [0,1] cl_12", "$Fig\r&&FK:1 $$y=10^300$$ [0,1]"}) {
+                               "$Fig\r&&FK:1 $$y=x$$ [0,1] cl_12"}) {
     EXPECT_FALSE(Render(document)) << document;
     EXPECT_FALSE(reason.empty()) << document;
   }

@@ -179,10 +179,72 @@ TEST_F(PlotSampling, MoreThan800SamplesAbandon) {
   }
 }
 
-TEST_F(PlotSampling, HugeValuesAbandonThroughTheHeight) {
+// Values far beyond what a plot can show (it would be more than 16 times as tall as wide) narrow its
+// range instead of making it as tall as they are: to a window as tall as the plot is wide (here 1 unit)
+// that holds the origin, where the axes stand, and lies towards the values.
+TEST_F(PlotSampling, HugeValuesNarrowTheRangeInsteadOfAbandoning) {
   DefineSlot(1, "y,1E300,=,");
   AddRange(1, 0, 1);
-  EXPECT_THROW(Sample(), RenderAbandoned);
+  ASSERT_NO_THROW(Sample());
+  EXPECT_TRUE(Plots.ClipY);
+  EXPECT_DOUBLE_EQ(Plots.PlotYMin, 0);
+  EXPECT_DOUBLE_EQ(Plots.PlotYMax, 1);
+  EXPECT_EQ(Figures.FigureHeight, 38 + 40);  // Round(37.795...) and four line units
+}
+
+// A curve through a pole: the samples next to it are left out of the value range, which becomes a
+// window as tall as the plot is wide (the span of the ranges along the other axis), placed to hold the
+// most of the other samples and the origin. The curve is cut at its edges when drawn.
+TEST_F(PlotSampling, CurvesThroughAPoleGetAWindowAsTallAsThePlotIsWide) {
+  struct Case {
+    const char* postfix;
+    const char* form;
+    double lo, hi;
+    double windowMin, windowMax;  // the window must reach at least this far either way
+  } cases[] = {
+      {"y,x,tg(),=,", "y=fx", -3, 3, -2.5, 2.5},       // tan x: the poles at +-pi/2
+      {"y,1,x,/,=,", "y=fx", -2, 2, -1.9, 1.9},       // 1/x
+      {"y,1,x,2,^,/,=,", "y=fx", -2, 2, 0, 3.5},      // 1/x^2: from its lowest value 1/4 up
+      {"x,1,y,/,=,", "x=fy", -2, 2, -1.9, 1.9},       // x = 1/y, its values along x
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.postfix);
+    testing_support::StartEmptyPlot();
+    DefineSlot(1, c.postfix, c.form);
+    AddRange(1, c.lo, c.hi);
+    ASSERT_NO_THROW(Sample());
+    const bool alongY = std::string(c.form) == "y=fx";
+    const double low = alongY ? Plots.PlotYMin : Plots.PlotXMin, high = alongY ? Plots.PlotYMax : Plots.PlotXMax;
+    EXPECT_EQ(alongY ? Plots.ClipY : Plots.ClipX, true);
+    EXPECT_EQ(alongY ? Plots.ClipX : Plots.ClipY, false);
+    EXPECT_NEAR(high - low, c.hi - c.lo, 1e-9);
+    EXPECT_LE(low, c.windowMin);
+    EXPECT_GE(high, c.windowMax);
+  }
+}
+
+// Without a pole and within 16 times the plot's width, the range is the ranges and every value.
+TEST_F(PlotSampling, CurvesWithoutAPoleKeepEveryValue) {
+  struct Case {
+    const char* postfix;
+    double lo, hi, yMin, yMax;
+  } cases[] = {
+      {"y,x,3,^,=,", -3, 3, -27, 27},    // 4.5 times as tall as wide
+      {"y,x,2,^,=,", -4, 4, 0, 16},      // twice
+      {"y,10,x,*,=,", 0, 10, 0, 100},    // ten times
+      {"y,1,x,2,^,1,+,/,=,", 0, 3, 0, 1},   // a peak at the range's start, no pole
+      {"y,x,tg(),=,", -1.5, 1.5, -14.1014199471717, 14.1014199471717},  // steep near the ends: no pole in range
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.postfix);
+    testing_support::StartEmptyPlot();
+    DefineSlot(1, c.postfix);
+    AddRange(1, c.lo, c.hi);
+    ASSERT_NO_THROW(Sample());
+    EXPECT_FALSE(Plots.ClipY);
+    EXPECT_NEAR(Plots.PlotYMin, c.yMin, 1e-9);
+    EXPECT_NEAR(Plots.PlotYMax, c.yMax, 1e-9);
+  }
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <png.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -41,6 +42,17 @@ std::pair<int, int> PngSize(const std::string& bytes) {
     return value;
   };
   return {be32(16), be32(20)};
+}
+
+// The pixels of a PNG file as RGB bytes, row by row; empty when it cannot be read.
+std::vector<unsigned char> PngPixels(const std::string& path) {
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_file(&image, path.c_str())) return {};
+  image.format = PNG_FORMAT_RGB;
+  std::vector<unsigned char> rgb(PNG_IMAGE_SIZE(image));
+  if (!png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr)) return {};
+  return rgb;
 }
 
 class RenderCommandTest : public HostRunTest {};
@@ -212,6 +224,39 @@ TEST_F(RenderCommandTest, AnOutputThatCannotBeWrittenSaysWhy) {
     const Outcome outcome = Run("render '" + doc + "' -o '" + c.output + "'");
     EXPECT_EQ(outcome.status, 1);
     EXPECT_EQ(outcome.err.rfind("orbalin: cannot write " + c.output + ": " + c.reason + "\n", 0), 0u) << outcome.err;
+  }
+}
+
+// Plain text takes the colour given with --color, as the formulas do; the default stays black. Both
+// documents hold plain text only in their first 100 columns: a line of plain text, and the text before
+// a formula.
+TEST_F(RenderCommandTest, PlainTextIsDrawnInTheColourOfTheCommandLine) {
+  struct Case {
+    const char* options;
+    int background, text;  // grey levels: each colour has equal red, green and blue
+  } cases[] = {
+      {"", 0xFF, 0x00},
+      {"--background 000000 --color FFFFFF", 0x00, 0xFF},
+      {"--background FFFFFF --color 000000", 0xFF, 0x00},
+      {"--background 000000 --color 808080", 0x00, 0x80},
+  };
+  for (const Case& c : cases) {
+    for (const char* text : {"Plain text", "Text beside $$a+b$$ a formula"}) {
+      const std::string png = dir_ + "/text.png";
+      std::remove(png.c_str());
+      const std::string doc = WriteFile("doc.txt", text);
+      const Outcome outcome = Run("render " + std::string(c.options) + " '" + doc + "' -o '" + png + "'");
+      ASSERT_EQ(outcome.status, 0) << c.options << outcome.err;
+      const int width = PngSize(Slurp(png)).first;
+      const std::vector<unsigned char> rgb = PngPixels(png);
+      ASSERT_FALSE(rgb.empty()) << c.options;
+      int inked = 0;  // pixels nearer the text colour than the background
+      for (std::size_t i = 0; i + 2 < rgb.size(); i += 3) {
+        const int column = static_cast<int>(i / 3) % width;
+        inked += column < 100 && std::abs(rgb[i] - c.text) < std::abs(rgb[i] - c.background);
+      }
+      EXPECT_GT(inked, 100) << c.options << " / " << text;  // ten letters, each of many pixels
+    }
   }
 }
 

@@ -25,6 +25,7 @@ std::unique_ptr<RenderScope> RenderOptionsDocument(const Options& options, bool 
   request.Width = options.width;
   request.BackgroundColor = options.background;
   request.TextColor = options.color;
+  request.PlainTextColor = options.color;
   request.KeepRunRecords = keepRunRecords;
   auto render = std::make_unique<RenderScope>(text, request);
   if (render->Outcome().Abandoned) {
