@@ -9,10 +9,10 @@
 #include "base/numbers.h"
 #include "base/text.h"
 #include "engine/paint/glyphs.h"
+#include "engine/state/big_operator_limits.h"
 #include "engine/state/document_state.h"
 #include "engine/state/notation.h"
 #include "engine/state/paint_state.h"
-#include "engine/typeset/big_operators.h"
 #include "platform/graphics/fonts.h"
 
 namespace orbalin {
@@ -70,7 +70,7 @@ struct Rows {
 // typesetter sets them, less a blank row on either side: the upper limit's ink ends on its baseline, the
 // lower limit's begins at the top of a tall letter.
 Rows RowsBetweenLimits(const ItemFrame& f, const std::string& code) {
-  static const char kTallLetters[] = "k1";
+  constexpr char kTallLetters[] = "k1";
   const gfx::Font limit = ReducedTextFont(f.lineUnit);
   const int64_t upperInkEnd = UpperLimitDrop(code, f.h, f.lineUnit) + gfx::MetricsOf(limit).ascent;
   const int64_t lowerInkStart = LowerLimitDrop(f.h, false) + gfx::TextInk(limit, kTallLetters).top;

@@ -7,6 +7,7 @@
 
 #include "base/numbers.h"
 #include "base/text.h"
+#include "engine/state/big_operator_limits.h"
 #include "engine/state/document_state.h"
 #include "engine/state/paint_state.h"
 #include "engine/typeset/box_operations.h"
@@ -18,14 +19,8 @@ namespace {
 
 // The decimal factors of the layout rules, as the nearest doubles, used in extended precision. "PerSize"
 // factors scale the symbol's size, "Lines" factors the line unit.
-constexpr long double kMediumSignLines = 1.6;  // a sign of medium size; a larger one is "large"
 constexpr long double kSmallSignRaiseLines = 0.4;
 constexpr long double kLimitLiftPerSize = 0.2;
-constexpr long double kLowerLimitDropLines = 1.5;
-constexpr long double kLargeSignLimitShiftPerSize = 0.3;
-constexpr long double kLargeSignLimitShiftLines = 0.9;
-constexpr long double kUpperLimitGapPerSize = 0.1;
-constexpr long double kUpperLimitShiftLines = 0.1;
 
 // The operator item drawn as the sign or word Text.
 void SetOperatorItem(const std::string& text, long long x, long long y, long long height, long long width) {
@@ -81,25 +76,6 @@ void FinishBigOperator(long long width, long long height, long long lineTop, con
 }
 
 }  // namespace
-
-long long LowerLimitDrop(int size, bool signLowered) {
-  const long long lu = Document.LineUnit;
-  long long drop = size + (size > lu ? Round(kLowerLimitDropLines * lu) - 4 : 3);
-  if (size > Trunc(kMediumSignLines * lu)) {
-    drop += Round(kLargeSignLimitShiftPerSize * size - kLargeSignLimitShiftLines * lu) - 1 + (signLowered ? 4 : 0);
-  }
-  return drop;
-}
-
-long long UpperLimitDrop(const std::string& code, int size, long long limitHeight) {
-  const long long lu = Document.LineUnit;
-  long long drop = -limitHeight - std::max<long long>(3, Round(kUpperLimitGapPerSize * size)) + 2;
-  if (size > lu) {
-    drop += code == "Int" ? Round(kLargeSignLimitShiftPerSize * size - kLargeSignLimitShiftLines * lu)
-                          : Round(kLargeSignLimitShiftPerSize * size - kUpperLimitShiftLines * lu);
-  }
-  return drop;
-}
 
 uint16_t BigOperatorSize(uint16_t height) {
   if (height <= 2 * Document.LineUnit) return Document.LineUnit;

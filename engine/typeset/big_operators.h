@@ -2,19 +2,11 @@
 // Handlers of the big operators (integral, sum, product, large logic signs), the logarithm with a
 // base, the words min, max, sup and inf, and the limits lim, uplim and lowlim.
 #include <cstdint>
-#include <string>
 
 namespace orbalin {
 
 // Symbol size for a body of the given height: one line, 1.6 lines or two lines.
 uint16_t BigOperatorSize(uint16_t height);
-
-// Where the limits of a sign with two limits are set, from the top of the sign's item to the top of
-// the limit's box: the lower limit, and the upper limit of the given box height. SignLowered: the sign
-// stands lower than the body's first line (the body's main line is far down), and the lower limit
-// with it.
-long long LowerLimitDrop(int size, bool signLowered);
-long long UpperLimitDrop(const std::string& code, int size, long long limitHeight);
 
 void TypesetBigOperator();            // "Int()", "Sum()", ...: no limits
 void TypesetBigOperatorOneLimit();    // "Int(1;2)", ...: a limit below the symbol
