@@ -9,9 +9,11 @@
 #include "base/numbers.h"
 #include "base/text.h"
 #include "engine/paint/glyphs.h"
+#include "engine/state/big_operator_limits.h"
 #include "engine/state/document_state.h"
 #include "engine/state/notation.h"
 #include "engine/state/paint_state.h"
+#include "platform/graphics/fonts.h"
 
 namespace orbalin {
 
@@ -50,24 +52,58 @@ void Symbol(const ItemFrame& f, unsigned char code, int dx = 0, int dy = 0) {
   WriteSymbolChar(f.x + dx, f.y + dy, code, f.w - std::max(dx, 0));
 }
 
-// The integral, summation and product signs: one "Symbol" character whose size in points is the
-// item's height, scaled down where its ink is taller than that (the integral's reaches above and
-// below its em) and condensed where it is wider than the item. Its ink begins three tenths of the
-// height and a pixel below the item's top, as text ink begins below its line box: the limits set over
-// the sign reach down that far with the ink of their text, and those under it leave the room. The
-// size is left at the item's line unit in points.
-void BigOperatorSign(const ItemFrame& f, unsigned char code) {
-  static const long double kInkDrop = 0.3;
+// The font of a reduced item (a limit), in the painter's units.
+gfx::Font ReducedTextFont(int32_t lineUnit) {
+  gfx::Font font;
+  font.name = "Courier New";
+  font.height = kReducedTenths * (kFontHeightTenthsPerLine * lineUnit / 10) / 10;
+  return font;
+}
+
+// Rows from the top of a sign's item, bottom excluded.
+struct Rows {
+  int32_t top;
+  int32_t bottom;
+};
+
+// The rows between the ink of one-line limits over and under a sign of the item's size, where the
+// typesetter sets them, less a blank row on either side: the upper limit's ink ends on its baseline, the
+// lower limit's begins at the top of a tall letter.
+Rows RowsBetweenLimits(const ItemFrame& f, const std::string& code) {
+  constexpr char kTallLetters[] = "k1";
+  const gfx::Font limit = ReducedTextFont(f.lineUnit);
+  const int64_t upperInkEnd = UpperLimitDrop(code, f.h, f.lineUnit) + gfx::MetricsOf(limit).ascent;
+  const int64_t lowerInkStart = LowerLimitDrop(f.h, false) + gfx::TextInk(limit, kTallLetters).top;
+  return {static_cast<int32_t>(upperInkEnd + 1), static_cast<int32_t>(lowerInkStart - 1)};
+}
+
+// The integral, summation and product signs: one character of the sign face at the item's height in
+// points, between the limits the typesetter sets over and under a sign of that size: scaled down where
+// it is taller than the rows they leave, centred in them, and condensed where it is wider than the
+// item and the first of the two or more blank columns the typesetter leaves before the body. The size
+// is left at the item's line unit in points.
+void BigOperatorSign(const ItemFrame& f, unsigned char code, const std::string& itemCode) {
   gfx::Canvas& canvas = Canvas();
   const std::string sign(1, static_cast<char>(code));
-  canvas.font.name = "Symbol";
+  const Rows rows = RowsBetweenLimits(f, itemCode);
+  canvas.font.name = gfx::kSignFontName;
   canvas.font.SetSize(f.h);
-  const int32_t inkTop = FitToHeight(canvas.font, sign, f.h);
-  CondenseToRoom(canvas.font, sign, f.w);
-  canvas.TextOut(f.x, f.y + Round(kInkDrop * f.h) + 1 - inkTop, sign);
+  FitToHeight(canvas.font, sign, rows.bottom - rows.top);
+  CondenseToRoom(canvas.font, sign, f.w + 1);
+  const gfx::Rect ink = gfx::TextInk(canvas.font, sign);
+  const int32_t inkTop = rows.top + (rows.bottom - rows.top - (ink.bottom - ink.top)) / 2;
+  canvas.TextOut(f.x, f.y + inkTop - ink.top, sign);
   canvas.font.width = 0;
   canvas.font.SetSize(f.lineUnit);
   canvas.font.name = "Courier New";
+}
+
+// The minus sign, and the other bars drawn by the "-" code, at the height of the plus sign's bar in the
+// item's font, across the item.
+void MinusSign(const ItemFrame& f) {
+  const gfx::Rect plus = gfx::TextInk(Canvas().font, "+");
+  const int32_t bar = plus.top + (plus.bottom - plus.top - 1) / 2;
+  DrawHorizontalRule(f.x, f.y + bar, f.w - 1);
 }
 
 // The green placeholder sign of a full-size item, after which text and lines return to ForeColor.
@@ -163,10 +199,12 @@ std::vector<ItemCode> BuildItemCodes() {
       Sym({"|>"}, 0xAF),
       Sym({"+-", "+-."}, 0xB1),
       Call({"-+", "-+."}, [](const ItemFrame& f) { DrawMinusPlus(f.x, f.y, f.h, f.w); }),
-      Call({"-"}, [](const ItemFrame& f) { DrawMinusBar(f.x, f.y, f.h, f.w); }),
+      Call({"-"}, MinusSign),
       Call({"--"}, [](const ItemFrame& f) { DrawHorizontalRule(f.x, f.y, f.w); }),
       Call({"|."}, [](const ItemFrame& f) { DrawVerticalRule(f.x, f.y, f.h); }),
-      Call({"/"}, [](const ItemFrame& f) { DrawMinusBar(f.x, f.y, f.h, f.w + 2); }),
+      // The fraction bar begins a column into its box, so that a sign before the fraction stands two
+      // blank columns clear of it, as one after it does.
+      Call({"/"}, [](const ItemFrame& f) { DrawMinusBar(f.x + 1, f.y, f.h, f.w + 1); }),
       Call({"*."}, [](const ItemFrame& f) { Courier(f, ".", 1, -(f.lineUnit / 3)); }),
       Cour({"/."}, "/"),
       Call({"("}, [](const ItemFrame& f) { DrawBigLeftParen(f.x, f.y, f.h, f.w); }, Condition::Tall),
@@ -225,9 +263,9 @@ std::vector<ItemCode> BuildItemCodes() {
       Sym({"<>"}, 0xB9),
 
       // Big operators.
-      Call({"Int"}, [](const ItemFrame& f) { BigOperatorSign(f, 0xF2); }),
-      Call({"Sum"}, [](const ItemFrame& f) { BigOperatorSign(f, 0xE5); }),
-      Call({"Pro"}, [](const ItemFrame& f) { BigOperatorSign(f, 0xD5); }),
+      Call({"Int"}, [](const ItemFrame& f) { BigOperatorSign(f, 0xF2, "Int"); }),
+      Call({"Sum"}, [](const ItemFrame& f) { BigOperatorSign(f, 0xE5, "Sum"); }),
+      Call({"Pro"}, [](const ItemFrame& f) { BigOperatorSign(f, 0xD5, "Pro"); }),
       Call({"Or"}, [](const ItemFrame& f) { DrawBigOr(f.x, f.y - 2, f.h, f.w); }),
       Call({"And"}, [](const ItemFrame& f) { DrawBigAnd(f.x, f.y - 2, f.h, f.w); }),
       Call({"OR"}, [](const ItemFrame& f) { DrawBigUnion(f.x, f.y - 1, f.h, f.w); }),

@@ -7,7 +7,9 @@
 
 #include "base/numbers.h"
 #include "base/text.h"
+#include "engine/state/big_operator_limits.h"
 #include "engine/state/document_state.h"
+#include "engine/state/paint_state.h"
 #include "engine/typeset/box_operations.h"
 #include "engine/typeset/typeset_core.h"
 
@@ -17,14 +19,8 @@ namespace {
 
 // The decimal factors of the layout rules, as the nearest doubles, used in extended precision. "PerSize"
 // factors scale the symbol's size, "Lines" factors the line unit.
-constexpr long double kMediumSignLines = 1.6;  // a sign of medium size; a larger one is "large"
 constexpr long double kSmallSignRaiseLines = 0.4;
 constexpr long double kLimitLiftPerSize = 0.2;
-constexpr long double kLowerLimitDropLines = 1.5;
-constexpr long double kLargeSignLimitShiftPerSize = 0.3;
-constexpr long double kLargeSignLimitShiftLines = 0.9;
-constexpr long double kUpperLimitGapPerSize = 0.1;
-constexpr long double kUpperLimitShiftLines = 0.1;
 
 // The operator item drawn as the sign or word Text.
 void SetOperatorItem(const std::string& text, long long x, long long y, long long height, long long width) {
@@ -48,6 +44,23 @@ int SymbolSize(const FormulaNode& body) {
   }
   const int lent = ReadMetricField(body.MetricTag, 2);
   return lent > 0 ? lent : BigOperatorSize(body.Height);
+}
+
+// How far right a limit reaches when it is set small DX further right: the painter draws each of its
+// items at nine tenths of its width from the item's place.
+long long DrawnRightEdge(const Operand& limit, long long dx) {
+  long long right = dx;
+  for (uint16_t k : limit.Items) {
+    right = std::max<long long>(right, dx + Item(k).X + kReducedTenths * Item(k).Width / 10);
+  }
+  return right;
+}
+
+// Where the body starts: at X, or further right where a limit would stand closer to it than a character
+// unit, so that a limit and the body never read as one word.
+long long ClearOfLimits(long long x, std::initializer_list<long long> limitRightEdges) {
+  for (long long right : limitRightEdges) x = std::max(x, right + Document.CharUnit);
+  return x;
 }
 
 int SymbolWidth(const std::string& code, int size, bool withLimits) {
@@ -109,19 +122,15 @@ void TypesetBigOperatorOneLimit() {
   const long long d =
       s <= lu ? a.LineTop - Round(0.5L * s - 0.5L * lu) + 1 : a.LineTop - Round(0.5L * s) - 1;
   const long long g = std::max<long long>(w, b.Width - 1);
-  long long symbolY = 0;
-  if (d >= 0) {
-    symbolY = d;
-    PlaceOperand(operands[0], ItemPosition(s > lu ? g + 2 : g), 0);
-  } else {
-    PlaceOperand(operands[0], ItemPosition(g), ItemPosition(s > lu ? -d : -1));
-  }
-  SetOperatorItem(code, symbolX, symbolY, s, w);
-
   const long long limitX = w > b.Width ? Round((w - b.Width - 1) / 2.0L) : 0;
+  const long long bodyX = d >= 0 && s > lu ? g + 2 : g;
+  const long long clearX = ClearOfLimits(bodyX, {DrawnRightEdge(operands[1], limitX)});
+  const long long symbolY = d >= 0 ? d : 0;
+  PlaceOperand(operands[0], ItemPosition(clearX), d >= 0 ? 0 : ItemPosition(s > lu ? -d : -1));
+  SetOperatorItem(code, symbolX, symbolY, s, w);
   PlaceReduced(operands[1], limitX, symbolY + s + lu - (s > lu ? 0 : 4));
 
-  long long width = a.Width + g;
+  long long width = a.Width + g + (clearX - bodyX);
   long long height = std::max<long long>(s + lu + b.Height, a.Height);
   if (s > lu) {
     height += 2;
@@ -155,38 +164,28 @@ void TypesetBigOperatorTwoLimits() {
   }
   const long long g = std::max<long long>(m, w);
 
-  long long symbolY = 0;
-  if (d > 0) {
-    symbolY = e + c.Height + d;
-    PlaceOperand(operands[0], ItemPosition(g), 0);
-  } else {
-    symbolY = Round(0.5L * lu) + c.Height - (s <= 2 * lu ? 1 : 0);
-    PlaceOperand(operands[0], ItemPosition(g), ItemPosition(s > large ? -d + 3 : -d));
-  }
+  const long long symbolY = d > 0 ? e + c.Height + d : Round(0.5L * lu) + c.Height - (s <= 2 * lu ? 1 : 0);
+  const long long bodyY = d > 0 ? 0 : (s > large ? -d + 3 : -d);
   SetOperatorItem(code, symbolX, symbolY, s, w);
 
   const long long lowerWidth = std::max<long long>(w, c.Width);
   long long lowerX = lowerWidth > b.Width ? Round((lowerWidth - b.Width) / 2.0L) : 0;
   if (code == "Sum" || code == "Pro") lowerX += 4;
-  long long lowerY = symbolY + s + (s > lu ? Round(kLowerLimitDropLines * lu) - 4 : 3);
-  if (s > large) {
-    lowerY += Round(kLargeSignLimitShiftPerSize * s - kLargeSignLimitShiftLines * lu) - 1 + (d > 0 ? 4 : 0);
-  }
-  PlaceReduced(operands[1], lowerX, lowerY);
-
   const long long upperWidth = std::max<long long>(w, b.Width);
   const long long upperX = upperWidth > c.Width ? Round((upperWidth - c.Width) / 2.0L) : 0;
-  long long upperY = symbolY - c.Height - std::max<long long>(3, Round(kUpperLimitGapPerSize * s)) + 2;
-  if (s > lu) upperY += code == "Int" ? Round(kLargeSignLimitShiftPerSize * s - kLargeSignLimitShiftLines * lu)
-                             : Round(kLargeSignLimitShiftPerSize * s - kUpperLimitShiftLines * lu);
-  PlaceReduced(operands[2], upperX, upperY);
+  const long long bodyX =
+      ClearOfLimits(g, {DrawnRightEdge(operands[1], lowerX), DrawnRightEdge(operands[2], upperX)});
+  PlaceOperand(operands[0], ItemPosition(bodyX), ItemPosition(bodyY));
+
+  PlaceReduced(operands[1], lowerX, symbolY + LowerLimitDrop(s, d > 0));
+  PlaceReduced(operands[2], upperX, symbolY + UpperLimitDrop(code, s, c.Height));
 
   long long height = d >= 0 ? std::max<long long>(b.Height + d + s + c.Height + 1, a.Height)
                             : std::max<long long>(b.Height + s + c.Height + 1, a.Height - d);
   height += lu - 2;
   if (s > large) height -= 5;
-  FinishBigOperator(a.Width + g, height, d < 0 ? a.LineTop - d + e : a.LineTop, code, s,
-                    {operands[1].Node, operands[2].Node});
+  // The body's main line, where it was moved to, is the construct's: what follows stands on it.
+  FinishBigOperator(a.Width + bodyX, height, a.LineTop + bodyY, code, s, {operands[1].Node, operands[2].Node});
 }
 
 void TypesetLogarithmWithBase() {

@@ -27,7 +27,8 @@ void PlaceExponent(const Operand& exponent, long long dx, long long dy) {
 enum class PowerBase { Bracketed, Function, Logarithm, Plain };
 
 PowerBase ClassifyBase(const std::string& tag) {
-  if (TagIsOneOf(tag, {"+", "-", "*", "*.", "^", "root", "sqrt", ":", "/.", "+.", "-.", "+-.", "-+."}) ||
+  // A built-up fraction is bracketed too: an exponent beside its numerator would raise the numerator only.
+  if (TagIsOneOf(tag, {"+", "-", "*", "*.", "^", "root", "sqrt", ":", "/", "/.", "+.", "-.", "+-.", "-+."}) ||
       TagIsOneOf(Copy(tag, 1, 3), {"Int", "Sum", "Pro", "nrm", "And", "AND"}) || TagIsOneOf(Copy(tag, 1, 2), {"Or", "OR"})) {
     return PowerBase::Bracketed;
   }

@@ -225,9 +225,9 @@ class FontCache {
   }
 
   std::string FontconfigMatch(const std::string& family, int& index) {
-    FcPattern* pattern = FcPatternCreate();
+    // A family name, with fontconfig's properties after a colon where a name gives them ("DejaVu Sans:bold").
+    FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>(family.c_str()));
     if (!pattern) return {};
-    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
     FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
     FcConfigSubstitute(config_, pattern, FcMatchPattern);
     FcDefaultSubstitute(pattern);

@@ -34,9 +34,17 @@ Rect TextInk(const Font& font, const std::string& text);
 // Returns the text's advance. Only the pixels inside the bitmap are touched.
 int DrawText(const Font& font, int x, int y, const std::string& text, Bitmap& target);
 
+// The face of the large operator signs (integral, summation, product), looked up through fontconfig
+// (Debian package fonts-dejavu-core): the symbol font's integral is a hairline at text sizes, and a
+// bold sign keeps the weight of the text beside it where it is condensed into its item. Its text bytes
+// are the symbol font's codes too, each drawn as the Unicode character the code stands for. A font name
+// is a family name, with fontconfig's properties after a colon where it gives them, as here.
+inline constexpr char kSignFontName[] = "DejaVu Sans:bold";
+
 // The Unicode character that a byte of the symbol font stands for (0 where it has none).
 char32_t SymbolCodeToUnicode(unsigned char code);
-// True for the name of the symbol font, whose text bytes are its own 8-bit codes, not windows-1251.
+// True for the names whose text bytes are the symbol font's 8-bit codes, not windows-1251: the symbol
+// font's, and the sign face's.
 bool IsSymbolFontName(const std::string& name);
 // The file that a font name resolves to (for diagnostics and tests).
 std::string FontFileOf(const std::string& name);

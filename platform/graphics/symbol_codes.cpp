@@ -57,6 +57,8 @@ char32_t SymbolCodeToUnicode(unsigned char code) {
   return kSymbolToUnicode[code - 0x20];
 }
 
-bool IsSymbolFontName(const std::string& name) { return strcasecmp(name.c_str(), "Symbol") == 0; }
+bool IsSymbolFontName(const std::string& name) {
+  return strcasecmp(name.c_str(), "Symbol") == 0 || strcasecmp(name.c_str(), kSignFontName) == 0;
+}
 
 }  // namespace gfx

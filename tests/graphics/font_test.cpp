@@ -215,6 +215,31 @@ TEST(Fonts, SymbolCodesAreNotReadAsWindows1251) {
   EXPECT_EQ(SymbolCodeToUnicode(0x7F), 0u);
 }
 
+// The sign face takes the symbol font's codes of the integral, summation and product signs and draws
+// them solid at text sizes: each has pixels of full coverage, in the font colour exactly (the symbol
+// font's integral, a hairline, has none at 10 points). The integral is half as tall again as it is wide.
+TEST(Fonts, SignFaceDrawsTheBigOperatorSignsSolid) {
+  for (int points : {10, 13, 16, 20}) {
+    for (unsigned char code : {0xF2, 0xE5, 0xD5}) {
+      Bitmap b(60, 60);
+      Canvas& canvas = b.GetCanvas();
+      canvas.brush.style = BrushStyle::Clear;
+      canvas.font.name = kSignFontName;
+      canvas.font.SetSize(points);
+      canvas.font.color = 0x0000FF;
+      const std::string sign(1, static_cast<char>(code));
+      canvas.TextOut(10, 10, sign);
+      bool solid = false;
+      for (Color pixel : b.Pixels()) solid = solid || pixel == 0x0000FF;
+      EXPECT_TRUE(solid) << points << " " << int{code};
+      if (code == 0xF2) {
+        const Rect ink = TextInk(canvas.font, sign);
+        EXPECT_GT(2 * (ink.bottom - ink.top), 3 * (ink.right - ink.left)) << points;
+      }
+    }
+  }
+}
+
 // Every code of the symbol font that the formula painter writes.
 const unsigned char kPainterSymbolCodes[] = {
     0xC0, 0xC1, 0xC2, 0xC3, 0xAF, 0xB1, 0xD9, 0x5B, 0x7B, 0xC8, 0xEB, 0xFB, 0xE9, 0xF9, 0xC5, 0xC4, 0xBD, 0xC7,

@@ -200,10 +200,12 @@ TEST_F(PainterTest, CourierRowsAndTheLastRow) {
 }
 
 const LogCase kGlyphCases[] = {
-      {"-", Runs("(100,209) (109,209)")},
+      // The minus at the height of the plus's bar: the plus of the 18-pixel item font inks rows 4 to 10.
+      {"-", Runs("(100,207) (109,207)")},
       {"~S", Runs("(100,209) (109,209)")},
       {"not", Runs("(100,209) (109,209)")},
-      {"/", Runs("(100,209) (111,209)")},
+      // The fraction bar from the second column of its box, to a column past the item's width.
+      {"/", Runs("(101,209) (111,209)")},
       {"--", Runs("(100,200) (110,200)")},
       {"|.", Runs("(100,200) (100,210)")},
       {"-+", Runs("(101,205) (108,205); (101,210) (108,210); (104,207) (104,214)")},
@@ -317,17 +319,21 @@ TEST_F(PainterTest, SymbolCharactersAreCondensedIntoTheirBox) {
   }
 }
 
-// The integral, summation and product signs are set at their height in points, scaled down where their
-// ink is taller than the item (the integral reaches above and below its em) and condensed where it is
-// wider; the ink begins three tenths of the height and a pixel below the item's top, clear of the
-// limits that the typesetter sets over the sign. The size is left at LineUnit points.
+// The integral, summation and product signs are one character of the sign face, at their item's height
+// in points or smaller (where the sign is taller than the rows between the limits set over and under a
+// sign of that size: the whole drawing is checked in big_operator_sign_test.cpp), written at the item's
+// left edge and condensed, no further than it must be, to end within the item and one column more.
+// Where the rows leave room (the integral's upper limit is set higher on larger signs, and the lower
+// limits move down with the size) the sign keeps its full size. The size is left at LineUnit points.
 TEST_F(PainterTest, BigOperatorSignsTakeTheirItemsHeight) {
   const struct {
     const char* text;
     uint16_t height, width;
+    bool fullSize;
   } cases[] = {
-      {"Int", 10, 5}, {"Int", 16, 8}, {"Int", 20, 10}, {"Int", 30, 10}, {"Sum", 10, 11}, {"Sum", 16, 17},
-      {"Sum", 20, 21}, {"Sum", 30, 10}, {"Pro", 16, 17},  {"Pro", 20, 21}, {"Pro", 30, 10},
+      {"Int", 10, 5, false}, {"Int", 16, 8, true}, {"Int", 20, 10, true}, {"Sum", 10, 11, false},
+      {"Sum", 10, 13, false}, {"Sum", 16, 17, true}, {"Sum", 20, 21, false}, {"Pro", 16, 17, true},
+      {"Pro", 20, 21, false}, {"Int", 30, 10, false}, {"Sum", 30, 10, false},
   };
   for (const auto& c : cases) {
     ItemFixture entry;
@@ -338,21 +344,19 @@ TEST_F(PainterTest, BigOperatorSignsTakeTheirItemsHeight) {
     testing::LoggedText out;
     ASSERT_EQ(log.size(), 1u) << c.text << c.height;
     ASSERT_TRUE(testing::ReadTextLine(log[0], out)) << log[0];
-    EXPECT_EQ(out.font.name, "Symbol") << c.text << c.height;
+    EXPECT_EQ(out.font.name, gfx::kSignFontName) << c.text << c.height;
     EXPECT_EQ(out.x, 100) << c.text << c.height;
+    gfx::Font full = out.font;
+    full.SetSize(c.height);
+    EXPECT_GE(out.font.height, full.height) << c.text << c.height;  // an em no larger than H points
+    if (c.fullSize) EXPECT_EQ(out.font.height, full.height) << c.text << c.height;
     const gfx::Rect ink = gfx::TextInk(out.font, out.text);
-    EXPECT_EQ(out.y + ink.top, 200 + Round(0.3L * c.height) + 1) << c.text << c.height;
-    EXPECT_LE(ink.bottom - ink.top, c.height) << c.text << c.height;
-    EXPECT_LE(out.x + ink.right, 100 + c.width) << c.text << c.height;
-    // Scaled no further than it must be: one pixel more of em would be too tall.
-    gfx::Font natural = out.font;
-    natural.SetSize(c.height);
-    natural.width = 0;
-    if (out.font.height != natural.height) {
-      gfx::Font larger = natural;
-      larger.height = out.font.height - 1;
-      const gfx::Rect more = gfx::TextInk(larger, out.text);
-      EXPECT_GT(more.bottom - more.top, c.height) << c.text << c.height;
+    const int room = c.width + 1;
+    EXPECT_LE(ink.right, room) << c.text << c.height;
+    if (out.font.width > 0) {
+      gfx::Font wider = out.font;
+      ++wider.width;
+      EXPECT_GT(gfx::TextInk(wider, out.text).right, room) << c.text << c.height;
     }
     EXPECT_EQ(canvas.font.name, "Courier New");
     EXPECT_EQ(canvas.font.Size(), 10);
@@ -413,8 +417,9 @@ TEST_F(PainterTest, FontAndPenPerItem) {
   EXPECT_EQ(canvas.Log(), (std::vector<std::string>{
                             Text(100, 200, "x"), Text(110, 200, "y", "Courier New", 16),
                             Text(120, 200, "z", "Courier New", 18, "008000"),
-                            "MoveTo 130 208", "LineTo 138 208 " + testing::Pen("FF0000"),
-                            "MoveTo 140 208", "LineTo 148 208 " + kPen}));
+                            // The plus of the reduced 16-pixel font inks rows 4 to 10 as well.
+                            "MoveTo 130 207", "LineTo 138 207 " + testing::Pen("FF0000"),
+                            "MoveTo 140 207", "LineTo 148 207 " + kPen}));
   EXPECT_EQ(canvas.font.height, 16);
 }
 

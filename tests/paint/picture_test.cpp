@@ -44,8 +44,8 @@ class PictureTest : public ::testing::Test {
 };
 
 // Placeholders at both sizes are green outlines (the full-size sign has no glyph in our symbol
-// font), the fraction bar is a black line two pixels wider than its item, and the item of another
-// box leaves no trace.
+// font), the fraction bar is a black line as wide as its item from the item's second column, and the
+// item of another box leaves no trace.
 TEST_F(PictureTest, PlaceholdersAndFractionBar) {
   Add("\x01", 0, 10, 10, 0, 1);
   Add("/", 20, 10, 20, 0, 1);
@@ -56,7 +56,7 @@ TEST_F(PictureTest, PlaceholdersAndFractionBar) {
   Pixels green, black;
   AddOutline(green, 12, 13, 19, 23);  // one character cell at (11, 10), font cell 18
   AddOutline(green, 62, 15, 67, 21);  // the reduced box: 9 x 9 at (60, 10)
-  for (int x = 30; x <= 50; ++x) black.insert({x, 19});
+  for (int x = 31; x <= 50; ++x) black.insert({x, 19});
 
   const gfx::Bitmap& strip = *Painting.OffscreenBitmap;
   for (int y = 0; y < strip.Height(); ++y) {
@@ -104,6 +104,72 @@ TEST_F(PictureTest, TallParenthesesBulgeOutwards) {
   EXPECT_GE(rightMiddle, 35);
   EXPECT_LE(rightEnd, 34);
   EXPECT_GE(rightEnd, 0);
+}
+
+}  // namespace
+}  // namespace orbalin
+
+namespace orbalin {
+namespace {
+
+// The first and last columns from Left up to Right (excluded) that hold ink, and the row holding the
+// most ink there; Last is below First when none does.
+struct InkColumns {
+  int first = 1000, last = -1, fullestRow = -1;
+};
+
+InkColumns InkIn(int left, int right) {
+  const gfx::Bitmap& strip = *Painting.OffscreenBitmap;
+  InkColumns ink;
+  int fullest = 0;
+  for (int y = 0; y < strip.Height(); ++y) {
+    int inRow = 0;
+    for (int x = left; x < right; ++x) {
+      if ((strip.Pixel(x, y) & 0xFFFFFF) == 0xFFFFFF) continue;
+      ink.first = std::min(ink.first, x);
+      ink.last = std::max(ink.last, x);
+      ++inRow;
+    }
+    if (inRow > fullest) fullest = inRow, ink.fullestRow = y;
+  }
+  return ink;
+}
+
+// The minus sign is drawn at the height of the plus sign's bar, the row where the plus has most ink,
+// at full and at reduced size.
+TEST_F(PictureTest, MinusStandsAtThePlusSignsBar) {
+  for (uint8_t reduced : {0, 1}) {
+    count = 0;
+    Painting.OffscreenBitmap->GetCanvas().brush = {0xFFFFFF, gfx::BrushStyle::Solid};
+    Painting.OffscreenBitmap->GetCanvas().FillRect({0, 0, 120, 40});
+    Add("+", 0, 10, 10, reduced, 1);
+    Add("-", 30, 10, 10, reduced, 1);
+    PaintFormula(count, 10, 10);
+    const InkColumns plus = InkIn(10, 30);
+    const InkColumns minus = InkIn(40, 60);
+    ASSERT_GE(plus.last, plus.first);
+    EXPECT_EQ(minus.fullestRow, plus.fullestRow) << int{reduced};
+  }
+}
+
+// A sign set before a built-up fraction (the sum's join puts the fraction one character unit after the
+// sign's place) and one set after it (at the fraction's width, its bar's item two pixels narrower
+// than that) stand at least two blank columns clear of the bar.
+TEST_F(PictureTest, SignsStandTwoBlankColumnsClearOfAFractionBar) {
+  for (const char* sign : {"+", "-"}) {
+    count = 0;
+    Painting.OffscreenBitmap->GetCanvas().brush = {0xFFFFFF, gfx::BrushStyle::Solid};
+    Painting.OffscreenBitmap->GetCanvas().FillRect({0, 0, 120, 40});
+    Add(sign, 0, 10, 10, 0, 1);
+    Add("/", 10, 10, 9, 0, 1);    // a fraction 12 wide at 10
+    Add(sign, 22, 10, 10, 0, 1);  // the next sign at its right edge
+    PaintFormula(count, 10, 10);
+    const InkColumns before = InkIn(10, 20);
+    const InkColumns bar = InkIn(20, 32);
+    const InkColumns after = InkIn(32, 42);
+    EXPECT_GE(bar.first - before.last - 1, 2) << sign;
+    EXPECT_GE(after.first - bar.last - 1, 2) << sign;
+  }
 }
 
 }  // namespace

@@ -1,14 +1,19 @@
+#include <algorithm>
+#include <functional>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "engine/typeset/big_operators.h"
 #include "tests/typeset/construct_cases.h"
+#include "tests/typeset/wide_drawing_fixture.h"
 
 namespace orbalin {
 namespace {
 
 using BigOperators = TypesetFixture;
+// Room enough that a fraction in a body stays built up.
+using BigOperatorsInAWideDrawing = WideDrawing;
 
 TEST(BigOperatorSizes, OneLineOneAndAHalfOrTwo) {
   Document.LineUnit = 10;
@@ -51,14 +56,16 @@ TEST_F(BigOperators, SymbolsWithoutLimits) {
 
 TEST_F(BigOperators, SymbolsWithOneLimit) {
   const ConstructCase cases[] = {
-      {"x,i,Sum(1;2),", {}, {{"x", 11, 0, 10, 10}, {"i", 0, 17, 10, 10}, {"Sum", 0, 1, 11, 10}}, {"i"},
-       {21, 30, 0, "Sum0"}, "  0 10", 3},
-      // A limit wider than the symbol: the symbol stands a third of the way in.
-      {"x,ab,Int(1;2),", {}, {{"x", 19, 0, 10, 10}, {"ab", 0, 17, 20, 10}, {"Int", 7, 1, 5, 10}}, {"ab"},
-       {29, 30, 0, "Int0"}, "  0 10", 3},
-      // A larger symbol: the limit is centred under it and the box grows by 2 both ways.
+      // The body stands a character unit clear of the limit as drawn (9 of its 10 pixels): at 9 + 10.
+      {"x,i,Sum(1;2),", {}, {{"x", 19, 0, 10, 10}, {"i", 0, 17, 10, 10}, {"Sum", 0, 1, 11, 10}}, {"i"},
+       {29, 30, 0, "Sum0"}, "  0 10", 3},
+      // A limit wider than the symbol: the symbol stands a third of the way in; the body after the
+      // limit's 18 drawn pixels and a character unit.
+      {"x,ab,Int(1;2),", {}, {{"x", 28, 0, 10, 10}, {"ab", 0, 17, 20, 10}, {"Int", 7, 1, 5, 10}}, {"ab"},
+       {38, 30, 0, "Int0"}, "  0 10", 3},
+      // A larger symbol: the limit is centred under it (at 3, drawn to 12), the body at 12 + 10.
       {"f,i,Sum(1;2),", ShapeNode(1, 12, 31, 10, "/"),
-       {{"f", 19, 0, 10, 10}, {"i", 3, 27, 10, 10}, {"Sum", 0, 1, 17, 16}}, {"i"}, {31, 38, 10, "Sum0"},
+       {{"f", 22, 0, 10, 10}, {"i", 3, 27, 10, 10}, {"Sum", 0, 1, 17, 16}}, {"i"}, {34, 38, 10, "Sum0"},
        "  0 16", 3},
   };
   for (const ConstructCase& c : cases) ExpectCase(c);
@@ -66,25 +73,93 @@ TEST_F(BigOperators, SymbolsWithOneLimit) {
 
 TEST_F(BigOperators, SymbolsWithTwoLimits) {
   const ConstructCase cases[] = {
+      // The body's main line is the formula's (14, where the body was moved); the body stands a
+      // character unit clear of the limits as drawn (9 pixels each).
       {"x,a,b,Int(1;3),", {},
-       {{"x", 10, 14, 10, 10}, {"a", 0, 27, 10, 10}, {"b", 0, 3, 10, 10}, {"Int", 2, 14, 5, 10}}, {"a", "b"},
-       {20, 39, 17, "Int0"}, "  0 10", 4},
+       {{"x", 19, 14, 10, 10}, {"a", 0, 27, 10, 10}, {"b", 0, 3, 10, 10}, {"Int", 2, 14, 5, 10}}, {"a", "b"},
+       {29, 39, 14, "Int0"}, "  0 10", 4},
+      // The lower limit of a sum stands 4 further right: drawn to 13, so the body is at 23.
       {"x,i,n,Sum(1;3),", {},
-       {{"x", 11, 14, 10, 10}, {"i", 4, 27, 10, 10}, {"n", 0, 3, 10, 10}, {"Sum", 0, 14, 11, 10}}, {"i", "n"},
-       {21, 39, 17, "Sum0"}, "  0 10", 4},
+       {{"x", 23, 14, 10, 10}, {"i", 4, 27, 10, 10}, {"n", 0, 3, 10, 10}, {"Sum", 0, 14, 11, 10}}, {"i", "n"},
+       {33, 39, 14, "Sum0"}, "  0 10", 4},
       // Symbol size 16 over a fraction; the logic signs sit two pixels higher against the body.
       {"f,i,n,Sum(1;3),", ShapeNode(1, 12, 31, 10, "/"),
-       {{"f", 17, 9, 10, 10}, {"i", 8, 41, 10, 10}, {"n", 4, 7, 10, 10}, {"Sum", 0, 14, 17, 16}}, {"i", "n"},
-       {29, 48, 22, "Sum0"}, "  0 16", 4},
+       {{"f", 27, 9, 10, 10}, {"i", 8, 41, 10, 10}, {"n", 4, 7, 10, 10}, {"Sum", 0, 14, 17, 16}}, {"i", "n"},
+       {39, 48, 19, "Sum0"}, "  0 16", 4},
       {"f,i,n,And(1;3),", ShapeNode(1, 12, 31, 10, "/"),
-       {{"f", 17, 15, 10, 10}, {"i", 4, 41, 10, 10}, {"n", 4, 7, 10, 10}, {"And", 0, 14, 17, 16}}, {"i", "n"},
-       {29, 54, 28, "And0"}, "  0 16", 4},
-      // Symbol size 20 over a body five lines high.
+       {{"f", 23, 15, 10, 10}, {"i", 4, 41, 10, 10}, {"n", 4, 7, 10, 10}, {"And", 0, 14, 17, 16}}, {"i", "n"},
+       {35, 54, 25, "And0"}, "  0 16", 4},
+      // Symbol size 20 over a body five lines high, moved down by 5: its main line at 20 + 5.
       {"f,a,b,Int(1;3),", ShapeNode(1, 12, 50, 20),
-       {{"f", 10, 5, 10, 10}, {"a", 0, 41, 10, 10}, {"b", 0, 0, 10, 10}, {"Int", 0, 14, 10, 20}}, {"a", "b"},
-       {22, 55, 26, "Int0"}, "  0 20", 4},
+       {{"f", 19, 5, 10, 10}, {"a", 0, 41, 10, 10}, {"b", 0, 0, 10, 10}, {"Int", 0, 14, 10, 20}}, {"a", "b"},
+       {31, 55, 25, "Int0"}, "  0 20", 4},
   };
   for (const ConstructCase& c : cases) ExpectCase(c);
+}
+
+// Forms with limits, with the tokens of the body first and then those of the limits; the body's own
+// main line lies LineTop below its first token's item.
+struct LimitedForm {
+  const char* input;
+  int bodyTokens;
+  int lastLimitToken;
+  std::function<void()> shape;
+  int bodyLineTop;
+};
+
+std::vector<LimitedForm> LimitedForms() {
+  return {
+      {"x,i,Sum(1;2),", 1, 2, {}, 0},
+      {"x,ab,Int(1;2),", 1, 2, {}, 0},
+      {"f,i,Sum(1;2),", 1, 2, ShapeNode(1, 12, 31, 10, "/"), 10},
+      {"x,a,b,Int(1;3),", 1, 3, {}, 0},
+      {"x,i,n,Sum(1;3),", 1, 3, {}, 0},
+      {"x,i,n,Pro(1;3),", 1, 3, {}, 0},
+      {"f,i,n,Sum(1;3),", 1, 3, ShapeNode(1, 12, 31, 10, "/"), 10},
+      {"f,i,n,And(1;3),", 1, 3, ShapeNode(1, 12, 31, 10, "/"), 10},
+      {"f,a,b,Int(1;3),", 1, 3, ShapeNode(1, 12, 50, 20), 20},
+      {"f,a,b,Int(1;3),", 1, 3, ShapeNode(1, 12, 50, 30), 30},
+      // The sum of 1/k^2 from k=1 to infinity: a lower limit three characters wide beside a fraction.
+      {"1,k,2,^,/,k,1,=,oo,Sum(1;3),", 5, 9, {}, -1},
+      {"x,k,1,=,n,Sum(1;3),", 1, 5, {}, 0},
+  };
+}
+
+void Typeset(const LimitedForm& form) {
+  Typesetting.ResultNodeChosen = false;
+  TokenizeFormula(form.input);
+  if (form.shape) form.shape();
+  ReduceFormula();
+}
+
+// A limit is drawn at nine tenths of its items' widths from their places; the body stands at least a
+// character unit right of it, so that the two never read as one word.
+TEST_F(BigOperatorsInAWideDrawing, LimitsStandACharacterClearOfTheBody) {
+  for (const LimitedForm& form : LimitedForms()) {
+    Typeset(form);
+    int limitRight = 0;
+    for (int k = form.bodyTokens + 1; k <= form.lastLimitToken; ++k) {
+      if (Item(k).Owner != Typesetting.OperandA) continue;
+      limitRight = std::max(limitRight, Item(k).X + kReducedTenths * Item(k).Width / 10);
+    }
+    for (int k = 1; k <= form.bodyTokens; ++k) {
+      if (Item(k).Owner != Typesetting.OperandA) continue;
+      EXPECT_GE(Item(k).X, limitRight + Document.CharUnit) << form.input << " item " << k;
+    }
+  }
+}
+
+// The body of a big operator with limits keeps its own main line as the construct's, so that what
+// follows the construct stands on the body's line.
+TEST_F(BigOperatorsInAWideDrawing, BodyMainLineIsTheConstructsMainLine) {
+  for (const LimitedForm& form : LimitedForms()) {
+    if (form.bodyLineTop < 0) continue;
+    Typeset(form);
+    EXPECT_EQ(Node(1).LineTop, Item(1).Y + form.bodyLineTop) << form.input;
+  }
+  // The fraction's main line is the band over its bar.
+  Typeset(LimitedForms()[10]);
+  EXPECT_EQ(Node(1).LineTop, Item(5).Y - 1) << "the bar of 1/k^2";
 }
 
 TEST_F(BigOperators, SymbolSizeFromTheBody) {

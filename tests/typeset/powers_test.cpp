@@ -28,10 +28,28 @@ TEST_F(Powers, ByKindOfBase) {
       {"x,y,^,z,^,", {},
        {{"x", 10, 14, 10, 10}, {"y", 20, 7, 10, 10}, {"z", 41, 0, 10, 10}, {"(", 0, 14, 10, 17}, {")", 30, 14, 10, 17}},
        {"y", "z"}, {51, 24, 14, "^"}, " 10 10", 7},
-      // A built-up fraction is not bracketed; being tall, it is lowered by a whole line less the exponent.
+      // A built-up fraction is bracketed like a sum, so that the exponent, after the closing parenthesis,
+      // raises the whole quotient and not its numerator. Being tall (31 > 2 lines), it is lowered by a
+      // whole line less the exponent's height: not at all.
       {"a,b,/,2,^,", {},
-       {{"a", 0, 0, 10, 10}, {"b", 0, 21, 10, 10}, {"/", 0, 11, 9, 10}, {"2", 12, 0, 10, 10}},
-       {"2"}, {22, 31, 10, "^"}, " 10", 5},
+       {{"a", 10, 0, 10, 10},
+        {"b", 10, 21, 10, 10},
+        {"/", 10, 11, 9, 10},
+        {"2", 33, 0, 10, 10},
+        {"(", 0, 0, 10, 31},
+        {")", 22, 0, 10, 31}},
+       {"2"}, {43, 31, 10, "^"}, " 10", 7},
+      // The same with a sum over the bar and an exponent that is a name.
+      {"a,b,+,c,/,n,^,", {},
+       {{"a", 10, 0, 10, 10},
+        {"b", 30, 0, 10, 10},
+        {"+", 20, 0, 10, 10},
+        {"c", 20, 21, 10, 10},
+        {"/", 10, 11, 29, 10},
+        {"n", 53, 0, 10, 10},
+        {"(", 0, 0, 10, 31},
+        {")", 42, 0, 10, 31}},
+       {"n"}, {63, 31, 10, "^"}, " 10", 9},
       // sin(x) squared: the exponent right after the name, the argument moved on by its width.
       {"x,sin(),2,^,", {},
        {{"x", sin + 20, 7, 10, 10}, {"2", sin + 2, 0, 10, 10}, {"(", sin + 10, 7, 10, 10}, {")", sin + 30, 7, 10, 10},
