@@ -12,7 +12,7 @@
 #include "bench/baseline.h"
 #include "bench/documents.h"
 #include "controls/editor/editor_interface.h"
-#include "engine/state/render_entries.h"
+#include "engine/engine.h"
 #include "platform/com/bstr.h"
 #include "tools/host/control_host.h"
 
@@ -27,12 +27,13 @@ constexpr char16_t kBackspace = 8;
 
 // The engine's calls, in one place: the bytes of the drawing the editor makes of Document.
 int64_t VisibleBytesAsTheEditorDraws(const std::string& document) {
+  orbalin::Engine engine;
   std::string text = document;
   orbalin::RenderRequest request;
   request.Width = kEditorWidth;
   request.TextColor = 0xFF0000;
   request.EditorMinHeight = kEditorMinHeight;
-  const orbalin::RenderScope render(text, request);
+  const orbalin::RenderScope render(engine, text, request);
   const orbalin::RenderOutcome& outcome = render.Outcome();
   if (outcome.Drawing == nullptr) return 0;
   return bench::VisibleBytes(outcome.ContentWidth, outcome.ContentHeight);

@@ -12,7 +12,7 @@
 
 #include "bench/baseline.h"
 #include "bench/documents.h"
-#include "engine/state/render_entries.h"
+#include "engine/engine.h"
 #include "platform/graphics/png_writer.h"
 
 namespace {
@@ -29,7 +29,7 @@ class PictureRender {
  public:
   explicit PictureRender(int which)
       : text_(which == 0 ? bench::ExampleDocument("welcome.txt") : bench::ManyLineDocument(100)),
-        render_(text_, orbalin::RenderRequest()) {}
+        render_(engine_, text_, orbalin::RenderRequest()) {}
 
   Picture Drawn() const {
     const orbalin::RenderOutcome& outcome = render_.Outcome();
@@ -38,6 +38,7 @@ class PictureRender {
   }
 
  private:
+  orbalin::Engine engine_;
   std::string text_;
   orbalin::RenderScope render_;
 };

@@ -11,7 +11,7 @@
 
 #include "bench/baseline.h"
 #include "bench/documents.h"
-#include "engine/state/render_entries.h"
+#include "engine/engine.h"
 #include "platform/graphics/bitmap.h"
 
 namespace {
@@ -61,11 +61,11 @@ struct Drawing {
 std::string abandonReason;  // why the last render or formula pass was abandoned
 
 // The engine's entry and its release, in one place. False when the render was abandoned.
-bool Render(const std::string& document, Drawing& drawing) {
+bool Render(orbalin::Engine& engine, const std::string& document, Drawing& drawing) {
   std::string text = document;
   orbalin::RenderRequest request;
   request.Width = kWidth;
-  const orbalin::RenderScope render(text, request);
+  const orbalin::RenderScope render(engine, text, request);
   const orbalin::RenderOutcome& outcome = render.Outcome();
   if (outcome.Abandoned) {
     abandonReason = outcome.Abandoned->Reason;
@@ -76,9 +76,9 @@ bool Render(const std::string& document, Drawing& drawing) {
 }
 
 // The formula pass alone on a whole document.
-bool RunFormulaPass(const std::string& document) {
+bool RunFormulaPass(orbalin::Engine& engine, const std::string& document) {
   std::string text = document;
-  const std::optional<orbalin::Abandonment> abandoned = orbalin::ProcessDocumentFormulas(text);
+  const std::optional<orbalin::Abandonment> abandoned = orbalin::ProcessDocumentFormulas(engine, text);
   if (abandoned) abandonReason = abandoned->Reason;
   return !abandoned;
 }
@@ -91,8 +91,9 @@ std::string Abandoned() { return "render abandoned: " + abandonReason; }
 // document's own.
 void RenderBeside(benchmark::State& state, const std::string& document) {
   gfx::ReleasePixelPool();
+  orbalin::Engine engine;
   Drawing drawing;
-  if (!Render(document, drawing)) {
+  if (!Render(engine, document, drawing)) {
     state.SkipWithError(Abandoned().c_str());
     return;
   }
@@ -100,7 +101,7 @@ void RenderBeside(benchmark::State& state, const std::string& document) {
   heap.peak = heap.live;
   const size_t allocationsBefore = heap.allocations;
   bench::RunBeside(state, baseline, [&] {
-    if (!Render(document, drawing)) state.SkipWithError(Abandoned().c_str());
+    if (!Render(engine, document, drawing)) state.SkipWithError(Abandoned().c_str());
   });
   state.counters["peak_heap_MB"] = static_cast<double>(heap.peak) / kMegabyte;
   state.counters["allocations"] =
@@ -115,13 +116,14 @@ BENCHMARK(BM_RenderLines)->Arg(10)->Arg(25)->Arg(50)->Arg(100)->Unit(benchmark::
 
 // The formula pass alone, beside the memset of the bytes of the document's drawing.
 void FormulaPassBeside(benchmark::State& state, const std::string& document) {
+  orbalin::Engine engine;
   Drawing drawing;
-  if (!Render(document, drawing)) {
+  if (!Render(engine, document, drawing)) {
     state.SkipWithError(Abandoned().c_str());
     return;
   }
   bench::RunBeside(state, bench::MemsetSeconds(bench::VisibleBytes(drawing.width, drawing.height)), [&] {
-    if (!RunFormulaPass(document)) state.SkipWithError(Abandoned().c_str());
+    if (!RunFormulaPass(engine, document)) state.SkipWithError(Abandoned().c_str());
   });
 }
 

@@ -7,7 +7,7 @@
 
 #include "bench/baseline.h"
 #include "bench/documents.h"
-#include "engine/state/render_entries.h"
+#include "engine/engine.h"
 #include "engine/state/typeset_state.h"
 #include "engine/typeset/typesetter.h"
 
@@ -17,20 +17,20 @@ constexpr int32_t kWidth = 800;
 
 // The engine's calls, in one place: the state a run is typeset in, the typesetting itself, the
 // release, and the size of the drawing a render of the sum makes (0 x 0 when it was abandoned).
-void SetUpRun() { orbalin::StartStandaloneRun(); }
+void SetUpRun(orbalin::Engine& engine) { orbalin::StartStandaloneRun(engine); }
 
 void Typeset(const std::string& postfix) {
   orbalin::TypesetFormula(postfix);
   benchmark::DoNotOptimize(orbalin::Typesetting.ItemCount);
 }
 
-void ReleaseRun() { orbalin::ReleaseRender(); }
+void ReleaseRun(orbalin::Engine& engine) { orbalin::ReleaseRender(engine); }
 
-int64_t VisibleBytesOfRender(const std::string& document) {
+int64_t VisibleBytesOfRender(orbalin::Engine& engine, const std::string& document) {
   std::string text = document;
   orbalin::RenderRequest request;
   request.Width = kWidth;
-  const orbalin::RenderScope render(text, request);
+  const orbalin::RenderScope render(engine, text, request);
   const orbalin::RenderOutcome& outcome = render.Outcome();
   if (outcome.Drawing == nullptr) return 0;
   return bench::VisibleBytes(outcome.ContentWidth, outcome.ContentHeight);
@@ -38,12 +38,13 @@ int64_t VisibleBytesOfRender(const std::string& document) {
 
 void BM_TypesetLongSum(benchmark::State& state) {
   const int terms = static_cast<int>(state.range(0));
+  orbalin::Engine engine;
   const double baseline =
-      bench::MemsetSeconds(VisibleBytesOfRender(bench::OneFormulaDocument(bench::LongSum(terms, false))));
-  SetUpRun();
+      bench::MemsetSeconds(VisibleBytesOfRender(engine, bench::OneFormulaDocument(bench::LongSum(terms, false))));
+  SetUpRun(engine);
   const std::string postfix = bench::LongSum(terms, true);
   bench::RunBeside(state, baseline, [&] { Typeset(postfix); });
-  ReleaseRun();
+  ReleaseRun(engine);
   state.SetComplexityN(terms);
 }
 BENCHMARK(BM_TypesetLongSum)->Arg(10)->Arg(100)->Arg(628)->Unit(benchmark::kMicrosecond)->Complexity();

@@ -11,10 +11,10 @@
 
 #include "base/abandon.h"
 #include "engine/algebra/algebra.h"
+#include "engine/engine.h"
 #include "engine/paint/painter.h"
 #include "engine/state/figure_state.h"
 #include "engine/state/paint_state.h"
-#include "engine/state/render_entries.h"
 #include "engine/state/typeset_state.h"
 #include "engine/typeset/typesetter.h"
 #include "platform/graphics/bitmap.h"
@@ -49,14 +49,14 @@ struct RenderCheck {
 
 // Renders a document and checks how the render ended; the drawing is released afterwards. An editor
 // minimum height of 0 or more renders as the editor does, with that height.
-inline RenderCheck CheckRenderOutcome(std::string text, int32_t width, int32_t editorMinHeight = -1) {
+inline RenderCheck CheckRenderOutcome(Engine& engine, std::string text, int32_t width, int32_t editorMinHeight = -1) {
   RenderRequest request;
   request.Width = width;
   if (editorMinHeight >= 0) request.EditorMinHeight = editorMinHeight;
-  const RenderScope render(text, request);
+  const RenderScope render(engine, text, request);
   const RenderOutcome& outcome = render.Outcome();
   std::string problem;
-  if (Painting.OffscreenBitmap != nullptr || !Plots.PlotSamples.empty()) {
+  if (Painting.OffscreenBitmap != nullptr || !engine.Plots.PlotSamples.empty()) {
     problem = "the work strip or the plot samples outlive the render";
   } else if (outcome.Drawing == nullptr) {
     problem = outcome.Abandoned ? AbandonProblem("render", outcome.Abandoned->Kind, outcome.Abandoned->Reason)
@@ -75,31 +75,31 @@ inline RenderCheck CheckRenderOutcome(std::string text, int32_t width, int32_t e
   return {problem, outcome.Abandoned};
 }
 
-inline std::string CheckRender(std::string text, int32_t width, int32_t editorMinHeight = -1) {
-  return CheckRenderOutcome(std::move(text), width, editorMinHeight).Problem;
+inline std::string CheckRender(Engine& engine, std::string text, int32_t width, int32_t editorMinHeight = -1) {
+  return CheckRenderOutcome(engine, std::move(text), width, editorMinHeight).Problem;
 }
 
 // A render input: two bytes that choose the drawing width (-50 to 2049) and, in what is left above
 // it, whether the editor renders it and its height (0 to 1200), then the document.
-inline std::string CheckRenderInput(const std::string& input) {
-  if (input.size() < 2) return CheckRender(input, 600);
+inline std::string CheckRenderInput(Engine& engine, const std::string& input) {
+  if (input.size() < 2) return CheckRender(engine, input, 600);
   const int raw = static_cast<uint8_t>(input[0]) | (static_cast<uint8_t>(input[1]) << 8);
   const int editor = raw / 2100;  // 0 to 31
-  return CheckRender(input.substr(2), raw % 2100 - 50, editor % 2 == 1 ? editor * 40 - 40 : -1);
+  return CheckRender(engine, input.substr(2), raw % 2100 - 50, editor % 2 == 1 ? editor * 40 - 40 : -1);
 }
 
 // The formula pass alone on a whole text: a processed text or an abandon of the engine's own.
-inline std::string CheckFormulaPassInput(const std::string& input) {
+inline std::string CheckFormulaPassInput(Engine& engine, const std::string& input) {
   std::string text = input;
-  const std::optional<Abandonment> abandoned = ProcessDocumentFormulas(text);
+  const std::optional<Abandonment> abandoned = ProcessDocumentFormulas(engine, text);
   if (!abandoned) return std::string();
   return AbandonProblem("formula pass", abandoned->Kind, abandoned->Reason);
 }
 
 // A formula run's postfix text typeset into row 1 and painted on the work strip, in the state of a
 // formula run outside a render, started afresh for every input.
-inline std::string CheckTypesetInput(const std::string& input) {
-  StartStandaloneRun();
+inline std::string CheckTypesetInput(Engine& engine, const std::string& input) {
+  StartStandaloneRun(engine);
   Painting.BackColor = 0xFFFFFF;
   Painting.ForeColor = 0;
   Painting.CanvasOverride = nullptr;
@@ -120,7 +120,7 @@ inline std::string CheckTypesetInput(const std::string& input) {
 
 // An algebra input: a first byte that chooses simplification (even) or differentiation (odd), then
 // the postfix formula.
-inline std::string CheckAlgebraInput(const std::string& input) {
+inline std::string CheckAlgebraInput(Engine&, const std::string& input) {
   if (input.empty()) return std::string();
   std::string formula = input.substr(1);
   try {
@@ -135,7 +135,7 @@ inline std::string CheckAlgebraInput(const std::string& input) {
 }
 
 // A BMP file's bytes, decoded into a picture of at most a megapixel: a picture or a reason.
-inline std::string CheckBmpInput(const std::string& input) {
+inline std::string CheckBmpInput(Engine&, const std::string& input) {
   gfx::Bitmap picture;
   std::string error;
   if (gfx::DecodeBmp(reinterpret_cast<const uint8_t*>(input.data()), input.size(), picture, error, 1 << 20))

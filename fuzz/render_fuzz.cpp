@@ -7,6 +7,7 @@
 #include "fuzz/fuzz_checks.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  orbalin::StopOnProblem(orbalin::CheckRenderInput(std::string(reinterpret_cast<const char*>(data), size)));
+  static orbalin::Engine engine;  // the fuzz run's own, kept from one input to the next
+  orbalin::StopOnProblem(orbalin::CheckRenderInput(engine, std::string(reinterpret_cast<const char*>(data), size)));
   return 0;
 }

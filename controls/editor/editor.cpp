@@ -1,7 +1,7 @@
 // The editor control: an input line whose every change renders the document into the picture below.
 #include "controls/editor/editor_interface.h"
 #include "controls/frame/frame.h"
-#include "engine/state/render_entries.h"
+#include "engine/engine.h"
 
 namespace orbalin::editor {
 
@@ -69,7 +69,7 @@ class TEDITORX : public ActiveForm {
       request.Width = EditorTextWidth;
       request.TextColor = 0xFF0000;
       request.EditorMinHeight = EditorTextHeight;
-      const RenderScope render(document, request);
+      const RenderScope render(engine_, document, request);
       ShowDrawing(image1, render.Outcome().Drawing, 0xFFFFFF);
     } catch (...) {
       // a failure of the control's own steps is not reported; the picture stays as it is
@@ -91,6 +91,7 @@ class TEDITORX : public ActiveForm {
 
   forms::Edit& edit1;
   forms::Image& image1;
+  Engine engine_;  // this control's own: two editors render side by side without touching each other
 };
 
 TEDITORX& Editor(ActiveForm& f) { return static_cast<TEDITORX&>(f); }

@@ -3,7 +3,7 @@
 #include "controls/frame/frame.h"
 #include "controls/frame/resources.h"
 #include "controls/viewer/viewer_interface.h"
-#include "engine/state/render_entries.h"
+#include "engine/engine.h"
 
 namespace orbalin::viewer {
 
@@ -48,7 +48,7 @@ class TKesh_02X : public ActiveForm {
     request.Width = ViewerTextWidth;
     request.BackgroundColor = ViewerBackColor;
     request.TextColor = ViewerFontColor;
-    const RenderScope render(document, request);
+    const RenderScope render(engine_, document, request);
     const RenderOutcome& outcome = render.Outcome();
     width = outcome.ContentWidth;
     height = outcome.DocumentNotEmpty ? outcome.ContentHeight : 0;
@@ -62,6 +62,7 @@ class TKesh_02X : public ActiveForm {
  private:
   forms::Image& image1;
   std::string lastData_;
+  Engine engine_;  // this control's own: two viewers render side by side without touching each other
 };
 
 TKesh_02X& Viewer(ActiveForm& f) { return static_cast<TKesh_02X&>(f); }

@@ -261,12 +261,12 @@ namespace {
 
 // Draws the block that starts at document line L (a figure block or a text line) and leaves L on
 // its last line. True for a text line that held formula runs.
-bool RenderBlock(int& l) {
+bool RenderBlock(Engine& engine, int& l) {
   Document.LineAtWork = l;
   const std::string& text = Document.DocLines[l];
   if (FigureHeaderPos(text) > 0) {
     uint16_t line = static_cast<uint16_t>(l);
-    const bool drawAsText = ReadFigureBlock(line);
+    const bool drawAsText = ReadFigureBlock(engine, line);
     Require(line >= l, reason::kFigureBlockMovedBack);
     l = line;
     if (!drawAsText) return false;
@@ -291,8 +291,8 @@ class BlockWidth {
 
 }  // namespace
 
-void RenderDocumentBlocks(uint16_t firstLine, uint16_t lastLine) {
-  StartFigureWalk();
+void RenderDocumentBlocks(Engine& engine, uint16_t firstLine, uint16_t lastLine) {
+  StartFigureWalk(engine);
   Document.RunCount = kFormulaRows;
   gfx::Canvas& canvas = Painting.Canvas();
   canvas.brush.color = Painting.BackColor;
@@ -306,7 +306,7 @@ void RenderDocumentBlocks(uint16_t firstLine, uint16_t lastLine) {
     StripBand band;
     band.Top = Document.PenY;
     const BlockWidth blockWidth;
-    if (RenderBlock(l)) band.Runs = Document.LineBreakRuns;
+    if (RenderBlock(engine, l)) band.Runs = Document.LineBreakRuns;
     band.Width = Document.ContentWidth;
     Document.StripBands.push_back(std::move(band));
   }

@@ -43,8 +43,7 @@ const TextRewrite kDerivativeShorthands[] = {
     {"@d", "dd"}, {"@f", "df"}, {"@p", "dp"}, {"@\xE5", notation::kCyrillicDe},
 };
 
-
-void ResetRenderState(const RenderRequest& request) {
+void ResetRenderState(Engine& engine, const RenderRequest& request) {
   Document.DocWidth = request.Width;
   Document.BreakWidth = request.Width;
   Document.ContentWidth = 20;
@@ -52,12 +51,12 @@ void ResetRenderState(const RenderRequest& request) {
   Document.EditorMode = request.EditorMinHeight ? 1 : 0;
   Document.EditorMinHeight = request.EditorMinHeight.value_or(0);
   Document.KeepRunRecords = request.KeepRunRecords;
-  Figures.FigureScale = gfx::kScreenPixelsPerInch / 2.54;
+  engine.Figures.FigureScale = gfx::kScreenPixelsPerInch / 2.54;
   const double unitsPerPixel = 2.54 / gfx::kScreenPixelsPerInch;  // centimetres
-  Plots.PlotStep = 1.0001 * unitsPerPixel;
+  engine.Plots.PlotStep = 1.0001 * unitsPerPixel;
   Document.LineUnit = kStartUnit;
   Document.CharUnit = kStartUnit;
-  for (int i = 0; i < 11; ++i) Plots.PlotPalette[i] = kPlotPalette[i];
+  for (int i = 0; i < 11; ++i) engine.Plots.PlotPalette[i] = kPlotPalette[i];
 }
 
 std::unique_ptr<gfx::Bitmap> FilledBitmap(int width, int height) {
@@ -326,32 +325,32 @@ void RunFormulaPass(std::string& document) {
   document = ReplaceEvery(done, notation::kProcessedFormulaMark, notation::kFormulaMark);
 }
 
-void PrepareRender(const RenderRequest& request) {
+void PrepareRender(Engine& engine, const RenderRequest& request) {
   Painting.BackColor = static_cast<gfx::Color>(ToPlatformColor(request.BackgroundColor));
   Painting.ForeColor = static_cast<gfx::Color>(ToPlatformColor(request.TextColor));
   Painting.PlainTextColor = static_cast<gfx::Color>(ToPlatformColor(request.PlainTextColor));
-  ResetRenderState(request);
+  ResetRenderState(engine, request);
   CreateRenderBitmaps(request.Width);
   Typesetting.CreateTables();
-  Plots.CreateSamples();
+  engine.Plots.CreateSamples();
 }
 
-RenderOutcome RenderDocument(std::string& text, const RenderRequest& request) {
+RenderOutcome RenderDocument(Engine& engine, std::string& text, const RenderRequest& request) {
   RenderOutcome outcome;
   outcome.DocumentNotEmpty = !text.empty();
   outcome.Abandoned = AbandonmentOf([&] {
     ApplyPrefixForms(text);
     ApplyCleanUps(text);
-    PrepareRender(request);
+    PrepareRender(engine, request);
     std::string document = text;
     RunFormulaPass(document);
-    LayoutDocument(document);
+    LayoutDocument(engine, document);
     Painting.OffscreenBitmap.reset();
-    Plots.ReleaseSamples();
+    engine.Plots.ReleaseSamples();
     text = document;
   });
   if (outcome.Abandoned) {
-    ReleaseRender();
+    ReleaseRender(engine);
   } else {
     outcome.Drawing = Painting.OutputBitmap.get();
     outcome.Runs = &Document.RunRecords;
@@ -361,7 +360,7 @@ RenderOutcome RenderDocument(std::string& text, const RenderRequest& request) {
   return outcome;
 }
 
-std::optional<Abandonment> ProcessDocumentFormulas(std::string& text) {
+std::optional<Abandonment> ProcessDocumentFormulas(Engine& engine, std::string& text) {
   return AbandonmentOf([&] {
     ApplyPrefixForms(text);
     ApplyCleanUps(text);

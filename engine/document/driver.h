@@ -4,14 +4,14 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/state/render_entries.h"
+#include "engine/engine.h"
 
 namespace orbalin {
 
 // Sets up a render of Request: the document's settings and units, the colours, the work strip and the
 // drawing filled with the background, fresh typesetting tables and plot samples. ReleaseRender frees
 // them.
-void PrepareRender(const RenderRequest& request);
+void PrepareRender(Engine& engine, const RenderRequest& request);
 
 // The whole-document forms: a text opening with "$$" gets a blank in front; the "<ff" wrapper is
 // unwrapped (and its body made one formula when it holds no "$$").

@@ -45,32 +45,32 @@ int PosOfEither(const char* const (&spellings)[2], const std::string& line) {
   return 0;
 }
 
-void ReadHeader(const std::string& header) {
+void ReadHeader(Engine& engine, const std::string& header) {
   const int h = FigureHeaderPos(header);
-  Figures.FigureLeftFlag = h > 1 && CharAt(header, h - 1) == '_' ? 1 : 0;
-  Figures.FigureHeight = 0;
-  Figures.FigureMinX = kHeaderBoxStart;
-  Figures.FigureMaxX = -kHeaderBoxStart;
-  Figures.FigureMinY = kHeaderBoxStart;
-  Figures.FigureMaxY = -kHeaderBoxStart;
+  engine.Figures.FigureLeftFlag = h > 1 && CharAt(header, h - 1) == '_' ? 1 : 0;
+  engine.Figures.FigureHeight = 0;
+  engine.Figures.FigureMinX = kHeaderBoxStart;
+  engine.Figures.FigureMaxX = -kHeaderBoxStart;
+  engine.Figures.FigureMinY = kHeaderBoxStart;
+  engine.Figures.FigureMaxY = -kHeaderBoxStart;
   const int c = PosOfEither(notation::kFigureCaptionMarks, header);
-  Figures.FigureCaption = c != 0 ? Cut(CopyFrom(header, c + 1), 255) : std::string(" ");
+  engine.Figures.FigureCaption = c != 0 ? Cut(CopyFrom(header, c + 1), 255) : std::string(" ");
 }
 
-void DrawCaptionAlone() {
+void DrawCaptionAlone(Engine& engine) {
   gfx::Canvas& canvas = Painting.Canvas();
-  const int64_t width = canvas.TextWidth(Figures.FigureCaption);
+  const int64_t width = canvas.TextWidth(engine.Figures.FigureCaption);
   const int64_t bottom = static_cast<int64_t>(Document.PenY) +
-                         std::max<int>(canvas.TextHeight(Figures.FigureCaption), 2 * Document.LineUnit);
+                         std::max<int>(canvas.TextHeight(engine.Figures.FigureCaption), 2 * Document.LineUnit);
   EnsureStripSize(width, bottom);
   canvas.font.color = Painting.ForeColor;
-  canvas.TextOut(0, Document.PenY, Figures.FigureCaption);
+  canvas.TextOut(0, Document.PenY, engine.Figures.FigureCaption);
   canvas.font.color = kFigureBlack;
   Document.PenY = I32(static_cast<int64_t>(Document.PenY) + 2 * Document.LineUnit);
   WidenContent(width, std::max<int64_t>(bottom, Document.PenY), reason::kFigureBeyond32Bits);
 }
 
-void DrawBitmapFigure(const std::string& body, int b) {
+void DrawBitmapFigure(Engine& engine, const std::string& body, int b) {
   int nameStart = b + 2;  // blanks after the key are skipped, as after every other key
   while (CharAt(body, nameStart) == ' ') ++nameStart;
   const std::string path = Copy(body, nameStart, kBitmapNameLength);
@@ -79,28 +79,28 @@ void DrawBitmapFigure(const std::string& body, int b) {
   if (!gfx::LoadBmp(path, picture, error)) Abandon(reason::kFigurePictureUnreadable, {error});
   gfx::Canvas& canvas = Painting.Canvas();
   const int64_t captionTop = static_cast<int64_t>(Document.PenY) + picture.Height() + Document.LineUnit;
-  const int64_t captionWidth = canvas.TextWidth(Figures.FigureCaption);
+  const int64_t captionWidth = canvas.TextWidth(engine.Figures.FigureCaption);
   const int64_t bottom = captionTop + 3 * Document.LineUnit;
   const int64_t width =
-      std::max<int64_t>(Figures.FigureLeftFlag == 0 ? Document.DocWidth : picture.Width(), captionWidth);
+      std::max<int64_t>(engine.Figures.FigureLeftFlag == 0 ? Document.DocWidth : picture.Width(), captionWidth);
   EnsureStripSize(std::max<int64_t>(width, picture.Width()), bottom);
   canvas.Draw(0, Document.PenY, picture);
   canvas.font.color = kFigureBlack;
-  canvas.TextOut(0, I32(captionTop), Figures.FigureCaption);
+  canvas.TextOut(0, I32(captionTop), engine.Figures.FigureCaption);
   Document.PenY = I32(bottom);
   WidenContent(width, Document.PenY, reason::kFigureBeyond32Bits);
 }
 
-void DrawDiagramFigure(const std::string& body, int m) {
+void DrawDiagramFigure(Engine& engine, const std::string& body, int m) {
   int32_t kind = 0;
   ReadLeadingInteger(Copy(body, m + 5, 2), kind);
-  Figures.FigureMinX = I32(static_cast<int64_t>(Figures.FigureMaxX) - Figures.FigureMinX);
+  engine.Figures.FigureMinX = I32(static_cast<int64_t>(engine.Figures.FigureMaxX) - engine.Figures.FigureMinX);
   // Diagrams are centred on the drawing width whatever the header asks, so they claim that width, and
   // more when their caption reaches further.
-  const int64_t width = std::max<int64_t>(Document.DocWidth, DiagramCaptionRight(kind));
+  const int64_t width = std::max<int64_t>(Document.DocWidth, DiagramCaptionRight(engine, kind));
   EnsureStripSize(std::max<int64_t>(width, kWidestDiagramReach), static_cast<int64_t>(Document.PenY) + kTallestDiagram);
-  DrawBuiltinDiagram(kind, Figures.FigureMinX, Figures.FigureHeight);
-  Document.PenY = I32(static_cast<int64_t>(Document.PenY) + Figures.FigureHeight);
+  DrawBuiltinDiagram(engine, kind, engine.Figures.FigureMinX, engine.Figures.FigureHeight);
+  Document.PenY = I32(static_cast<int64_t>(Document.PenY) + engine.Figures.FigureHeight);
   WidenContent(width, Document.PenY, reason::kFigureBeyond32Bits);
 }
 
@@ -138,8 +138,8 @@ void SetNameAndLabel(FigurePoint& point, const std::string& nameText) {
 
 // Reads the point entry at the front of Text (its name, "(" or "[", "x,y" and the closing bracket) and
 // cuts it off.
-void ReadPoint(std::string& text) {
-  FigureState& fig = Figures;
+void ReadPoint(Engine& engine, std::string& text) {
+  FigureState& fig = engine.Figures;
   char open = 0;
   const int o = FirstOfMarks(text, "([", open);
   Require(fig.PointCount < kMaxFigurePoints, reason::kTooManyFigurePoints);
@@ -162,8 +162,8 @@ void ReadPoint(std::string& text) {
 
 // Reads the "P:" line after Line and its continuation lines into PointTable (y upward) and sets the
 // figure's box to theirs; Line moves to the last of them.
-void ReadPoints(uint16_t& line) {
-  FigureState& fig = Figures;
+void ReadPoints(Engine& engine, uint16_t& line) {
+  FigureState& fig = engine.Figures;
   fig.PointCount = 0;
   ++line;
   fig.FigureHeight = 0;
@@ -182,7 +182,7 @@ void ReadPoints(uint16_t& line) {
     ++line;
   }
   char open = 0;
-  while (FirstOfMarks(text, "([", open) != 0) ReadPoint(text);
+  while (FirstOfMarks(text, "([", open) != 0) ReadPoint(engine, text);
   // A figure without points has an empty box at the frame's origin.
   if (fig.PointCount == 0) fig.FigureMinX = fig.FigureMaxX = fig.FigureMinY = fig.FigureMaxY = 0;
   fig.SegmentCount = 0;
@@ -193,12 +193,12 @@ void ReadPoints(uint16_t& line) {
 
 // The names of one segment or angle entry, separated by ",": each looked up in PointTable. False when
 // a name matches no point (the entry is then left out) or when there are fewer names than wanted.
-bool LookUpNames(const std::string& names, int wanted, double coordinates[]) {
+bool LookUpNames(Engine& engine, const std::string& names, int wanted, double coordinates[]) {
   std::string rest = names;
   for (int i = 0; i < wanted; ++i) {
     const int comma = Pos(",", rest);
     const std::string name = i + 1 < wanted ? Copy(rest, 1, comma - 1) : rest;
-    if ((i + 1 < wanted && comma == 0) || !FindFigurePoint(name, coordinates[2 * i], coordinates[2 * i + 1]))
+    if ((i + 1 < wanted && comma == 0) || !FindFigurePoint(engine, name, coordinates[2 * i], coordinates[2 * i + 1]))
       return false;
     Delete(rest, 1, comma);
   }
@@ -245,14 +245,14 @@ void SetPoints(FigureAngle& a, const double c[]) {
 // Reads the entries of a segment or angle line (each names Points points) into Table after its Count
 // entries; a line with more entries than the table holds abandons the render with TooMany.
 template <int Points, typename Item, std::size_t N>
-void ReadItemEntries(const std::string& line, const char* key, Item (&table)[N], uint16_t& count,
+void ReadItemEntries(Engine& engine, const std::string& line, const char* key, Item (&table)[N], uint16_t& count,
                      const AbandonReason& tooMany) {
   std::string text = ItemLineEntries(line, key);
   ItemEntry entry;
   int entries = 0;
   while (CutItemEntry(text, entry, entries)) {
     double c[2 * Points];
-    if (!LookUpNames(entry.names, Points, c)) continue;
+    if (!LookUpNames(engine, entry.names, Points, c)) continue;
     Require(count + 1 < static_cast<int>(N), tooMany);
     Item& item = table[++count];
     item.Style = entry.style;
@@ -262,12 +262,14 @@ void ReadItemEntries(const std::string& line, const char* key, Item (&table)[N],
   }
 }
 
-void ReadSegments(const std::string& line) {
-  ReadItemEntries<2>(line, "L:", Figures.SegmentTable, Figures.SegmentCount, reason::kTooManyFigureSegments);
+void ReadSegments(Engine& engine, const std::string& line) {
+  ReadItemEntries<2>(engine, line, "L:", engine.Figures.SegmentTable, engine.Figures.SegmentCount,
+                     reason::kTooManyFigureSegments);
 }
 
-void ReadAngles(const std::string& line) {
-  ReadItemEntries<3>(line, "A:", Figures.AngleTable, Figures.AngleCount, reason::kTooManyFigureAngles);
+void ReadAngles(Engine& engine, const std::string& line) {
+  ReadItemEntries<3>(engine, line, "A:", engine.Figures.AngleTable, engine.Figures.AngleCount,
+                     reason::kTooManyFigureAngles);
 }
 
 // The text of a "T:" line after its key, blanks kept.
@@ -279,7 +281,7 @@ std::string TextEntries(const std::string& line) {
 
 // Cuts the text entry at the front of Text off into Entry: text "(" x "," y [ "/" n ] ")", the
 // numbers ending at its ")", the position in pixels with y upward. False when no entry is left.
-bool CutTextEntry(std::string& text, FigureText& entry) {
+bool CutTextEntry(Engine& engine, std::string& text, FigureText& entry) {
   const int o = Pos("(", text);
   if (o == 0) return false;
   entry.Text = Copy(text, 1, o - 1);
@@ -289,63 +291,65 @@ bool CutTextEntry(std::string& text, FigureText& entry) {
   const std::string xText = comma == 0 ? numbers : Copy(numbers, 1, comma - 1);
   const std::string rest = comma == 0 ? std::string() : CopyFrom(numbers, comma + 1);
   const int slash = Pos("/", rest);
-  entry.X = DecimalOrZero(xText) * Figures.FigureScale;
-  entry.Y = DecimalOrZero(slash == 0 ? rest : Copy(rest, 1, slash - 1)) * Figures.FigureScale;
+  entry.X = DecimalOrZero(xText) * engine.Figures.FigureScale;
+  entry.Y = DecimalOrZero(slash == 0 ? rest : Copy(rest, 1, slash - 1)) * engine.Figures.FigureScale;
   entry.N = 0;
   if (slash != 0) ReadInteger(CopyFrom(rest, slash + 1), entry.N);
   return true;
 }
 
-void ReadTexts(const std::string& line) {
+void ReadTexts(Engine& engine, const std::string& line) {
   std::string text = TextEntries(line);
   while (Contains(text, "(")) {
-    Require(Figures.TextCount < kMaxFigureTexts, reason::kTooManyFigureTexts);
-    CutTextEntry(text, Figures.TextTable[++Figures.TextCount]);
+    Require(engine.Figures.TextCount < kMaxFigureTexts, reason::kTooManyFigureTexts);
+    CutTextEntry(engine, text, engine.Figures.TextTable[++engine.Figures.TextCount]);
   }
 }
 
 // The box takes in the cell of every text of the line, measured in the font the texts are drawn in;
 // a text's position is the top-left corner of its cell.
-void TakeTextsIntoFigureBox(const std::string& line) {
+void TakeTextsIntoFigureBox(Engine& engine, const std::string& line) {
   gfx::Canvas& canvas = Painting.Canvas();
   const gfx::Font font = canvas.font;
-  UseFigureTextFont(canvas);
+  UseFigureTextFont(engine, canvas);
   std::string text = TextEntries(line);
   FigureText entry;
-  for (int texts = 0; CutTextEntry(text, entry);) {
+  for (int texts = 0; CutTextEntry(engine, text, entry);) {
     CountFigureLineEntry(texts);
-    TakeIntoFigureBox({entry.X, entry.Y - canvas.TextHeight(entry.Text), entry.X + canvas.TextWidth(entry.Text),
-                       entry.Y});
+    TakeIntoFigureBox(
+        engine, {entry.X, entry.Y - canvas.TextHeight(entry.Text), entry.X + canvas.TextWidth(entry.Text), entry.Y});
   }
   canvas.font = font;
 }
 
-bool HasCaption() { return Figures.FigureCaption != " "; }
+bool HasCaption(Engine& engine) { return engine.Figures.FigureCaption != " "; }
 
 // Where the block after a geometry figure starts: three line units below the figure, or a text line's
 // room below the top of its caption when the caption reaches further.
-int64_t GeometryFigureBottom() {
-  const int64_t bottom = static_cast<int64_t>(Document.PenY) + Figures.FigureHeight + 3 * Document.LineUnit;
-  if (!HasCaption()) return bottom;
+int64_t GeometryFigureBottom(Engine& engine) {
+  const int64_t bottom = static_cast<int64_t>(Document.PenY) + engine.Figures.FigureHeight + 3 * Document.LineUnit;
+  if (!HasCaption(engine)) return bottom;
   const int64_t captionRoom =
-      std::max<int64_t>(2 * Document.LineUnit, Painting.Canvas().TextHeight(Figures.FigureCaption));
-  return std::max<int64_t>(bottom, GeometryCaptionY(Document.PenY) + captionRoom);
+      std::max<int64_t>(2 * Document.LineUnit, Painting.Canvas().TextHeight(engine.Figures.FigureCaption));
+  return std::max<int64_t>(bottom, GeometryCaptionY(engine, Document.PenY) + captionRoom);
 }
 
-int64_t GeometryCaptionRight() {
-  return HasCaption() ? GeometryCaptionX(0) + static_cast<int64_t>(Painting.Canvas().TextWidth(Figures.FigureCaption))
-                      : 0;
+int64_t GeometryCaptionRight(Engine& engine) {
+  return HasCaption(engine) ? GeometryCaptionX(engine, 0) +
+                                  static_cast<int64_t>(Painting.Canvas().TextWidth(engine.Figures.FigureCaption))
+                            : 0;
 }
 
 // The extent a geometry figure claims: its height below PenY with the caption, and its width.
-void ClaimGeometryExtent(int64_t& width, int64_t& height) {
-  height = std::max<int64_t>(Document.ContentHeight, GeometryFigureBottom()) + 2 * Document.LineUnit;
+void ClaimGeometryExtent(Engine& engine, int64_t& width, int64_t& height) {
+  height = std::max<int64_t>(Document.ContentHeight, GeometryFigureBottom(engine)) + 2 * Document.LineUnit;
   // The drawing's width, or more when the box reaches further, with room for a label right of it.
-  const int64_t boxRight = static_cast<int64_t>(FigureFrameX(0)) + Figures.FigureMaxX + 2 * Document.CharUnit;
-  width = Figures.FigureLeftFlag == 1
-              ? static_cast<int64_t>(Figures.FigureMaxX) - Figures.FigureMinX + 4 * Document.CharUnit
+  const int64_t boxRight =
+      static_cast<int64_t>(FigureFrameX(engine, 0)) + engine.Figures.FigureMaxX + 2 * Document.CharUnit;
+  width = engine.Figures.FigureLeftFlag == 1
+              ? static_cast<int64_t>(engine.Figures.FigureMaxX) - engine.Figures.FigureMinX + 4 * Document.CharUnit
               : std::max<int64_t>(Document.DocWidth, boxRight);
-  width = std::max<int64_t>({width, Document.ContentWidth, GeometryCaptionRight()});
+  width = std::max<int64_t>({width, Document.ContentWidth, GeometryCaptionRight(engine)});
 }
 
 // The lines of a geometry figure after its points, each known by its key.
@@ -361,15 +365,25 @@ ItemLine ItemLineKind(const std::string& line) {
 }
 
 // Reads and draws the item lines after Line, up to the first line without a key; Line moves to the last.
-void ReadGeometryItems(uint16_t& line) {
+void ReadGeometryItems(Engine& engine, uint16_t& line) {
   for (; line < Document.DocLineCount; ++line) {
     const std::string& next = DocumentLine(line + 1);
     switch (ItemLineKind(next)) {
-      case ItemLine::Segments: ReadSegments(next); break;
-      case ItemLine::Angles: ReadAngles(next); break;
-      case ItemLine::Circles: ReadCircleCommands(next); break;
-      case ItemLine::Polylines: ReadPolylineLine(next); break;
-      case ItemLine::Texts: ReadTexts(next); break;
+      case ItemLine::Segments:
+        ReadSegments(engine, next);
+        break;
+      case ItemLine::Angles:
+        ReadAngles(engine, next);
+        break;
+      case ItemLine::Circles:
+        ReadCircleCommands(engine, next);
+        break;
+      case ItemLine::Polylines:
+        ReadPolylineLine(engine, next);
+        break;
+      case ItemLine::Texts:
+        ReadTexts(engine, next);
+        break;
       case ItemLine::None: return;
     }
   }
@@ -377,36 +391,37 @@ void ReadGeometryItems(uint16_t& line) {
 
 // The figure's box, so far that of its points, takes in the texts, circles, ellipses and arcs of the
 // item lines after Line, so that the figure is placed, sized and captioned below all of them.
-void TakeItemsIntoFigureBox(uint16_t line) {
+void TakeItemsIntoFigureBox(Engine& engine, uint16_t line) {
   for (; line < Document.DocLineCount; ++line) {
     const std::string& next = DocumentLine(line + 1);
     const ItemLine kind = ItemLineKind(next);
     if (kind == ItemLine::None) return;
-    if (kind == ItemLine::Circles) TakeCircleCommandsIntoFigureBox(next);
-    if (kind == ItemLine::Polylines) TakePolylineLineIntoFigureBox(next);
-    if (kind == ItemLine::Texts) TakeTextsIntoFigureBox(next);
+    if (kind == ItemLine::Circles) TakeCircleCommandsIntoFigureBox(engine, next);
+    if (kind == ItemLine::Polylines) TakePolylineLineIntoFigureBox(engine, next);
+    if (kind == ItemLine::Texts) TakeTextsIntoFigureBox(engine, next);
   }
 }
 
 // The figure's height from its box, and its points turned so that y points down.
-void TurnFigurePoints() {
-  FigureState& fig = Figures;
+void TurnFigurePoints(Engine& engine) {
+  FigureState& fig = engine.Figures;
   fig.FigureHeight = I32(static_cast<int64_t>(fig.FigureMaxY) - fig.FigureMinY + 3 * Document.LineUnit);
   for (int i = 1; i <= fig.PointCount; ++i) fig.PointTable[i].Y = fig.FigureHeight - fig.PointTable[i].Y;
 }
 
-void DrawGeometryFigure(uint16_t& line) {
-  ReadPoints(line);
-  TakeItemsIntoFigureBox(line);
-  TurnFigurePoints();
+void DrawGeometryFigure(Engine& engine, uint16_t& line) {
+  ReadPoints(engine, line);
+  TakeItemsIntoFigureBox(engine, line);
+  TurnFigurePoints(engine);
   int64_t width = 0, height = 0;
-  ClaimGeometryExtent(width, height);
+  ClaimGeometryExtent(engine, width, height);
   EnsureStripSize(width, height);
-  ReadGeometryItems(line);
-  for (int i = 1; i <= Figures.TextCount; ++i) Figures.TextTable[i].Y = Figures.FigureHeight - Figures.TextTable[i].Y;
-  PaintFigureOverlay(0, Document.PenY);
-  Document.PenY = I32(GeometryFigureBottom());  // measured with the font the caption was drawn in
-  Document.ContentWidth = I32(std::max(width, GeometryCaptionRight()));
+  ReadGeometryItems(engine, line);
+  for (int i = 1; i <= engine.Figures.TextCount; ++i)
+    engine.Figures.TextTable[i].Y = engine.Figures.FigureHeight - engine.Figures.TextTable[i].Y;
+  PaintFigureOverlay(engine, 0, Document.PenY);
+  Document.PenY = I32(GeometryFigureBottom(engine));  // measured with the font the caption was drawn in
+  Document.ContentWidth = I32(std::max(width, GeometryCaptionRight(engine)));
   Document.ContentHeight = I32(std::max<int64_t>(Document.ContentHeight, Document.PenY) + 2 * Document.LineUnit);
 }
 
@@ -414,31 +429,31 @@ void DrawGeometryFigure(uint16_t& line) {
 
 int FigureHeaderPos(const std::string& line) { return PosOfEither(notation::kFigureHeaders, line); }
 
-void StartFigureWalk() { StartPlotWalk(); }
+void StartFigureWalk(Engine& engine) { StartPlotWalk(engine); }
 
-bool ReadFigureBlock(uint16_t& line) {
+bool ReadFigureBlock(Engine& engine, uint16_t& line) {
   UseTextFont(Painting.Canvas());
-  ReadHeader(DocumentLine(line));
-  StartPlotFigure();
+  ReadHeader(engine, DocumentLine(line));
+  StartPlotFigure(engine);
   const std::string& body = DocumentLine(line + 1);
   if (!Contains(body, notation::kContinuationMark)) {
-    DrawCaptionAlone();
+    DrawCaptionAlone(engine);
     return false;
   }
   if (const int b = Pos("B:", body)) {
     ++line;
-    DrawBitmapFigure(body, b);
+    DrawBitmapFigure(engine, body, b);
     return false;
   }
   if (const int m = Pos("M:", body)) {
     ++line;
-    DrawDiagramFigure(body, m);
+    DrawDiagramFigure(engine, body, m);
     return false;
   }
   const std::string text = WithoutBlanks(body);
-  if (Contains(text, notation::kPlotMark) && ReadPlotLines(line)) return false;
+  if (Contains(text, notation::kPlotMark) && ReadPlotLines(engine, line)) return false;
   if (Contains(text, "P:")) {
-    DrawGeometryFigure(line);
+    DrawGeometryFigure(engine, line);
     return false;
   }
   return true;

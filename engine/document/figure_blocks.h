@@ -3,10 +3,12 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/state/engine_state.h"
+
 namespace orbalin {
 
 // Called once at the start of every walk over the document's lines.
-void StartFigureWalk();
+void StartFigureWalk(Engine& engine);
 
 // Position of the figure header in a document line (either spelling, the Latin one first), 0 when the
 // line holds none.
@@ -15,6 +17,6 @@ int FigureHeaderPos(const std::string& line);
 // Reads the figure block whose header is line Line (it holds "$Fig" or its Cyrillic form) and draws
 // it. Leaves Line on the last line the block consumed. Returns true when the header is instead to be
 // drawn as a text line (Line then stays on the header).
-bool ReadFigureBlock(uint16_t& line);
+bool ReadFigureBlock(Engine& engine, uint16_t& line);
 
 }  // namespace orbalin

@@ -279,7 +279,7 @@ StripLayout PlanBandPieces(int64_t width, int64_t height, int64_t breakWidth, in
   return layout;
 }
 
-void LayoutDocument(const std::string& document) {
+void LayoutDocument(Engine& engine, const std::string& document) {
   gfx::Canvas& canvas = Painting.Canvas();
   PrepareStrip(canvas);
   Document.LineBreakRuns.clear();
@@ -290,7 +290,7 @@ void LayoutDocument(const std::string& document) {
   UseTextFont(canvas);
 
   Document.PenY = 0;
-  RenderDocumentBlocks(1, Document.DocLineCount);
+  RenderDocumentBlocks(engine, 1, Document.DocLineCount);
 
   if (lastLineHoldsFormula)
     Document.ContentHeight = std::max<int32_t>(Document.ContentHeight - Document.LineUnit, Document.LineUnit);

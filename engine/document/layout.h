@@ -4,18 +4,19 @@
 #include <vector>
 
 #include "engine/document/block_renderer.h"
+#include "engine/state/engine_state.h"
 
 namespace orbalin {
 
 // Splits the processed document into lines, renders them onto the work strip and copies the drawing
 // into OutputBitmap, breaking over-wide formula lines at their operators.
-void LayoutDocument(const std::string& document);
+void LayoutDocument(Engine& engine, const std::string& document);
 
 // The operator items after which an over-wide formula line may break.
 std::vector<std::string> BreakOperators();
 
 // Renders document lines FirstLine..LastLine onto the work strip.
-void RenderDocumentBlocks(uint16_t firstLine, uint16_t lastLine);
+void RenderDocumentBlocks(Engine& engine, uint16_t firstLine, uint16_t lastLine);
 
 // Splits a document into DocLines at CR (an LF right after it is skipped); sets DocLineCount.
 // A 101st line abandons the render.

@@ -37,10 +37,10 @@ int32_t TwoDigitNumber(const std::string& text, int from) {
   return value;
 }
 
-void StartPlot() {
-  Plots.PlotXMin = Plots.PlotYMin = Plots.PlotXMax = Plots.PlotYMax = 0;
-  for (int s = 1; s <= kPlotSlotCount; ++s) Plots.SlotStatus[s] = 'n';
-  Plots.PlotPending = false;
+void StartPlot(Engine& engine) {
+  engine.Plots.PlotXMin = engine.Plots.PlotYMin = engine.Plots.PlotXMax = engine.Plots.PlotYMax = 0;
+  for (int s = 1; s <= kPlotSlotCount; ++s) engine.Plots.SlotStatus[s] = 'n';
+  engine.Plots.PlotPending = false;
 }
 
 // Cuts the formula between the first two "$$" marks out of Text; without a closing mark it runs to
@@ -63,48 +63,50 @@ void DropDerivativeRequest(std::string& formula) {
   if (HasDerivativeToken(Document.PostfixFormula)) Differentiate(formula);
 }
 
-void ReadTokens(int slot, std::string formula) {
+void ReadTokens(Engine& engine, int slot, std::string formula) {
   int count = 0;
   for (int comma = Pos(",", formula); comma > 0; comma = Pos(",", formula)) {
     ++count;
     Require(count <= kPlotTokenCapacity, reason::kTooManyPlotTerms);
-    Plots.PlotSlots[slot].Tokens[count] = Copy(formula, 1, comma - 1);
+    engine.Plots.PlotSlots[slot].Tokens[count] = Copy(formula, 1, comma - 1);
     Delete(formula, 1, comma);
   }
-  Plots.SlotTokenCount[slot] = static_cast<uint16_t>(count);
+  engine.Plots.SlotTokenCount[slot] = static_cast<uint16_t>(count);
 }
 
-std::string TokenText(int slot, int index) {
-  return index >= 1 && index <= Plots.SlotTokenCount[slot] ? Plots.PlotSlots[slot].Tokens[index].str() : std::string();
+std::string TokenText(Engine& engine, int slot, int index) {
+  return index >= 1 && index <= engine.Plots.SlotTokenCount[slot] ? engine.Plots.PlotSlots[slot].Tokens[index].str()
+                                                                  : std::string();
 }
 
 // "y=fx" for y = f(x), "x=fy" for x = f(y), "fxy=0" for anything else.
-std::string CurveFormOf(int slot) {
-  const bool shapeFits = TokenText(slot, Plots.SlotTokenCount[slot]) == "=" && TokenText(slot, 2) != "S" &&
-                         TokenText(slot, 2) != "f" && TokenText(slot, 3) != "s";
-  if (shapeFits && TokenText(slot, 1) == "y") return "y=fx";
-  if (shapeFits && TokenText(slot, 1) == "x") return "x=fy";
+std::string CurveFormOf(Engine& engine, int slot) {
+  const bool shapeFits = TokenText(engine, slot, engine.Plots.SlotTokenCount[slot]) == "=" &&
+                         TokenText(engine, slot, 2) != "S" && TokenText(engine, slot, 2) != "f" &&
+                         TokenText(engine, slot, 3) != "s";
+  if (shapeFits && TokenText(engine, slot, 1) == "y") return "y=fx";
+  if (shapeFits && TokenText(engine, slot, 1) == "x") return "x=fy";
   return "fxy=0";
 }
 
-void WidenPlotRange(int slot, double lo, double hi) {
-  if (Plots.CurveForm[slot] == "x=fy") {
-    Plots.PlotYMin = std::min(Plots.PlotYMin, lo);
-    Plots.PlotYMax = std::max(Plots.PlotYMax, hi);
+void WidenPlotRange(Engine& engine, int slot, double lo, double hi) {
+  if (engine.Plots.CurveForm[slot] == "x=fy") {
+    engine.Plots.PlotYMin = std::min(engine.Plots.PlotYMin, lo);
+    engine.Plots.PlotYMax = std::max(engine.Plots.PlotYMax, hi);
   } else {
-    Plots.PlotXMin = std::min(Plots.PlotXMin, lo);
-    Plots.PlotXMax = std::max(Plots.PlotXMax, hi);
+    engine.Plots.PlotXMin = std::min(engine.Plots.PlotXMin, lo);
+    engine.Plots.PlotXMax = std::max(engine.Plots.PlotXMax, hi);
   }
 }
 
 // Ranges: each a style, "[", lo, ",", hi, "]". Every round deletes through a "[", so the loop ends.
-void ReadRanges(int slot, std::string text) {
-  PlotSlot& plot = Plots.PlotSlots[slot];
+void ReadRanges(Engine& engine, int slot, std::string text) {
+  PlotSlot& plot = engine.Plots.PlotSlots[slot];
   int count = 0;
   for (int open = Pos("[", text); open > 0; open = Pos("[", text)) {
     ++count;
     Require(count <= kPlotRangeCapacity, reason::kTooManyPlotRanges);
-    Plots.RangeStyle[slot][count] = Copy(text, 1, open - 1);
+    engine.Plots.RangeStyle[slot][count] = Copy(text, 1, open - 1);
     plot.RangeOpen[count] = '[';
     Delete(text, 1, open);
     const int comma = Pos(",", text);
@@ -114,65 +116,65 @@ void ReadRanges(int slot, std::string text) {
     const int close = Pos("]", text);
     plot.RangeHi[count] = DecimalOrZero(Copy(text, 1, close - 1));
     Delete(text, 1, close);
-    WidenPlotRange(slot, plot.RangeLo[count], plot.RangeHi[count]);
+    WidenPlotRange(engine, slot, plot.RangeLo[count], plot.RangeHi[count]);
   }
-  Plots.SlotRangeCount[slot] = static_cast<uint16_t>(count);
+  engine.Plots.SlotRangeCount[slot] = static_cast<uint16_t>(count);
 }
 
 // One "FK:" line with its continuation lines: "FK:" n "$$" formula "$$" ranges ["cl_" c].
-void ReadPlotLine(std::string text) {
-  Plots.PlotPending = true;
+void ReadPlotLine(Engine& engine, std::string text) {
+  engine.Plots.PlotPending = true;
   const int32_t slot = TwoDigitNumber(text, Pos(notation::kPlotMark, text) + 3);
   Require(slot >= 1 && slot <= kPlotSlotCount, reason::kPlotNumberOutOfRange);
   const int colorAt = Pos("cl_", text);
   if (colorAt > 0) {
     const int32_t entry = TwoDigitNumber(text, colorAt + 3);
     Require(entry >= 1 && entry <= kPlotSlotCount, reason::kPlotColourOutOfRange);
-    Plots.SlotColor[slot] = Plots.PlotPalette[entry];
+    engine.Plots.SlotColor[slot] = engine.Plots.PlotPalette[entry];
     text = Copy(text, 1, colorAt - 1);
   } else {
-    Plots.SlotColor[slot] = kSlotOwnColor;
+    engine.Plots.SlotColor[slot] = kSlotOwnColor;
   }
-  Plots.SlotStatus[slot] = 'y';
+  engine.Plots.SlotStatus[slot] = 'y';
   std::string formula = CutFormula(text);
   DropDerivativeRequest(formula);
   ReadCoefficientProducts(formula);  // "2x" is the product of 2 and x here as in the algebra
-  ReadTokens(slot, formula);
-  Plots.CurveForm[slot] = CurveFormOf(slot);
-  ReadRanges(slot, text);
+  ReadTokens(engine, slot, formula);
+  engine.Plots.CurveForm[slot] = CurveFormOf(engine, slot);
+  ReadRanges(engine, slot, text);
 }
 
-void DrawPlot() {
-  Plots.PlotPending = false;
-  ClassifyPlotTokens();
-  SamplePlots();
+void DrawPlot(Engine& engine) {
+  engine.Plots.PlotPending = false;
+  ClassifyPlotTokens(engine);
+  SamplePlots(engine);
   // Once sampled, the plot's size is known: the strip grows to hold it, as for every other block.
-  const int64_t right = PlotRightEdge();
-  const int64_t bottom = static_cast<int64_t>(Document.PenY) + Figures.FigureHeight + 3LL * Document.LineUnit;
+  const int64_t right = PlotRightEdge(engine);
+  const int64_t bottom = static_cast<int64_t>(Document.PenY) + engine.Figures.FigureHeight + 3LL * Document.LineUnit;
   EnsureStripSize(right, bottom);
   const int32_t widthBefore = Document.ContentWidth;
-  DrawPlotAxes();  // at the left margin it sets the drawing's width to the plot's own
-  DrawPlotCurves();
+  DrawPlotAxes(engine);  // at the left margin it sets the drawing's width to the plot's own
+  DrawPlotCurves(engine);
   Document.PenY = CheckedI32(bottom, reason::kPlotBeyond32Bits);
-  if (Figures.FigureLeftFlag == 0) Document.ContentWidth = std::max(Document.ContentWidth, Document.DocWidth);
+  if (engine.Figures.FigureLeftFlag == 0) Document.ContentWidth = std::max(Document.ContentWidth, Document.DocWidth);
   Document.ContentWidth = std::max({Document.ContentWidth, widthBefore, CheckedI32(right, reason::kPlotBeyond32Bits)});
   Document.ContentHeight = std::max(Document.ContentHeight, Document.PenY);
 }
 
 }  // namespace
 
-void StartPlotWalk() { Plots.PlotPending = false; }
+void StartPlotWalk(Engine& engine) { engine.Plots.PlotPending = false; }
 
-void StartPlotFigure() { Plots.FirstPlotLineSeen = false; }
+void StartPlotFigure(Engine& engine) { engine.Plots.FirstPlotLineSeen = false; }
 
-bool ReadPlotLines(uint16_t& line) {
+bool ReadPlotLines(Engine& engine, uint16_t& line) {
   bool read = false;
   while (line < Document.DocLineCount) {
     std::string text = ReplaceEvery(Document.DocLines[line + 1], " ", "");
     if (!Contains(text, notation::kPlotMark)) break;
-    if (!Plots.FirstPlotLineSeen) {
-      Plots.FirstPlotLineSeen = true;
-      StartPlot();
+    if (!engine.Plots.FirstPlotLineSeen) {
+      engine.Plots.FirstPlotLineSeen = true;
+      StartPlot(engine);
     }
     read = true;
     ++line;
@@ -180,9 +182,9 @@ bool ReadPlotLines(uint16_t& line) {
       text += ContinuationText(Document.DocLines[line + 1]);
       ++line;
     }
-    ReadPlotLine(text);
+    ReadPlotLine(engine, text);
   }
-  if (Plots.PlotPending) DrawPlot();
+  if (engine.Plots.PlotPending) DrawPlot(engine);
   return read;
 }
 

@@ -24,11 +24,11 @@ struct Frame {
   double x = 0, y = 0;
 };
 
-Frame PrepareFrame(int32_t originX, int32_t originY) {
+Frame PrepareFrame(Engine& engine, int32_t originX, int32_t originY) {
   gfx::Canvas& canvas = Painting.Canvas();
   canvas.brush.color = Painting.BackColor;
   canvas.brush.style = gfx::BrushStyle::Clear;
-  return {static_cast<double>(FigureFrameX(originX)), static_cast<double>(FigureFrameY(originY))};
+  return {static_cast<double>(FigureFrameX(engine, originX)), static_cast<double>(FigureFrameY(engine, originY))};
 }
 
 // The ellipse about (Cx, Cy) with half axes Rx and Ry, its box corners rounded.
@@ -65,8 +65,9 @@ void TakeInPoint(FrameRect& rect, double x, double y) {
 
 }  // namespace
 
-void DrawCircle3P(int32_t originX, int32_t originY, double ax, double ay, double bx, double by, double cx, double cy) {
-  const Frame f = PrepareFrame(originX, originY);
+void DrawCircle3P(Engine& engine, int32_t originX, int32_t originY, double ax, double ay, double bx, double by,
+                  double cx, double cy) {
+  const Frame f = PrepareFrame(engine, originX, originY);
   double mx = 0, my = 0, rho = 0;
   Require(CircleThrough(f.x + ax, f.y + ay, f.x + bx, f.y + by, f.x + cx, f.y + cy, mx, my, rho),
           reason::kCircleThroughPointsOnALine);
@@ -75,43 +76,44 @@ void DrawCircle3P(int32_t originX, int32_t originY, double ax, double ay, double
   EllipseAbout(mx, my, rho, rho);
 }
 
-void DrawArcCR2P(int32_t originX, int32_t originY, double cx, double cy, double r, double ax, double ay, double bx,
-                 double by) {
-  const Frame f = PrepareFrame(originX, originY);
-  const double rho = r * Figures.FigureScale;
+void DrawArcCR2P(Engine& engine, int32_t originX, int32_t originY, double cx, double cy, double r, double ax, double ay,
+                 double bx, double by) {
+  const Frame f = PrepareFrame(engine, originX, originY);
+  const double rho = r * engine.Figures.FigureScale;
   const double mx = f.x + cx, my = f.y + cy;
   Painting.Canvas().Arc(Trunc(mx - rho), Trunc(my - rho), Trunc(mx + rho), Trunc(my + rho), Trunc(f.x + ax),
                         Trunc(f.y + ay), Trunc(f.x + bx), Trunc(f.y + by));
 }
 
-void DrawCircleCP(int32_t originX, int32_t originY, double cx, double cy, double ax, double ay) {
-  const Frame f = PrepareFrame(originX, originY);
+void DrawCircleCP(Engine& engine, int32_t originX, int32_t originY, double cx, double cy, double ax, double ay) {
+  const Frame f = PrepareFrame(engine, originX, originY);
   const double rho = RadiusThrough(f.x + cx, f.y + cy, f.x + ax, f.y + ay);
   EllipseAbout(f.x + cx, f.y + cy, rho, rho);
 }
 
-void DrawCircleCR(int32_t originX, int32_t originY, double cx, double cy, double r) {
-  const Frame f = PrepareFrame(originX, originY);
-  const double rho = r * Figures.FigureScale;
+void DrawCircleCR(Engine& engine, int32_t originX, int32_t originY, double cx, double cy, double r) {
+  const Frame f = PrepareFrame(engine, originX, originY);
+  const double rho = r * engine.Figures.FigureScale;
   EllipseAbout(f.x + cx, f.y + cy, rho, rho);
 }
 
-void DrawEllipseCAB(int32_t originX, int32_t originY, double cx, double cy, double a, double b) {
-  const Frame f = PrepareFrame(originX, originY);
-  EllipseAbout(f.x + cx, f.y + cy, a * Figures.FigureScale, b * Figures.FigureScale);
+void DrawEllipseCAB(Engine& engine, int32_t originX, int32_t originY, double cx, double cy, double a, double b) {
+  const Frame f = PrepareFrame(engine, originX, originY);
+  EllipseAbout(f.x + cx, f.y + cy, a * engine.Figures.FigureScale, b * engine.Figures.FigureScale);
 }
 
-void DrawEllipseCAE(int32_t originX, int32_t originY, double cx, double cy, double a, double e) {
-  const Frame f = PrepareFrame(originX, originY);
-  const double alpha = a * Figures.FigureScale;
+void DrawEllipseCAE(Engine& engine, int32_t originX, int32_t originY, double cx, double cy, double a, double e) {
+  const Frame f = PrepareFrame(engine, originX, originY);
+  const double alpha = a * engine.Figures.FigureScale;
   EllipseAbout(f.x + cx, f.y + cy, alpha, alpha * e);
 }
 
-void DrawEllipseCABPhi(int32_t originX, int32_t originY, double cx, double cy, double a, double b, double phi) {
-  const Frame f = PrepareFrame(originX, originY);
+void DrawEllipseCABPhi(Engine& engine, int32_t originX, int32_t originY, double cx, double cy, double a, double b,
+                       double phi) {
+  const Frame f = PrepareFrame(engine, originX, originY);
   gfx::Canvas& canvas = Painting.Canvas();
   const double mx = f.x + cx, my = f.y + cy;
-  const double alpha = a * Figures.FigureScale, beta = b * Figures.FigureScale;
+  const double alpha = a * engine.Figures.FigureScale, beta = b * engine.Figures.FigureScale;
   const double cosPhi = std::cos(phi), sinPhi = std::sin(phi);
   canvas.MoveTo(Trunc(mx + alpha * cosPhi), Trunc(my + alpha * sinPhi));
   for (int i = 1; i <= kTurnedEllipseSteps; ++i) {
@@ -131,8 +133,8 @@ FrameRect ReachOfCircle3P(double ax, double ay, double bx, double by, double cx,
 // The arc runs counter-clockwise as seen, which with y upward is the way the angle grows: it reaches
 // its two ends and every axis direction it passes. Ends without a direction, or in one direction, give
 // the whole circle, as the canvas draws it.
-FrameRect ReachOfArcCR2P(double cx, double cy, double r, double ax, double ay, double bx, double by) {
-  const double rho = std::fabs(r * Figures.FigureScale);
+FrameRect ReachOfArcCR2P(Engine& engine, double cx, double cy, double r, double ax, double ay, double bx, double by) {
+  const double rho = std::fabs(r * engine.Figures.FigureScale);
   const bool whole = (ax == cx && ay == cy) || (bx == cx && by == cy);
   const double from = std::atan2(ay - cy, ax - cx), to = std::atan2(by - cy, bx - cx);
   if (whole || from == to) return RectAbout(cx, cy, rho, rho);
@@ -154,22 +156,22 @@ FrameRect ReachOfCircleCP(double cx, double cy, double ax, double ay) {
   return RectAbout(cx, cy, rho, rho);
 }
 
-FrameRect ReachOfCircleCR(double cx, double cy, double r) {
-  return RectAbout(cx, cy, r * Figures.FigureScale, r * Figures.FigureScale);
+FrameRect ReachOfCircleCR(Engine& engine, double cx, double cy, double r) {
+  return RectAbout(cx, cy, r * engine.Figures.FigureScale, r * engine.Figures.FigureScale);
 }
 
-FrameRect ReachOfEllipseCABPhi(double cx, double cy, double a, double b, double phi) {
-  const double alpha = a * Figures.FigureScale, beta = b * Figures.FigureScale;
+FrameRect ReachOfEllipseCABPhi(Engine& engine, double cx, double cy, double a, double b, double phi) {
+  const double alpha = a * engine.Figures.FigureScale, beta = b * engine.Figures.FigureScale;
   const double cosPhi = std::cos(phi), sinPhi = std::sin(phi);
   return RectAbout(cx, cy, std::hypot(alpha * cosPhi, beta * sinPhi), std::hypot(alpha * sinPhi, beta * cosPhi));
 }
 
-FrameRect ReachOfEllipseCAB(double cx, double cy, double a, double b) {
-  return RectAbout(cx, cy, a * Figures.FigureScale, b * Figures.FigureScale);
+FrameRect ReachOfEllipseCAB(Engine& engine, double cx, double cy, double a, double b) {
+  return RectAbout(cx, cy, a * engine.Figures.FigureScale, b * engine.Figures.FigureScale);
 }
 
-FrameRect ReachOfEllipseCAE(double cx, double cy, double a, double e) {
-  const double alpha = a * Figures.FigureScale;
+FrameRect ReachOfEllipseCAE(Engine& engine, double cx, double cy, double a, double e) {
+  const double alpha = a * engine.Figures.FigureScale;
   return RectAbout(cx, cy, alpha, alpha * e);
 }
 

@@ -6,34 +6,37 @@
 #include <cstdint>
 
 #include "engine/figures/figure_geometry.h"
+#include "engine/state/engine_state.h"
 
 namespace orbalin {
 
 // The circle through A, B and C. Three points on one line have no such circle: the render is abandoned.
-void DrawCircle3P(int32_t originX, int32_t originY, double ax, double ay, double bx, double by, double cx, double cy);
+void DrawCircle3P(Engine& engine, int32_t originX, int32_t originY, double ax, double ay, double bx, double by,
+                  double cx, double cy);
 // The arc of the circle (C, R) running counter-clockwise on the screen from the direction of A to that of B.
-void DrawArcCR2P(int32_t originX, int32_t originY, double cx, double cy, double r, double ax, double ay, double bx,
-                 double by);
+void DrawArcCR2P(Engine& engine, int32_t originX, int32_t originY, double cx, double cy, double r, double ax, double ay,
+                 double bx, double by);
 // The circle with centre C through A (its radius rounded to whole pixels).
-void DrawCircleCP(int32_t originX, int32_t originY, double cx, double cy, double ax, double ay);
+void DrawCircleCP(Engine& engine, int32_t originX, int32_t originY, double cx, double cy, double ax, double ay);
 // The circle with centre C and radius R.
-void DrawCircleCR(int32_t originX, int32_t originY, double cx, double cy, double r);
+void DrawCircleCR(Engine& engine, int32_t originX, int32_t originY, double cx, double cy, double r);
 // The ellipse with half axes A and B turned by Phi, as a polyline of 157 strokes.
-void DrawEllipseCABPhi(int32_t originX, int32_t originY, double cx, double cy, double a, double b, double phi);
+void DrawEllipseCABPhi(Engine& engine, int32_t originX, int32_t originY, double cx, double cy, double a, double b,
+                       double phi);
 // The axis-parallel ellipse with half axes A (across) and B (up and down).
-void DrawEllipseCAB(int32_t originX, int32_t originY, double cx, double cy, double a, double b);
+void DrawEllipseCAB(Engine& engine, int32_t originX, int32_t originY, double cx, double cy, double a, double b);
 // The axis-parallel ellipse with half axes A and A x E.
-void DrawEllipseCAE(int32_t originX, int32_t originY, double cx, double cy, double a, double e);
+void DrawEllipseCAE(Engine& engine, int32_t originX, int32_t originY, double cx, double cy, double a, double e);
 
 // Where each primitive draws, as a rectangle of the figure frame with y upward: the arguments are as
 // above but for points as read, before the figure is turned (a shape keeps its size when it is
 // turned). Three points on one line give a rectangle that is not finite.
 FrameRect ReachOfCircle3P(double ax, double ay, double bx, double by, double cx, double cy);
-FrameRect ReachOfArcCR2P(double cx, double cy, double r, double ax, double ay, double bx, double by);
+FrameRect ReachOfArcCR2P(Engine& engine, double cx, double cy, double r, double ax, double ay, double bx, double by);
 FrameRect ReachOfCircleCP(double cx, double cy, double ax, double ay);
-FrameRect ReachOfCircleCR(double cx, double cy, double r);
-FrameRect ReachOfEllipseCABPhi(double cx, double cy, double a, double b, double phi);
-FrameRect ReachOfEllipseCAB(double cx, double cy, double a, double b);
-FrameRect ReachOfEllipseCAE(double cx, double cy, double a, double e);
+FrameRect ReachOfCircleCR(Engine& engine, double cx, double cy, double r);
+FrameRect ReachOfEllipseCABPhi(Engine& engine, double cx, double cy, double a, double b, double phi);
+FrameRect ReachOfEllipseCAB(Engine& engine, double cx, double cy, double a, double b);
+FrameRect ReachOfEllipseCAE(Engine& engine, double cx, double cy, double a, double e);
 
 }  // namespace orbalin

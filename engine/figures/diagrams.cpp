@@ -137,13 +137,15 @@ constexpr double kSineStep = 0.031415926535;  // a hundredth of pi, to ten decim
 
 class DiagramPainter {
  public:
-  DiagramPainter(int32_t x0, int32_t y0) : canvas_(Painting.Canvas()), x0_(x0), y0_(y0) {}
+  DiagramPainter(Engine& engine, int32_t x0, int32_t y0)
+      : engine(engine), canvas_(Painting.Canvas()), x0_(x0), y0_(y0) {}
 
   void Run(const std::vector<Step>& steps) {
     for (const Step& step : steps) Do(step);
   }
 
  private:
+  Engine& engine;
   int X(int x) const { return CheckedI32(static_cast<int64_t>(x0_) + x, reason::kDiagramBeyond32Bits); }
   int Y(int y) const { return CheckedI32(static_cast<int64_t>(y0_) + y, reason::kDiagramBeyond32Bits); }
 
@@ -159,7 +161,9 @@ class DiagramPainter {
       case Op::FontCourier: canvas_.font.name = "Courier New"; break;
       case Op::FontSymbol: canvas_.font.name = "Symbol"; break;
       case Op::Label: canvas_.TextOut(X(s.x), Y(s.y), s.text); break;
-      case Op::Caption: canvas_.TextOut(X(s.x), Y(s.y), Figures.FigureCaption); break;
+      case Op::Caption:
+        canvas_.TextOut(X(s.x), Y(s.y), engine.Figures.FigureCaption);
+        break;
       case Op::Move: canvas_.MoveTo(X(s.x), Y(s.y)); break;
       case Op::Line: canvas_.LineTo(X(s.x), Y(s.y)); break;
       case Op::Arc:
@@ -186,10 +190,10 @@ int32_t DiagramLeft(const Diagram& diagram) {
   return CheckedI32((static_cast<int64_t>(Document.DocWidth) - diagram.width) / 2, reason::kDiagramBeyond32Bits);
 }
 
-void DrawDiagram(const Diagram& diagram, int32_t& width, int32_t& height) {
+void DrawDiagram(Engine& engine, const Diagram& diagram, int32_t& width, int32_t& height) {
   width = diagram.width;
   height = diagram.height;
-  DiagramPainter(DiagramLeft(diagram), Document.PenY).Run(diagram.steps);
+  DiagramPainter(engine, DiagramLeft(diagram), Document.PenY).Run(diagram.steps);
 }
 
 const Diagram* DiagramOfKind(int32_t kind) {
@@ -201,28 +205,41 @@ const Diagram* DiagramOfKind(int32_t kind) {
 
 }  // namespace
 
-void DrawAngleDiagram(int32_t& width, int32_t& height) { DrawDiagram(AngleDiagram(), width, height); }
-void DrawTetrahedronDiagram(int32_t& width, int32_t& height) { DrawDiagram(TetrahedronDiagram(), width, height); }
-void DrawPyramidDiagram(int32_t& width, int32_t& height) { DrawDiagram(PyramidDiagram(), width, height); }
-void DrawCircleDiagram(int32_t& width, int32_t& height) { DrawDiagram(CircleDiagram(), width, height); }
-void DrawChordDiagram(int32_t& width, int32_t& height) { DrawDiagram(ChordDiagram(), width, height); }
-void DrawSineDiagram(int32_t& width, int32_t& height) { DrawDiagram(SineDiagram(), width, height); }
+void DrawAngleDiagram(Engine& engine, int32_t& width, int32_t& height) {
+  DrawDiagram(engine, AngleDiagram(), width, height);
+}
+void DrawTetrahedronDiagram(Engine& engine, int32_t& width, int32_t& height) {
+  DrawDiagram(engine, TetrahedronDiagram(), width, height);
+}
+void DrawPyramidDiagram(Engine& engine, int32_t& width, int32_t& height) {
+  DrawDiagram(engine, PyramidDiagram(), width, height);
+}
+void DrawCircleDiagram(Engine& engine, int32_t& width, int32_t& height) {
+  DrawDiagram(engine, CircleDiagram(), width, height);
+}
+void DrawChordDiagram(Engine& engine, int32_t& width, int32_t& height) {
+  DrawDiagram(engine, ChordDiagram(), width, height);
+}
+void DrawSineDiagram(Engine& engine, int32_t& width, int32_t& height) {
+  DrawDiagram(engine, SineDiagram(), width, height);
+}
 
-int64_t DiagramCaptionRight(int32_t kind) {
+int64_t DiagramCaptionRight(Engine& engine, int32_t kind) {
   const Diagram* diagram = DiagramOfKind(kind);
   if (diagram == nullptr) return 0;
   for (const Step& step : diagram->steps)
     if (step.op == Op::Caption)
-      return static_cast<int64_t>(DiagramLeft(*diagram)) + step.x + Painting.Canvas().TextWidth(Figures.FigureCaption);
+      return static_cast<int64_t>(DiagramLeft(*diagram)) + step.x +
+             Painting.Canvas().TextWidth(engine.Figures.FigureCaption);
   return 0;
 }
 
-bool DrawBuiltinDiagram(int32_t kind, int32_t& width, int32_t& height) {
-  using Routine = void (*)(int32_t&, int32_t&);
+bool DrawBuiltinDiagram(Engine& engine, int32_t kind, int32_t& width, int32_t& height) {
+  using Routine = void (*)(Engine&, int32_t&, int32_t&);
   static const Routine kRoutines[] = {DrawAngleDiagram, DrawTetrahedronDiagram, DrawPyramidDiagram,
                                       DrawCircleDiagram, DrawChordDiagram, DrawSineDiagram};
   if (kind < 1 || kind > 6) return false;
-  kRoutines[kind - 1](width, height);
+  kRoutines[kind - 1](engine, width, height);
   return true;
 }
 

@@ -4,19 +4,21 @@
 // moves PenY.
 #include <cstdint>
 
+#include "engine/state/engine_state.h"
+
 namespace orbalin {
 
-void DrawAngleDiagram(int32_t& width, int32_t& height);        // 1
-void DrawTetrahedronDiagram(int32_t& width, int32_t& height);  // 2
-void DrawPyramidDiagram(int32_t& width, int32_t& height);      // 3
-void DrawCircleDiagram(int32_t& width, int32_t& height);       // 4
-void DrawChordDiagram(int32_t& width, int32_t& height);        // 5
-void DrawSineDiagram(int32_t& width, int32_t& height);         // 6
+void DrawAngleDiagram(Engine& engine, int32_t& width, int32_t& height);        // 1
+void DrawTetrahedronDiagram(Engine& engine, int32_t& width, int32_t& height);  // 2
+void DrawPyramidDiagram(Engine& engine, int32_t& width, int32_t& height);      // 3
+void DrawCircleDiagram(Engine& engine, int32_t& width, int32_t& height);       // 4
+void DrawChordDiagram(Engine& engine, int32_t& width, int32_t& height);        // 5
+void DrawSineDiagram(Engine& engine, int32_t& width, int32_t& height);         // 6
 
 // The column right of the caption of diagram Kind as it is drawn; 0 for a kind outside 1 to 6.
-int64_t DiagramCaptionRight(int32_t kind);
+int64_t DiagramCaptionRight(Engine& engine, int32_t kind);
 
 // Draws diagram Kind (1 to 6); any other kind draws nothing, leaves Width and Height and gives false.
-bool DrawBuiltinDiagram(int32_t kind, int32_t& width, int32_t& height);
+bool DrawBuiltinDiagram(Engine& engine, int32_t kind, int32_t& width, int32_t& height);
 
 }  // namespace orbalin

@@ -11,38 +11,38 @@
 
 namespace orbalin {
 
-int32_t FigureFrameX(int32_t originX) {
-  const int64_t boxWidth = static_cast<int64_t>(Figures.FigureMaxX) - Figures.FigureMinX;
+int32_t FigureFrameX(Engine& engine, int32_t originX) {
+  const int64_t boxWidth = static_cast<int64_t>(engine.Figures.FigureMaxX) - engine.Figures.FigureMinX;
   int64_t offset;
   // A fifth of the width the box leaves free; a box wider than the drawing starts at its left edge.
-  if (Figures.FigureLeftFlag == 0)
+  if (engine.Figures.FigureLeftFlag == 0)
     offset = Trunc(std::max<long double>(static_cast<long double>(Document.DocWidth) - boxWidth, 0) / 5 -
-                   Figures.FigureMinX);
+                   engine.Figures.FigureMinX);
   else
-    offset = 2 * static_cast<int64_t>(Document.CharUnit) - Figures.FigureMinX;
+    offset = 2 * static_cast<int64_t>(Document.CharUnit) - engine.Figures.FigureMinX;
   return CheckedI32(originX + offset, reason::kFigureBeyond32Bits);
 }
 
-int32_t FigureFrameY(int32_t originY) {
-  return CheckedI32(static_cast<int64_t>(originY) + Figures.FigureMinY, reason::kFigureBeyond32Bits);
+int32_t FigureFrameY(Engine& engine, int32_t originY) {
+  return CheckedI32(static_cast<int64_t>(originY) + engine.Figures.FigureMinY, reason::kFigureBeyond32Bits);
 }
 
-void TakeIntoFigureBox(const FrameRect& rect) {
+void TakeIntoFigureBox(Engine& engine, const FrameRect& rect) {
   constexpr double kFar = 1e9;  // a coordinate beyond this lies far outside any box that is kept
   for (const double edge : {rect.left, rect.right, rect.bottom, rect.top})
     if (!(std::fabs(edge) < kFar)) return;
   // As for a point: the truncated coordinate and one pixel more, so that a shape through the points
   // keeps their box.
-  const int32_t minX = std::min<int32_t>(Figures.FigureMinX, static_cast<int32_t>(Trunc(rect.left)) - 1);
-  const int32_t maxX = std::max<int32_t>(Figures.FigureMaxX, static_cast<int32_t>(Trunc(rect.right)) + 1);
-  const int32_t minY = std::min<int32_t>(Figures.FigureMinY, static_cast<int32_t>(Trunc(rect.bottom)) - 1);
-  const int32_t maxY = std::max<int32_t>(Figures.FigureMaxY, static_cast<int32_t>(Trunc(rect.top)) + 1);
+  const int32_t minX = std::min<int32_t>(engine.Figures.FigureMinX, static_cast<int32_t>(Trunc(rect.left)) - 1);
+  const int32_t maxX = std::max<int32_t>(engine.Figures.FigureMaxX, static_cast<int32_t>(Trunc(rect.right)) + 1);
+  const int32_t minY = std::min<int32_t>(engine.Figures.FigureMinY, static_cast<int32_t>(Trunc(rect.bottom)) - 1);
+  const int32_t maxY = std::max<int32_t>(engine.Figures.FigureMaxY, static_cast<int32_t>(Trunc(rect.top)) + 1);
   if (static_cast<int64_t>(maxX) - minX > kWidestFigureBox || static_cast<int64_t>(maxY) - minY > kWidestFigureBox)
     return;
-  Figures.FigureMinX = minX;
-  Figures.FigureMaxX = maxX;
-  Figures.FigureMinY = minY;
-  Figures.FigureMaxY = maxY;
+  engine.Figures.FigureMinX = minX;
+  engine.Figures.FigureMaxX = maxX;
+  engine.Figures.FigureMinY = minY;
+  engine.Figures.FigureMaxY = maxY;
 }
 
 void CountFigureLineEntry(int& count) {
@@ -71,11 +71,11 @@ std::string CutBefore(std::string& text, const std::string& separator) {
   return before;
 }
 
-bool FindFigurePoint(const std::string& name, double& x, double& y) {
-  for (int i = 1; i <= Figures.PointCount && i <= kMaxFigurePoints; ++i) {
-    if (Figures.PointTable[i].Name == name) {
-      x = Figures.PointTable[i].X;
-      y = Figures.PointTable[i].Y;
+bool FindFigurePoint(Engine& engine, const std::string& name, double& x, double& y) {
+  for (int i = 1; i <= engine.Figures.PointCount && i <= kMaxFigurePoints; ++i) {
+    if (engine.Figures.PointTable[i].Name == name) {
+      x = engine.Figures.PointTable[i].X;
+      y = engine.Figures.PointTable[i].Y;
       return true;
     }
   }

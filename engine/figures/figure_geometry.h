@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/state/engine_state.h"
+
 namespace orbalin {
 
 // Entries read from one figure line, also those left out for an unknown point name: a line is cut into
@@ -13,8 +15,8 @@ constexpr int kMaxFigureLineEntries = 1000;
 // Strip position of the figure frame's origin for a drawing whose caller passes OriginX, OriginY: the box
 // of the points starts 2 CharUnit from the left margin (FigureLeftFlag 1) or at a fifth of the width the
 // box leaves free; y0 is OriginY + FigureMinY.
-int32_t FigureFrameX(int32_t originX);
-int32_t FigureFrameY(int32_t originY);
+int32_t FigureFrameX(Engine& engine, int32_t originX);
+int32_t FigureFrameY(Engine& engine, int32_t originY);
 
 // A rectangle of the figure frame in pixels with y upward, as the points are read before they are turned.
 struct FrameRect {
@@ -27,7 +29,7 @@ constexpr int32_t kWidestFigureBox = 4000;
 
 // Widens the figure's box (FigureMinX .. FigureMaxY: each edge truncated and one pixel more, as for the
 // points) to take in Rect, unless Rect is not finite or the box would grow beyond kWidestFigureBox.
-void TakeIntoFigureBox(const FrameRect& rect);
+void TakeIntoFigureBox(Engine& engine, const FrameRect& rect);
 
 // Counts one more entry of the figure line being read; abandons the render past kMaxFigureLineEntries.
 void CountFigureLineEntry(int& count);
@@ -40,6 +42,6 @@ int FirstOfMarks(const std::string& text, const char* marks, char& which);
 std::string CutBefore(std::string& text, const std::string& separator);
 
 // Looks Name up among points 1..PointCount (first exact match); false when no point has that name.
-bool FindFigurePoint(const std::string& name, double& x, double& y);
+bool FindFigurePoint(Engine& engine, const std::string& name, double& x, double& y);
 
 }  // namespace orbalin

@@ -40,14 +40,14 @@ std::string CutArgument(std::string& text, const std::string& separator) {
 
 // Reads the vertex names of Names (separated by ",", the last ending at "]") into Vertices; a name
 // that matches no point is left out. Returns the number of vertices.
-int ReadVertices(std::string names, VertexList& vertices) {
+int ReadVertices(Engine& engine, std::string names, VertexList& vertices) {
   int n = 0, entries = 0;
   while (!names.empty()) {
     CountFigureLineEntry(entries);
     const int comma = Pos(",", names);
     const std::string name = CutArgument(names, comma != 0 ? "," : "]");
     double x, y;
-    if (!FindFigurePoint(name, x, y)) continue;
+    if (!FindFigurePoint(engine, name, x, y)) continue;
     Require(n < kMaxPolylineVertices, reason::kTooManyPolylineVertices);
     vertices[2 * n] = x;
     vertices[2 * n + 1] = y;
@@ -73,10 +73,10 @@ void SetPolylinePen(gfx::Canvas& canvas, const std::string& style) {
     canvas.pen.width = 1;
 }
 
-void DrawPolyline(const FigureSegment& record, const VertexList& v, int n) {
+void DrawPolyline(Engine& engine, const FigureSegment& record, const VertexList& v, int n) {
   gfx::Canvas& canvas = Painting.Canvas();
-  const int32_t originX = FigureFrameX(0);
-  const int32_t originY = FigureFrameY(Document.PenY);
+  const int32_t originX = FigureFrameX(engine, 0);
+  const int32_t originY = FigureFrameY(engine, Document.PenY);
   const auto stripX = [&](int i) { return OnStrip(originX, v[2 * i]); };
   const auto stripY = [&](int i) { return OnStrip(originY, v[2 * i + 1]); };
   if (n > 0) canvas.MoveTo(stripX(0), stripY(0));
@@ -114,41 +114,46 @@ void DrawPolyline(const FigureSegment& record, const VertexList& v, int n) {
 struct CircleCommand {
   const char* name;
   const char* arguments;
-  std::function<void(const std::vector<double>&)> draw;
-  std::function<FrameRect(const std::vector<double>&)> reach;
+  std::function<void(Engine&, const std::vector<double>&)> draw;
+  std::function<FrameRect(Engine&, const std::vector<double>&)> reach;
 };
 
 // Tested in this order, so that "ellipse_cabphi" is found before "ellipse_cab".
 const std::vector<CircleCommand>& CircleCommands() {
   using A = const std::vector<double>&;
   static const std::vector<CircleCommand> commands = {
-      {"circle_3p", "ppp", [](A v) { DrawCircle3P(0, Document.PenY, v[0], v[1], v[2], v[3], v[4], v[5]); },
-       [](A v) { return ReachOfCircle3P(v[0], v[1], v[2], v[3], v[4], v[5]); }},
-      {"arc_cr2p", "pnpp", [](A v) { DrawArcCR2P(0, Document.PenY, v[0], v[1], v[2], v[3], v[4], v[5], v[6]); },
-       [](A v) { return ReachOfArcCR2P(v[0], v[1], v[2], v[3], v[4], v[5], v[6]); }},
-      {"circle_cp", "pp", [](A v) { DrawCircleCP(0, Document.PenY, v[0], v[1], v[2], v[3]); },
-       [](A v) { return ReachOfCircleCP(v[0], v[1], v[2], v[3]); }},
-      {"circle_cr", "pn", [](A v) { DrawCircleCR(0, Document.PenY, v[0], v[1], v[2]); },
-       [](A v) { return ReachOfCircleCR(v[0], v[1], v[2]); }},
-      {"ellipse_cabphi", "pnnn", [](A v) { DrawEllipseCABPhi(0, Document.PenY, v[0], v[1], v[2], v[3], v[4]); },
-       [](A v) { return ReachOfEllipseCABPhi(v[0], v[1], v[2], v[3], v[4]); }},
-      {"ellipse_cab", "pnn", [](A v) { DrawEllipseCAB(0, Document.PenY, v[0], v[1], v[2], v[3]); },
-       [](A v) { return ReachOfEllipseCAB(v[0], v[1], v[2], v[3]); }},
-      {"ellipse_cae", "pnn", [](A v) { DrawEllipseCAE(0, Document.PenY, v[0], v[1], v[2], v[3]); },
-       [](A v) { return ReachOfEllipseCAE(v[0], v[1], v[2], v[3]); }},
+      {"circle_3p", "ppp",
+       [](Engine& engine, A v) { DrawCircle3P(engine, 0, Document.PenY, v[0], v[1], v[2], v[3], v[4], v[5]); },
+       [](Engine& engine, A v) { return ReachOfCircle3P(v[0], v[1], v[2], v[3], v[4], v[5]); }},
+      {"arc_cr2p", "pnpp",
+       [](Engine& engine, A v) { DrawArcCR2P(engine, 0, Document.PenY, v[0], v[1], v[2], v[3], v[4], v[5], v[6]); },
+       [](Engine& engine, A v) { return ReachOfArcCR2P(engine, v[0], v[1], v[2], v[3], v[4], v[5], v[6]); }},
+      {"circle_cp", "pp", [](Engine& engine, A v) { DrawCircleCP(engine, 0, Document.PenY, v[0], v[1], v[2], v[3]); },
+       [](Engine& engine, A v) { return ReachOfCircleCP(v[0], v[1], v[2], v[3]); }},
+      {"circle_cr", "pn", [](Engine& engine, A v) { DrawCircleCR(engine, 0, Document.PenY, v[0], v[1], v[2]); },
+       [](Engine& engine, A v) { return ReachOfCircleCR(engine, v[0], v[1], v[2]); }},
+      {"ellipse_cabphi", "pnnn",
+       [](Engine& engine, A v) { DrawEllipseCABPhi(engine, 0, Document.PenY, v[0], v[1], v[2], v[3], v[4]); },
+       [](Engine& engine, A v) { return ReachOfEllipseCABPhi(engine, v[0], v[1], v[2], v[3], v[4]); }},
+      {"ellipse_cab", "pnn",
+       [](Engine& engine, A v) { DrawEllipseCAB(engine, 0, Document.PenY, v[0], v[1], v[2], v[3]); },
+       [](Engine& engine, A v) { return ReachOfEllipseCAB(engine, v[0], v[1], v[2], v[3]); }},
+      {"ellipse_cae", "pnn",
+       [](Engine& engine, A v) { DrawEllipseCAE(engine, 0, Document.PenY, v[0], v[1], v[2], v[3]); },
+       [](Engine& engine, A v) { return ReachOfEllipseCAE(engine, v[0], v[1], v[2], v[3]); }},
   };
   return commands;
 }
 
 // Reads the arguments of a command from Text (each ending at ",", the last at ")") into Values, a point
 // as its two coordinates. False when a point name matches no point: the command is then not drawn.
-bool ReadCommandArguments(std::string& text, const std::string& kinds, std::vector<double>& values) {
+bool ReadCommandArguments(Engine& engine, std::string& text, const std::string& kinds, std::vector<double>& values) {
   bool found = true;
   for (size_t i = 0; i < kinds.size(); ++i) {
     const std::string argument = CutArgument(text, i + 1 < kinds.size() ? "," : ")");
     if (kinds[i] == 'p') {
       double x = 0, y = 0;
-      if (!FindFigurePoint(argument, x, y)) found = false;
+      if (!FindFigurePoint(engine, argument, x, y)) found = false;
       values.push_back(x);
       values.push_back(y);
     } else {
@@ -162,7 +167,7 @@ bool ReadCommandArguments(std::string& text, const std::string& kinds, std::vect
 
 // Calls Use with every command of a "C:" line (or of what is left of a line) whose points are all
 // known, in the order written, up to the first command name it does not know.
-void ForEachCircleCommand(std::string text,
+void ForEachCircleCommand(Engine& engine, std::string text,
                           const std::function<void(const CircleCommand&, const std::vector<double>&)>& use) {
   int commands = 0;
   while (true) {
@@ -179,7 +184,7 @@ void ForEachCircleCommand(std::string text,
     CountFigureLineEntry(commands);
     Delete(text, 1, c);
     std::vector<double> values;
-    if (ReadCommandArguments(text, command->arguments, values)) use(*command, values);
+    if (ReadCommandArguments(engine, text, command->arguments, values)) use(*command, values);
   }
 }
 
@@ -210,38 +215,39 @@ std::string PolylineEntries(const std::string& line) {
 
 }  // namespace
 
-void ReadCircleCommands(std::string text) {
-  ForEachCircleCommand(std::move(text), [](const CircleCommand& command, const std::vector<double>& values) {
-    command.draw(values);
-  });
+void ReadCircleCommands(Engine& engine, std::string text) {
+  ForEachCircleCommand(
+      engine, std::move(text),
+      [&engine](const CircleCommand& command, const std::vector<double>& values) { command.draw(engine, values); });
 }
 
-void TakeCircleCommandsIntoFigureBox(std::string text) {
-  ForEachCircleCommand(std::move(text), [](const CircleCommand& command, const std::vector<double>& values) {
-    TakeIntoFigureBox(command.reach(values));
-  });
+void TakeCircleCommandsIntoFigureBox(Engine& engine, std::string text) {
+  ForEachCircleCommand(engine, std::move(text),
+                       [&engine](const CircleCommand& command, const std::vector<double>& values) {
+                         TakeIntoFigureBox(engine, command.reach(engine, values));
+                       });
 }
 
-void ReadPolylineLine(const std::string& line) {
+void ReadPolylineLine(Engine& engine, const std::string& line) {
   std::string text = PolylineEntries(line);
   FigureSegment record;
   std::string names;
   while (CutPolyline(text, record, names)) {
-    Require(Figures.PolylineCount < kMaxPolylines, reason::kTooManyPolylines);
-    ++Figures.PolylineCount;
+    Require(engine.Figures.PolylineCount < kMaxPolylines, reason::kTooManyPolylines);
+    ++engine.Figures.PolylineCount;
     VertexList vertices{};
-    const int n = ReadVertices(names, vertices);
-    DrawPolyline(record, vertices, n);
+    const int n = ReadVertices(engine, names, vertices);
+    DrawPolyline(engine, record, vertices, n);
   }
-  ReadCircleCommands(text);
+  ReadCircleCommands(engine, text);
 }
 
-void TakePolylineLineIntoFigureBox(const std::string& line) {
+void TakePolylineLineIntoFigureBox(Engine& engine, const std::string& line) {
   std::string text = PolylineEntries(line);
   FigureSegment record;
   std::string names;
   for (int polylines = 0; CutPolyline(text, record, names);) CountFigureLineEntry(polylines);
-  TakeCircleCommandsIntoFigureBox(text);
+  TakeCircleCommandsIntoFigureBox(engine, text);
 }
 
 }  // namespace orbalin

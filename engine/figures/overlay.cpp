@@ -58,9 +58,9 @@ void DrawPointLabel(gfx::Canvas& canvas, const FigurePoint& point, int32_t x0, i
   }
 }
 
-void DrawPoints(gfx::Canvas& canvas, int32_t x0, int32_t y0) {
-  for (int i = 1; i <= Figures.PointCount; ++i) {
-    const FigurePoint& point = Figures.PointTable[i];
+void DrawPoints(Engine& engine, gfx::Canvas& canvas, int32_t x0, int32_t y0) {
+  for (int i = 1; i <= engine.Figures.PointCount; ++i) {
+    const FigurePoint& point = engine.Figures.PointTable[i];
     if (point.Bracket == '[') {
       canvas.pen.width = 3;
       const int32_t x = Place(x0, Trunc(point.X));
@@ -70,12 +70,12 @@ void DrawPoints(gfx::Canvas& canvas, int32_t x0, int32_t y0) {
     }
     DrawPointLabel(canvas, point, x0, y0);
   }
-  for (int i = 1; i <= Figures.PointCount; ++i) {
-    Figures.PointTable[i].Bracket = ' ';
-    Figures.PointTable[i].LabelDX = 0;
-    Figures.PointTable[i].LabelDY = 0;
+  for (int i = 1; i <= engine.Figures.PointCount; ++i) {
+    engine.Figures.PointTable[i].Bracket = ' ';
+    engine.Figures.PointTable[i].LabelDX = 0;
+    engine.Figures.PointTable[i].LabelDY = 0;
   }
-  Figures.PointCount = 0;
+  engine.Figures.PointCount = 0;
   SetPen(canvas, kFigureBlue, 1, gfx::PenStyle::Solid);
 }
 
@@ -100,9 +100,9 @@ void SetSegmentPen(gfx::Canvas& canvas, const std::string& style) {
     SetPen(canvas, canvas.pen.color, 1, gfx::PenStyle::Solid);
 }
 
-void DrawSegments(gfx::Canvas& canvas, int32_t x0, int32_t y0) {
-  for (int i = 1; i <= Figures.SegmentCount; ++i) {
-    const FigureSegment& s = Figures.SegmentTable[i];
+void DrawSegments(Engine& engine, gfx::Canvas& canvas, int32_t x0, int32_t y0) {
+  for (int i = 1; i <= engine.Figures.SegmentCount; ++i) {
+    const FigureSegment& s = engine.Figures.SegmentTable[i];
     canvas.pen.width = 1;
     canvas.MoveTo(Place(x0, Trunc(s.X1)), Place(y0, Trunc(s.Y1)));
     SetSegmentPen(canvas, s.Style);
@@ -111,7 +111,7 @@ void DrawSegments(gfx::Canvas& canvas, int32_t x0, int32_t y0) {
     if (s.StartMark == '<') DrawArrowHead(canvas, s.X1, s.Y1, s.X2, s.Y2, x0, y0);
     if (s.EndMark == '>') DrawArrowHead(canvas, s.X2, s.Y2, s.X1, s.Y1, x0, y0);
   }
-  EmptyDrawnTable(Figures.SegmentTable, Figures.SegmentCount);
+  EmptyDrawnTable(engine.Figures.SegmentTable, engine.Figures.SegmentCount);
 }
 
 // The point at distance R from the vertex V on the arm towards P.
@@ -130,10 +130,10 @@ void DrawAngleArc(gfx::Canvas& canvas, const FigureAngle& a, int r, int32_t x0, 
              Place(y0, Round(ey)));
 }
 
-void DrawAngles(gfx::Canvas& canvas, int32_t x0, int32_t y0) {
+void DrawAngles(Engine& engine, gfx::Canvas& canvas, int32_t x0, int32_t y0) {
   SetPen(canvas, kFigureGreen, 1, gfx::PenStyle::Solid);
-  for (int i = 1; i <= Figures.AngleCount; ++i) {
-    const FigureAngle& a = Figures.AngleTable[i];
+  for (int i = 1; i <= engine.Figures.AngleCount; ++i) {
+    const FigureAngle& a = engine.Figures.AngleTable[i];
     // An arm of length zero has no direction to start or end the arc at: such an angle is not marked.
     const bool armless = (a.X1 == a.X2 && a.Y1 == a.Y2) || (a.X3 == a.X2 && a.Y3 == a.Y2);
     if (armless) continue;
@@ -144,19 +144,19 @@ void DrawAngles(gfx::Canvas& canvas, int32_t x0, int32_t y0) {
       DrawAngleArc(canvas, a, kAngleRadius + 4, x0, y0);
     }
   }
-  EmptyDrawnTable(Figures.AngleTable, Figures.AngleCount);
+  EmptyDrawnTable(engine.Figures.AngleTable, engine.Figures.AngleCount);
   canvas.pen.color = kFigureBlue;
 }
 
-void DrawTexts(gfx::Canvas& canvas, int32_t x0, int32_t y0) {
-  for (int i = 1; i <= Figures.TextCount; ++i) {
+void DrawTexts(Engine& engine, gfx::Canvas& canvas, int32_t x0, int32_t y0) {
+  for (int i = 1; i <= engine.Figures.TextCount; ++i) {
     canvas.brush.color = Painting.BackColor;
     canvas.brush.style = gfx::BrushStyle::Clear;
-    canvas.TextOut(Place(x0, Round(Figures.TextTable[i].X)), Place(y0, Round(Figures.TextTable[i].Y)),
-                   Figures.TextTable[i].Text);
+    canvas.TextOut(Place(x0, Round(engine.Figures.TextTable[i].X)), Place(y0, Round(engine.Figures.TextTable[i].Y)),
+                   engine.Figures.TextTable[i].Text);
   }
-  for (int i = 1; i <= Figures.TextCount; ++i) Figures.TextTable[i].Text = " ";
-  Figures.TextCount = 0;
+  for (int i = 1; i <= engine.Figures.TextCount; ++i) engine.Figures.TextTable[i].Text = " ";
+  engine.Figures.TextCount = 0;
 }
 
 }  // namespace
@@ -174,16 +174,18 @@ void GreekLetter(std::string& letter) {
   }
 }
 
-void UseFigureTextFont(gfx::Canvas& canvas) {
+void UseFigureTextFont(Engine& engine, gfx::Canvas& canvas) {
   canvas.font.name = "Courier New";
-  for (int i = 1; i <= Figures.PointCount && i <= kMaxFigurePoints; ++i)
-    if (HasIndexLabel(Figures.PointTable[i].Name)) canvas.font.height = 2 * Document.LineUnit;
+  for (int i = 1; i <= engine.Figures.PointCount && i <= kMaxFigurePoints; ++i)
+    if (HasIndexLabel(engine.Figures.PointTable[i].Name)) canvas.font.height = 2 * Document.LineUnit;
 }
 
-int32_t GeometryCaptionX(int32_t originX) { return std::max<int32_t>(FigureFrameX(originX), 0); }
+int32_t GeometryCaptionX(Engine& engine, int32_t originX) {
+  return std::max<int32_t>(FigureFrameX(engine, originX), 0);
+}
 
-int32_t GeometryCaptionY(int32_t originY) {
-  return CheckedI32(static_cast<int64_t>(originY) + Figures.FigureHeight + 2 * Document.LineUnit,
+int32_t GeometryCaptionY(Engine& engine, int32_t originY) {
+  return CheckedI32(static_cast<int64_t>(originY) + engine.Figures.FigureHeight + 2 * Document.LineUnit,
                     reason::kCaptionBeyond32Bits);
 }
 
@@ -206,24 +208,24 @@ void DrawArrowHead(gfx::Canvas& canvas, double tipX, double tipY, double otherX,
   canvas.LineTo(Place(frameX, Round(tipX + 8 * ux - 4 * nx)), Place(frameY, Round(tipY + 8 * uy - 4 * ny)));
 }
 
-void PaintFigureOverlay(int32_t originX, int32_t originY) {
+void PaintFigureOverlay(Engine& engine, int32_t originX, int32_t originY) {
   gfx::Canvas& canvas = Painting.Canvas();
-  const int32_t x0 = FigureFrameX(originX);
-  const int32_t y0 = FigureFrameY(originY);
+  const int32_t x0 = FigureFrameX(engine, originX);
+  const int32_t y0 = FigureFrameY(engine, originY);
   SetPen(canvas, kFigureBlue, 1, gfx::PenStyle::Solid);
   canvas.brush.color = Painting.BackColor;
   canvas.brush.style = gfx::BrushStyle::Clear;
   canvas.font.color = kFigureRed;
 
-  DrawPoints(canvas, x0, y0);
-  DrawSegments(canvas, x0, y0);
-  DrawAngles(canvas, x0, y0);
-  DrawTexts(canvas, x0, y0);
+  DrawPoints(engine, canvas, x0, y0);
+  DrawSegments(engine, canvas, x0, y0);
+  DrawAngles(engine, canvas, x0, y0);
+  DrawTexts(engine, canvas, x0, y0);
 
   canvas.font.name = "Courier New";
   canvas.font.color = kFigureBlack;
-  if (Figures.FigureCaption != " ")
-    canvas.TextOut(GeometryCaptionX(originX), GeometryCaptionY(originY), Figures.FigureCaption);
+  if (engine.Figures.FigureCaption != " ")
+    canvas.TextOut(GeometryCaptionX(engine, originX), GeometryCaptionY(engine, originY), engine.Figures.FigureCaption);
   SetPen(canvas, kFigureBlue, 1, gfx::PenStyle::Solid);
 }
 

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/state/engine_state.h"
 #include "platform/graphics/canvas.h"
 
 namespace orbalin {
@@ -15,17 +16,17 @@ constexpr gfx::Color kFigureBlack = 0;
 
 // Draws the figure held in the tables with its frame placed for OriginX, OriginY (the block renderer
 // passes 0 and PenY) and empties the tables.
-void PaintFigureOverlay(int32_t originX, int32_t originY);
+void PaintFigureOverlay(Engine& engine, int32_t originX, int32_t originY);
 
 // Sets the font the free texts of the figure held in the tables are drawn in, from the text font the
 // figure starts with: a label with an index leaves the font two line units high.
-void UseFigureTextFont(gfx::Canvas& canvas);
+void UseFigureTextFont(Engine& engine, gfx::Canvas& canvas);
 
 // Where PaintFigureOverlay draws the caption (the top-left corner of its text): two line units below
 // the figure's height, at the x of the frame's origin, or at the strip's left edge when the origin
 // lies left of it.
-int32_t GeometryCaptionX(int32_t originX);
-int32_t GeometryCaptionY(int32_t originY);
+int32_t GeometryCaptionX(Engine& engine, int32_t originX);
+int32_t GeometryCaptionY(Engine& engine, int32_t originY);
 
 // A one-letter Cyrillic point name becomes the Latin letter that the "Symbol" font shows as the
 // corresponding Greek letter, and the canvas font becomes "Symbol"; any other text is left alone.

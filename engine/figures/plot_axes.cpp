@@ -22,7 +22,9 @@ constexpr int kTickLength = 3;
 constexpr int kAxisLetterGap = 10;  // from the x axis's right end to its letter
 
 int32_t Pixel(long long value) { return CheckedI32(value, reason::kPlotDrawnBeyond32Bits); }
-long long Scaled(double units) { return Round(static_cast<long double>(units) * Figures.FigureScale); }
+long long Scaled(Engine& engine, double units) {
+  return Round(static_cast<long double>(units) * engine.Figures.FigureScale);
+}
 
 int StripBitmapWidth() { return Painting.OffscreenBitmap ? Painting.OffscreenBitmap->Width() : 0; }
 int StripBitmapHeight() { return Painting.OffscreenBitmap ? Painting.OffscreenBitmap->Height() : 0; }
@@ -35,12 +37,13 @@ void Line(gfx::Canvas& canvas, int x1, int y1, int x2, int y2) {
 // The whole numbers First..Last narrowed to those whose tick lands within Extent pixels of the strip
 // (a tick's position is Origin + Direction * Round(k * FigureScale)); ticks outside draw nothing, and
 // narrowing keeps a huge value range from costing a step per invisible unit.
-void VisibleTicks(int first, int last, int origin, int direction, int extent, long long& from, long long& to) {
+void VisibleTicks(Engine& engine, int first, int last, int origin, int direction, int extent, long long& from,
+                  long long& to) {
   constexpr double kFar = 2e9;  // beyond any tick that can be drawn, within 32 bits
   const double lowUnits =
-      direction > 0 ? (0.0 - origin) / Figures.FigureScale : (origin - extent) / Figures.FigureScale;
+      direction > 0 ? (0.0 - origin) / engine.Figures.FigureScale : (origin - extent) / engine.Figures.FigureScale;
   const double highUnits =
-      direction > 0 ? (extent - origin) / Figures.FigureScale : (origin - 0.0) / Figures.FigureScale;
+      direction > 0 ? (extent - origin) / engine.Figures.FigureScale : (origin - 0.0) / engine.Figures.FigureScale;
   from = std::max<long long>(first, Trunc(std::floor(std::clamp(lowUnits, -kFar, kFar))) - 1LL);
   to = std::min<long long>(last, Trunc(std::ceil(std::clamp(highUnits, -kFar, kFar))) + 1LL);
 }
@@ -50,9 +53,9 @@ void SetRangePen(gfx::Canvas& canvas, const std::string& style) {
   canvas.pen.width = style == "2" ? 2 : style == "3" ? 3 : 1;
 }
 
-gfx::Color SlotPenColor(int slot) {
-  return static_cast<gfx::Color>(Plots.SlotColor[slot] == kSlotOwnColor ? Plots.PlotPalette[slot]
-                                                                        : Plots.SlotColor[slot]);
+gfx::Color SlotPenColor(Engine& engine, int slot) {
+  return static_cast<gfx::Color>(engine.Plots.SlotColor[slot] == kSlotOwnColor ? engine.Plots.PlotPalette[slot]
+                                                                               : engine.Plots.SlotColor[slot]);
 }
 
 // A point of a curve in values, and the part of the value plane curves are drawn in: the plot's value
@@ -93,10 +96,12 @@ struct ValueWindow {
   }
 };
 
-ValueWindow CurveWindow() {
+ValueWindow CurveWindow(Engine& engine) {
   constexpr double kUnbounded = std::numeric_limits<double>::infinity();
-  return {Plots.ClipX ? Plots.PlotXMin : -kUnbounded, Plots.ClipX ? Plots.PlotXMax : kUnbounded,
-          Plots.ClipY ? Plots.PlotYMin : -kUnbounded, Plots.ClipY ? Plots.PlotYMax : kUnbounded};
+  return {engine.Plots.ClipX ? engine.Plots.PlotXMin : -kUnbounded,
+          engine.Plots.ClipX ? engine.Plots.PlotXMax : kUnbounded,
+          engine.Plots.ClipY ? engine.Plots.PlotYMin : -kUnbounded,
+          engine.Plots.ClipY ? engine.Plots.PlotYMax : kUnbounded};
 }
 
 // A sample far beyond a window still cuts it where it would: its size is bounded so that the
@@ -106,18 +111,19 @@ ValuePoint SamplePoint(const PlotSampleSet& samples, int i) {
   return {std::clamp(samples.X[i], -kFar, kFar), std::clamp(samples.Y[i], -kFar, kFar)};
 }
 
-void DrawRange(gfx::Canvas& canvas, int slot, int range, int bottomRow) {
-  const PlotSampleSet& samples = Plots.PlotSamples[slot];
-  const int first = Plots.RangeSampleBase[slot][range] + 1;
-  const int last = Plots.RangeSampleEnd[slot][range];
+void DrawRange(Engine& engine, gfx::Canvas& canvas, int slot, int range, int bottomRow) {
+  const PlotSampleSet& samples = engine.Plots.PlotSamples[slot];
+  const int first = engine.Plots.RangeSampleBase[slot][range] + 1;
+  const int last = engine.Plots.RangeSampleEnd[slot][range];
   Require(last <= kPlotSamplePoints, reason::kPlotSampleIndexOutOfRange);
   const bool dotted = canvas.pen.style == gfx::PenStyle::Dot;
-  const ValueWindow window = CurveWindow();
-  const auto column = [](const ValuePoint& p) {
-    return Pixel(Round(static_cast<long double>(p.x - Plots.PlotXMin) * Figures.FigureScale + Plots.PlotLeft));
+  const ValueWindow window = CurveWindow(engine);
+  const auto column = [&engine](const ValuePoint& p) {
+    return Pixel(Round(static_cast<long double>(p.x - engine.Plots.PlotXMin) * engine.Figures.FigureScale +
+                       engine.Plots.PlotLeft));
   };
-  const auto row = [bottomRow](const ValuePoint& p) {
-    return Pixel(Round(bottomRow - static_cast<long double>(p.y - Plots.PlotYMin) * Figures.FigureScale));
+  const auto row = [bottomRow, &engine](const ValuePoint& p) {
+    return Pixel(Round(bottomRow - static_cast<long double>(p.y - engine.Plots.PlotYMin) * engine.Figures.FigureScale));
   };
   // Every third step of a dotted pen only moves, which leaves a gap.
   const auto stepTo = [&](const ValuePoint& p, int i) {
@@ -157,46 +163,51 @@ void DrawRange(gfx::Canvas& canvas, int slot, int range, int bottomRow) {
 
 }  // namespace
 
-int32_t PlotLeftEdge() {
+int32_t PlotLeftEdge(Engine& engine) {
   // A fifth of the width the plot leaves free; a plot wider than the drawing starts at its left edge.
   const long double freeWidth =
-      Document.DocWidth - static_cast<long double>(Plots.PlotXMax - Plots.PlotXMin) * Figures.FigureScale;
-  return Figures.FigureLeftFlag == 1 ? 2 * Document.CharUnit : Pixel(Round(std::max<long double>(freeWidth, 0) / 5));
+      Document.DocWidth -
+      static_cast<long double>(engine.Plots.PlotXMax - engine.Plots.PlotXMin) * engine.Figures.FigureScale;
+  return engine.Figures.FigureLeftFlag == 1 ? 2 * Document.CharUnit
+                                            : Pixel(Round(std::max<long double>(freeWidth, 0) / 5));
 }
 
-int64_t PlotRightEdge() {
+int64_t PlotRightEdge(Engine& engine) {
   gfx::Canvas& canvas = Painting.Canvas();
-  const int64_t left = PlotLeftEdge();
-  const int64_t letterEnd = left + Scaled(Plots.PlotXMax - Plots.PlotXMin) + kAxisLetterGap + canvas.TextWidth("x");
-  const int64_t captionEnd = Figures.FigureCaption != " " ? left + canvas.TextWidth(Figures.FigureCaption) : left;
+  const int64_t left = PlotLeftEdge(engine);
+  const int64_t letterEnd =
+      left + Scaled(engine, engine.Plots.PlotXMax - engine.Plots.PlotXMin) + kAxisLetterGap + canvas.TextWidth("x");
+  const int64_t captionEnd =
+      engine.Figures.FigureCaption != " " ? left + canvas.TextWidth(engine.Figures.FigureCaption) : left;
   return std::max(letterEnd, captionEnd);
 }
 
-void DrawPlotAxes() {
+void DrawPlotAxes(Engine& engine) {
   gfx::Canvas& canvas = Painting.Canvas();
-  const int left = PlotLeftEdge();
-  Plots.PlotLeft = left;
-  const int width = Pixel(Scaled(Plots.PlotXMax - Plots.PlotXMin));
-  const int ox = Pixel(Scaled(-Plots.PlotXMin) + left);
-  const int oy = Pixel(Round(static_cast<long double>(Plots.PlotYMax) * Figures.FigureScale +
+  const int left = PlotLeftEdge(engine);
+  engine.Plots.PlotLeft = left;
+  const int width = Pixel(Scaled(engine, engine.Plots.PlotXMax - engine.Plots.PlotXMin));
+  const int ox = Pixel(Scaled(engine, -engine.Plots.PlotXMin) + left);
+  const int oy = Pixel(Round(static_cast<long double>(engine.Plots.PlotYMax) * engine.Figures.FigureScale +
                              (Document.LineUnit + static_cast<long double>(Document.PenY))));
   const int top = Pixel(static_cast<long long>(Document.PenY) + Document.LineUnit);
-  const int bottom = Pixel(static_cast<long long>(top) + Scaled(Plots.PlotYMax - Plots.PlotYMin));
+  const int bottom = Pixel(static_cast<long long>(top) + Scaled(engine, engine.Plots.PlotYMax - engine.Plots.PlotYMin));
   const int right = Pixel(static_cast<long long>(left) + width);
   const int tip = Pixel(static_cast<long long>(right) + kArrowLength);
-  if (Figures.FigureLeftFlag == 1)
-    Document.ContentWidth = Pixel(
-        static_cast<long long>(Trunc(static_cast<long double>(Plots.PlotXMax - Plots.PlotXMin) * Figures.FigureScale)) +
-        6LL * Document.CharUnit);
+  if (engine.Figures.FigureLeftFlag == 1)
+    Document.ContentWidth =
+        Pixel(static_cast<long long>(Trunc(static_cast<long double>(engine.Plots.PlotXMax - engine.Plots.PlotXMin) *
+                                           engine.Figures.FigureScale)) +
+              6LL * Document.CharUnit);
 
   canvas.font.color = kLetterColor;
   canvas.TextOut(Pixel(static_cast<long long>(right) + kAxisLetterGap), oy - 1, "x");
   canvas.TextOut(Pixel(ox + 6LL), Pixel(Document.PenY - 2LL), "y");
   canvas.TextOut(Pixel(ox + 2LL), oy - 1, "0");
   canvas.font.color = 0;
-  if (Figures.FigureCaption != " ")
-    canvas.TextOut(left, Pixel(static_cast<long long>(Document.PenY) + Figures.FigureHeight - Document.LineUnit),
-                   Figures.FigureCaption);
+  if (engine.Figures.FigureCaption != " ")
+    canvas.TextOut(left, Pixel(static_cast<long long>(Document.PenY) + engine.Figures.FigureHeight - Document.LineUnit),
+                   engine.Figures.FigureCaption);
 
   canvas.pen.color = kAxisColor;
   canvas.pen.width = 1;
@@ -212,29 +223,32 @@ void DrawPlotAxes() {
   canvas.pen.width = 1;
 
   long long from = 0, to = 0;
-  VisibleTicks(Trunc(Plots.PlotXMin + 0.99), Trunc(Plots.PlotXMax), ox, 1, StripBitmapWidth(), from, to);
+  VisibleTicks(engine, Trunc(engine.Plots.PlotXMin + 0.99), Trunc(engine.Plots.PlotXMax), ox, 1, StripBitmapWidth(),
+               from, to);
   for (long long k = from; k <= to; ++k) {
-    const int column = Pixel(ox + Scaled(static_cast<double>(k)));
+    const int column = Pixel(ox + Scaled(engine, static_cast<double>(k)));
     Line(canvas, column, oy, column, oy - kTickLength);
   }
-  VisibleTicks(Trunc(Plots.PlotYMin + 0.1), Trunc(Plots.PlotYMax - 0.1), oy, -1, StripBitmapHeight(), from, to);
+  VisibleTicks(engine, Trunc(engine.Plots.PlotYMin + 0.1), Trunc(engine.Plots.PlotYMax - 0.1), oy, -1,
+               StripBitmapHeight(), from, to);
   for (long long k = from; k <= to; ++k) {
-    const int row = Pixel(oy - Scaled(static_cast<double>(k)));
+    const int row = Pixel(oy - Scaled(engine, static_cast<double>(k)));
     Line(canvas, ox, row, ox + kTickLength, row);
   }
 }
 
-void DrawPlotCurves() {
+void DrawPlotCurves(Engine& engine) {
   gfx::Canvas& canvas = Painting.Canvas();
-  Require(Plots.PlotSamples.size() == kPlotSampleSlots + 1, reason::kNoPlotSamples);
-  const int bottomRow = Pixel(static_cast<long long>(Document.PenY) + Figures.FigureHeight - 3LL * Document.LineUnit);
+  Require(engine.Plots.PlotSamples.size() == kPlotSampleSlots + 1, reason::kNoPlotSamples);
+  const int bottomRow =
+      Pixel(static_cast<long long>(Document.PenY) + engine.Figures.FigureHeight - 3LL * Document.LineUnit);
   for (int s = 1; s <= kPlotSlotCount; ++s) {
-    if (Plots.SlotStatus[s] != 'y') continue;
-    Require(Plots.SlotRangeCount[s] <= kPlotRangeCapacity, reason::kTooManyPlotRanges);
-    canvas.pen.color = SlotPenColor(s);
-    for (int r = 1; r <= Plots.SlotRangeCount[s]; ++r) {
-      SetRangePen(canvas, Plots.RangeStyle[s][r]);
-      DrawRange(canvas, s, r, bottomRow);
+    if (engine.Plots.SlotStatus[s] != 'y') continue;
+    Require(engine.Plots.SlotRangeCount[s] <= kPlotRangeCapacity, reason::kTooManyPlotRanges);
+    canvas.pen.color = SlotPenColor(engine, s);
+    for (int r = 1; r <= engine.Plots.SlotRangeCount[s]; ++r) {
+      SetRangePen(canvas, engine.Plots.RangeStyle[s][r]);
+      DrawRange(engine, canvas, s, r, bottomRow);
     }
   }
 }

@@ -127,18 +127,18 @@ char ClassifyPlotToken(const std::string& token) {
   return kKindOperand;
 }
 
-void ClassifyPlotTokens() {
+void ClassifyPlotTokens(Engine& engine) {
   for (int s = 1; s <= kPlotSlotCount; ++s) {
-    if (Plots.SlotStatus[s] != 'y') continue;
-    Require(Plots.SlotTokenCount[s] <= kPlotTokenCapacity, reason::kTooManyPlotTerms);
-    for (int i = 1; i <= Plots.SlotTokenCount[s]; ++i)
-      Plots.PlotSlots[s].Kinds[i] = ClassifyPlotToken(Plots.PlotSlots[s].Tokens[i]);
+    if (engine.Plots.SlotStatus[s] != 'y') continue;
+    Require(engine.Plots.SlotTokenCount[s] <= kPlotTokenCapacity, reason::kTooManyPlotTerms);
+    for (int i = 1; i <= engine.Plots.SlotTokenCount[s]; ++i)
+      engine.Plots.PlotSlots[s].Kinds[i] = ClassifyPlotToken(engine.Plots.PlotSlots[s].Tokens[i]);
   }
 }
 
-void CopySlotToEvalRecord(int slot, EvalRecord& table) {
-  const PlotSlot& plot = Plots.PlotSlots[slot];
-  for (int i = 1; i <= Plots.SlotTokenCount[slot]; ++i) {
+void CopySlotToEvalRecord(Engine& engine, int slot, EvalRecord& table) {
+  const PlotSlot& plot = engine.Plots.PlotSlots[slot];
+  for (int i = 1; i <= engine.Plots.SlotTokenCount[slot]; ++i) {
     table.Tokens[i] = plot.Tokens[i].str();
     table.Kinds[i] = plot.Kinds[i];
   }
@@ -245,9 +245,9 @@ bool RunPlotProgram(const PlotProgram& program, double& result, double x, double
   return everyValueFinite;
 }
 
-void EvalPostfix(uint16_t slot, const EvalRecord& table, double& result, double x, double y) {
+void EvalPostfix(Engine& engine, uint16_t slot, const EvalRecord& table, double& result, double x, double y) {
   Require(slot >= 1 && slot <= kPlotSlotCount, reason::kPlotSlotOutOfRange);
-  RunPlotProgram(CompilePlotFormula(table, Plots.SlotTokenCount[slot]), result, x, y);
+  RunPlotProgram(CompilePlotFormula(table, engine.Plots.SlotTokenCount[slot]), result, x, y);
 }
 
 }  // namespace orbalin

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "base/text.h"
+#include "engine/state/engine_state.h"
 #include "engine/state/figure_state.h"
 
 namespace orbalin {
@@ -21,15 +22,15 @@ struct EvalRecord {
 char ClassifyPlotToken(const std::string& token);
 
 // Classifies tokens 1..SlotTokenCount of every slot with SlotStatus 'y'.
-void ClassifyPlotTokens();
+void ClassifyPlotTokens(Engine& engine);
 
 // Copies tokens 1..SlotTokenCount[Slot] of the slot and their classes into Table.
-void CopySlotToEvalRecord(int slot, EvalRecord& table);
+void CopySlotToEvalRecord(Engine& engine, int slot, EvalRecord& table);
 
 // Evaluates tokens 1..SlotTokenCount[Slot] of Table at (X, Y). Table itself is not changed. Result
 // receives the value of every operator computed, so it ends with the last one; it keeps its value
 // when no operator is computed.
-void EvalPostfix(uint16_t slot, const EvalRecord& table, double& result, double x, double y);
+void EvalPostfix(Engine& engine, uint16_t slot, const EvalRecord& table, double& result, double x, double y);
 
 // A slot's formula made ready for evaluation at many points: each operand token with its value (or
 // the argument it stands for) and each operator the evaluator computes; other tokens are left out.

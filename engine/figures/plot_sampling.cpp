@@ -42,18 +42,20 @@ struct SampleAxis {
   double& valueMax;
 };
 
-void ClearSpans(int slot) {
-  for (int r = 1; r <= kPlotRangeCapacity; ++r) Plots.RangeSampleBase[slot][r] = Plots.RangeSampleEnd[slot][r] = 0;
+void ClearSpans(Engine& engine, int slot) {
+  for (int r = 1; r <= kPlotRangeCapacity; ++r)
+    engine.Plots.RangeSampleBase[slot][r] = engine.Plots.RangeSampleEnd[slot][r] = 0;
 }
 
 // Takes the sample Index + 1 at the stepped value T. Where the formula met a value that is not
 // finite (outside a function's domain) the sample has no value: the curve has a gap there.
-void TakeSample(int slot, const PlotProgram& formula, const SampleAxis& axis, int& index, double t, double& value) {
+void TakeSample(Engine& engine, int slot, const PlotProgram& formula, const SampleAxis& axis, int& index, double t,
+                double& value) {
   const bool defined = RunPlotProgram(formula, value, axis.steppedIsX ? t : 0, axis.steppedIsX ? 0 : t);
   const double sampled = defined || !std::isfinite(value) ? value : std::numeric_limits<double>::quiet_NaN();
   ++index;
   Require(index <= kPlotSamplePoints, reason::kTooManyPlotSamples);
-  PlotSampleSet& samples = Plots.PlotSamples[slot];
+  PlotSampleSet& samples = engine.Plots.PlotSamples[slot];
   samples.X[index] = axis.steppedIsX ? t : sampled;
   samples.Y[index] = axis.steppedIsX ? sampled : t;
   if (!std::isfinite(sampled)) return;
@@ -61,8 +63,9 @@ void TakeSample(int slot, const PlotProgram& formula, const SampleAxis& axis, in
   axis.valueMax = std::max(axis.valueMax, sampled);
 }
 
-void SampleRange(int slot, const PlotProgram& formula, int range, const SampleAxis& axis, double& value) {
-  PlotSlot& plot = Plots.PlotSlots[slot];
+void SampleRange(Engine& engine, int slot, const PlotProgram& formula, int range, const SampleAxis& axis,
+                 double& value) {
+  PlotSlot& plot = engine.Plots.PlotSlots[slot];
   double t = plot.RangeLo[range];
   if (plot.RangeLo[range] == plot.RangeHi[range]) {
     plot.RangeLo[range] -= kZeroRangeWidening;
@@ -70,35 +73,36 @@ void SampleRange(int slot, const PlotProgram& formula, int range, const SampleAx
   }
   const double hi = plot.RangeHi[range];
   const auto baseFrom = [&](double start) {
-    return std::max(Round(static_cast<long double>(plot.RangeLo[range] - start) * Figures.FigureScale), 0);
+    return std::max(Round(static_cast<long double>(plot.RangeLo[range] - start) * engine.Figures.FigureScale), 0);
   };
   int index = baseFrom(axis.steppedMin);
   // Values of a slot of the other form far beyond the ranges (next to a pole) may have moved the
   // start so far that this range would not fit: it is then counted from where the ranges start.
-  const long double mostSamples = std::max<long double>((hi - t) / Plots.PlotStep, 0) + 2;
+  const long double mostSamples = std::max<long double>((hi - t) / engine.Plots.PlotStep, 0) + 2;
   if (axis.steppedMin < axis.steppedRangeMin && index + mostSamples > kPlotSamplePoints)
     index = baseFrom(axis.steppedRangeMin);
   Require(index <= kMaxBaseIndex, reason::kPlotRangeTooFarOut);
-  Plots.RangeSampleBase[slot][range] = static_cast<uint16_t>(index);
+  engine.Plots.RangeSampleBase[slot][range] = static_cast<uint16_t>(index);
   // Every sample adds 1 to the index, which is capped at 800, so the steps end.
   while (t <= hi) {
-    TakeSample(slot, formula, axis, index, t, value);
-    t += Plots.PlotStep;
+    TakeSample(engine, slot, formula, axis, index, t, value);
+    t += engine.Plots.PlotStep;
   }
-  if (t > hi && t < hi + Plots.PlotStep) TakeSample(slot, formula, axis, index, hi, value);
-  Plots.RangeSampleEnd[slot][range] = static_cast<uint16_t>(index);
+  if (t > hi && t < hi + engine.Plots.PlotStep) TakeSample(engine, slot, formula, axis, index, hi, value);
+  engine.Plots.RangeSampleEnd[slot][range] = static_cast<uint16_t>(index);
 }
 
 // The values of the slots of one curve form, by range: those along y of the "y=fx" slots or along x
 // of the "x=fy" slots.
-std::vector<std::vector<double>> ValueRuns(const char* form, bool valuesAreY) {
+std::vector<std::vector<double>> ValueRuns(Engine& engine, const char* form, bool valuesAreY) {
   std::vector<std::vector<double>> runs;
   for (int s = 1; s <= kPlotSlotCount; ++s) {
-    if (Plots.SlotStatus[s] != 'y' || Plots.CurveForm[s] != form) continue;
-    const PlotSampleSet& samples = Plots.PlotSamples[s];
-    for (int r = 1; r <= Plots.SlotRangeCount[s] && r <= kPlotRangeCapacity; ++r) {
+    if (engine.Plots.SlotStatus[s] != 'y' || engine.Plots.CurveForm[s] != form) continue;
+    const PlotSampleSet& samples = engine.Plots.PlotSamples[s];
+    for (int r = 1; r <= engine.Plots.SlotRangeCount[s] && r <= kPlotRangeCapacity; ++r) {
       std::vector<double>& run = runs.emplace_back();
-      for (int i = Plots.RangeSampleBase[s][r] + 1; i <= Plots.RangeSampleEnd[s][r] && i <= kPlotSamplePoints; ++i)
+      for (int i = engine.Plots.RangeSampleBase[s][r] + 1;
+           i <= engine.Plots.RangeSampleEnd[s][r] && i <= kPlotSamplePoints; ++i)
         run.push_back(valuesAreY ? samples.Y[i] : samples.X[i]);
     }
   }
@@ -191,34 +195,37 @@ bool FitValueWindow(const std::vector<std::vector<double>>& runs, double rangeMi
 
 }  // namespace
 
-void SamplePlots() {
-  Require(Plots.PlotSamples.size() == kPlotSampleSlots + 1, reason::kNoPlotSamples);
-  const double xRangeMin = Plots.PlotXMin, xRangeMax = Plots.PlotXMax;
-  const double yRangeMin = Plots.PlotYMin, yRangeMax = Plots.PlotYMax;
-  const SampleAxis alongX{true, Plots.PlotXMin, xRangeMin, Plots.PlotYMin, Plots.PlotYMax};
-  const SampleAxis alongY{false, Plots.PlotYMin, yRangeMin, Plots.PlotXMin, Plots.PlotXMax};
+void SamplePlots(Engine& engine) {
+  Require(engine.Plots.PlotSamples.size() == kPlotSampleSlots + 1, reason::kNoPlotSamples);
+  const double xRangeMin = engine.Plots.PlotXMin, xRangeMax = engine.Plots.PlotXMax;
+  const double yRangeMin = engine.Plots.PlotYMin, yRangeMax = engine.Plots.PlotYMax;
+  const SampleAxis alongX{true, engine.Plots.PlotXMin, xRangeMin, engine.Plots.PlotYMin, engine.Plots.PlotYMax};
+  const SampleAxis alongY{false, engine.Plots.PlotYMin, yRangeMin, engine.Plots.PlotXMin, engine.Plots.PlotXMax};
   double value = 0;  // carried from sample to sample, as the evaluator may leave it unwritten
   EvalRecord table;
   for (int s = 1; s <= kPlotSlotCount; ++s) {
-    if (Plots.SlotStatus[s] != 'y') continue;
-    Require(Plots.SlotTokenCount[s] <= kPlotTokenCapacity, reason::kTooManyPlotTerms);
-    Require(Plots.SlotRangeCount[s] <= kPlotRangeCapacity, reason::kTooManyPlotRanges);
-    CopySlotToEvalRecord(s, table);
-    ClearSpans(s);
-    const SampleAxis* axis = Plots.CurveForm[s] == "y=fx" ? &alongX : Plots.CurveForm[s] == "x=fy" ? &alongY : nullptr;
+    if (engine.Plots.SlotStatus[s] != 'y') continue;
+    Require(engine.Plots.SlotTokenCount[s] <= kPlotTokenCapacity, reason::kTooManyPlotTerms);
+    Require(engine.Plots.SlotRangeCount[s] <= kPlotRangeCapacity, reason::kTooManyPlotRanges);
+    CopySlotToEvalRecord(engine, s, table);
+    ClearSpans(engine, s);
+    const SampleAxis* axis = engine.Plots.CurveForm[s] == "y=fx"   ? &alongX
+                             : engine.Plots.CurveForm[s] == "x=fy" ? &alongY
+                                                                   : nullptr;
     if (axis == nullptr) continue;
     // The slot's formula is evaluated at every sample as EvalPostfix does, made ready once.
-    const PlotProgram formula = CompilePlotFormula(table, Plots.SlotTokenCount[s]);
-    for (int r = 1; r <= Plots.SlotRangeCount[s]; ++r) SampleRange(s, formula, r, *axis, value);
+    const PlotProgram formula = CompilePlotFormula(table, engine.Plots.SlotTokenCount[s]);
+    for (int r = 1; r <= engine.Plots.SlotRangeCount[s]; ++r) SampleRange(engine, s, formula, r, *axis, value);
   }
-  Plots.ClipY = FitValueWindow(ValueRuns("y=fx", true), yRangeMin, yRangeMax, xRangeMax - xRangeMin, Plots.PlotYMin,
-                               Plots.PlotYMax);
-  Plots.ClipX = FitValueWindow(ValueRuns("x=fy", false), xRangeMin, xRangeMax, yRangeMax - yRangeMin, Plots.PlotXMin,
-                               Plots.PlotXMax);
-  Figures.FigureHeight = CheckedI32(
-      static_cast<long long>(Round(static_cast<long double>(Plots.PlotYMax - Plots.PlotYMin) * Figures.FigureScale)) +
-          4LL * Document.LineUnit,
-      reason::kPlotTooTall);
+  engine.Plots.ClipY = FitValueWindow(ValueRuns(engine, "y=fx", true), yRangeMin, yRangeMax, xRangeMax - xRangeMin,
+                                      engine.Plots.PlotYMin, engine.Plots.PlotYMax);
+  engine.Plots.ClipX = FitValueWindow(ValueRuns(engine, "x=fy", false), xRangeMin, xRangeMax, yRangeMax - yRangeMin,
+                                      engine.Plots.PlotXMin, engine.Plots.PlotXMax);
+  engine.Figures.FigureHeight =
+      CheckedI32(static_cast<long long>(Round(static_cast<long double>(engine.Plots.PlotYMax - engine.Plots.PlotYMin) *
+                                              engine.Figures.FigureScale)) +
+                     4LL * Document.LineUnit,
+                 reason::kPlotTooTall);
 }
 
 }  // namespace orbalin

@@ -1,16 +1,16 @@
 #include "engine/state/engine_state.h"
 
 #include "engine/state/document_state.h"
-#include "engine/state/figure_state.h"
 #include "engine/state/paint_state.h"
 #include "engine/state/typeset_state.h"
 
 namespace orbalin {
 
+Engine::Engine() = default;
+Engine::~Engine() = default;
+
 void ResetEngineState() {
   Document.Reset();
-  Figures.Reset();
-  Plots.Reset();
   Typesetting.Reset();
   Painting.Reset();
 }

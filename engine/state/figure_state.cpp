@@ -4,9 +4,6 @@
 
 namespace orbalin {
 
-FigureState Figures;
-PlotState Plots;
-
 namespace {
 
 // Sets Value, or every element of an array of any rank, to its type's default.

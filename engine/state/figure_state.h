@@ -93,8 +93,6 @@ struct FigureState {
   void Reset();
 };
 
-extern FigureState Figures;
-
 // --- Plots --------------------------------------------------------------------------------------------
 
 constexpr int kPlotSlotCount = 10;
@@ -209,7 +207,5 @@ struct PlotState {
   // half a megabyte on the stack.
   void Reset();
 };
-
-extern PlotState Plots;
 
 }  // namespace orbalin

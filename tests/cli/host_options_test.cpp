@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/state/render_entries.h"
+#include "engine/engine.h"
 #include "tools/orbalin/commands.h"
 
 namespace orbalin::cli {

@@ -26,9 +26,9 @@ struct RequestCase {
 };
 
 // The formula pass over one formula; its postfix form.
-std::string FormulaPass(const std::string& formula) {
+std::string FormulaPass(orbalin::Engine& engine, const std::string& formula) {
   std::string text = "$$" + formula + "$$";
-  EXPECT_FALSE(ProcessDocumentFormulas(text).has_value()) << formula;
+  EXPECT_FALSE(ProcessDocumentFormulas(engine, text).has_value()) << formula;
   const int open = Pos("$$", text);
   return Copy(text, open + 2, Length(text) - open - 3);
 }
@@ -45,6 +45,7 @@ const double kPoints[] = {0.7, 1.3, 2.9};
 // The drawn request "f, x, dd" and its answer after "=": the drawn f has the meant value and the answer
 // the meant derivative.
 TEST(OneReading, TheAnswerIsTheDerivativeOfWhatIsDrawn) {
+  orbalin::Engine engine;
   const RequestCase cases[] = {
       {"log(2,x)", [](double x) { return std::log(x) / std::log(2.0); }, [](double x) { return 1 / (x * std::log(2.0)); }},
       {"log(x,2)", [](double x) { return std::log(2.0) / std::log(x); },
@@ -66,7 +67,7 @@ TEST(OneReading, TheAnswerIsTheDerivativeOfWhatIsDrawn) {
   const std::string request = ",x,dd(1;2),";
   for (const RequestCase& c : cases) {
     SCOPED_TRACE(c.formula);
-    const std::string postfix = FormulaPass(std::string("dd(") + c.formula + ",x)=d,");
+    const std::string postfix = FormulaPass(engine, std::string("dd(") + c.formula + ",x)=d,");
     const int at = Pos(request, postfix);
     ASSERT_GT(at, 0) << postfix;
     ASSERT_TRUE(EndsWith(postfix, ",=,")) << postfix;

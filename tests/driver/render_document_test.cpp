@@ -6,10 +6,10 @@
 
 #include "base/text.h"
 #include "engine/document/driver.h"
+#include "engine/engine.h"
 #include "engine/state/document_state.h"
 #include "engine/state/figure_state.h"
 #include "engine/state/paint_state.h"
-#include "engine/state/render_entries.h"
 #include "engine/state/typeset_state.h"
 #include "platform/graphics/bitmap.h"
 
@@ -28,24 +28,25 @@ std::string Repeated(const std::string& part, int times) {
   return text;
 }
 
-RenderOutcome Render(std::string& text, int32_t width, int32_t backgroundColor = 0xFFFFFF, int32_t textColor = 0) {
+RenderOutcome Render(orbalin::Engine& engine, std::string& text, int32_t width, int32_t backgroundColor = 0xFFFFFF,
+                     int32_t textColor = 0) {
   RenderRequest request;
   request.Width = width;
   request.BackgroundColor = backgroundColor;
   request.TextColor = textColor;
-  return RenderDocument(text, request);
+  return RenderDocument(engine, text, request);
 }
 
 // Renders Text 300 wide, expects it abandoned with nothing kept, and returns why.
-Abandonment ExpectAbandoned(const std::string& text) {
+Abandonment ExpectAbandoned(orbalin::Engine& engine, const std::string& text) {
   std::string document = text;
-  const RenderOutcome outcome = Render(document, 300);
+  const RenderOutcome outcome = Render(engine, document, 300);
   EXPECT_EQ(outcome.Drawing, nullptr) << text.substr(0, 40);
   EXPECT_EQ(Painting.OutputBitmap, nullptr);
   EXPECT_EQ(Painting.OffscreenBitmap, nullptr);
   EXPECT_FALSE(Typesetting.FormulaNodes.Allocated());
   EXPECT_FALSE(Typesetting.LayoutItems.Allocated());
-  EXPECT_TRUE(Plots.PlotSamples.empty());
+  EXPECT_TRUE(engine.Plots.PlotSamples.empty());
   EXPECT_TRUE(outcome.Abandoned.has_value());
   const Abandonment abandoned = outcome.Abandoned.value_or(Abandonment());
   EXPECT_FALSE(abandoned.Reason.empty());
@@ -84,26 +85,29 @@ TEST(FormulaPass, EveryFormulaOfALongDocumentBecomesItsOwnPostfixForm) {
 }
 
 TEST(FormulaPass, BlankRemovalDoesNotCreateMarks) {
+  orbalin::Engine engine;
   std::string text = "$$a$ $b$$ and $$x$ $ $y$$";
-  ASSERT_FALSE(ProcessDocumentFormulas(text).has_value());
+  ASSERT_FALSE(ProcessDocumentFormulas(engine, text).has_value());
   EXPECT_EQ(CountOf(text, "$$"), 4) << text;
 }
 
 TEST(FormulaPass, PositionsBeyondSixteenBitsAbandon) {
+  orbalin::Engine engine;
   const std::string longFormula = "$$" + std::string(70000, 'x') + "$$";
   const std::string lateMark = std::string(70000, 'x') + "$$a$$";
   for (const std::string& text : {longFormula, lateMark}) {
     std::string document = text;
-    const std::optional<Abandonment> abandoned = ProcessDocumentFormulas(document);
+    const std::optional<Abandonment> abandoned = ProcessDocumentFormulas(engine, document);
     ASSERT_TRUE(abandoned.has_value());
     EXPECT_NE(abandoned->Reason.find("65535"), std::string::npos) << abandoned->Reason;
-    ExpectAbandoned(text);
+    ExpectAbandoned(engine, text);
   }
   std::string longText = std::string(70000, 'x');  // no mark beyond the limit: nothing to abandon
-  EXPECT_FALSE(ProcessDocumentFormulas(longText).has_value());
+  EXPECT_FALSE(ProcessDocumentFormulas(engine, longText).has_value());
 }
 
 TEST(FormulaPass, HostileFormulasEndWithAResultOrACleanAbandon) {
+  orbalin::Engine engine;
   const std::string hostile[] = {
       "1,2,3",   "a,b;c", "y=d,,", "a@1x", "@", "e@mail", "x\x81y", "\x81",
       std::string(10000, '(') + "x" + std::string(10000, ')'),
@@ -113,7 +117,7 @@ TEST(FormulaPass, HostileFormulasEndWithAResultOrACleanAbandon) {
   };
   for (const std::string& formula : hostile) {
     std::string text = "$$" + formula + "$$";
-    const std::optional<Abandonment> abandoned = ProcessDocumentFormulas(text);
+    const std::optional<Abandonment> abandoned = ProcessDocumentFormulas(engine, text);
     if (!abandoned)
       EXPECT_EQ(CountOf(text, "$$"), 2) << formula.substr(0, 40) << " -> " << text.substr(0, 80);
     else
@@ -122,16 +126,17 @@ TEST(FormulaPass, HostileFormulasEndWithAResultOrACleanAbandon) {
 }
 
 TEST(RenderDocument, SuccessHandsOverTheDrawingAndTheProcessedText) {
+  orbalin::Engine engine;
   std::string text = "$$x$$";
   const int32_t width = 400;
-  const RenderOutcome outcome = Render(text, width, 0x123456, 0x0000FF);
+  const RenderOutcome outcome = Render(engine, text, width, 0x123456, 0x0000FF);
   ASSERT_FALSE(outcome.Abandoned.has_value()) << outcome.Abandoned->Reason;
   ASSERT_NE(outcome.Drawing, nullptr);
   EXPECT_EQ(outcome.Drawing, Painting.OutputBitmap.get());
   EXPECT_EQ(outcome.ContentWidth, Document.ContentWidth);
   EXPECT_EQ(outcome.ContentHeight, Document.ContentHeight);
   EXPECT_EQ(Painting.OffscreenBitmap, nullptr);
-  EXPECT_TRUE(Plots.PlotSamples.empty());
+  EXPECT_TRUE(engine.Plots.PlotSamples.empty());
   EXPECT_TRUE(Typesetting.FormulaNodes.Allocated() && Typesetting.LayoutItems.Allocated());
   EXPECT_EQ(text, " $$" + ProcessFormula("x") + "$$");
   EXPECT_EQ(Painting.BackColor, 0x563412u);
@@ -140,39 +145,41 @@ TEST(RenderDocument, SuccessHandsOverTheDrawingAndTheProcessedText) {
   EXPECT_EQ(Document.DocWidth, 400);
   EXPECT_EQ(Document.BreakWidth, 400);
   EXPECT_EQ(Document.LineUnit, 10);
-  EXPECT_EQ(Plots.PlotPalette[5], 0x000000);  // black, where a value naming a display palette entry was
+  EXPECT_EQ(engine.Plots.PlotPalette[5], 0x000000);  // black, where a value naming a display palette entry was
 
   std::string empty;
-  const RenderOutcome emptyOutcome = Render(empty, width);
+  const RenderOutcome emptyOutcome = Render(engine, empty, width);
   EXPECT_FALSE(emptyOutcome.DocumentNotEmpty);
   EXPECT_NE(emptyOutcome.Drawing, nullptr);
-  ReleaseRender();
+  ReleaseRender(engine);
   EXPECT_EQ(Painting.OutputBitmap, nullptr);
   EXPECT_FALSE(Typesetting.FormulaNodes.Allocated() || Typesetting.LayoutItems.Allocated());
 }
 
 TEST(RenderDocument, FailureHandsOverNothingAndKeepsThePreparedText) {
+  orbalin::Engine engine;
   std::string first = "plain";
   const int32_t width = 300;
-  ASSERT_NE(Render(first, width).Drawing, nullptr);
+  ASSERT_NE(Render(engine, first, width).Drawing, nullptr);
 
   std::string text = "<ff>" + std::string(70000, 'x') + "<br />";
-  ExpectAbandoned(text);
-  Render(text, width);
+  ExpectAbandoned(engine, text);
+  Render(engine, text, width);
   EXPECT_EQ(text, " $$" + std::string(70000, 'x') + "$$");  // after the prefix forms and clean-ups
 
   std::string lines;
   for (int i = 0; i < 101; ++i) lines += "line\r";
-  ExpectAbandoned(lines);
+  ExpectAbandoned(engine, lines);
   std::string huge = "x";
   const int32_t hugeWidth = 1000000;  // a drawing beyond the bitmap budget
-  EXPECT_EQ(Render(huge, hugeWidth).Drawing, nullptr);
+  EXPECT_EQ(Render(engine, huge, hugeWidth).Drawing, nullptr);
   EXPECT_EQ(Painting.OutputBitmap, nullptr);
 }
 
 // An abandoned render names the document line it was working on: the formula pass the line of the
 // formula, the block walk the line (or the first line of the figure block) it was drawing.
 TEST(RenderDocument, AnAbandonNamesTheDocumentLine) {
+  orbalin::Engine engine;
   const std::string pixelLimit = "larger than the limit of " + std::to_string(gfx::kMaxBitmapPixels) + " pixels";
   const struct {
     std::string document, line, reason;
@@ -185,24 +192,25 @@ TEST(RenderDocument, AnAbandonNamesTheDocumentLine) {
       {Repeated("line\r", 101), "", "more than 100"},
   };
   for (const auto& c : cases) {
-    const Abandonment abandoned = ExpectAbandoned(c.document);
+    const Abandonment abandoned = ExpectAbandoned(engine, c.document);
     EXPECT_EQ(abandoned.Reason.rfind(c.line, 0), 0u) << abandoned.Reason;
     EXPECT_EQ(StartsWith(abandoned.Reason, "line "), !c.line.empty()) << abandoned.Reason;
     EXPECT_NE(abandoned.Reason.find(c.reason), std::string::npos) << abandoned.Reason;
     EXPECT_EQ(abandoned.Kind, AbandonKind::EngineLimit) << abandoned.Reason;
   }
   std::string formulas = "one\r$$a$$\r$$b$$ $$" + std::string(70000, 'x') + "$$";
-  const std::optional<Abandonment> abandoned = ProcessDocumentFormulas(formulas);
+  const std::optional<Abandonment> abandoned = ProcessDocumentFormulas(engine, formulas);
   ASSERT_TRUE(abandoned.has_value());
   EXPECT_EQ(abandoned->Reason.rfind("line 3: ", 0), 0u) << abandoned->Reason;
 }
 
 // A host may hand any 32-bit width; one below 0 abandons the render, so no extent is ever negative.
 TEST(RenderDocument, AWidthBelowZeroAbandons) {
+  orbalin::Engine engine;
   for (const int32_t width : {-1, -50, std::numeric_limits<int32_t>::min()}) {
     for (const std::string& document : {std::string("x"), std::string("$$-+-^b^c$$]$$"), std::string()}) {
       std::string text = document;
-      const RenderOutcome outcome = Render(text, width);
+      const RenderOutcome outcome = Render(engine, text, width);
       EXPECT_EQ(outcome.Drawing, nullptr) << width << " " << document << ": " << outcome.ContentWidth;
       ASSERT_TRUE(outcome.Abandoned.has_value());
       EXPECT_EQ(outcome.Abandoned->Reason, "drawing width " + std::to_string(width) + " is below 0");
@@ -211,6 +219,7 @@ TEST(RenderDocument, AWidthBelowZeroAbandons) {
 }
 
 TEST(FormulaPass, FormulasBecomeTheirPostfixForm) {
+  orbalin::Engine engine;
   const struct {
     std::string source, expected;
   } cases[] = {
@@ -226,7 +235,7 @@ TEST(FormulaPass, FormulasBecomeTheirPostfixForm) {
   };
   for (const auto& c : cases) {
     std::string text = c.source;
-    const std::optional<Abandonment> abandoned = ProcessDocumentFormulas(text);
+    const std::optional<Abandonment> abandoned = ProcessDocumentFormulas(engine, text);
     ASSERT_FALSE(abandoned.has_value()) << abandoned->Reason;
     EXPECT_EQ(text, c.expected) << c.source;
   }
@@ -239,6 +248,7 @@ namespace orbalin {
 namespace {
 
 TEST(FormulaPass, RandomFormulaSoupsEndWithMarksIntact) {
+  orbalin::Engine engine;
   const std::string alphabet[] = {"a", "x", "1", ".", "+", "-", "*", "/", "^", "=", "<", ">", "(", ")", "[",
                                   "]", "{", "}", ",", ";", "\\", "p", "d", "@", "S.", "R", "$", " ", "|",
                                   "&", "~", "'", "sin", "lim", "dp(", "d,", "s,", "\x81", "\xE5", "!", "`"};
@@ -251,7 +261,7 @@ TEST(FormulaPass, RandomFormulaSoupsEndWithMarksIntact) {
     // A soup holding "$$" of its own, or "$" next to a mark, is not one formula.
     if (Contains(formula, "$$") || StartsWith(formula, "$") || EndsWith(formula, "$")) continue;
     std::string text = "$$" + formula + "$$ tail";
-    if (const std::optional<Abandonment> abandoned = ProcessDocumentFormulas(text)) {
+    if (const std::optional<Abandonment> abandoned = ProcessDocumentFormulas(engine, text)) {
       EXPECT_FALSE(abandoned->Reason.empty()) << formula;
       continue;
     }

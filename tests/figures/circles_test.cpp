@@ -14,10 +14,10 @@ class CircleTest : public testing::FigureTest {
  protected:
   void SetUp() override {
     FigureTest::SetUp();
-    Figures.FigureLeftFlag = 1;
-    Figures.FigureMinX = 0;
-    Figures.FigureMaxX = 100;
-    Figures.FigureMinY = 0;
+    engine.Figures.FigureLeftFlag = 1;
+    engine.Figures.FigureMinX = 0;
+    engine.Figures.FigureMaxX = 100;
+    engine.Figures.FigureMinY = 0;
     canvas.pen = gfx::Pen{0x00FF00, 2, gfx::PenStyle::Solid};
   }
   const std::string kPen = Pen("00FF00", 2);
@@ -26,56 +26,57 @@ class CircleTest : public testing::FigureTest {
 TEST_F(CircleTest, AxisParallelCirclesAndEllipsesRoundTheirCorners) {
   struct Case {
     const char* what;
-    void (*draw)();
+    void (*draw)(orbalin::Engine&);
     std::string ellipse;
   };
   const Case cases[] = {
       // radius 10.5 pixels rounds to 10, 11.5 to 12 (halves to even) before the corners
-      {"cp 10.5", [] { DrawCircleCP(0, 0, 0, 0, 10.5, 0); }, "Ellipse 10 -10 30 10"},
-      {"cp 11.5", [] { DrawCircleCP(0, 0, 0, 0, 0, 11.5); }, "Ellipse 8 -12 32 12"},
+      {"cp 10.5", [](orbalin::Engine& engine) { DrawCircleCP(engine, 0, 0, 0, 0, 10.5, 0); }, "Ellipse 10 -10 30 10"},
+      {"cp 11.5", [](orbalin::Engine& engine) { DrawCircleCP(engine, 0, 0, 0, 0, 0, 11.5); }, "Ellipse 8 -12 32 12"},
       // the radius in figure units, not rounded: 1.25 x 10 = 12.5, corners 7.5 and 32.5 round to 8 and 32
-      {"cr", [] { DrawCircleCR(0, 0, 0, 0, 1.25); }, "Ellipse 8 -12 32 12"},
-      {"cab", [] { DrawEllipseCAB(0, 0, 0, 50, 2, 1); }, "Ellipse 0 40 40 60"},
-      {"cae 1", [] { DrawEllipseCAE(0, 0, 0, 50, 2, 1); }, "Ellipse 0 30 40 70"},
-      {"cae 0.5", [] { DrawEllipseCAE(0, 0, 0, 50, 2, 0.5); }, "Ellipse 0 40 40 60"},
-      {"cae 2", [] { DrawEllipseCAE(0, 0, 0, 50, 2, 2); }, "Ellipse 0 10 40 90"},
+      {"cr", [](orbalin::Engine& engine) { DrawCircleCR(engine, 0, 0, 0, 0, 1.25); }, "Ellipse 8 -12 32 12"},
+      {"cab", [](orbalin::Engine& engine) { DrawEllipseCAB(engine, 0, 0, 0, 50, 2, 1); }, "Ellipse 0 40 40 60"},
+      {"cae 1", [](orbalin::Engine& engine) { DrawEllipseCAE(engine, 0, 0, 0, 50, 2, 1); }, "Ellipse 0 30 40 70"},
+      {"cae 0.5", [](orbalin::Engine& engine) { DrawEllipseCAE(engine, 0, 0, 0, 50, 2, 0.5); }, "Ellipse 0 40 40 60"},
+      {"cae 2", [](orbalin::Engine& engine) { DrawEllipseCAE(engine, 0, 0, 0, 50, 2, 2); }, "Ellipse 0 10 40 90"},
       // negative half axes give the same box with its corners swapped
-      {"cab negative", [] { DrawEllipseCAB(0, 0, 0, 50, -2, 1); }, "Ellipse 40 40 0 60"},
+      {"cab negative", [](orbalin::Engine& engine) { DrawEllipseCAB(engine, 0, 0, 0, 50, -2, 1); },
+       "Ellipse 40 40 0 60"},
       // the origin passed by the caller moves the frame
-      {"origin", [] { DrawCircleCR(5, 100, 0, 0, 1); }, "Ellipse 15 90 35 110"},
+      {"origin", [](orbalin::Engine& engine) { DrawCircleCR(engine, 5, 100, 0, 0, 1); }, "Ellipse 15 90 35 110"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     canvas.Clear();
     canvas.brush = gfx::Brush{0x123456, gfx::BrushStyle::Solid};
-    c.draw();
+    c.draw(engine);
     EXPECT_EQ(canvas.Log(), std::vector<std::string>{c.ellipse + " " + kPen + " brush=clear"});
   }
 }
 
 TEST_F(CircleTest, CircleThroughThreePoints) {
   // (0, 0), (40, 0), (0, 30): the circle on the diameter from (40, 0) to (0, 30), centre (20, 15), radius 25.
-  DrawCircle3P(0, 0, 0, 0, 40, 0, 0, 30);
+  DrawCircle3P(engine, 0, 0, 0, 0, 40, 0, 0, 30);
   EXPECT_EQ(canvas.Log(), std::vector<std::string>{"Ellipse 15 -10 65 40 " + kPen + " brush=clear"});
 }
 
 TEST_F(CircleTest, ThreePointsOnOneLineAbandonTheRender) {
-  EXPECT_THROW(DrawCircle3P(0, 0, 0, 0, 10, 10, 20, 20), RenderAbandoned);
-  EXPECT_THROW(DrawCircle3P(0, 0, 5, 5, 5, 5, 20, 0), RenderAbandoned);
+  EXPECT_THROW(DrawCircle3P(engine, 0, 0, 0, 0, 10, 10, 20, 20), RenderAbandoned);
+  EXPECT_THROW(DrawCircle3P(engine, 0, 0, 5, 5, 5, 5, 20, 0), RenderAbandoned);
 }
 
 TEST_F(CircleTest, ArcRunsBetweenTheDirectionsOfItsPoints) {
   // Centre (30, 50), radius 2 figure units: A to the right, B above; only the directions count.
-  DrawArcCR2P(0, 0, 10, 50, 2, 100, 50, 10, 0.5);
+  DrawArcCR2P(engine, 0, 0, 10, 50, 2, 100, 50, 10, 0.5);
   EXPECT_EQ(canvas.Log(), std::vector<std::string>{"Arc 10 30 50 70 120 50 30 0 " + kPen});
   canvas.Clear();
-  DrawArcCR2P(0, 0, 10.5, 50.5, 1.05, 0, 0, 0, 0);  // corners truncated toward zero
+  DrawArcCR2P(engine, 0, 0, 10.5, 50.5, 1.05, 0, 0, 0, 0);  // corners truncated toward zero
   EXPECT_EQ(canvas.Log(), std::vector<std::string>{"Arc 20 40 41 61 20 0 20 0 " + kPen});
 }
 
 TEST_F(CircleTest, TurnedEllipseIsAPolylineOf157Strokes) {
   // A quarter turn with a > b stands the ellipse upright: t = 0 lies straight below the centre.
-  DrawEllipseCABPhi(0, 0, 0, 100, 3, 1, 1.5707963);
+  DrawEllipseCABPhi(engine, 0, 0, 0, 100, 3, 1, 1.5707963);
   const std::vector<std::string>& log = canvas.Log();
   ASSERT_EQ(log.size(), 158u);
   EXPECT_EQ(log[0], "MoveTo 20 130");  // (20 + 30 cos phi, 100 + 30 sin phi), truncated
@@ -100,7 +101,7 @@ class CircleLineTest : public testing::FigureTest {
   std::vector<std::string> Draw(const std::string& circleLine) {
     SetDocument({"_$Fig", "&&P: A(0,0) B(4,0) C(0,3) D(-5,-5) E(5,5)", circleLine, "after"});
     uint16_t line = 1;
-    ReadFigureBlock(line);
+    ReadFigureBlock(engine, line);
     EXPECT_EQ(line, 3);
     std::vector<std::string> drawn;
     for (const std::string& entry : canvas.Log())
@@ -141,7 +142,7 @@ TEST_F(CircleLineTest, LongerEllipseNameWins) {
 TEST_F(CircleLineTest, ThreeCollinearPointsAbandon) {
   SetDocument({"_$Fig", "&&P: A(0,0) B(4,0) C(8,0)", "&&C: circle_3p(A,B,C)"});
   uint16_t line = 1;
-  EXPECT_THROW(ReadFigureBlock(line), RenderAbandoned);
+  EXPECT_THROW(ReadFigureBlock(engine, line), RenderAbandoned);
 }
 
 }  // namespace

@@ -32,7 +32,7 @@ TEST_F(DiagramTest, KindsGiveTheirSizeAndOtherKindsDrawNothing) {
     SCOPED_TRACE(c.kind);
     canvas.Clear();
     int32_t width = -7, height = -8;
-    EXPECT_EQ(DrawBuiltinDiagram(c.kind, width, height), c.drawn);
+    EXPECT_EQ(DrawBuiltinDiagram(engine, c.kind, width, height), c.drawn);
     EXPECT_EQ(width, c.width);
     EXPECT_EQ(height, c.height);
     EXPECT_EQ(canvas.Log().empty(), !c.drawn);
@@ -41,9 +41,9 @@ TEST_F(DiagramTest, KindsGiveTheirSizeAndOtherKindsDrawNothing) {
 
 TEST_F(DiagramTest, AngleDiagramIsCentredBelowPenY) {
   Document.DocWidth = 600;
-  Figures.FigureCaption = "Fig. 1";
+  engine.Figures.FigureCaption = "Fig. 1";
   int32_t width = 0, height = 0;
-  DrawAngleDiagram(width, height);
+  DrawAngleDiagram(engine, width, height);
   // X0 = (600 - 250) div 2 = 175.
   EXPECT_TRUE(Has("LineTo 265 190 " + Pen("FF0000", 3)));  // the dot at the vertex
   EXPECT_TRUE(Has(TextLine(185, 220, "Fig. 1", "Courier New", 18, "000000")));
@@ -64,7 +64,7 @@ TEST_F(DiagramTest, AngleDiagramIsCentredBelowPenY) {
 TEST_F(DiagramTest, SineCurveIsTruncatedTowardZero) {
   Document.DocWidth = 601;  // X0 = (601 - 200) div 2 = 200
   int32_t width = 0, height = 0;
-  DrawSineDiagram(width, height);
+  DrawSineDiagram(engine, width, height);
   const std::string pen = Pen("FF0000", 1);
   const int points[][2] = {{0, 100}, {1, 101}, {50, 150}, {100, 100}, {101, 99}, {150, 50}, {200, 100}};
   for (const auto& p : points)
@@ -83,9 +83,9 @@ TEST_F(DiagramTest, SolidsKeepTheFontNameAndEndBlack) {
     SCOPED_TRACE(c.kind);
     canvas.Clear();
     canvas.font.name = "Symbol";
-    Figures.FigureCaption = " ";
+    engine.Figures.FigureCaption = " ";
     int32_t width = 0, height = 0;
-    DrawBuiltinDiagram(c.kind, width, height);
+    DrawBuiltinDiagram(engine, c.kind, width, height);
     const std::vector<std::string> texts = Lines("TextOut");
     ASSERT_EQ(texts.size(), c.labels + 1);  // a blank caption is drawn too
     EXPECT_NE(texts.front().find("c=0000FF"), std::string::npos);
@@ -99,10 +99,10 @@ TEST_F(DiagramTest, SolidsKeepTheFontNameAndEndBlack) {
 TEST_F(DiagramTest, DiagramBlockMovesPenYByItsHeight) {
   SetDocument({"_$Fig. Circle", "&&M:  04", "next"});
   uint16_t line = 1;
-  EXPECT_FALSE(ReadFigureBlock(line));
+  EXPECT_FALSE(ReadFigureBlock(engine, line));
   EXPECT_EQ(line, 2);
   EXPECT_EQ(Document.PenY, 300);
-  EXPECT_EQ(Figures.FigureMinX, 250);
+  EXPECT_EQ(engine.Figures.FigureMinX, 250);
   EXPECT_EQ(Document.ContentWidth, 700);  // centred on the drawing width even at the left margin
   EXPECT_EQ(Document.ContentHeight, 300);
   EXPECT_TRUE(Has("Arc 245 120 405 280 405 200 405 200 " + Pen("FF0000", 1)));

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/engine.h"
 #include "engine/state/document_state.h"
 #include "engine/state/figure_state.h"
 #include "engine/state/paint_state.h"
@@ -16,11 +17,13 @@ namespace testing {
 
 class FigureTest : public ::testing::Test {
  protected:
+  orbalin::Engine engine;  // the test's own
+ protected:
   void SetUp() override {
     Painting.CanvasOverride = &canvas;
     Document.LineUnit = 10;
     Document.CharUnit = 10;
-    Figures.FigureScale = 10;
+    engine.Figures.FigureScale = 10;
     Document.DocWidth = 700;
     Painting.BackColor = 0xFFFFFF;
     Painting.ForeColor = 0x102030;

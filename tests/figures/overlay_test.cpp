@@ -22,7 +22,7 @@ class OverlayTest : public testing::FigureTest {
     SetDocument(lines);
     Document.PenY = 100;
     uint16_t line = 1;
-    return ReadFigureBlock(line);
+    return ReadFigureBlock(engine, line);
   }
 };
 
@@ -77,10 +77,12 @@ TEST_F(OverlayTest, SquareBracketPointIsADotAndTheTablesAreEmptiedAfterwards) {
   const std::vector<std::string> lines = Lines("LineTo");
   ASSERT_FALSE(lines.empty());
   EXPECT_EQ(lines[0], "LineTo 21 131 " + Pen(kBlue, 3));
-  EXPECT_EQ(Figures.PointCount + Figures.SegmentCount + Figures.AngleCount + Figures.TextCount, 0);
-  EXPECT_EQ(Figures.PointTable[1].Bracket, ' ');
-  EXPECT_EQ(Figures.PointTable[1].LabelDX, 0);
-  EXPECT_EQ(Figures.TextTable[1].Text, " ");
+  EXPECT_EQ(
+      engine.Figures.PointCount + engine.Figures.SegmentCount + engine.Figures.AngleCount + engine.Figures.TextCount,
+      0);
+  EXPECT_EQ(engine.Figures.PointTable[1].Bracket, ' ');
+  EXPECT_EQ(engine.Figures.PointTable[1].LabelDX, 0);
+  EXPECT_EQ(engine.Figures.TextTable[1].Text, " ");
   EXPECT_EQ(canvas.pen.color, 0xFF0000u);
   EXPECT_EQ(canvas.pen.width, 1);
   EXPECT_EQ(canvas.font.color, 0u);
@@ -181,7 +183,7 @@ TEST_F(OverlayTest, FigurePlacementOnTheStrip) {
     Document.PenY = 100;
     SetDocument({c.header, "&&P: A[0,0] B(19.8,0)"});
     uint16_t line = 1;
-    ReadFigureBlock(line);
+    ReadFigureBlock(engine, line);
     EXPECT_EQ(Lines("LineTo").front(), "LineTo " + std::to_string(c.leftDotX) + " 131 " + Pen(kBlue, 3));
   }
 }
@@ -189,7 +191,7 @@ TEST_F(OverlayTest, FigurePlacementOnTheStrip) {
 TEST_F(OverlayTest, CaptionBelowTheFigureUnlessItIsABlank) {
   SetDocument({"_$Fig. Caption here", "&&P: A(1,0)"});
   uint16_t line = 1;
-  ReadFigureBlock(line);
+  ReadFigureBlock(engine, line);
   // FigureHeight 32: the caption two line units below it, at the frame's origin x (the point's box
   // starts at x = 9, which lands at 2 CharUnit).
   EXPECT_EQ(Lines("TextOut").back(), TextLine(11, 152, "Fig. Caption here", "Courier New", 18, "000000"));
@@ -197,7 +199,7 @@ TEST_F(OverlayTest, CaptionBelowTheFigureUnlessItIsABlank) {
   canvas.Clear();
   SetDocument({"_$Fig", "&&P: A(1,0)"});
   line = 1;
-  ReadFigureBlock(line);
+  ReadFigureBlock(engine, line);
   EXPECT_EQ(Lines("TextOut").size(), 1u);  // the point's label alone
 }
 

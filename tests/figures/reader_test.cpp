@@ -14,7 +14,7 @@ class ReaderTest : public testing::FigureTest {
  protected:
   bool Read(const std::vector<std::string>& lines, uint16_t& line) {
     SetDocument(lines);
-    return ReadFigureBlock(line);
+    return ReadFigureBlock(engine, line);
   }
 };
 
@@ -54,9 +54,9 @@ TEST_F(ReaderTest, BlockKindsAndWhereTheWalkGoesOn) {
 TEST_F(ReaderTest, CaptionAloneIsDrawnInTheFormulaColour) {
   uint16_t line = 1;
   Read({"x$\xD0\xE8\xF1. \xC0\xC1 caption", "next"}, line);
-  EXPECT_EQ(Figures.FigureCaption, "\xD0\xE8\xF1. \xC0\xC1 caption");
+  EXPECT_EQ(engine.Figures.FigureCaption, "\xD0\xE8\xF1. \xC0\xC1 caption");
   EXPECT_EQ(Lines("TextOut"),
-            std::vector<std::string>{TextLine(0, 100, Figures.FigureCaption, "Courier New", 18, "102030")});
+            std::vector<std::string>{TextLine(0, 100, engine.Figures.FigureCaption, "Courier New", 18, "102030")});
   EXPECT_EQ(canvas.font.color, 0u);
   EXPECT_EQ(Document.ContentHeight, 120);
 }
@@ -78,8 +78,8 @@ TEST_F(ReaderTest, HeaderValues) {
     SCOPED_TRACE(c.header);
     uint16_t line = 1;
     Read({c.header, "&&unknown"}, line);
-    EXPECT_EQ(Figures.FigureLeftFlag, c.leftFlag);
-    EXPECT_EQ(Figures.FigureCaption, c.caption);
+    EXPECT_EQ(engine.Figures.FigureLeftFlag, c.leftFlag);
+    EXPECT_EQ(engine.Figures.FigureCaption, c.caption);
   }
 }
 
@@ -87,20 +87,20 @@ TEST_F(ReaderTest, PointsAreScaledAndTurnedSoThatYPointsDown) {
   uint16_t line = 1;
   Read({"$Fig", "&&P: A[1,2] B'(-1.5, 4) C2*+(0,0) (3,3) Long(1,1)"}, line);
   // Box: x from -16 to 31, y from -1 to 41; FigureHeight 42 + 30.
-  EXPECT_EQ(Figures.FigureMinX, -16);
-  EXPECT_EQ(Figures.FigureMaxX, 31);
-  EXPECT_EQ(Figures.FigureMinY, -1);
-  EXPECT_EQ(Figures.FigureMaxY, 41);
-  EXPECT_EQ(Figures.FigureHeight, 72);
+  EXPECT_EQ(engine.Figures.FigureMinX, -16);
+  EXPECT_EQ(engine.Figures.FigureMaxX, 31);
+  EXPECT_EQ(engine.Figures.FigureMinY, -1);
+  EXPECT_EQ(engine.Figures.FigureMaxY, 41);
+  EXPECT_EQ(engine.Figures.FigureHeight, 72);
   struct Expected {
     std::string name;
     double x, y;
   };
   const Expected points[] = {{"A", 10, 52}, {"B'", -15, 32}, {"C2", 0, 72}, {"", 30, 42}, {"L", 10, 62}};
   for (int i = 0; i < 5; ++i) {
-    EXPECT_EQ(Figures.PointTable[i + 1].Name, points[i].name) << i;
-    EXPECT_DOUBLE_EQ(Figures.PointTable[i + 1].X, points[i].x) << i;
-    EXPECT_DOUBLE_EQ(Figures.PointTable[i + 1].Y, points[i].y) << i;
+    EXPECT_EQ(engine.Figures.PointTable[i + 1].Name, points[i].name) << i;
+    EXPECT_DOUBLE_EQ(engine.Figures.PointTable[i + 1].X, points[i].x) << i;
+    EXPECT_DOUBLE_EQ(engine.Figures.PointTable[i + 1].Y, points[i].y) << i;
   }
 }
 
@@ -275,25 +275,25 @@ TEST_F(ReaderTest, TextsWithPositionsAndNumbers) {
   EXPECT_EQ(texts[2], TextLine(51, 131, " b", "Courier New", 18, "0000FF"));
   EXPECT_EQ(texts[3], TextLine(91, 171, " c", "Courier New", 18, "0000FF"));
   EXPECT_EQ(texts[4], TextLine(31, 161, " d", "Courier New", 18, "0000FF"));
-  EXPECT_EQ(Figures.TextTable[2].N, 5);
-  EXPECT_EQ(Figures.TextTable[4].N, 0);
+  EXPECT_EQ(engine.Figures.TextTable[2].N, 5);
+  EXPECT_EQ(engine.Figures.TextTable[4].N, 0);
 }
 
 TEST_F(ReaderTest, SegmentAndAngleEntries) {
   uint16_t line = 1;
-  Figures.SegmentTable[4].Style = "none";
+  engine.Figures.SegmentTable[4].Style = "none";
   Read({"$Fig", "&&P: A(0,0) B(4,0) C(0,3)", "&&L: 3<A,B> 1/2[B, C] [A,Q] 22222[C,A> [A", "&&A: 23[A,B,C> [A,B]"},
        line);
   // three segments: the entry naming an unknown point and the open one are left out
-  EXPECT_EQ(Figures.SegmentTable[4].Style, "none");
-  EXPECT_EQ(Figures.SegmentTable[1].Style, "3");
-  EXPECT_EQ(Figures.SegmentTable[2].Style, "1/2");
-  EXPECT_EQ(Figures.SegmentTable[3].Style, "2222");
-  EXPECT_DOUBLE_EQ(Figures.SegmentTable[3].X1, 0);
-  EXPECT_DOUBLE_EQ(Figures.SegmentTable[3].Y1, 32);  // C, with FigureHeight 62
-  EXPECT_DOUBLE_EQ(Figures.SegmentTable[3].X2, 0);
-  EXPECT_DOUBLE_EQ(Figures.SegmentTable[3].Y2, 62);
-  EXPECT_EQ(Figures.AngleTable[1].Style, "2");
+  EXPECT_EQ(engine.Figures.SegmentTable[4].Style, "none");
+  EXPECT_EQ(engine.Figures.SegmentTable[1].Style, "3");
+  EXPECT_EQ(engine.Figures.SegmentTable[2].Style, "1/2");
+  EXPECT_EQ(engine.Figures.SegmentTable[3].Style, "2222");
+  EXPECT_DOUBLE_EQ(engine.Figures.SegmentTable[3].X1, 0);
+  EXPECT_DOUBLE_EQ(engine.Figures.SegmentTable[3].Y1, 32);  // C, with FigureHeight 62
+  EXPECT_DOUBLE_EQ(engine.Figures.SegmentTable[3].X2, 0);
+  EXPECT_DOUBLE_EQ(engine.Figures.SegmentTable[3].Y2, 62);
+  EXPECT_EQ(engine.Figures.AngleTable[1].Style, "2");
   EXPECT_EQ(Lines("Arc").size(), 2u);  // style "2": two arcs; the angle with two names is left out
 }
 

@@ -102,7 +102,7 @@ TEST_F(FigureRenderTest, BitmapIsDrawnAtTheLeftEdgeWithItsCaptionBelow) {
     EXPECT_EQ(Painting.OutputBitmap->Pixel(4, 3) & 0xFFFFFF, 0x0000FFu) << key;
     EXPECT_EQ(Painting.OutputBitmap->Pixel(5, 3) & 0xFFFFFF, kWhite) << key;
     EXPECT_EQ(Document.ContentWidth, 800) << key;
-    ReleaseRender();
+    ReleaseRender(engine);
   }
 }
 
@@ -151,7 +151,7 @@ TEST_F(FigureRenderTest, FigureHoldsItsTextsAndShapesWithTheCaptionBelow) {
       EXPECT_LT(ink.right, Document.ContentWidth - 1) << document;
       EXPECT_LT(ink.bottom, caption.top) << document;
     }
-    ReleaseRender();
+    ReleaseRender(engine);
   }
 }
 

@@ -1,3 +1,5 @@
+#include "engine/document/layout.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -8,7 +10,7 @@
 #include "base/abandon.h"
 #include "engine/document/block_renderer.h"
 #include "engine/document/driver.h"
-#include "engine/document/layout.h"
+#include "engine/engine.h"
 #include "engine/state/document_state.h"
 #include "engine/state/paint_state.h"
 #include "engine/state/typeset_state.h"
@@ -266,15 +268,17 @@ class TextRecorder : public gfx::Canvas {
 
 class TextLineTest : public ::testing::Test {
  protected:
+  orbalin::Engine engine;  // the test's own
+ protected:
   void SetUp() override {
     RenderRequest request;  // 800 wide on white
     request.TextColor = 0x00FF00;  // formulas in another colour than the black of plain text
-    PrepareRender(request);
+    PrepareRender(engine, request);
     Painting.CanvasOverride = &recorder;
   }
   void TearDown() override {
     Painting.CanvasOverride = nullptr;
-    ReleaseRender();
+    ReleaseRender(engine);
   }
   // The plain text drawn, in order (formulas are drawn in ForeColor).
   std::string Drawn() const {
@@ -287,7 +291,7 @@ class TextLineTest : public ::testing::Test {
 };
 
 TEST_F(TextLineTest, PlainLinesAreDrawnWholeAndWidenTheDrawing) {
-  LayoutDocument("first line\r\nsecond, longer line\r\nthird");
+  LayoutDocument(engine, "first line\r\nsecond, longer line\r\nthird");
   ASSERT_EQ(recorder.texts.size(), 3u);
   EXPECT_EQ(recorder.texts[0].text, "first line");
   EXPECT_EQ(recorder.texts[1].y, 20);
@@ -307,7 +311,7 @@ TEST_F(TextLineTest, PlainLinesAreDrawnWholeAndWidenTheDrawing) {
 TEST_F(TextLineTest, ThirtyLinesAreAllDrawn) {
   std::string document;
   for (int i = 1; i <= 30; ++i) document += "line " + std::to_string(i) + "\r\n";
-  LayoutDocument(document);
+  LayoutDocument(engine, document);
   ASSERT_EQ(recorder.texts.size(), 30u);
   EXPECT_EQ(recorder.texts.back().y, 29 * 20);
   EXPECT_EQ(Document.ContentHeight, 30 * 20);
@@ -318,7 +322,7 @@ TEST_F(TextLineTest, TallDocumentGrowsStripAndOutput) {
   for (int i = 1; i <= 100; ++i) document += "$$" + std::to_string(i) + "$$\r";
   Document.DocWidth = Document.BreakWidth = 300;
   Painting.OutputBitmap.reset(new gfx::Bitmap(Document.DocWidth, 3 * kWorkStripHeight));
-  LayoutDocument(document);
+  LayoutDocument(engine, document);
   EXPECT_GT(Document.ContentHeight, 1200);
   EXPECT_GE(Painting.OffscreenBitmap->Height(), Document.ContentHeight);
   EXPECT_GE(Painting.OutputBitmap->Height(), Document.ContentHeight);
@@ -339,19 +343,19 @@ TEST_F(TextLineTest, LoneOpeningMarkShowsEveryCharacterOnce) {
   };
   for (const Case& c : cases) {
     recorder.texts.clear();
-    LayoutDocument(c.line);
+    LayoutDocument(engine, c.line);
     EXPECT_EQ(Drawn(), c.shown) << c.line;
     EXPECT_EQ(Document.RunCount, c.runs) << c.line;
   }
 }
 
 TEST_F(TextLineTest, FiveRunsOnALineAbandon) {
-  EXPECT_NO_THROW(LayoutDocument("$$a$$ $$b$$ $$c$$ $$d$$"));
-  EXPECT_THROW(LayoutDocument("$$a$$ $$b$$ $$c$$ $$d$$ $$e$$"), RenderAbandoned);
+  EXPECT_NO_THROW(LayoutDocument(engine, "$$a$$ $$b$$ $$c$$ $$d$$"));
+  EXPECT_THROW(LayoutDocument(engine, "$$a$$ $$b$$ $$c$$ $$d$$ $$e$$"), RenderAbandoned);
 }
 
 TEST_F(TextLineTest, UnderscorePairsOpenRunsAndRunsAreRewritten) {
-  LayoutDocument("see __init__ here");
+  LayoutDocument(engine, "see __init__ here");
   EXPECT_EQ(Document.DocLines[1], "see __init__ here");
   EXPECT_EQ(Document.RunCount, 1);
   EXPECT_EQ(Document.RunStart[1], 5);
@@ -364,7 +368,7 @@ TEST_F(TextLineTest, UnderscorePairsOpenRunsAndRunsAreRewritten) {
 
 // The typesetter lays one-letter operands out 10 x 10 on the main line, so a + b is a 30 x 10 box.
 TEST_F(TextLineTest, RunsSitOnTheTextLineWithPiecesBetween) {
-  LayoutDocument("ab $$a,b,+,$$ cd $$x,y,-,$$ ef");
+  LayoutDocument(engine, "ab $$a,b,+,$$ cd $$x,y,-,$$ ef");
   ASSERT_EQ(Document.RunCount, 2);
   EXPECT_EQ(Document.RunX[1], 30);
   // measured on "ab __a,b,+,__ cd " (170), then the first run's box (30) in place of its text (60), less 20
@@ -383,7 +387,7 @@ TEST_F(TextLineTest, RunsSitOnTheTextLineWithPiecesBetween) {
 }
 
 TEST_F(TextLineTest, AdjacentRunsHaveNoMiddlePiece) {
-  LayoutDocument("$$a,b,+,$$$$c$$");
+  LayoutDocument(engine, "$$a,b,+,$$$$c$$");
   ASSERT_EQ(Document.RunCount, 2);
   EXPECT_EQ(Document.RunEnd[1] + 1, Document.RunStart[2]);
   // "__a,b,+,__" measured 100, box 30 for text 60, less 20
@@ -397,7 +401,7 @@ TEST_F(TextLineTest, SingleRunDocumentIsTheFormulaPlusMargins) {
   const int32_t formulaWidths[] = {30, 50, 10};
   for (int i = 0; i < 3; ++i) {
     Document.ContentWidth = Document.ContentHeight = 20;
-    LayoutDocument(documents[i]);
+    LayoutDocument(engine, documents[i]);
     EXPECT_EQ(Document.ContentWidth, formulaWidths[i] + 10) << documents[i];
     EXPECT_EQ(Document.ContentHeight, 30) << documents[i];
   }
@@ -408,7 +412,7 @@ const char kLongSum[] = "a,b,+,c,+,d,+,e,+,f,+,g,+,h,+,";
 
 TEST_F(TextLineTest, OverWideFormulaBreaksAtItsOperators) {
   Document.DocWidth = Document.BreakWidth = 100;
-  LayoutDocument(std::string("$$") + kLongSum + "$$");
+  LayoutDocument(engine, std::string("$$") + kLongSum + "$$");
   // pieces: 0..101 at 0; 89..141 right-aligned at 48; 129..160 at that indent
   EXPECT_EQ(Document.ContentWidth, 10 + 101);
   EXPECT_EQ(Document.ContentHeight, 3 * 20);
@@ -418,7 +422,7 @@ TEST_F(TextLineTest, OverWideFormulaBreaksAtItsOperators) {
 TEST_F(TextLineTest, BreakingUsesTheRunOfItsOwnLine) {
   Document.DocWidth = Document.BreakWidth = 100;
   // the plain line after the formula line clears the run arrays; the break run was saved before
-  LayoutDocument(std::string("xx $$") + kLongSum + "$$\r\nplain text");
+  LayoutDocument(engine, std::string("xx $$") + kLongSum + "$$\r\nplain text");
   ASSERT_EQ(Document.LineBreakRuns.size(), 1u);
   EXPECT_EQ(Document.LineBreakRuns[0].X, 30);
   EXPECT_EQ(Document.LineBreakRuns[0].Items.size(), 15u);
@@ -446,7 +450,7 @@ TEST_F(TextLineTest, EveryRunOfAnOverWideLineBreaksAtItsOperators) {
   };
   for (const Case& c : cases) {
     Document.ContentWidth = Document.ContentHeight = 20;
-    LayoutDocument(c.document);
+    LayoutDocument(engine, c.document);
     EXPECT_EQ(Document.ContentWidth, c.width) << c.document;
     EXPECT_EQ(Document.ContentHeight, c.height) << c.document;
   }
@@ -454,7 +458,7 @@ TEST_F(TextLineTest, EveryRunOfAnOverWideLineBreaksAtItsOperators) {
 
 TEST_F(TextLineTest, OverWideFormulaAmongOtherLinesBreaksWithinItsBand) {
   Document.DocWidth = Document.BreakWidth = 100;
-  LayoutDocument(std::string("first\r\n$$") + kLongSum + "$$\r\nthird\r\nfourth line");
+  LayoutDocument(engine, std::string("first\r\n$$") + kLongSum + "$$\r\nthird\r\nfourth line");
   // bands: rows 0..20, the formula line 20..50 (160 wide), 50..70, 70..90 (110 wide)
   ASSERT_EQ(Document.StripBands.size(), 4u);
   // the formula's pieces take 3 x 30 rows after the first line, then the two lines follow
@@ -464,7 +468,7 @@ TEST_F(TextLineTest, OverWideFormulaAmongOtherLinesBreaksWithinItsBand) {
 
 TEST_F(TextLineTest, OneLineDocumentBreaksOverTheWholeStrip) {
   Document.DocWidth = Document.BreakWidth = 100;
-  LayoutDocument(std::string("$$") + kLongSum + "$$");
+  LayoutDocument(engine, std::string("$$") + kLongSum + "$$");
   ASSERT_EQ(Document.StripBands.size(), 1u);
   // the strip 160 x 20 (30 less a line unit, the last line holding a formula): pieces of 20 rows
   EXPECT_EQ(Document.ContentHeight, 3 * 20);
@@ -473,20 +477,20 @@ TEST_F(TextLineTest, OneLineDocumentBreaksOverTheWholeStrip) {
 TEST_F(TextLineTest, EditorModeKeepsTheControlFilled) {
   Document.EditorMode = 1;
   Document.EditorMinHeight = 300;
-  LayoutDocument("");
+  LayoutDocument(engine, "");
   EXPECT_EQ(Document.DocLineCount, 0);
   EXPECT_EQ(Document.ContentWidth, 800);
   EXPECT_EQ(Document.ContentHeight, 300);
   Document.EditorMode = 0;
   Document.EditorMinHeight = 0;
   Document.ContentWidth = Document.ContentHeight = 20;
-  LayoutDocument("");
+  LayoutDocument(engine, "");
   EXPECT_EQ(Document.ContentWidth, 20);
   EXPECT_EQ(Document.ContentHeight, 20);
 }
 
 TEST_F(TextLineTest, FigureBlockIsHandedOverAndTheWalkGoesOnAfterIt) {
-  LayoutDocument("before\r$Fig. 1\r&&P: A(0,0)\r&&L: [A,A]\rafter");
+  LayoutDocument(engine, "before\r$Fig. 1\r&&P: A(0,0)\r&&L: [A,A]\rafter");
   int beforeY = -1, afterY = -1;
   for (const DrawnText& t : recorder.texts) {
     EXPECT_EQ(t.text.find("&&"), std::string::npos) << "a body line was drawn as text: " << t.text;
@@ -500,9 +504,9 @@ TEST_F(TextLineTest, FigureBlockIsHandedOverAndTheWalkGoesOnAfterIt) {
 
 TEST_F(TextLineTest, DrawingBeyondThePixelBudgetAbandons) {
   // the strip of 200000 x 400 pixels is beyond the budget
-  EXPECT_NO_THROW(LayoutDocument(std::string(6000, 'x')));  // the drawing is 60000 x 20
+  EXPECT_NO_THROW(LayoutDocument(engine, std::string(6000, 'x')));  // the drawing is 60000 x 20
   EXPECT_GE(Painting.OutputBitmap->Width(), 60000);
-  EXPECT_THROW(LayoutDocument(std::string(20000, 'x')), RenderAbandoned);
+  EXPECT_THROW(LayoutDocument(engine, std::string(20000, 'x')), RenderAbandoned);
 }
 
 TEST_F(TextLineTest, StripIsPreparedForTheBlocks) {
@@ -511,7 +515,7 @@ TEST_F(TextLineTest, StripIsPreparedForTheBlocks) {
   recorder.pen.style = gfx::PenStyle::Dot;
   recorder.font.name = "Symbol";
   recorder.font.height = 40;
-  LayoutDocument("plain");
+  LayoutDocument(engine, "plain");
   EXPECT_EQ(recorder.pen.color, 0xFF0000u);
   EXPECT_EQ(recorder.pen.width, 1);
   EXPECT_EQ(recorder.pen.style, gfx::PenStyle::Solid);

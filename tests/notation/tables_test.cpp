@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "engine/document/layout.h"
+#include "engine/engine.h"
 #include "engine/paint/item_codes.h"
 #include "engine/state/lexicon.h"
-#include "engine/state/render_entries.h"
 #include "engine/state/typeset_state.h"
 #include "engine/typeset/dispatch.h"
 #include "engine/typeset/relations.h"
@@ -57,17 +57,17 @@ std::string FormulaWith(const OperatorName& name) {
 }
 
 // The operators whose handlers draw their own text, found by typesetting each with its operands.
-std::set<std::string> OperatorsDrawnAsTheirText() {
+std::set<std::string> OperatorsDrawnAsTheirText(orbalin::Engine& engine) {
   std::set<std::string> found;
   for (const OperatorName& name : OperatorNames()) {
     if (name.Class == TypesetClass::None || RowOf(name.Token) == nullptr) continue;
-    StartStandaloneRun();
+    StartStandaloneRun(engine);
     TypesetFormula(FormulaWith(name));
     for (int k = 1; k <= Typesetting.ItemCount; ++k) {
       const LayoutItem& item = Item(k);
       if (item.Owner == Typesetting.OperandA && item.Text.str() == name.Token) found.insert(name.Token);
     }
-    ReleaseRender();
+    ReleaseRender(engine);
   }
   return found;
 }
@@ -75,7 +75,9 @@ std::set<std::string> OperatorsDrawnAsTheirText() {
 // Each formula is typeset in a standalone run; the last is released also when it abandons.
 class OperatorDrawing : public ::testing::Test {
  protected:
-  void TearDown() override { ReleaseRender(); }
+  orbalin::Engine engine;  // the test's own
+ protected:
+  void TearDown() override { ReleaseRender(engine); }
 };
 
 // Operators drawn as they are typed, in the text font: the signs it has, the backslash of the set
@@ -83,7 +85,7 @@ class OperatorDrawing : public ::testing::Test {
 const std::set<std::string> kDrawnAsTyped = {"+", ":", "=", "<", ">", "\\", "mod", "div"};
 
 TEST_F(OperatorDrawing, PainterHasACodeForEveryOperatorDrawnAsItsOwnText) {
-  const std::set<std::string> drawn = OperatorsDrawnAsTheirText();
+  const std::set<std::string> drawn = OperatorsDrawnAsTheirText(engine);
   for (const std::string& token : drawn)
     if (kDrawnAsTyped.count(token) == 0) EXPECT_TRUE(HasItemCode(token)) << token;
   // The list names only operators that are drawn as their text and that no code draws otherwise.

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/engine.h"
 #include "engine/paint/painter.h"
 #include "engine/state/document_state.h"
 #include "engine/state/paint_state.h"
-#include "engine/state/render_entries.h"
 #include "engine/state/typeset_state.h"
 #include "engine/typeset/typesetter.h"
 #include "platform/graphics/bitmap.h"
@@ -27,14 +27,16 @@ using Mask = std::vector<std::vector<bool>>;
 
 class BigOperatorSignTest : public ::testing::Test {
  protected:
+  orbalin::Engine engine;  // the test's own
+ protected:
   void SetUp() override {
-    StartStandaloneRun(kStripWidth, kStripHeight);
+    StartStandaloneRun(engine, kStripWidth, kStripHeight);
     Document.DocWidth = 800;
     Document.BreakWidth = 800;
     Painting.ForeColor = 0x000000;
     Painting.BackColor = 0xFFFFFF;
   }
-  void TearDown() override { ReleaseRender(); }
+  void TearDown() override { ReleaseRender(engine); }
 
   // Typesets Formula (a postfix string whose last token is the big operator) and paints either its
   // sign alone or everything but the sign on a white strip; returns the ink and the darkest grey.

@@ -6,6 +6,7 @@
 #include <functional>
 #include <sstream>
 
+#include "engine/engine.h"
 #include "engine/state/paint_state.h"
 #include "paint_log.h"
 #include "platform/graphics/recording_canvas.h"
@@ -21,6 +22,8 @@ using testing::Runs;
 const std::string kPen = testing::Pen("000000");
 
 class GlyphTest : public ::testing::Test {
+ protected:
+  orbalin::Engine engine;  // the test's own
  protected:
   void SetUp() override { Painting.CanvasOverride = &canvas; }
   void TearDown() override { Painting.CanvasOverride = nullptr; }

@@ -6,10 +6,10 @@
 
 #include "base/abandon.h"
 #include "base/numbers.h"
+#include "engine/engine.h"
 #include "engine/state/document_state.h"
 #include "engine/state/notation.h"
 #include "engine/state/paint_state.h"
-#include "engine/state/render_entries.h"
 #include "engine/state/typeset_state.h"
 #include "paint_log.h"
 #include "platform/graphics/fonts.h"
@@ -47,8 +47,10 @@ struct ItemFixture {
 
 class PainterTest : public ::testing::Test {
  protected:
+  orbalin::Engine engine;  // the test's own
+ protected:
   void SetUp() override {
-    StartStandaloneRun();
+    StartStandaloneRun(engine);
     Painting.CanvasOverride = &canvas;
     Typesetting.OperandA = 1;
     Painting.ForeColor = kFore;
@@ -56,7 +58,7 @@ class PainterTest : public ::testing::Test {
   }
   void TearDown() override {
     Painting.CanvasOverride = nullptr;
-    ReleaseRender();
+    ReleaseRender(engine);
   }
 
   LayoutItem& Add(const ItemFixture& entry) {

@@ -5,10 +5,10 @@
 #include <set>
 #include <utility>
 
+#include "engine/engine.h"
 #include "engine/paint/painter.h"
 #include "engine/state/document_state.h"
 #include "engine/state/paint_state.h"
-#include "engine/state/render_entries.h"
 #include "engine/state/typeset_state.h"
 #include "platform/graphics/bitmap.h"
 
@@ -24,13 +24,15 @@ void AddOutline(Pixels& pixels, int left, int top, int right, int bottom) {
 
 class PictureTest : public ::testing::Test {
  protected:
+  orbalin::Engine engine;  // the test's own
+ protected:
   void SetUp() override {
-    StartStandaloneRun(120, 40);  // white: the default brush
+    StartStandaloneRun(engine, 120, 40);  // white: the default brush
     Typesetting.OperandA = 1;
     Painting.ForeColor = 0x000000;
     Painting.BackColor = 0xFFFFFF;
   }
-  void TearDown() override { ReleaseRender(); }
+  void TearDown() override { ReleaseRender(engine); }
   void Add(const char* text, int32_t x, uint16_t h, uint16_t w, uint8_t reduced, uint16_t owner) {
     LayoutItem& item = Typesetting.LayoutItems.At(1, ++count);
     item.Text = text;

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "base/cp1251.h"
-#include "engine/state/render_entries.h"
+#include "engine/engine.h"
 #include "platform/graphics/bitmap.h"
 #include "platform/graphics/png_writer.h"
 
@@ -145,10 +145,12 @@ std::string PictureDifference(const gfx::Bitmap& drawn, const std::string& path)
 
 class PictureIdentityTest : public ::testing::TestWithParam<PictureCase> {
  protected:
+  orbalin::Engine engine;  // the test's own
+ protected:
   void SetUp() override {
     ASSERT_EQ(chdir(kDocuments.c_str()), 0);  // bitmap files are named relative to the documents
   }
-  void TearDown() override { ReleaseRender(); }
+  void TearDown() override { ReleaseRender(engine); }
 };
 
 TEST_P(PictureIdentityTest, RenderMatchesTheRecordedPicture) {
@@ -160,7 +162,7 @@ TEST_P(PictureIdentityTest, RenderMatchesTheRecordedPicture) {
   request.TextColor = c.color;
   if (c.editorHeight > 0) request.EditorMinHeight = c.editorHeight;
   request.KeepRunRecords = true;
-  const RenderOutcome outcome = RenderDocument(text, request);
+  const RenderOutcome outcome = RenderDocument(engine, text, request);
   const gfx::Bitmap* drawing = outcome.Drawing;
   const std::string listing = Listing(outcome);
   const std::string base = kReferences + c.name;

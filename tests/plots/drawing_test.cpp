@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/engine.h"
 #include "engine/figures/plot_axes.h"
 #include "tests/plots/plot_test_support.h"
 
@@ -66,23 +67,25 @@ bool HasTextAt(const std::vector<std::string>& log, const std::string& start, co
 
 class PlotDrawing : public ::testing::Test {
  protected:
+  orbalin::Engine engine;  // the test's own
+ protected:
   void SetRange(double xMin, double yMin, double xMax, double yMax) {
-    Plots.PlotXMin = xMin;
-    Plots.PlotYMin = yMin;
-    Plots.PlotXMax = xMax;
-    Plots.PlotYMax = yMax;
-    Figures.FigureHeight = static_cast<int32_t>(std::lround((yMax - yMin) * kScale96)) + 4 * Document.LineUnit;
+    engine.Plots.PlotXMin = xMin;
+    engine.Plots.PlotYMin = yMin;
+    engine.Plots.PlotXMax = xMax;
+    engine.Plots.PlotYMax = yMax;
+    engine.Figures.FigureHeight = static_cast<int32_t>(std::lround((yMax - yMin) * kScale96)) + 4 * Document.LineUnit;
   }
-  testing_support::PlotStateFixture state_;
+  testing_support::PlotStateFixture state_{engine};
 };
 
 TEST_F(PlotDrawing, FrameOfAPlotAFifthOfTheFreeWidthIn) {
   Document.PenY = 100;
   SetRange(-5, -1, 5, 2);  // FigureHeight 153
-  Figures.FigureCaption = "Fig. 1";
-  DrawPlotAxes();
+  engine.Figures.FigureCaption = "Fig. 1";
+  DrawPlotAxes(engine);
   const auto& log = state_.Canvas().Log();
-  EXPECT_EQ(Plots.PlotLeft, 84);  // Round(84.409...)
+  EXPECT_EQ(engine.Plots.PlotLeft, 84);  // Round(84.409...)
   // L 84, W 378, ox 273, oy Round(185.59) = 186, top 110, bottom 223, x tip 470
   const std::string solid = "pen=000000 w=1 solid";
   const std::vector<Stroke> frame = {
@@ -112,8 +115,8 @@ TEST_F(PlotDrawing, UnitTicksFromTheRoundedRange) {
   for (const Case& c : cases) {
     state_.Canvas().Clear();
     SetRange(c.xMin, c.yMin, c.xMax, c.yMax);
-    DrawPlotAxes();
-    const int ox = Plots.PlotLeft + static_cast<int>(std::lround(-c.xMin * kScale96));
+    DrawPlotAxes(engine);
+    const int ox = engine.Plots.PlotLeft + static_cast<int>(std::lround(-c.xMin * kScale96));
     const int oy = static_cast<int>(std::lround(c.yMax * kScale96)) + Document.LineUnit + Document.PenY;
     std::vector<int> xTicks, yTicks;
     for (const Stroke& s : Strokes(state_.Canvas().Log())) {
@@ -127,7 +130,7 @@ TEST_F(PlotDrawing, UnitTicksFromTheRoundedRange) {
 
 TEST_F(PlotDrawing, HugeRangeDrawsTheTicksOnTheStripOnly) {
   SetRange(-1, 0, 1e6, 1);  // millions of units, 37 million pixels wide
-  DrawPlotAxes();
+  DrawPlotAxes(engine);
   const int oy = static_cast<int>(std::lround(kScale96)) + Document.LineUnit;
   int ticks = 0;
   for (const Stroke& s : Strokes(state_.Canvas().Log()))
@@ -141,21 +144,22 @@ TEST_F(PlotDrawing, HugeRangeDrawsTheTicksOnTheStripOnly) {
 }
 
 TEST_F(PlotDrawing, LeftMarginPlotSetsTheContentWidth) {
-  Figures.FigureLeftFlag = 1;
+  engine.Figures.FigureLeftFlag = 1;
   Document.ContentWidth = 1000;
   SetRange(-5, 0, 5, 1);
-  DrawPlotAxes();
-  EXPECT_EQ(Plots.PlotLeft, 20);
+  DrawPlotAxes(engine);
+  EXPECT_EQ(engine.Plots.PlotLeft, 20);
   EXPECT_EQ(Document.ContentWidth, 377 + 60);  // Trunc(377.95...) + 6 character units, replacing the larger value
 }
 
 // Slot Slot with one range whose samples lie at the pixel offsets Columns, Rows from the plot's corner.
-void PlaceSamples(int slot, int range, int base, const std::vector<double>& columns, const std::vector<double>& rows) {
-  Plots.RangeSampleBase[slot][range] = static_cast<uint16_t>(base);
-  Plots.RangeSampleEnd[slot][range] = static_cast<uint16_t>(base + columns.size());
+void PlaceSamples(orbalin::Engine& engine, int slot, int range, int base, const std::vector<double>& columns,
+                  const std::vector<double>& rows) {
+  engine.Plots.RangeSampleBase[slot][range] = static_cast<uint16_t>(base);
+  engine.Plots.RangeSampleEnd[slot][range] = static_cast<uint16_t>(base + columns.size());
   for (std::size_t k = 0; k < columns.size(); ++k) {
-    Plots.PlotSamples[slot].X[base + 1 + k] = columns[k] / kScale96;
-    Plots.PlotSamples[slot].Y[base + 1 + k] = rows[k] / kScale96;
+    engine.Plots.PlotSamples[slot].X[base + 1 + k] = columns[k] / kScale96;
+    engine.Plots.PlotSamples[slot].Y[base + 1 + k] = rows[k] / kScale96;
   }
 }
 
@@ -163,19 +167,19 @@ class PlotCurves : public PlotDrawing {
  protected:
   void SetUp() override {
     SetRange(0, 0, 10, 3);  // FigureHeight 153: the bottom row of the plot is 10 + 113
-    Plots.PlotLeft = 100;
+    engine.Plots.PlotLeft = 100;
   }
   static constexpr int kBottom = 123;
 };
 
 TEST_F(PlotCurves, DottedRangeLeavesAGapAtEveryThirdIndexAndWideRangesAreSolid) {
-  testing_support::DefineSlot(3, "y,x,=,");
-  Plots.SlotRangeCount[3] = 2;
-  Plots.RangeStyle[3][1] = "1/2";
-  Plots.RangeStyle[3][2] = "2";
-  PlaceSamples(3, 1, 0, {0, 1, 2, 3, 4, 5, 6}, {0, 0, 0, 0, 0, 0, 0});
-  PlaceSamples(3, 2, 10, {0, 5}, {10, 20});
-  DrawPlotCurves();
+  testing_support::DefineSlot(engine, 3, "y,x,=,");
+  engine.Plots.SlotRangeCount[3] = 2;
+  engine.Plots.RangeStyle[3][1] = "1/2";
+  engine.Plots.RangeStyle[3][2] = "2";
+  PlaceSamples(engine, 3, 1, 0, {0, 1, 2, 3, 4, 5, 6}, {0, 0, 0, 0, 0, 0, 0});
+  PlaceSamples(engine, 3, 2, 10, {0, 5}, {10, 20});
+  DrawPlotCurves(engine);
   const std::string dot = "pen=008000 w=1 dot", wide = "pen=008000 w=2 solid";
   const std::vector<PenStep> expected = {
       {"MoveTo", 100, kBottom, ""},      {"LineTo", 101, kBottom, dot}, {"MoveTo", 102, kBottom, ""},
@@ -197,13 +201,13 @@ TEST_F(PlotCurves, PenStyleAndColourOfEachRange) {
   };
   for (const Case& c : cases) {
     state_.Canvas().Clear();
-    testing_support::StartEmptyPlot();
-    testing_support::DefineSlot(2, "y,x,=,");
-    Plots.SlotColor[2] = c.slotColor;
-    Plots.SlotRangeCount[2] = 1;
-    Plots.RangeStyle[2][1] = c.style;
-    PlaceSamples(2, 1, 0, {0, 4}, {0, 0});
-    DrawPlotCurves();
+    testing_support::StartEmptyPlot(engine);
+    testing_support::DefineSlot(engine, 2, "y,x,=,");
+    engine.Plots.SlotColor[2] = c.slotColor;
+    engine.Plots.SlotRangeCount[2] = 1;
+    engine.Plots.RangeStyle[2][1] = c.style;
+    PlaceSamples(engine, 2, 1, 0, {0, 4}, {0, 0});
+    DrawPlotCurves(engine);
     const std::vector<PenStep> steps = PenSteps(state_.Canvas().Log());
     ASSERT_EQ(steps.size(), 2u) << c.style;
     EXPECT_EQ(steps[1].pen, c.pen) << "style \"" << c.style << "\"";
@@ -211,22 +215,22 @@ TEST_F(PlotCurves, PenStyleAndColourOfEachRange) {
 }
 
 TEST_F(PlotCurves, RangeStartsAtTheFirstSampleLeftOfAndAboveTheFarEdges) {
-  testing_support::DefineSlot(1, "y,x,=,");
-  Plots.SlotRangeCount[1] = 1;
+  testing_support::DefineSlot(engine, 1, "y,x,=,");
+  engine.Plots.SlotRangeCount[1] = 1;
   // columns 100 + x, rows 123 - y: beyond the right edge, below the bottom edge, then left of the strip
-  PlaceSamples(1, 1, 0, {1950, 50, -150, 1950}, {0, -400, 0, 50});
-  DrawPlotCurves();
+  PlaceSamples(engine, 1, 1, 0, {1950, 50, -150, 1950}, {0, -400, 0, 50});
+  DrawPlotCurves(engine);
   const std::string pen = "pen=FF0000 w=1 solid";
   const std::vector<PenStep> expected = {{"MoveTo", -50, kBottom, ""}, {"LineTo", 2050, kBottom - 50, pen}};
   EXPECT_EQ(PenSteps(state_.Canvas().Log()), expected);
 }
 
 TEST_F(PlotCurves, SampleThatIsNotFiniteBreaksTheCurve) {
-  testing_support::DefineSlot(1, "y,x,=,");
-  Plots.SlotRangeCount[1] = 1;
-  PlaceSamples(1, 1, 0, {0, 1, 2, 3}, {0, 0, 0, 0});
-  Plots.PlotSamples[1].Y[3] = INFINITY;
-  DrawPlotCurves();
+  testing_support::DefineSlot(engine, 1, "y,x,=,");
+  engine.Plots.SlotRangeCount[1] = 1;
+  PlaceSamples(engine, 1, 1, 0, {0, 1, 2, 3}, {0, 0, 0, 0});
+  engine.Plots.PlotSamples[1].Y[3] = INFINITY;
+  DrawPlotCurves(engine);
   const std::string pen = "pen=FF0000 w=1 solid";
   const std::vector<PenStep> expected = {
       {"MoveTo", 100, kBottom, ""}, {"LineTo", 101, kBottom, pen}, {"MoveTo", 103, kBottom, ""}};
@@ -237,12 +241,12 @@ TEST_F(PlotCurves, SampleThatIsNotFiniteBreaksTheCurve) {
 // the window's edge, and a step from beyond one edge to beyond the other is a gap: the curve runs
 // through a pole there. Samples in pixels from the frame's corner (column 100, row 123).
 TEST_F(PlotCurves, WindowCutsTheCurveAndAJumpAcrossItIsAGap) {
-  testing_support::DefineSlot(1, "y,x,=,");
-  Plots.SlotRangeCount[1] = 1;
-  Plots.ClipY = true;
-  PlaceSamples(1, 1, 0, {0, 10, 20, 30, 40, 50}, {40, 80, 200, -200, 40, 80});
-  DrawPlotCurves();
-  Plots.ClipY = false;
+  testing_support::DefineSlot(engine, 1, "y,x,=,");
+  engine.Plots.SlotRangeCount[1] = 1;
+  engine.Plots.ClipY = true;
+  PlaceSamples(engine, 1, 1, 0, {0, 10, 20, 30, 40, 50}, {40, 80, 200, -200, 40, 80});
+  DrawPlotCurves(engine);
+  engine.Plots.ClipY = false;
   const std::string pen = "pen=FF0000 w=1 solid";
   // leaving the top between the 2nd and 3rd samples at 80 + 120 t = 113.39 (3 units): t = 0.278, column
   // 10 + 2.78; coming back across the bottom between the 4th and 5th at -200 + 240 t = 0: column 30 + 8.33
@@ -254,11 +258,11 @@ TEST_F(PlotCurves, WindowCutsTheCurveAndAJumpAcrossItIsAGap) {
 }
 
 TEST_F(PlotCurves, OnlyActiveSlotsAreDrawn) {
-  testing_support::DefineSlot(1, "y,x,=,");
-  Plots.SlotRangeCount[1] = 1;
-  PlaceSamples(1, 1, 0, {0, 1}, {0, 0});
-  Plots.SlotStatus[1] = 'n';
-  DrawPlotCurves();
+  testing_support::DefineSlot(engine, 1, "y,x,=,");
+  engine.Plots.SlotRangeCount[1] = 1;
+  PlaceSamples(engine, 1, 1, 0, {0, 1}, {0, 0});
+  engine.Plots.SlotStatus[1] = 'n';
+  DrawPlotCurves(engine);
   EXPECT_TRUE(PenSteps(state_.Canvas().Log()).empty());
 }
 

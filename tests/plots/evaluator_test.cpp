@@ -29,19 +29,21 @@ TEST(PlotEvaluator, TokenClasses) {
 }
 
 TEST(PlotEvaluator, ClassifiesOnlyActiveSlotsUpToTheirTokenCount) {
-  testing_support::StartEmptyPlot();
-  testing_support::DefineSlot(2, "y,x,sin(),=,");
-  testing_support::DefineSlot(3, "y,x,-.,=,");
-  Plots.SlotStatus[3] = 'n';
-  Plots.PlotSlots[3].Kinds[3] = '?';
-  Plots.PlotSlots[2].Kinds[5] = '?';
-  ClassifyPlotTokens();
-  EXPECT_EQ(std::string(Plots.PlotSlots[2].Kinds + 1, 4), "mmfs");
-  EXPECT_EQ(Plots.PlotSlots[2].Kinds[5], '?');  // beyond the slot's tokens
-  EXPECT_EQ(Plots.PlotSlots[3].Kinds[3], '?');  // slot not in the plot
+  orbalin::Engine engine;
+  testing_support::StartEmptyPlot(engine);
+  testing_support::DefineSlot(engine, 2, "y,x,sin(),=,");
+  testing_support::DefineSlot(engine, 3, "y,x,-.,=,");
+  engine.Plots.SlotStatus[3] = 'n';
+  engine.Plots.PlotSlots[3].Kinds[3] = '?';
+  engine.Plots.PlotSlots[2].Kinds[5] = '?';
+  ClassifyPlotTokens(engine);
+  EXPECT_EQ(std::string(engine.Plots.PlotSlots[2].Kinds + 1, 4), "mmfs");
+  EXPECT_EQ(engine.Plots.PlotSlots[2].Kinds[5], '?');  // beyond the slot's tokens
+  EXPECT_EQ(engine.Plots.PlotSlots[3].Kinds[3], '?');  // slot not in the plot
 }
 
 TEST(PlotEvaluator, FormulasAtAPoint) {
+  orbalin::Engine engine;
   struct Case {
     const char* postfix;
     double x;
@@ -80,10 +82,12 @@ TEST(PlotEvaluator, FormulasAtAPoint) {
       {"y,x,1,+,x,1,-,*,=,", 3, 8},
       {"y,x,-.,2,^,-.,=,", 3, -9},
   };
-  for (const Case& c : cases) EXPECT_DOUBLE_EQ(Evaluate(c.postfix, c.x), c.expected) << c.postfix << " at " << c.x;
+  for (const Case& c : cases)
+    EXPECT_DOUBLE_EQ(Evaluate(engine, c.postfix, c.x), c.expected) << c.postfix << " at " << c.x;
 }
 
 TEST(PlotEvaluator, TrigonometryInRadians) {
+  orbalin::Engine engine;
   const double pi = std::acos(-1.0);
   struct Case {
     const char* postfix;
@@ -96,36 +100,39 @@ TEST(PlotEvaluator, TrigonometryInRadians) {
       {"y,x,arccos(),=,", -1, pi},           {"y,x,arctg(),=,", 1, pi / 4},
       {"y,x,arcctg(),=,", -1, -pi / 4},      {"y,x,arcctg(),=,", 0, pi / 2},
   };
-  for (const Case& c : cases) EXPECT_NEAR(Evaluate(c.postfix, c.x), c.expected, 1e-13) << c.postfix;
+  for (const Case& c : cases) EXPECT_NEAR(Evaluate(engine, c.postfix, c.x), c.expected, 1e-13) << c.postfix;
 }
 
 TEST(PlotEvaluator, VariablesAndTheLastOperator) {
-  EXPECT_DOUBLE_EQ(Evaluate("x,y,-,", 5, 2), 3);      // both arguments are read
-  EXPECT_TRUE(std::isinf(Evaluate("1,x,/,", 0)));     // the failing operator is the last one
-  EXPECT_DOUBLE_EQ(Evaluate("y,", 1, 2, -777), -777);  // no operator: the caller's value stays
+  orbalin::Engine engine;
+  EXPECT_DOUBLE_EQ(Evaluate(engine, "x,y,-,", 5, 2), 3);       // both arguments are read
+  EXPECT_TRUE(std::isinf(Evaluate(engine, "1,x,/,", 0)));      // the failing operator is the last one
+  EXPECT_DOUBLE_EQ(Evaluate(engine, "y,", 1, 2, -777), -777);  // no operator: the caller's value stays
   // malformed formulas: operators without operands compute nothing and touch nothing
-  EXPECT_DOUBLE_EQ(Evaluate("*,-.,/,", 1, 2, -777), -777);
-  EXPECT_DOUBLE_EQ(Evaluate("x,+,=,", 4), 4);
+  EXPECT_DOUBLE_EQ(Evaluate(engine, "*,-.,/,", 1, 2, -777), -777);
+  EXPECT_DOUBLE_EQ(Evaluate(engine, "x,+,=,", 4), 4);
 }
 
 TEST(PlotEvaluator, OperandsFarBackInAFullTable) {
+  orbalin::Engine engine;
   // y, 639 ones, 638 plus signs and "=": every sum reaches back past the consumed ones
   std::string postfix = "y,";
   for (int i = 0; i < 639; ++i) postfix += "1,";
   for (int i = 0; i < 638; ++i) postfix += "+,";
-  EXPECT_DOUBLE_EQ(Evaluate(postfix + "=,", 0), 639);
+  EXPECT_DOUBLE_EQ(Evaluate(engine, postfix + "=,", 0), 639);
   std::string alternating = "y,x,";
   for (int i = 0; i < 400; ++i) alternating += "1,-,";
-  EXPECT_DOUBLE_EQ(Evaluate(alternating + "=,", 1000), 600);
+  EXPECT_DOUBLE_EQ(Evaluate(engine, alternating + "=,", 1000), 600);
 }
 
 TEST(PlotEvaluator, TheCallersTableIsNotChanged) {
+  orbalin::Engine engine;
   EvalRecord table;
-  testing_support::EvaluateWith(table, "y,x,2,^,=,", 3);
+  testing_support::EvaluateWith(engine, table, "y,x,2,^,=,", 3);
   EXPECT_EQ(table.Tokens[2].str(), "x");
   EXPECT_EQ(table.Kinds[2], 'm');
   double result = 0;
-  EvalPostfix(1, table, result, 4, 0);
+  EvalPostfix(engine, 1, table, result, 4, 0);
   EXPECT_DOUBLE_EQ(result, 16);
 }
 

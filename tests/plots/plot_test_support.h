@@ -18,86 +18,89 @@ constexpr double kScale96 = 96 / 2.54;
 
 // Marks every slot unused and empties the plot range, as a plot figure's first "FK:" line does; the
 // slots' ranges are emptied too, so that no range of an earlier test is drawn.
-inline void StartEmptyPlot() {
+inline void StartEmptyPlot(orbalin::Engine& engine) {
   for (int s = 1; s <= kPlotSlotCount; ++s) {
-    Plots.SlotStatus[s] = 'n';
-    Plots.SlotRangeCount[s] = 0;
+    engine.Plots.SlotStatus[s] = 'n';
+    engine.Plots.SlotRangeCount[s] = 0;
   }
-  Plots.PlotXMin = Plots.PlotYMin = Plots.PlotXMax = Plots.PlotYMax = 0;
+  engine.Plots.PlotXMin = engine.Plots.PlotYMin = engine.Plots.PlotXMax = engine.Plots.PlotYMax = 0;
 }
 
 // Slot Slot holds the tokens of Postfix (each followed by ","), is active and of the given form, and has
 // no range yet: a range added later starts with the plain style.
-inline void DefineSlot(int slot, const std::string& postfix, const char* form = "y=fx") {
+inline void DefineSlot(orbalin::Engine& engine, int slot, const std::string& postfix, const char* form = "y=fx") {
   std::string rest = postfix;
   int count = 0;
   for (int comma = Pos(",", rest); comma > 0; comma = Pos(",", rest)) {
-    Plots.PlotSlots[slot].Tokens[++count] = Copy(rest, 1, comma - 1);
+    engine.Plots.PlotSlots[slot].Tokens[++count] = Copy(rest, 1, comma - 1);
     Delete(rest, 1, comma);
   }
-  Plots.SlotTokenCount[slot] = static_cast<uint16_t>(count);
-  Plots.SlotStatus[slot] = 'y';
-  Plots.CurveForm[slot] = form;
-  Plots.SlotRangeCount[slot] = 0;
-  for (FixedString<3>& style : Plots.RangeStyle[slot]) style = "";
-  Plots.SlotColor[slot] = kSlotOwnColor;
+  engine.Plots.SlotTokenCount[slot] = static_cast<uint16_t>(count);
+  engine.Plots.SlotStatus[slot] = 'y';
+  engine.Plots.CurveForm[slot] = form;
+  engine.Plots.SlotRangeCount[slot] = 0;
+  for (FixedString<3>& style : engine.Plots.RangeStyle[slot]) style = "";
+  engine.Plots.SlotColor[slot] = kSlotOwnColor;
 }
 
-inline void AddRange(int slot, double lo, double hi, const char* style = "") {
-  const int r = ++Plots.SlotRangeCount[slot];
-  Plots.PlotSlots[slot].RangeLo[r] = lo;
-  Plots.PlotSlots[slot].RangeHi[r] = hi;
-  Plots.RangeStyle[slot][r] = style;
+inline void AddRange(orbalin::Engine& engine, int slot, double lo, double hi, const char* style = "") {
+  const int r = ++engine.Plots.SlotRangeCount[slot];
+  engine.Plots.PlotSlots[slot].RangeLo[r] = lo;
+  engine.Plots.PlotSlots[slot].RangeHi[r] = hi;
+  engine.Plots.RangeStyle[slot][r] = style;
 }
 
 // The value of Postfix at (X, Y) through slot 1, evaluated from Table as the sampling pass hands the
 // slot over; Start is the caller's variable before the call.
-inline double EvaluateWith(EvalRecord& table, const std::string& postfix, double x, double y = 0, double start = -777) {
-  StartEmptyPlot();
-  DefineSlot(1, postfix);
-  ClassifyPlotTokens();
-  CopySlotToEvalRecord(1, table);
+inline double EvaluateWith(orbalin::Engine& engine, EvalRecord& table, const std::string& postfix, double x,
+                           double y = 0, double start = -777) {
+  StartEmptyPlot(engine);
+  DefineSlot(engine, 1, postfix);
+  ClassifyPlotTokens(engine);
+  CopySlotToEvalRecord(engine, 1, table);
   double result = start;
-  EvalPostfix(1, table, result, x, y);
+  EvalPostfix(engine, 1, table, result, x, y);
   return result;
 }
 
-inline double Evaluate(const std::string& postfix, double x, double y = 0, double start = -777) {
+inline double Evaluate(orbalin::Engine& engine, const std::string& postfix, double x, double y = 0,
+                       double start = -777) {
   EvalRecord table;
-  return EvaluateWith(table, postfix, x, y, start);
+  return EvaluateWith(engine, table, postfix, x, y, start);
 }
 
 // The render state of a 96-dpi render 800 wide with a 2000 x 400 strip drawn through a recording
 // canvas, and fresh plot samples.
 class PlotStateFixture {
  public:
-  PlotStateFixture() {
-    Figures.FigureScale = kScale96;
-    Plots.PlotStep = 1.0001 * 2.54 / 96;
+  explicit PlotStateFixture(orbalin::Engine& engine) : engine(engine) {
+    engine.Figures.FigureScale = kScale96;
+    engine.Plots.PlotStep = 1.0001 * 2.54 / 96;
     Document.LineUnit = 10;
     Document.CharUnit = 10;
     Document.DocWidth = 800;
     Document.PenY = 0;
     Document.ContentWidth = 20;
     Document.ContentHeight = 20;
-    Figures.FigureLeftFlag = 0;
-    Figures.FigureCaption = " ";
-    Figures.FigureHeight = 0;
+    engine.Figures.FigureLeftFlag = 0;
+    engine.Figures.FigureCaption = " ";
+    engine.Figures.FigureHeight = 0;
     const int32_t palette[11] = {0, 0xFF0000, 0xFF, 0x8000, 0xFF00FF, 0x000000, 0x80FF, 0xFF8000, 0x1007FFF, 0x8080, 0x17FFF};
-    for (int i = 0; i < 11; ++i) Plots.PlotPalette[i] = palette[i];
-    Plots.CreateSamples();
+    for (int i = 0; i < 11; ++i) engine.Plots.PlotPalette[i] = palette[i];
+    engine.Plots.CreateSamples();
     Painting.OffscreenBitmap = std::make_unique<gfx::Bitmap>(2000, 400);
     Painting.CanvasOverride = &canvas_;
-    StartEmptyPlot();
+    StartEmptyPlot(engine);
   }
   ~PlotStateFixture() {
     Painting.CanvasOverride = nullptr;
     Painting.OffscreenBitmap.reset();
-    Plots.ReleaseSamples();
+    engine.Plots.ReleaseSamples();
   }
   gfx::RecordingCanvas& Canvas() { return canvas_; }
 
  private:
+  orbalin::Engine& engine;
   gfx::RecordingCanvas canvas_;
 };
 

@@ -10,12 +10,15 @@
 #include "base/abandon.h"
 #include "engine/document/driver.h"
 #include "engine/document/plot_blocks.h"
+#include "engine/engine.h"
 #include "tests/plots/plot_test_support.h"
 
 namespace orbalin {
 namespace {
 
 class PlotReader : public ::testing::Test {
+ protected:
+  orbalin::Engine engine;  // the test's own
  protected:
   // The document's lines; line 1 is the figure header. Reads the block as the figure reader does and
   // returns the line the reader left.
@@ -24,41 +27,42 @@ class PlotReader : public ::testing::Test {
     for (int i = 1; i <= kMaxDocLines; ++i) Document.DocLines[i] = " ";
     for (const std::string& line : lines) Document.DocLines[++Document.DocLineCount] = line;
     uint16_t line = 1;
-    StartPlotWalk();
-    StartPlotFigure();
-    read_ = ReadPlotLines(line);
+    StartPlotWalk(engine);
+    StartPlotFigure(engine);
+    read_ = ReadPlotLines(engine, line);
     return line;
   }
   std::string Tokens(int slot) {
     std::string text;
-    for (int i = 1; i <= Plots.SlotTokenCount[slot]; ++i) text += Plots.PlotSlots[slot].Tokens[i].str() + ",";
+    for (int i = 1; i <= engine.Plots.SlotTokenCount[slot]; ++i)
+      text += engine.Plots.PlotSlots[slot].Tokens[i].str() + ",";
     return text;
   }
   bool read_ = false;
-  testing_support::PlotStateFixture state_;
+  testing_support::PlotStateFixture state_{engine};
 };
 
 TEST_F(PlotReader, ParabolaWithOneWideRange) {
   Document.PenY = 50;
   EXPECT_EQ(Read({"$Fig.", "&&FK:1 $$y,x,2,^,=,$$ 2[-2, 2]", "next"}), 2);
   EXPECT_TRUE(read_);
-  EXPECT_EQ(Plots.SlotStatus[1], 'y');
+  EXPECT_EQ(engine.Plots.SlotStatus[1], 'y');
   EXPECT_EQ(Tokens(1), "y,x,2,^,=,");
-  EXPECT_EQ(Plots.CurveForm[1].str(), "y=fx");
-  ASSERT_EQ(Plots.SlotRangeCount[1], 1);
-  EXPECT_EQ(Plots.RangeStyle[1][1].str(), "2");
-  EXPECT_EQ(Plots.PlotSlots[1].RangeLo[1], -2);
-  EXPECT_EQ(Plots.PlotSlots[1].RangeHi[1], 2);
-  EXPECT_EQ(Plots.SlotColor[1], kSlotOwnColor);
-  EXPECT_EQ(Plots.PlotXMin, -2);
-  EXPECT_EQ(Plots.PlotXMax, 2);
-  EXPECT_EQ(Plots.PlotYMin, 0);
-  EXPECT_EQ(Plots.PlotYMax, 4);               // widened by the sampled values
-  EXPECT_EQ(Figures.FigureHeight, 151 + 40);  // Round(4 * 37.795...) + 4 line units
+  EXPECT_EQ(engine.Plots.CurveForm[1].str(), "y=fx");
+  ASSERT_EQ(engine.Plots.SlotRangeCount[1], 1);
+  EXPECT_EQ(engine.Plots.RangeStyle[1][1].str(), "2");
+  EXPECT_EQ(engine.Plots.PlotSlots[1].RangeLo[1], -2);
+  EXPECT_EQ(engine.Plots.PlotSlots[1].RangeHi[1], 2);
+  EXPECT_EQ(engine.Plots.SlotColor[1], kSlotOwnColor);
+  EXPECT_EQ(engine.Plots.PlotXMin, -2);
+  EXPECT_EQ(engine.Plots.PlotXMax, 2);
+  EXPECT_EQ(engine.Plots.PlotYMin, 0);
+  EXPECT_EQ(engine.Plots.PlotYMax, 4);               // widened by the sampled values
+  EXPECT_EQ(engine.Figures.FigureHeight, 151 + 40);  // Round(4 * 37.795...) + 4 line units
   EXPECT_EQ(Document.PenY, 50 + 191 + 30);
   EXPECT_EQ(Document.ContentWidth, 800);
   EXPECT_EQ(Document.ContentHeight, Document.PenY);
-  EXPECT_FALSE(Plots.PlotPending);
+  EXPECT_FALSE(engine.Plots.PlotPending);
 }
 
 TEST_F(PlotReader, NumberAgainstANameIsAProduct) {
@@ -74,7 +78,7 @@ TEST_F(PlotReader, NumberAgainstANameIsAProduct) {
   for (const Case& c : cases) {
     Read({"$Fig", std::string("&&FK:1 $$") + c.formula + "$$ [-1,1]"});
     EXPECT_EQ(Tokens(1), c.tokens) << c.formula;
-    EXPECT_EQ(Plots.CurveForm[1].str(), "y=fx") << c.formula;
+    EXPECT_EQ(engine.Plots.CurveForm[1].str(), "y=fx") << c.formula;
   }
 }
 
@@ -98,13 +102,13 @@ TEST_F(PlotReader, PlotsWhatTheFormulaIsDrawnAs) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.formula);
     std::string document = std::string("$Fig\r&&FK:1 $$") + c.formula + "$$ [1.5,3]";
-    ASSERT_FALSE(ProcessDocumentFormulas(document).has_value());
+    ASSERT_FALSE(ProcessDocumentFormulas(engine, document).has_value());
     const int lineEnd = Pos("\r", document);
     Read({Copy(document, 1, lineEnd - 1), CopyFrom(document, lineEnd + 1)});
-    ASSERT_GT(Plots.RangeSampleEnd[1][1], 30);
-    for (int i = Plots.RangeSampleBase[1][1] + 1; i <= Plots.RangeSampleEnd[1][1]; ++i) {
-      const double x = Plots.PlotSamples[1].X[i];
-      EXPECT_NEAR(Plots.PlotSamples[1].Y[i], c.value(x), 1e-9 * (1 + std::fabs(c.value(x)))) << "at x = " << x;
+    ASSERT_GT(engine.Plots.RangeSampleEnd[1][1], 30);
+    for (int i = engine.Plots.RangeSampleBase[1][1] + 1; i <= engine.Plots.RangeSampleEnd[1][1]; ++i) {
+      const double x = engine.Plots.PlotSamples[1].X[i];
+      EXPECT_NEAR(engine.Plots.PlotSamples[1].Y[i], c.value(x), 1e-9 * (1 + std::fabs(c.value(x)))) << "at x = " << x;
     }
   }
 }
@@ -121,53 +125,53 @@ TEST_F(PlotReader, CurveFormAndTheRangeItWidens) {
   };
   for (const Case& c : cases) {
     Read({"$Fig", c.line});
-    EXPECT_EQ(Plots.CurveForm[1].str(), c.form) << c.line;
-    EXPECT_DOUBLE_EQ(Plots.PlotXMin, c.xMin) << c.line;
-    EXPECT_DOUBLE_EQ(Plots.PlotXMax, c.xMax) << c.line;
-    EXPECT_DOUBLE_EQ(Plots.PlotYMin, c.yMin) << c.line;
-    EXPECT_DOUBLE_EQ(Plots.PlotYMax, c.yMax) << c.line;
+    EXPECT_EQ(engine.Plots.CurveForm[1].str(), c.form) << c.line;
+    EXPECT_DOUBLE_EQ(engine.Plots.PlotXMin, c.xMin) << c.line;
+    EXPECT_DOUBLE_EQ(engine.Plots.PlotXMax, c.xMax) << c.line;
+    EXPECT_DOUBLE_EQ(engine.Plots.PlotYMin, c.yMin) << c.line;
+    EXPECT_DOUBLE_EQ(engine.Plots.PlotYMax, c.yMax) << c.line;
   }
 }
 
 TEST_F(PlotReader, ColoursRangesAndContinuationLines) {
   Read({"$Fig", "&&FK:2$$y,x,=,$$1/2[0,1]3[2,3]cl_03", "&&FK:5$$y,x,=,$$[0,1]", "&& 2[1.5, 2.5]", "FK:1$$y,1,=,$$[0,1]",
         "&&FK:2$$y,x,-.,=,$$[0,0.5]"});
-  EXPECT_EQ(Plots.SlotColor[5], kSlotOwnColor);
-  EXPECT_EQ(Plots.SlotColor[2], kSlotOwnColor);  // the second line for slot 2 replaced the first
+  EXPECT_EQ(engine.Plots.SlotColor[5], kSlotOwnColor);
+  EXPECT_EQ(engine.Plots.SlotColor[2], kSlotOwnColor);  // the second line for slot 2 replaced the first
   EXPECT_EQ(Tokens(2), "y,x,-.,=,");
-  ASSERT_EQ(Plots.SlotRangeCount[2], 1);
-  ASSERT_EQ(Plots.SlotRangeCount[5], 2);  // the continuation line's range, its "&&" left out
-  EXPECT_EQ(Plots.RangeStyle[5][2].str(), "2");
-  EXPECT_EQ(Plots.PlotSlots[5].RangeLo[2], 1.5);
-  EXPECT_EQ(Plots.SlotStatus[1], 'y');  // a line without "&&" still counts
-  for (int s : {3, 4, 6, 7, 8, 9, 10}) EXPECT_EQ(Plots.SlotStatus[s], 'n') << s;
+  ASSERT_EQ(engine.Plots.SlotRangeCount[2], 1);
+  ASSERT_EQ(engine.Plots.SlotRangeCount[5], 2);  // the continuation line's range, its "&&" left out
+  EXPECT_EQ(engine.Plots.RangeStyle[5][2].str(), "2");
+  EXPECT_EQ(engine.Plots.PlotSlots[5].RangeLo[2], 1.5);
+  EXPECT_EQ(engine.Plots.SlotStatus[1], 'y');  // a line without "&&" still counts
+  for (int s : {3, 4, 6, 7, 8, 9, 10}) EXPECT_EQ(engine.Plots.SlotStatus[s], 'n') << s;
 
   Read({"$Fig", "&&FK:2$$y,x,=,$$1/2[0,1]3[2,3]cl_03"});
-  EXPECT_EQ(Plots.SlotColor[2], Plots.PlotPalette[3]);
-  ASSERT_EQ(Plots.SlotRangeCount[2], 2);
-  EXPECT_EQ(Plots.RangeStyle[2][1].str(), "1/2");
-  EXPECT_EQ(Plots.RangeStyle[2][2].str(), "3");
+  EXPECT_EQ(engine.Plots.SlotColor[2], engine.Plots.PlotPalette[3]);
+  ASSERT_EQ(engine.Plots.SlotRangeCount[2], 2);
+  EXPECT_EQ(engine.Plots.RangeStyle[2][1].str(), "1/2");
+  EXPECT_EQ(engine.Plots.RangeStyle[2][2].str(), "3");
 }
 
 TEST_F(PlotReader, DerivativeRequestIsDroppedFromTheFormula) {
   Read({"$Fig", "&&FK:1$$y,x,2,^,=,rund(),$$[0,1]"});
   EXPECT_EQ(Tokens(1), "y,x,2,^,=,");
-  EXPECT_EQ(Plots.CurveForm[1].str(), "y=fx");
+  EXPECT_EQ(engine.Plots.CurveForm[1].str(), "y=fx");
 }
 
 TEST_F(PlotReader, BlockEndsAtTheFirstLineWithoutAPlot) {
   EXPECT_EQ(Read({"$Fig", "&&FK:1$$y,x,=,$$[0,1]", "P:A(0,0)", "FK:2$$y,x,=,$$[0,1]"}), 2);
-  EXPECT_EQ(Plots.SlotStatus[2], 'n');
+  EXPECT_EQ(engine.Plots.SlotStatus[2], 'n');
   EXPECT_EQ(Read({"$Fig", "&&P:A(0,0)"}), 1);
   EXPECT_FALSE(read_);
 }
 
 TEST_F(PlotReader, ANewFigureStartsANewPlot) {
   Read({"$Fig", "&&FK:1$$y,x,=,$$[-3,1]"});
-  EXPECT_EQ(Plots.PlotXMin, -3);
+  EXPECT_EQ(engine.Plots.PlotXMin, -3);
   Read({"$Fig", "&&FK:2$$y,x,=,$$[0,1]"});
-  EXPECT_EQ(Plots.SlotStatus[1], 'n');
-  EXPECT_EQ(Plots.PlotXMin, 0);
+  EXPECT_EQ(engine.Plots.SlotStatus[1], 'n');
+  EXPECT_EQ(engine.Plots.PlotXMin, 0);
 }
 
 TEST_F(PlotReader, MalformedLinesReadWithoutHarm) {
@@ -209,11 +213,11 @@ TEST_F(PlotReader, FragmentSoupsEndInAPlotOrAnAbandon) {
     }
     ++drawn;
     for (int s = 1; s <= kPlotSlotCount; ++s) {
-      if (Plots.SlotStatus[s] != 'y') continue;
-      EXPECT_LE(Plots.SlotRangeCount[s], kPlotRangeCapacity);
-      for (int r = 1; r <= Plots.SlotRangeCount[s]; ++r) {
-        EXPECT_LE(Plots.RangeSampleBase[s][r], Plots.RangeSampleEnd[s][r]);
-        EXPECT_LE(Plots.RangeSampleEnd[s][r], kPlotSamplePoints);
+      if (engine.Plots.SlotStatus[s] != 'y') continue;
+      EXPECT_LE(engine.Plots.SlotRangeCount[s], kPlotRangeCapacity);
+      for (int r = 1; r <= engine.Plots.SlotRangeCount[s]; ++r) {
+        EXPECT_LE(engine.Plots.RangeSampleBase[s][r], engine.Plots.RangeSampleEnd[s][r]);
+        EXPECT_LE(engine.Plots.RangeSampleEnd[s][r], kPlotSamplePoints);
       }
     }
   }

@@ -66,7 +66,7 @@ TEST_F(PlotRender, PlotFarTallerThanWideIsCutToItsWidth) {
   for (const Case& c : cases) {
     ASSERT_TRUE(Render(c.document)) << c.document << ": " << reason;
     EXPECT_EQ(Document.ContentHeight, c.plotHeight + 30 - 10) << c.document;
-    ReleaseRender();
+    ReleaseRender(engine);
   }
 }
 
@@ -118,7 +118,7 @@ TEST_F(PlotRender, NumberAgainstANameIsAProduct) {
 TEST_F(PlotRender, PlotWiderThanTheDrawingStartsAtItsLeftEdge) {
   ASSERT_TRUE(Render("$Fig. Wide plot\r&&FK:1 $$y=x^2/5$$ 2[-5,5]\rAfter.", 300)) << reason;
   // 378 pixels wide in a drawing 300 wide: no width is left free, so nothing is placed left of 0
-  EXPECT_EQ(Plots.PlotLeft, 0);
+  EXPECT_EQ(engine.Plots.PlotLeft, 0);
   EXPECT_EQ(Document.ContentWidth, 378 + 10 + 10);  // to the axis letter right of the axis's end
   // the caption's first letter at the left edge, two line units above the plot's bottom
   const int captionTop = 189 + 40 - 10;  // the plot Round(5 * 37.795...) + 4 line units high
@@ -184,7 +184,7 @@ constexpr double kLeastCurveContrast = 2;
 TEST_F(PlotRender, EveryPaletteColourStandsOutOnWhite) {
   ASSERT_TRUE(Render("$Fig\r&&FK:1 $$y=x$$ [0,1]")) << reason;
   for (int s = 1; s <= kPlotSlotCount; ++s)
-    EXPECT_GE(ContrastOnWhite(static_cast<uint32_t>(Plots.PlotPalette[s]) & 0xFFFFFF), kLeastCurveContrast)
+    EXPECT_GE(ContrastOnWhite(static_cast<uint32_t>(engine.Plots.PlotPalette[s]) & 0xFFFFFF), kLeastCurveContrast)
         << "palette entry " << s;
 }
 
@@ -198,7 +198,7 @@ TEST_F(PlotRender, CurveOfPaletteEntryFiveIsVisible) {
       for (int x = 242; x <= 244; ++x)
         darkest = std::max(darkest, ContrastOnWhite(Painting.OutputBitmap->Pixel(x, y) & 0xFFFFFF));
     EXPECT_GE(darkest, kLeastCurveContrast) << plot;
-    ReleaseRender();
+    ReleaseRender(engine);
   }
 }
 

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "base/abandon.h"
+#include "engine/engine.h"
 #include "engine/figures/plot_sampling.h"
 #include "tests/plots/plot_test_support.h"
 
@@ -18,114 +19,117 @@ using testing_support::kScale96;
 
 class PlotSampling : public ::testing::Test {
  protected:
+  orbalin::Engine engine;  // the test's own
+ protected:
   // Classifies and samples; the plot range is first widened by the ranges as the reader does.
   void Sample() {
     for (int s = 1; s <= kPlotSlotCount; ++s) {
-      if (Plots.SlotStatus[s] != 'y') continue;
-      for (int r = 1; r <= Plots.SlotRangeCount[s]; ++r) {
-        double& lo = Plots.CurveForm[s] == "x=fy" ? Plots.PlotYMin : Plots.PlotXMin;
-        double& hi = Plots.CurveForm[s] == "x=fy" ? Plots.PlotYMax : Plots.PlotXMax;
-        lo = std::min(lo, Plots.PlotSlots[s].RangeLo[r]);
-        hi = std::max(hi, Plots.PlotSlots[s].RangeHi[r]);
+      if (engine.Plots.SlotStatus[s] != 'y') continue;
+      for (int r = 1; r <= engine.Plots.SlotRangeCount[s]; ++r) {
+        double& lo = engine.Plots.CurveForm[s] == "x=fy" ? engine.Plots.PlotYMin : engine.Plots.PlotXMin;
+        double& hi = engine.Plots.CurveForm[s] == "x=fy" ? engine.Plots.PlotYMax : engine.Plots.PlotXMax;
+        lo = std::min(lo, engine.Plots.PlotSlots[s].RangeLo[r]);
+        hi = std::max(hi, engine.Plots.PlotSlots[s].RangeHi[r]);
       }
     }
-    ClassifyPlotTokens();
-    SamplePlots();
+    ClassifyPlotTokens(engine);
+    SamplePlots(engine);
   }
-  testing_support::PlotStateFixture state_;
+  testing_support::PlotStateFixture state_{engine};
 };
 
 TEST_F(PlotSampling, UnitRangeStepsAPixelAndEndsOnItsEnd) {
-  DefineSlot(1, "y,x,=,");
-  AddRange(1, 0, 1);
+  DefineSlot(engine, 1, "y,x,=,");
+  AddRange(engine, 1, 0, 1);
   Sample();
-  EXPECT_EQ(Plots.RangeSampleBase[1][1], 0);
-  ASSERT_EQ(Plots.RangeSampleEnd[1][1], 39);
-  for (int k = 0; k <= 37; ++k) EXPECT_NEAR(Plots.PlotSamples[1].X[k + 1], k * Plots.PlotStep, 1e-12) << k;
-  EXPECT_EQ(Plots.PlotSamples[1].X[39], 1);
-  for (int i = 1; i <= 39; ++i) EXPECT_NEAR(Plots.PlotSamples[1].Y[i], Plots.PlotSamples[1].X[i], 1e-14);
-  EXPECT_EQ(Plots.PlotYMin, 0);
-  EXPECT_EQ(Plots.PlotYMax, 1);
-  EXPECT_EQ(Figures.FigureHeight, 78);  // Round(37.795...) + 4 line units
+  EXPECT_EQ(engine.Plots.RangeSampleBase[1][1], 0);
+  ASSERT_EQ(engine.Plots.RangeSampleEnd[1][1], 39);
+  for (int k = 0; k <= 37; ++k)
+    EXPECT_NEAR(engine.Plots.PlotSamples[1].X[k + 1], k * engine.Plots.PlotStep, 1e-12) << k;
+  EXPECT_EQ(engine.Plots.PlotSamples[1].X[39], 1);
+  for (int i = 1; i <= 39; ++i) EXPECT_NEAR(engine.Plots.PlotSamples[1].Y[i], engine.Plots.PlotSamples[1].X[i], 1e-14);
+  EXPECT_EQ(engine.Plots.PlotYMin, 0);
+  EXPECT_EQ(engine.Plots.PlotYMax, 1);
+  EXPECT_EQ(engine.Figures.FigureHeight, 78);  // Round(37.795...) + 4 line units
 }
 
 TEST_F(PlotSampling, BaseIndexIsThePixelOffsetOfTheRangeStart) {
-  DefineSlot(1, "y,x,2,*,=,");
-  AddRange(1, -1, 0);
-  AddRange(1, 0.5, 0.6);
+  DefineSlot(engine, 1, "y,x,2,*,=,");
+  AddRange(engine, 1, -1, 0);
+  AddRange(engine, 1, 0.5, 0.6);
   Sample();
-  EXPECT_EQ(Plots.PlotXMin, -1);
-  EXPECT_EQ(Plots.RangeSampleBase[1][1], 0);
-  EXPECT_EQ(Plots.RangeSampleBase[1][2], 57);  // Round(1.5 * 37.795...)
-  EXPECT_EQ(Plots.PlotSamples[1].X[58], 0.5);
-  EXPECT_EQ(Plots.PlotSamples[1].Y[58], 1);
-  EXPECT_EQ(Plots.PlotYMin, -2);
-  EXPECT_NEAR(Plots.PlotYMax, 1.2, 1e-14);
+  EXPECT_EQ(engine.Plots.PlotXMin, -1);
+  EXPECT_EQ(engine.Plots.RangeSampleBase[1][1], 0);
+  EXPECT_EQ(engine.Plots.RangeSampleBase[1][2], 57);  // Round(1.5 * 37.795...)
+  EXPECT_EQ(engine.Plots.PlotSamples[1].X[58], 0.5);
+  EXPECT_EQ(engine.Plots.PlotSamples[1].Y[58], 1);
+  EXPECT_EQ(engine.Plots.PlotYMin, -2);
+  EXPECT_NEAR(engine.Plots.PlotYMax, 1.2, 1e-14);
 }
 
 TEST_F(PlotSampling, ZeroWidthRangeIsWidenedButStartsAtItsValue) {
-  DefineSlot(1, "y,x,=,");
-  AddRange(1, 2, 2);
+  DefineSlot(engine, 1, "y,x,=,");
+  AddRange(engine, 1, 2, 2);
   Sample();
-  EXPECT_DOUBLE_EQ(Plots.PlotSlots[1].RangeLo[1], 1.99);
-  EXPECT_DOUBLE_EQ(Plots.PlotSlots[1].RangeHi[1], 2.01);
-  EXPECT_EQ(Plots.RangeSampleBase[1][1], 75);  // from 1.99: Round(75.21)
-  ASSERT_EQ(Plots.RangeSampleEnd[1][1], 77);
-  EXPECT_EQ(Plots.PlotSamples[1].X[76], 2);
-  EXPECT_DOUBLE_EQ(Plots.PlotSamples[1].X[77], 2.01);
+  EXPECT_DOUBLE_EQ(engine.Plots.PlotSlots[1].RangeLo[1], 1.99);
+  EXPECT_DOUBLE_EQ(engine.Plots.PlotSlots[1].RangeHi[1], 2.01);
+  EXPECT_EQ(engine.Plots.RangeSampleBase[1][1], 75);  // from 1.99: Round(75.21)
+  ASSERT_EQ(engine.Plots.RangeSampleEnd[1][1], 77);
+  EXPECT_EQ(engine.Plots.PlotSamples[1].X[76], 2);
+  EXPECT_DOUBLE_EQ(engine.Plots.PlotSamples[1].X[77], 2.01);
 }
 
 TEST_F(PlotSampling, ReversedRangeGetsAtMostItsEnd) {
-  DefineSlot(1, "y,x,=,");
-  AddRange(1, 1, 0.99);  // within a step of its end: one sample at the end
-  AddRange(1, 2, 1);     // further: nothing
+  DefineSlot(engine, 1, "y,x,=,");
+  AddRange(engine, 1, 1, 0.99);  // within a step of its end: one sample at the end
+  AddRange(engine, 1, 2, 1);     // further: nothing
   Sample();
-  ASSERT_EQ(Plots.RangeSampleEnd[1][1] - Plots.RangeSampleBase[1][1], 1);
-  EXPECT_EQ(Plots.PlotSamples[1].X[Plots.RangeSampleEnd[1][1]], 0.99);
-  EXPECT_EQ(Plots.RangeSampleEnd[1][2], Plots.RangeSampleBase[1][2]);
+  ASSERT_EQ(engine.Plots.RangeSampleEnd[1][1] - engine.Plots.RangeSampleBase[1][1], 1);
+  EXPECT_EQ(engine.Plots.PlotSamples[1].X[engine.Plots.RangeSampleEnd[1][1]], 0.99);
+  EXPECT_EQ(engine.Plots.RangeSampleEnd[1][2], engine.Plots.RangeSampleBase[1][2]);
 }
 
 TEST_F(PlotSampling, SidewaysSlotWidensTheXRange) {
-  DefineSlot(1, "x,y,=,", "x=fy");
-  AddRange(1, -3, 5);
+  DefineSlot(engine, 1, "x,y,=,", "x=fy");
+  AddRange(engine, 1, -3, 5);
   Sample();
-  EXPECT_EQ(Plots.PlotXMin, -3);
-  EXPECT_EQ(Plots.PlotXMax, 5);
-  EXPECT_EQ(Plots.RangeSampleBase[1][1], 0);
-  EXPECT_EQ(Plots.PlotSamples[1].Y[1], -3);
-  EXPECT_EQ(Plots.PlotSamples[1].X[1], -3);
-  EXPECT_EQ(Plots.PlotSamples[1].Y[Plots.RangeSampleEnd[1][1]], 5);
+  EXPECT_EQ(engine.Plots.PlotXMin, -3);
+  EXPECT_EQ(engine.Plots.PlotXMax, 5);
+  EXPECT_EQ(engine.Plots.RangeSampleBase[1][1], 0);
+  EXPECT_EQ(engine.Plots.PlotSamples[1].Y[1], -3);
+  EXPECT_EQ(engine.Plots.PlotSamples[1].X[1], -3);
+  EXPECT_EQ(engine.Plots.PlotSamples[1].Y[engine.Plots.RangeSampleEnd[1][1]], 5);
 }
 
 TEST_F(PlotSampling, ImplicitSlotIsNotSampled) {
-  DefineSlot(2, "x,y,+,1,=,", "fxy=0");
-  AddRange(2, -1, 1);
-  Plots.RangeSampleBase[2][1] = 3;
-  Plots.RangeSampleEnd[2][1] = 9;
+  DefineSlot(engine, 2, "x,y,+,1,=,", "fxy=0");
+  AddRange(engine, 2, -1, 1);
+  engine.Plots.RangeSampleBase[2][1] = 3;
+  engine.Plots.RangeSampleEnd[2][1] = 9;
   Sample();
-  EXPECT_EQ(Plots.RangeSampleBase[2][1], Plots.RangeSampleEnd[2][1]);
-  for (int i = 1; i <= kPlotSamplePoints; ++i) ASSERT_EQ(Plots.PlotSamples[2].Y[i], 0);
-  EXPECT_EQ(Figures.FigureHeight, 40);
+  EXPECT_EQ(engine.Plots.RangeSampleBase[2][1], engine.Plots.RangeSampleEnd[2][1]);
+  for (int i = 1; i <= kPlotSamplePoints; ++i) ASSERT_EQ(engine.Plots.PlotSamples[2].Y[i], 0);
+  EXPECT_EQ(engine.Figures.FigureHeight, 40);
 }
 
 TEST_F(PlotSampling, ValueCarriesOverWhenNoOperatorIsComputed) {
-  DefineSlot(1, "y,x,=,");
-  AddRange(1, 0, 1);
-  DefineSlot(2, "y,");
-  AddRange(2, 0, 0.5);
+  DefineSlot(engine, 1, "y,x,=,");
+  AddRange(engine, 1, 0, 1);
+  DefineSlot(engine, 2, "y,");
+  AddRange(engine, 2, 0, 0.5);
   Sample();
-  for (int i = Plots.RangeSampleBase[2][1] + 1; i <= Plots.RangeSampleEnd[2][1]; ++i)
-    EXPECT_EQ(Plots.PlotSamples[2].Y[i], 1) << i;
+  for (int i = engine.Plots.RangeSampleBase[2][1] + 1; i <= engine.Plots.RangeSampleEnd[2][1]; ++i)
+    EXPECT_EQ(engine.Plots.PlotSamples[2].Y[i], 1) << i;
 }
 
 TEST_F(PlotSampling, ValueThatIsNotFiniteWidensNothing) {
-  DefineSlot(1, "y,1.797693135E308,=,");  // reads beyond the largest double
-  AddRange(1, 0, 1);
+  DefineSlot(engine, 1, "y,1.797693135E308,=,");  // reads beyond the largest double
+  AddRange(engine, 1, 0, 1);
   Sample();
-  ASSERT_EQ(Plots.RangeSampleEnd[1][1], 39);
-  EXPECT_TRUE(std::isinf(Plots.PlotSamples[1].Y[1]));
-  EXPECT_EQ(Plots.PlotYMax, 0);
-  EXPECT_EQ(Figures.FigureHeight, 40);
+  ASSERT_EQ(engine.Plots.RangeSampleEnd[1][1], 39);
+  EXPECT_TRUE(std::isinf(engine.Plots.PlotSamples[1].Y[1]));
+  EXPECT_EQ(engine.Plots.PlotYMax, 0);
+  EXPECT_EQ(engine.Figures.FigureHeight, 40);
 }
 
 // Outside a function's domain the curve has no value: such samples are gaps, also where the undefined
@@ -142,24 +146,24 @@ TEST_F(PlotSampling, ValuesOutsideTheDomainAreGaps) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.postfix);
-    testing_support::StartEmptyPlot();
-    DefineSlot(1, c.postfix);
-    AddRange(1, -2, 2);
+    testing_support::StartEmptyPlot(engine);
+    DefineSlot(engine, 1, c.postfix);
+    AddRange(engine, 1, -2, 2);
     Sample();
     int gaps = 0;
     double highest = 0;
-    for (int i = Plots.RangeSampleBase[1][1] + 1; i <= Plots.RangeSampleEnd[1][1]; ++i) {
-      const double x = Plots.PlotSamples[1].X[i], expected = c.value(x);
+    for (int i = engine.Plots.RangeSampleBase[1][1] + 1; i <= engine.Plots.RangeSampleEnd[1][1]; ++i) {
+      const double x = engine.Plots.PlotSamples[1].X[i], expected = c.value(x);
       if (std::isnan(expected)) {
         ++gaps;
-        EXPECT_FALSE(std::isfinite(Plots.PlotSamples[1].Y[i])) << "at x = " << x;
+        EXPECT_FALSE(std::isfinite(engine.Plots.PlotSamples[1].Y[i])) << "at x = " << x;
       } else {
-        EXPECT_NEAR(Plots.PlotSamples[1].Y[i], expected, 1e-12) << "at x = " << x;
+        EXPECT_NEAR(engine.Plots.PlotSamples[1].Y[i], expected, 1e-12) << "at x = " << x;
         highest = std::max(highest, expected);
       }
     }
     EXPECT_GT(gaps, 30);                       // the samples left of 0 (and right of 1 for arcsin)
-    EXPECT_NEAR(Plots.PlotYMax, highest, 1e-12);  // gaps widen nothing
+    EXPECT_NEAR(engine.Plots.PlotYMax, highest, 1e-12);  // gaps widen nothing
   }
 }
 
@@ -169,9 +173,9 @@ TEST_F(PlotSampling, MoreThan800SamplesAbandon) {
     bool abandons;
   } cases[] = {{0, 25, true}, {0, 21, false}, {20, 21.3, true}, {-21, 0, false}};
   for (const Case& c : cases) {
-    testing_support::StartEmptyPlot();
-    DefineSlot(1, "y,x,=,");
-    AddRange(1, c.lo, c.hi);
+    testing_support::StartEmptyPlot(engine);
+    DefineSlot(engine, 1, "y,x,=,");
+    AddRange(engine, 1, c.lo, c.hi);
     if (c.abandons)
       EXPECT_THROW(Sample(), RenderAbandoned) << c.lo << ".." << c.hi;
     else
@@ -183,13 +187,13 @@ TEST_F(PlotSampling, MoreThan800SamplesAbandon) {
 // range instead of making it as tall as they are: to a window as tall as the plot is wide (here 1 unit)
 // that holds the origin, where the axes stand, and lies towards the values.
 TEST_F(PlotSampling, HugeValuesNarrowTheRangeInsteadOfAbandoning) {
-  DefineSlot(1, "y,1E300,=,");
-  AddRange(1, 0, 1);
+  DefineSlot(engine, 1, "y,1E300,=,");
+  AddRange(engine, 1, 0, 1);
   ASSERT_NO_THROW(Sample());
-  EXPECT_TRUE(Plots.ClipY);
-  EXPECT_DOUBLE_EQ(Plots.PlotYMin, 0);
-  EXPECT_DOUBLE_EQ(Plots.PlotYMax, 1);
-  EXPECT_EQ(Figures.FigureHeight, 38 + 40);  // Round(37.795...) and four line units
+  EXPECT_TRUE(engine.Plots.ClipY);
+  EXPECT_DOUBLE_EQ(engine.Plots.PlotYMin, 0);
+  EXPECT_DOUBLE_EQ(engine.Plots.PlotYMax, 1);
+  EXPECT_EQ(engine.Figures.FigureHeight, 38 + 40);  // Round(37.795...) and four line units
 }
 
 // A curve through a pole: the samples next to it are left out of the value range, which becomes a
@@ -209,14 +213,15 @@ TEST_F(PlotSampling, CurvesThroughAPoleGetAWindowAsTallAsThePlotIsWide) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.postfix);
-    testing_support::StartEmptyPlot();
-    DefineSlot(1, c.postfix, c.form);
-    AddRange(1, c.lo, c.hi);
+    testing_support::StartEmptyPlot(engine);
+    DefineSlot(engine, 1, c.postfix, c.form);
+    AddRange(engine, 1, c.lo, c.hi);
     ASSERT_NO_THROW(Sample());
     const bool alongY = std::string(c.form) == "y=fx";
-    const double low = alongY ? Plots.PlotYMin : Plots.PlotXMin, high = alongY ? Plots.PlotYMax : Plots.PlotXMax;
-    EXPECT_EQ(alongY ? Plots.ClipY : Plots.ClipX, true);
-    EXPECT_EQ(alongY ? Plots.ClipX : Plots.ClipY, false);
+    const double low = alongY ? engine.Plots.PlotYMin : engine.Plots.PlotXMin,
+                 high = alongY ? engine.Plots.PlotYMax : engine.Plots.PlotXMax;
+    EXPECT_EQ(alongY ? engine.Plots.ClipY : engine.Plots.ClipX, true);
+    EXPECT_EQ(alongY ? engine.Plots.ClipX : engine.Plots.ClipY, false);
     EXPECT_NEAR(high - low, c.hi - c.lo, 1e-9);
     EXPECT_LE(low, c.windowMin);
     EXPECT_GE(high, c.windowMax);
@@ -237,13 +242,13 @@ TEST_F(PlotSampling, CurvesWithoutAPoleKeepEveryValue) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.postfix);
-    testing_support::StartEmptyPlot();
-    DefineSlot(1, c.postfix);
-    AddRange(1, c.lo, c.hi);
+    testing_support::StartEmptyPlot(engine);
+    DefineSlot(engine, 1, c.postfix);
+    AddRange(engine, 1, c.lo, c.hi);
     ASSERT_NO_THROW(Sample());
-    EXPECT_FALSE(Plots.ClipY);
-    EXPECT_NEAR(Plots.PlotYMin, c.yMin, 1e-9);
-    EXPECT_NEAR(Plots.PlotYMax, c.yMax, 1e-9);
+    EXPECT_FALSE(engine.Plots.ClipY);
+    EXPECT_NEAR(engine.Plots.PlotYMin, c.yMin, 1e-9);
+    EXPECT_NEAR(engine.Plots.PlotYMax, c.yMax, 1e-9);
   }
 }
 

@@ -1,8 +1,8 @@
 // The host's render and items commands, run as a user runs them.
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 #include <png.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -15,7 +15,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/state/render_entries.h"
+#include "engine/engine.h"
 #include "tests/cli/host_process.h"
 #include "tests/cli/host_run_fixture.h"
 

@@ -82,11 +82,12 @@ const char* Describe(Outcome outcome) {
 }
 
 TEST(HostileDocuments, EndWithADrawingOrACleanAbandonAndKeepTheirLimits) {
+  orbalin::Engine engine;
   for (const HostileDocument& document : HostileDocuments()) {
     for (const int32_t width : {600, 1, 0, -40, 3000}) {
       if (width != 600 && !document.everyWidth) continue;
       SCOPED_TRACE(std::string(document.name) + " at width " + std::to_string(width));
-      const RenderCheck check = CheckRenderOutcome(document.text, width);
+      const RenderCheck check = CheckRenderOutcome(engine, document.text, width);
       ASSERT_EQ(check.Problem, "");
       // A clean render has no reason; an abandoned one has its own, at a limit of the engine.
       const Outcome outcome = check.Abandoned ? Outcome::Abandon : Outcome::Drawing;
@@ -104,17 +105,19 @@ TEST(HostileDocuments, EndWithADrawingOrACleanAbandonAndKeepTheirLimits) {
 // The editor asks for a drawing at least as tall as its control, which may be taller than any drawing
 // the document makes: the extent it is handed must still lie inside the bitmap.
 TEST(HostileDocuments, TheEditorsMinimumHeightStaysInsideTheDrawing) {
+  orbalin::Engine engine;
   for (const HostileDocument& document : HostileDocuments()) {
     if (!document.everyWidth) continue;
     for (const int32_t minHeight : {0, 1, 1199, 1201, 5000}) {
       SCOPED_TRACE(std::string(document.name) + " with the editor at height " + std::to_string(minHeight));
-      EXPECT_EQ(CheckRender(document.text, 300, minHeight), "");
+      EXPECT_EQ(CheckRender(engine, document.text, 300, minHeight), "");
     }
   }
 }
 
 // The typesetter meets the text of "__" runs as it stands: any bytes at all.
 TEST(HostileDocuments, RawRunTextReachesTheTypesetterSafely) {
+  orbalin::Engine engine;
   const std::vector<std::string> runs = {
       "",        ",",          ",,,,",        "^,",        "a,^,",       "a,b,c,d,e,f,/,/,",
       "(),",     "\x01,\x01,/,", Repeat("a,", 1300), Repeat("a,(),", 700),  AllBytesFrom(1, 255),
@@ -122,7 +125,7 @@ TEST(HostileDocuments, RawRunTextReachesTheTypesetterSafely) {
   };
   for (const std::string& run : runs) {
     SCOPED_TRACE(run.substr(0, 40));
-    EXPECT_EQ(CheckTypesetInput(run), "");
+    EXPECT_EQ(CheckTypesetInput(engine, run), "");
   }
 }
 

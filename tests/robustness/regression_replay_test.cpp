@@ -20,10 +20,12 @@ struct ReplayTarget {
   const char* folder;
   // Empty when the input ended with a result or an abandon at a limit of the engine: a fault of the
   // engine or memory that ran out is a problem too.
-  std::string (*check)(const std::string& input);
+  std::string (*check)(orbalin::Engine& engine, const std::string& input);
 };
 
-std::string CheckWholeDocument(const std::string& input) { return CheckRender(input, 600); }
+std::string CheckWholeDocument(orbalin::Engine& engine, const std::string& input) {
+  return CheckRender(engine, input, 600);
+}
 
 const ReplayTarget kTargets[] = {
     {"render_fuzz", CheckRenderInput},     {"typeset_fuzz", CheckTypesetInput},
@@ -54,13 +56,14 @@ TEST(FuzzRegressions, EveryFolderBelongsToATarget) {
 }
 
 TEST(FuzzRegressions, EveryKeptInputEndsWithAResultOrACleanAbandon) {
+  orbalin::Engine engine;  // one for every input replayed, as a fuzz run keeps one
   int replayed = 0;
   for (const ReplayTarget& target : kTargets) {
     const fs::path folder = fs::path(ORBALIN_REGRESSION_DIR) / target.folder;
     if (!fs::is_directory(folder)) continue;
     for (const fs::path& file : FilesIn(folder)) {
       SCOPED_TRACE(file.string());
-      EXPECT_EQ(target.check(ReadBytes(file)), "");
+      EXPECT_EQ(target.check(engine, ReadBytes(file)), "");
       ++replayed;
     }
   }

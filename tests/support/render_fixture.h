@@ -6,20 +6,22 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/state/render_entries.h"
+#include "engine/engine.h"
 
 namespace orbalin {
 
 class RenderFixture : public ::testing::Test {
  protected:
-  void TearDown() override { ReleaseRender(); }
+  orbalin::Engine engine;  // the test's own
+ protected:
+  void TearDown() override { ReleaseRender(engine); }
 
   // Renders Document Width wide in black on white; true when a drawing was handed over.
   bool Render(std::string document, int32_t width = 800) {
     RenderRequest request;
     request.Width = width;
     request.KeepRunRecords = keepRuns;
-    const RenderOutcome outcome = RenderDocument(document, request);
+    const RenderOutcome outcome = RenderDocument(engine, document, request);
     reason = outcome.Abandoned ? outcome.Abandoned->Reason : "";
     return outcome.Drawing != nullptr;
   }

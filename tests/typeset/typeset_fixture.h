@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/engine.h"
 #include "engine/state/document_state.h"
 #include "engine/state/paint_state.h"
-#include "engine/state/render_entries.h"
 #include "engine/state/typeset_state.h"
 #include "engine/typeset/typeset_core.h"
 #include "engine/typeset/typesetter.h"
@@ -43,11 +43,10 @@ inline std::ostream& operator<<(std::ostream& out, const RootBox& box) {
 // The render state a formula run is typeset in: units of 10 pixels, the work strip, fresh tables.
 class TypesetFixture : public ::testing::Test {
  protected:
-  void SetUp() override {
-    StartStandaloneRun();
-  }
-  void TearDown() override { ReleaseRender(); }
-
+  orbalin::Engine engine;  // the test's own
+ protected:
+  void SetUp() override { StartStandaloneRun(engine); }
+  void TearDown() override { ReleaseRender(engine); }
 
  public:
   // The items the painter would draw (owned by the root), in index order.

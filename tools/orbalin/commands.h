@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/engine.h"
 #include "tools/common/document_reader.h"
 
 namespace orbalin::cli {
@@ -67,8 +68,8 @@ constexpr int kExitOk = 0;
 constexpr int kExitFailure = 1;
 constexpr int kExitUsage = 2;
 
-int PostfixCommand(const Options& options);
-int RenderCommand(const Options& options);
-int ItemsCommand(const Options& options);
+int PostfixCommand(Engine& engine, const Options& options);
+int RenderCommand(Engine& engine, const Options& options);
+int ItemsCommand(Engine& engine, const Options& options);
 
 }  // namespace orbalin::cli

@@ -1,5 +1,5 @@
 #include "base/cp1251.h"
-#include "engine/state/render_entries.h"
+#include "engine/engine.h"
 #include "tools/orbalin/commands.h"
 
 namespace orbalin::cli {

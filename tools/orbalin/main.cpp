@@ -16,7 +16,7 @@ using namespace orbalin::cli;
 
 struct Command {
   const char* name;
-  int (*run)(const Options&);
+  int (*run)(orbalin::Engine&, const Options&);
   unsigned options;
   const char* usage;
 };
@@ -82,7 +82,8 @@ int main(int argc, char** argv) {
       return kExitUsage;
     }
     try {
-      return command.run(options);
+      orbalin::Engine engine;  // the run's own
+      return command.run(engine, options);
     } catch (const std::bad_alloc&) {
       std::cerr << "orbalin " << command.name << ": out of memory\n";
     } catch (const std::exception& failure) {

@@ -2,7 +2,7 @@
 
 #include "base/cp1251.h"
 #include "base/numbers.h"
-#include "engine/state/render_entries.h"
+#include "engine/engine.h"
 #include "tools/orbalin/commands.h"
 
 namespace orbalin::cli {

@@ -1,17 +1,17 @@
 #include <iostream>
 
-#include "engine/state/render_entries.h"
+#include "engine/engine.h"
 #include "tools/orbalin/commands.h"
 
 namespace orbalin::cli {
 
-int PostfixCommand(const Options& options) {
+int PostfixCommand(Engine& engine, const Options& options) {
   std::string text, error;
   if (!ReadDocument(options, text, error)) {
     std::cerr << "orbalin: " << error << "\n";
     return kExitFailure;
   }
-  if (const std::optional<Abandonment> abandoned = ProcessDocumentFormulas(text)) {
+  if (const std::optional<Abandonment> abandoned = ProcessDocumentFormulas(engine, text)) {
     std::cerr << "orbalin: postfix abandoned: " << abandoned->Reason << "\n";
     return kExitFailure;
   }

@@ -5,7 +5,7 @@
 #include <sstream>
 
 #include "base/cp1251.h"
-#include "engine/state/render_entries.h"
+#include "engine/engine.h"
 #include "platform/graphics/png_writer.h"
 #include "tools/orbalin/commands.h"
 
@@ -15,7 +15,7 @@ namespace {
 
 // Renders the document named in Options, keeping the run records when asked; null (with the message
 // printed) when it cannot be read or the render was abandoned. The render is released with the scope.
-std::unique_ptr<RenderScope> RenderOptionsDocument(const Options& options, bool keepRunRecords) {
+std::unique_ptr<RenderScope> RenderOptionsDocument(Engine& engine, const Options& options, bool keepRunRecords) {
   std::string text, error;
   if (!ReadDocument(options, text, error)) {
     std::cerr << "orbalin: " << error << "\n";
@@ -27,7 +27,7 @@ std::unique_ptr<RenderScope> RenderOptionsDocument(const Options& options, bool 
   request.TextColor = options.color;
   request.PlainTextColor = options.color;
   request.KeepRunRecords = keepRunRecords;
-  auto render = std::make_unique<RenderScope>(text, request);
+  auto render = std::make_unique<RenderScope>(engine, text, request);
   if (render->Outcome().Abandoned) {
     std::cerr << "orbalin: render abandoned: " << render->Outcome().Abandoned->Reason << "\n";
     return nullptr;
@@ -65,7 +65,7 @@ void PrintRun(std::ostream& out, const RunRecord& run) {
 
 }  // namespace
 
-int RenderCommand(const Options& options) {
+int RenderCommand(Engine& engine, const Options& options) {
   const std::string path = OutputPath(options);
   if (path.empty()) {
     std::cerr << "orbalin render: a document from standard input needs -o OUT.png (or -o - for standard output)\n";
@@ -79,7 +79,7 @@ int RenderCommand(const Options& options) {
               << "; name another file with -o\n";
     return kExitUsage;
   }
-  const std::unique_ptr<RenderScope> render = RenderOptionsDocument(options, false);
+  const std::unique_ptr<RenderScope> render = RenderOptionsDocument(engine, options, false);
   if (render == nullptr) return kExitFailure;
   const RenderOutcome& outcome = render->Outcome();
   // The size goes where the picture does not, and before a file is written: when the size cannot be
@@ -101,8 +101,8 @@ int RenderCommand(const Options& options) {
   return kExitOk;
 }
 
-int ItemsCommand(const Options& options) {
-  const std::unique_ptr<RenderScope> render = RenderOptionsDocument(options, true);
+int ItemsCommand(Engine& engine, const Options& options) {
+  const std::unique_ptr<RenderScope> render = RenderOptionsDocument(engine, options, true);
   if (render == nullptr) return kExitFailure;
   std::ostringstream out;
   for (const RunRecord& run : *render->Outcome().Runs) PrintRun(out, run);

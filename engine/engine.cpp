@@ -1,4 +1,4 @@
-#include "engine/state/render_entries.h"
+#include "engine/engine.h"
 
 #include <memory>
 
@@ -17,17 +17,17 @@ constexpr uint16_t kStandaloneUnit = 10;
 
 int32_t WidestDrawingWidth() { return static_cast<int32_t>(gfx::kMaxBitmapPixels / kDrawingStartHeight); }
 
-void ReleaseRender() {
+void ReleaseRender(Engine& engine) {
   Painting.OutputBitmap.reset();
   Painting.OffscreenBitmap.reset();
   Typesetting.ReleaseTables();
-  Plots.ReleaseSamples();
+  engine.Plots.ReleaseSamples();
   Document.RunRecords.clear();
 }
 
-void StartStandaloneRun() { StartStandaloneRun(kWorkStripWidth, kWorkStripHeight); }
+void StartStandaloneRun(Engine& engine) { StartStandaloneRun(engine, kWorkStripWidth, kWorkStripHeight); }
 
-void StartStandaloneRun(int stripWidth, int stripHeight) {
+void StartStandaloneRun(Engine& engine, int stripWidth, int stripHeight) {
   Document.LineUnit = kStandaloneUnit;
   Document.CharUnit = kStandaloneUnit;
   Painting.OffscreenBitmap = std::make_unique<gfx::Bitmap>(stripWidth, stripHeight);

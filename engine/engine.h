@@ -1,5 +1,5 @@
 #pragma once
-// The engine's entries for its hosts (the controls, the command line, the benchmarks, the fuzz
+// The engine's one entry for its hosts (the controls, the command line, the benchmarks, the fuzz
 // targets and tests): one call renders a document, one releases what a render made, and the formula
 // pass runs alone. Nothing outside the engine frees its tables or bitmaps itself.
 #include <cstdint>
@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "base/abandon.h"
+#include "engine/state/engine_state.h"
 #include "engine/state/run_record.h"
 
 namespace gfx {
@@ -17,13 +18,13 @@ class Bitmap;
 namespace orbalin {
 
 struct RenderRequest {
-  int32_t Width = 800;                  // the drawing width in pixels
-  int32_t BackgroundColor = 0xFFFFFF;   // 0xRRGGBB
-  int32_t TextColor = 0x000000;         // the formulas' colour, 0xRRGGBB
-  int32_t PlainTextColor = 0x000000;    // the colour of plain text, which the document does not set, 0xRRGGBB
+  int32_t Width = 800;                 // the drawing width in pixels
+  int32_t BackgroundColor = 0xFFFFFF;  // 0xRRGGBB
+  int32_t TextColor = 0x000000;        // the formulas' colour, 0xRRGGBB
+  int32_t PlainTextColor = 0x000000;   // the colour of plain text, which the document does not set, 0xRRGGBB
   // Set: render as the editor does, with a drawing at least this high and Width wide.
   std::optional<int32_t> EditorMinHeight;
-  bool KeepRunRecords = false;          // record every formula run drawn (the command line's listing)
+  bool KeepRunRecords = false;  // record every formula run drawn (the command line's listing)
 };
 
 // Why a render or a formula pass was abandoned, with the document line where it is known.
@@ -38,7 +39,7 @@ struct RenderOutcome {
   // The extent of the drawing from its top left (also after an abandoned render: how far it got).
   int32_t ContentWidth = 0;
   int32_t ContentHeight = 0;
-  bool DocumentNotEmpty = false;         // the render was handed a non-empty text
+  bool DocumentNotEmpty = false;  // the render was handed a non-empty text
   std::optional<Abandonment> Abandoned;
   const std::vector<RunRecord>* Runs = nullptr;  // the runs drawn, when asked to keep them
 };
@@ -50,29 +51,31 @@ int32_t WidestDrawingWidth();
 // Renders Text (windows-1251) as Request asks. After a drawing Text holds the processed document; after
 // an abandoned render it holds the text after its prefix forms and clean-ups, and nothing of the render
 // is kept.
-RenderOutcome RenderDocument(std::string& text, const RenderRequest& request);
+RenderOutcome RenderDocument(Engine& engine, std::string& text, const RenderRequest& request);
 
 // Frees what a render made: the drawing, the typesetting tables (their storage is kept for the next
 // render), the plot samples, the run records and any work strip. Harmless when there is nothing to free.
-void ReleaseRender();
+void ReleaseRender(Engine& engine);
 
 // A render from its constructor to its destructor, which releases it.
 class RenderScope {
  public:
-  RenderScope(std::string& text, const RenderRequest& request) : outcome_(RenderDocument(text, request)) {}
-  ~RenderScope() { ReleaseRender(); }
+  RenderScope(Engine& engine, std::string& text, const RenderRequest& request)
+      : engine_(engine), outcome_(RenderDocument(engine, text, request)) {}
+  ~RenderScope() { ReleaseRender(engine_); }
   RenderScope(const RenderScope&) = delete;
   RenderScope& operator=(const RenderScope&) = delete;
 
   const RenderOutcome& Outcome() const { return outcome_; }
 
  private:
+  Engine& engine_;
   RenderOutcome outcome_;
 };
 
 // The formula pass alone on a whole text (prefix forms, clean-ups, every formula in its postfix form),
 // with the failure handling of a render: nothing when it ran to its end.
-std::optional<Abandonment> ProcessDocumentFormulas(std::string& text);
+std::optional<Abandonment> ProcessDocumentFormulas(Engine& engine, std::string& text);
 
 // True for a text in the "<ff" wrapper, whose body loses its CR LF pairs and becomes one line.
 bool IsWrappedDocument(const std::string& text);
@@ -83,7 +86,7 @@ int32_t ToPlatformColor(int32_t rrggbb);
 // The state a formula run is typeset and painted in outside a render: units of 10 pixels, a work strip
 // of the given size (the usual one without) with the text font, fresh tables, row 1. ReleaseRender
 // ends it.
-void StartStandaloneRun();
-void StartStandaloneRun(int stripWidth, int stripHeight);
+void StartStandaloneRun(Engine& engine);
+void StartStandaloneRun(Engine& engine, int stripWidth, int stripHeight);
 
 }  // namespace orbalin
