@@ -19,9 +19,9 @@ constexpr int32_t kWidth = 800;
 // release, and the size of the drawing a render of the sum makes (0 x 0 when it was abandoned).
 void SetUpRun(orbalin::Engine& engine) { orbalin::StartStandaloneRun(engine); }
 
-void Typeset(const std::string& postfix) {
-  orbalin::TypesetFormula(postfix);
-  benchmark::DoNotOptimize(orbalin::Typesetting.ItemCount);
+void Typeset(orbalin::Engine& engine, const std::string& postfix) {
+  orbalin::TypesetFormula(engine, postfix);
+  benchmark::DoNotOptimize(engine.Typesetting.ItemCount);
 }
 
 void ReleaseRun(orbalin::Engine& engine) { orbalin::ReleaseRender(engine); }
@@ -43,7 +43,7 @@ void BM_TypesetLongSum(benchmark::State& state) {
       bench::MemsetSeconds(VisibleBytesOfRender(engine, bench::OneFormulaDocument(bench::LongSum(terms, false))));
   SetUpRun(engine);
   const std::string postfix = bench::LongSum(terms, true);
-  bench::RunBeside(state, baseline, [&] { Typeset(postfix); });
+  bench::RunBeside(state, baseline, [&] { Typeset(engine, postfix); });
   ReleaseRun(engine);
   state.SetComplexityN(terms);
 }

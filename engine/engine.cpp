@@ -18,22 +18,22 @@ constexpr uint16_t kStandaloneUnit = 10;
 int32_t WidestDrawingWidth() { return static_cast<int32_t>(gfx::kMaxBitmapPixels / kDrawingStartHeight); }
 
 void ReleaseRender(Engine& engine) {
-  Painting.OutputBitmap.reset();
-  Painting.OffscreenBitmap.reset();
-  Typesetting.ReleaseTables();
+  engine.Painting.OutputBitmap.reset();
+  engine.Painting.OffscreenBitmap.reset();
+  engine.Typesetting.ReleaseTables();
   engine.Plots.ReleaseSamples();
-  Document.RunRecords.clear();
+  engine.Document.RunRecords.clear();
 }
 
 void StartStandaloneRun(Engine& engine) { StartStandaloneRun(engine, kWorkStripWidth, kWorkStripHeight); }
 
 void StartStandaloneRun(Engine& engine, int stripWidth, int stripHeight) {
-  Document.LineUnit = kStandaloneUnit;
-  Document.CharUnit = kStandaloneUnit;
-  Painting.OffscreenBitmap = std::make_unique<gfx::Bitmap>(stripWidth, stripHeight);
-  UseTextFont(Painting.OffscreenBitmap->GetCanvas());
-  Typesetting.CreateTables();
-  Typesetting.FormulaSlot = 1;
+  engine.Document.LineUnit = kStandaloneUnit;
+  engine.Document.CharUnit = kStandaloneUnit;
+  engine.Painting.OffscreenBitmap = std::make_unique<gfx::Bitmap>(stripWidth, stripHeight);
+  UseTextFont(engine, engine.Painting.OffscreenBitmap->GetCanvas());
+  engine.Typesetting.CreateTables();
+  engine.Typesetting.FormulaSlot = 1;
 }
 
 }  // namespace orbalin

@@ -56,12 +56,12 @@ inline RenderCheck CheckRenderOutcome(Engine& engine, std::string text, int32_t 
   const RenderScope render(engine, text, request);
   const RenderOutcome& outcome = render.Outcome();
   std::string problem;
-  if (Painting.OffscreenBitmap != nullptr || !engine.Plots.PlotSamples.empty()) {
+  if (engine.Painting.OffscreenBitmap != nullptr || !engine.Plots.PlotSamples.empty()) {
     problem = "the work strip or the plot samples outlive the render";
   } else if (outcome.Drawing == nullptr) {
     problem = outcome.Abandoned ? AbandonProblem("render", outcome.Abandoned->Kind, outcome.Abandoned->Reason)
                                 : "no drawing and no abandon reason";
-    if (problem.empty() && (Typesetting.FormulaNodes.Allocated() || Typesetting.LayoutItems.Allocated()))
+    if (problem.empty() && (engine.Typesetting.FormulaNodes.Allocated() || engine.Typesetting.LayoutItems.Allocated()))
       problem = "an abandoned render keeps its typesetting tables";
   } else if (outcome.Abandoned) {
     problem = "a drawing with an abandon reason: " + outcome.Abandoned->Reason;
@@ -100,18 +100,18 @@ inline std::string CheckFormulaPassInput(Engine& engine, const std::string& inpu
 // formula run outside a render, started afresh for every input.
 inline std::string CheckTypesetInput(Engine& engine, const std::string& input) {
   StartStandaloneRun(engine);
-  Painting.BackColor = 0xFFFFFF;
-  Painting.ForeColor = 0;
-  Painting.CanvasOverride = nullptr;
-  TypesetState& ts = Typesetting;
+  engine.Painting.BackColor = 0xFFFFFF;
+  engine.Painting.ForeColor = 0;
+  engine.Painting.CanvasOverride = nullptr;
+  TypesetState& ts = engine.Typesetting;
   std::string problem;
   try {
-    TypesetFormula(input);
+    TypesetFormula(engine, input);
     if (ts.ItemCount > kRunCapacity || (ts.TokenCount > 0 && (ts.OperandA < 1 || ts.OperandA > kRunCapacity)))
       problem = "typeset run outside its row: " + std::to_string(ts.ItemCount) + " items, root " +
                 std::to_string(ts.OperandA);
     else
-      PaintFormula(ts.ItemCount, 10, 10);
+      PaintFormula(engine, ts.ItemCount, 10, 10);
   } catch (const RenderAbandoned& abandoned) {
     problem = AbandonProblem("typesetting", abandoned.Kind(), abandoned.what());
   }

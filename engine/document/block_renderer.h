@@ -6,6 +6,7 @@
 
 #include "base/abandon.h"
 #include "engine/state/document_state.h"
+#include "engine/state/engine_state.h"
 #include "engine/state/typeset_records.h"
 
 namespace orbalin {
@@ -20,17 +21,17 @@ struct RunBox {
 // Puts runs 1..RunCount of the current line, with their Boxes, on one main text line below PenY:
 // sets MainLineTop and RunTop, moves RunX past the earlier runs' boxes, and returns the line's descent
 // (the most any box reaches below the main line's top).
-int64_t PlaceRunsOnLine(const RunBox boxes[]);
+int64_t PlaceRunsOnLine(Engine& engine, const RunBox boxes[]);
 
 // Grows the work strip (never shrinks it) so that it holds Width x Height pixels; the new area is
 // background. Past the bitmap pixel budget the render is abandoned.
-void EnsureStripSize(int64_t width, int64_t height);
+void EnsureStripSize(Engine& engine, int64_t width, int64_t height);
 
 // Widens ContentWidth and ContentHeight to reach Right and Bottom; past 32 bits the render is abandoned
 // with Reason.
-void WidenContent(int64_t right, int64_t bottom, const AbandonReason& reason);
+void WidenContent(Engine& engine, int64_t right, int64_t bottom, const AbandonReason& reason);
 
 // Draws text line Line of DocLines at PenY and advances PenY, ContentWidth and ContentHeight.
-void RenderTextLine(uint16_t line);
+void RenderTextLine(Engine& engine, uint16_t line);
 
 }  // namespace orbalin

@@ -44,42 +44,42 @@ const TextRewrite kDerivativeShorthands[] = {
 };
 
 void ResetRenderState(Engine& engine, const RenderRequest& request) {
-  Document.DocWidth = request.Width;
-  Document.BreakWidth = request.Width;
-  Document.ContentWidth = 20;
-  Document.ContentHeight = 20;
-  Document.EditorMode = request.EditorMinHeight ? 1 : 0;
-  Document.EditorMinHeight = request.EditorMinHeight.value_or(0);
-  Document.KeepRunRecords = request.KeepRunRecords;
+  engine.Document.DocWidth = request.Width;
+  engine.Document.BreakWidth = request.Width;
+  engine.Document.ContentWidth = 20;
+  engine.Document.ContentHeight = 20;
+  engine.Document.EditorMode = request.EditorMinHeight ? 1 : 0;
+  engine.Document.EditorMinHeight = request.EditorMinHeight.value_or(0);
+  engine.Document.KeepRunRecords = request.KeepRunRecords;
   engine.Figures.FigureScale = gfx::kScreenPixelsPerInch / 2.54;
   const double unitsPerPixel = 2.54 / gfx::kScreenPixelsPerInch;  // centimetres
   engine.Plots.PlotStep = 1.0001 * unitsPerPixel;
-  Document.LineUnit = kStartUnit;
-  Document.CharUnit = kStartUnit;
+  engine.Document.LineUnit = kStartUnit;
+  engine.Document.CharUnit = kStartUnit;
   for (int i = 0; i < 11; ++i) engine.Plots.PlotPalette[i] = kPlotPalette[i];
 }
 
-std::unique_ptr<gfx::Bitmap> FilledBitmap(int width, int height) {
+std::unique_ptr<gfx::Bitmap> FilledBitmap(Engine& engine, int width, int height) {
   auto bitmap = std::make_unique<gfx::Bitmap>();
   gfx::Canvas& canvas = bitmap->GetCanvas();
-  canvas.brush.color = Painting.BackColor;
+  canvas.brush.color = engine.Painting.BackColor;
   canvas.brush.style = gfx::BrushStyle::Solid;
   bitmap->SetSize(width, height);  // every pixel takes the brush colour
   return bitmap;
 }
 
-void CreateRenderBitmaps(int32_t width) {
+void CreateRenderBitmaps(Engine& engine, int32_t width) {
   if (width < 0) Abandon(reason::kNegativeDrawingWidth, {std::to_string(width)});
-  Painting.OffscreenBitmap = FilledBitmap(kWorkStripWidth, kWorkStripHeight);
-  Painting.OffscreenBitmap->GetCanvas().brush.style = gfx::BrushStyle::Clear;
-  Painting.OutputBitmap = FilledBitmap(width, kDrawingStartHeight);
+  engine.Painting.OffscreenBitmap = FilledBitmap(engine, kWorkStripWidth, kWorkStripHeight);
+  engine.Painting.OffscreenBitmap->GetCanvas().brush.style = gfx::BrushStyle::Clear;
+  engine.Painting.OutputBitmap = FilledBitmap(engine, width, kDrawingStartHeight);
 }
 
 // Why the work was abandoned: the failure's text, with the document line where it is known.
-Abandonment AbandonmentAt(AbandonKind kind, const std::string& failure) {
+Abandonment AbandonmentAt(Engine& engine, AbandonKind kind, const std::string& failure) {
   const std::string text = failure.empty() ? reason::kUnknownFailure.Text : failure;
-  const int32_t line = Document.LineAtWork;
-  Document.LineAtWork = 0;
+  const int32_t line = engine.Document.LineAtWork;
+  engine.Document.LineAtWork = 0;
   return {kind, line > 0 ? "line " + std::to_string(line) + ": " + text : text};
 }
 
@@ -87,19 +87,19 @@ Abandonment AbandonmentAt(AbandonKind kind, const std::string& failure) {
 // was abandoned. A reason of the engine's own keeps its kind; anything else that stops the work is a
 // fault, or memory that ran out.
 template <typename Work>
-std::optional<Abandonment> AbandonmentOf(Work work) {
-  Document.LineAtWork = 0;
+std::optional<Abandonment> AbandonmentOf(Engine& engine, Work work) {
+  engine.Document.LineAtWork = 0;
   try {
     work();
     return std::nullopt;
   } catch (const RenderAbandoned& abandoned) {
-    return AbandonmentAt(abandoned.Kind(), abandoned.what());
+    return AbandonmentAt(engine, abandoned.Kind(), abandoned.what());
   } catch (const std::bad_alloc&) {
-    return AbandonmentAt(reason::kOutOfMemory.Kind, reason::kOutOfMemory.Text);
+    return AbandonmentAt(engine, reason::kOutOfMemory.Kind, reason::kOutOfMemory.Text);
   } catch (const std::exception& failure) {
-    return AbandonmentAt(AbandonKind::InternalFault, failure.what());
+    return AbandonmentAt(engine, AbandonKind::InternalFault, failure.what());
   } catch (...) {
-    return AbandonmentAt(reason::kUnknownFailure.Kind, reason::kUnknownFailure.Text);
+    return AbandonmentAt(engine, reason::kUnknownFailure.Kind, reason::kUnknownFailure.Text);
   }
 }
 
@@ -281,7 +281,7 @@ void ApplyCleanUps(std::string& text) {
   text = kept;
 }
 
-std::string ProcessFormula(const std::string& formula) {
+std::string ProcessFormula(Engine& engine, const std::string& formula) {
   std::string f = StripFormulaBlanks(formula);
   MarkPartialProducts(f);
   FormulaSource = CompleteFormula(f);
@@ -289,24 +289,24 @@ std::string ProcessFormula(const std::string& formula) {
   FormulaSource = CompleteFormula(FormulaSource);
   ExpandDerivativeShorthands(FormulaSource);
   ReplaceSetLetters(FormulaSource);
-  ParseFormula(FormulaSource);
-  ReplaceUntilGone(Document.PostfixFormula, "\\(),", "\\,");
-  AnswerDerivativeRequests(Document.PostfixFormula);
-  if (Contains(Document.PostfixFormula, "s?,")) Simplify(Document.PostfixFormula);
-  return Document.PostfixFormula;
+  ParseFormula(engine, FormulaSource);
+  ReplaceUntilGone(engine.Document.PostfixFormula, "\\(),", "\\,");
+  AnswerDerivativeRequests(engine.Document.PostfixFormula);
+  if (Contains(engine.Document.PostfixFormula, "s?,")) Simplify(engine.Document.PostfixFormula);
+  return engine.Document.PostfixFormula;
 }
 
-void RunFormulaPass(std::string& document) {
+void RunFormulaPass(Engine& engine, std::string& document) {
   // A processed formula is enclosed in "$%" marks, and the search for the next "$$" goes on from the
   // start of its postfix form. The opening mark moves forward in every round and may not pass position
   // 65535, so the pass ends. The line of each formula is counted on from the one before.
-  Document.LineAtWork = 1;
+  engine.Document.LineAtWork = 1;
   std::string done;  // the processed document before the scan position
   TextAhead ahead(document);
   for (;;) {
     const std::size_t p = ahead.Find(notation::kFormulaMark, 0);
     if (p == std::string::npos) break;
-    Document.LineAtWork += static_cast<int32_t>(ahead.Count('\r', p));
+    engine.Document.LineAtWork += static_cast<int32_t>(ahead.Count('\r', p));
     RequireMarkPosition(done.size() + p + 2);
     ahead[p + 1] = '%';
     std::size_t q = ahead.Find(notation::kFormulaMark, p + 2);
@@ -318,53 +318,53 @@ void RunFormulaPass(std::string& document) {
     if (done.size() + q + 1 == 3) ahead.InsertChar(q++, notation::kEmptyFormula[0]);
     ahead[q + 1] = '%';
     ahead.MoveFrontTo(done, p + 2);
-    ahead.PutInFront(ProcessFormula(ahead.TakeFront(q - p - 2)));
+    ahead.PutInFront(ProcessFormula(engine, ahead.TakeFront(q - p - 2)));
   }
-  Document.LineAtWork = 0;
+  engine.Document.LineAtWork = 0;
   ahead.MoveFrontTo(done, ahead.Size());
   document = ReplaceEvery(done, notation::kProcessedFormulaMark, notation::kFormulaMark);
 }
 
 void PrepareRender(Engine& engine, const RenderRequest& request) {
-  Painting.BackColor = static_cast<gfx::Color>(ToPlatformColor(request.BackgroundColor));
-  Painting.ForeColor = static_cast<gfx::Color>(ToPlatformColor(request.TextColor));
-  Painting.PlainTextColor = static_cast<gfx::Color>(ToPlatformColor(request.PlainTextColor));
+  engine.Painting.BackColor = static_cast<gfx::Color>(ToPlatformColor(request.BackgroundColor));
+  engine.Painting.ForeColor = static_cast<gfx::Color>(ToPlatformColor(request.TextColor));
+  engine.Painting.PlainTextColor = static_cast<gfx::Color>(ToPlatformColor(request.PlainTextColor));
   ResetRenderState(engine, request);
-  CreateRenderBitmaps(request.Width);
-  Typesetting.CreateTables();
+  CreateRenderBitmaps(engine, request.Width);
+  engine.Typesetting.CreateTables();
   engine.Plots.CreateSamples();
 }
 
 RenderOutcome RenderDocument(Engine& engine, std::string& text, const RenderRequest& request) {
   RenderOutcome outcome;
   outcome.DocumentNotEmpty = !text.empty();
-  outcome.Abandoned = AbandonmentOf([&] {
+  outcome.Abandoned = AbandonmentOf(engine, [&] {
     ApplyPrefixForms(text);
     ApplyCleanUps(text);
     PrepareRender(engine, request);
     std::string document = text;
-    RunFormulaPass(document);
+    RunFormulaPass(engine, document);
     LayoutDocument(engine, document);
-    Painting.OffscreenBitmap.reset();
+    engine.Painting.OffscreenBitmap.reset();
     engine.Plots.ReleaseSamples();
     text = document;
   });
   if (outcome.Abandoned) {
     ReleaseRender(engine);
   } else {
-    outcome.Drawing = Painting.OutputBitmap.get();
-    outcome.Runs = &Document.RunRecords;
+    outcome.Drawing = engine.Painting.OutputBitmap.get();
+    outcome.Runs = &engine.Document.RunRecords;
   }
-  outcome.ContentWidth = Document.ContentWidth;
-  outcome.ContentHeight = Document.ContentHeight;
+  outcome.ContentWidth = engine.Document.ContentWidth;
+  outcome.ContentHeight = engine.Document.ContentHeight;
   return outcome;
 }
 
 std::optional<Abandonment> ProcessDocumentFormulas(Engine& engine, std::string& text) {
-  return AbandonmentOf([&] {
+  return AbandonmentOf(engine, [&] {
     ApplyPrefixForms(text);
     ApplyCleanUps(text);
-    RunFormulaPass(text);
+    RunFormulaPass(engine, text);
   });
 }
 

@@ -1,5 +1,5 @@
 #pragma once
-// The steps of a render (RenderDocument, declared with the other entries in render_entries.h), for
+// The steps of a render (RenderDocument, declared with the other entries in engine/engine.h), for
 // tests.
 #include <cstdint>
 #include <string>
@@ -20,9 +20,9 @@ void ApplyPrefixForms(std::string& text);
 void ApplyCleanUps(std::string& text);
 
 // Replaces the text of every formula between "$$" marks by its postfix form.
-void RunFormulaPass(std::string& document);
+void RunFormulaPass(Engine& engine, std::string& document);
 // One formula's text prepared, parsed and answered: its postfix form (also left in PostfixFormula).
-std::string ProcessFormula(const std::string& formula);
+std::string ProcessFormula(Engine& engine, const std::string& formula);
 
 // Steps of the preparation of one formula, in the order ProcessFormula applies them.
 // Blank removal that keeps one blank where removing the blanks would join two "$" into a mark.

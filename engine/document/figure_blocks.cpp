@@ -29,9 +29,9 @@ constexpr int kTallestDiagram = 220;
 constexpr int32_t kPointBoxStart = 2000;   // and when a figure's points are read: 2000 and -2000
 
 // Line Line of the document, or nothing past its end.
-const std::string& DocumentLine(int line) {
+const std::string& DocumentLine(Engine& engine, int line) {
   static const std::string kNone;
-  return line >= 1 && line <= Document.DocLineCount ? Document.DocLines[line] : kNone;
+  return line >= 1 && line <= engine.Document.DocLineCount ? engine.Document.DocLines[line] : kNone;
 }
 
 std::string WithoutBlanks(const std::string& s) { return ReplaceEvery(s, " ", ""); }
@@ -58,16 +58,16 @@ void ReadHeader(Engine& engine, const std::string& header) {
 }
 
 void DrawCaptionAlone(Engine& engine) {
-  gfx::Canvas& canvas = Painting.Canvas();
+  gfx::Canvas& canvas = engine.Painting.Canvas();
   const int64_t width = canvas.TextWidth(engine.Figures.FigureCaption);
-  const int64_t bottom = static_cast<int64_t>(Document.PenY) +
-                         std::max<int>(canvas.TextHeight(engine.Figures.FigureCaption), 2 * Document.LineUnit);
-  EnsureStripSize(width, bottom);
-  canvas.font.color = Painting.ForeColor;
-  canvas.TextOut(0, Document.PenY, engine.Figures.FigureCaption);
+  const int64_t bottom = static_cast<int64_t>(engine.Document.PenY) +
+                         std::max<int>(canvas.TextHeight(engine.Figures.FigureCaption), 2 * engine.Document.LineUnit);
+  EnsureStripSize(engine, width, bottom);
+  canvas.font.color = engine.Painting.ForeColor;
+  canvas.TextOut(0, engine.Document.PenY, engine.Figures.FigureCaption);
   canvas.font.color = kFigureBlack;
-  Document.PenY = I32(static_cast<int64_t>(Document.PenY) + 2 * Document.LineUnit);
-  WidenContent(width, std::max<int64_t>(bottom, Document.PenY), reason::kFigureBeyond32Bits);
+  engine.Document.PenY = I32(static_cast<int64_t>(engine.Document.PenY) + 2 * engine.Document.LineUnit);
+  WidenContent(engine, width, std::max<int64_t>(bottom, engine.Document.PenY), reason::kFigureBeyond32Bits);
 }
 
 void DrawBitmapFigure(Engine& engine, const std::string& body, int b) {
@@ -77,18 +77,18 @@ void DrawBitmapFigure(Engine& engine, const std::string& body, int b) {
   gfx::Bitmap picture;
   std::string error;
   if (!gfx::LoadBmp(path, picture, error)) Abandon(reason::kFigurePictureUnreadable, {error});
-  gfx::Canvas& canvas = Painting.Canvas();
-  const int64_t captionTop = static_cast<int64_t>(Document.PenY) + picture.Height() + Document.LineUnit;
+  gfx::Canvas& canvas = engine.Painting.Canvas();
+  const int64_t captionTop = static_cast<int64_t>(engine.Document.PenY) + picture.Height() + engine.Document.LineUnit;
   const int64_t captionWidth = canvas.TextWidth(engine.Figures.FigureCaption);
-  const int64_t bottom = captionTop + 3 * Document.LineUnit;
+  const int64_t bottom = captionTop + 3 * engine.Document.LineUnit;
   const int64_t width =
-      std::max<int64_t>(engine.Figures.FigureLeftFlag == 0 ? Document.DocWidth : picture.Width(), captionWidth);
-  EnsureStripSize(std::max<int64_t>(width, picture.Width()), bottom);
-  canvas.Draw(0, Document.PenY, picture);
+      std::max<int64_t>(engine.Figures.FigureLeftFlag == 0 ? engine.Document.DocWidth : picture.Width(), captionWidth);
+  EnsureStripSize(engine, std::max<int64_t>(width, picture.Width()), bottom);
+  canvas.Draw(0, engine.Document.PenY, picture);
   canvas.font.color = kFigureBlack;
   canvas.TextOut(0, I32(captionTop), engine.Figures.FigureCaption);
-  Document.PenY = I32(bottom);
-  WidenContent(width, Document.PenY, reason::kFigureBeyond32Bits);
+  engine.Document.PenY = I32(bottom);
+  WidenContent(engine, width, engine.Document.PenY, reason::kFigureBeyond32Bits);
 }
 
 void DrawDiagramFigure(Engine& engine, const std::string& body, int m) {
@@ -97,19 +97,20 @@ void DrawDiagramFigure(Engine& engine, const std::string& body, int m) {
   engine.Figures.FigureMinX = I32(static_cast<int64_t>(engine.Figures.FigureMaxX) - engine.Figures.FigureMinX);
   // Diagrams are centred on the drawing width whatever the header asks, so they claim that width, and
   // more when their caption reaches further.
-  const int64_t width = std::max<int64_t>(Document.DocWidth, DiagramCaptionRight(engine, kind));
-  EnsureStripSize(std::max<int64_t>(width, kWidestDiagramReach), static_cast<int64_t>(Document.PenY) + kTallestDiagram);
+  const int64_t width = std::max<int64_t>(engine.Document.DocWidth, DiagramCaptionRight(engine, kind));
+  EnsureStripSize(engine, std::max<int64_t>(width, kWidestDiagramReach),
+                  static_cast<int64_t>(engine.Document.PenY) + kTallestDiagram);
   DrawBuiltinDiagram(engine, kind, engine.Figures.FigureMinX, engine.Figures.FigureHeight);
-  Document.PenY = I32(static_cast<int64_t>(Document.PenY) + engine.Figures.FigureHeight);
-  WidenContent(width, Document.PenY, reason::kFigureBeyond32Bits);
+  engine.Document.PenY = I32(static_cast<int64_t>(engine.Document.PenY) + engine.Figures.FigureHeight);
+  WidenContent(engine, width, engine.Document.PenY, reason::kFigureBeyond32Bits);
 }
 
 // Label offset of a point by the modifier written between its name and its bracket.
-void SetLabelOffset(FigurePoint& point, const std::string& modifier) {
-  const double centred = Trunc(-static_cast<long double>(Document.CharUnit) / 2);
-  const double left = -3 - Trunc(3.0L * Document.CharUnit / 2);
-  const double middle = -Trunc(static_cast<long double>(Document.LineUnit) / 2);
-  const double above = -3 - Trunc(3.0L * Document.LineUnit / 2);
+void SetLabelOffset(Engine& engine, FigurePoint& point, const std::string& modifier) {
+  const double centred = Trunc(-static_cast<long double>(engine.Document.CharUnit) / 2);
+  const double left = -3 - Trunc(3.0L * engine.Document.CharUnit / 2);
+  const double middle = -Trunc(static_cast<long double>(engine.Document.LineUnit) / 2);
+  const double above = -3 - Trunc(3.0L * engine.Document.LineUnit / 2);
   struct Place {
     const char* modifier;
     double dx, dy;
@@ -130,10 +131,10 @@ void SetLabelOffset(FigurePoint& point, const std::string& modifier) {
 
 bool IsIndexCharacter(char c) { return c == '"' || c == '\'' || c == '_' || (c >= '0' && c <= '9'); }
 
-void SetNameAndLabel(FigurePoint& point, const std::string& nameText) {
+void SetNameAndLabel(Engine& engine, FigurePoint& point, const std::string& nameText) {
   const int nameLength = Length(nameText) >= 2 && IsIndexCharacter(CharAt(nameText, 2)) ? 2 : 1;
   point.Name = Copy(nameText, 1, nameLength);
-  SetLabelOffset(point, Length(nameText) == 1 ? std::string() : CopyFrom(nameText, nameLength + 1));
+  SetLabelOffset(engine, point, Length(nameText) == 1 ? std::string() : CopyFrom(nameText, nameLength + 1));
 }
 
 // Reads the point entry at the front of Text (its name, "(" or "[", "x,y" and the closing bracket) and
@@ -145,7 +146,7 @@ void ReadPoint(Engine& engine, std::string& text) {
   Require(fig.PointCount < kMaxFigurePoints, reason::kTooManyFigurePoints);
   FigurePoint& point = fig.PointTable[++fig.PointCount];
   point.Bracket = open;
-  SetNameAndLabel(point, Cut(Copy(text, 1, o - 1), 4));
+  SetNameAndLabel(engine, point, Cut(Copy(text, 1, o - 1), 4));
   Delete(text, 1, o);
   // "x,y" up to the closing bracket; a missing comma leaves y at 0.
   const std::string numbers = CutBefore(text, open == '(' ? ")" : "]");
@@ -171,10 +172,10 @@ void ReadPoints(Engine& engine, uint16_t& line) {
   fig.FigureMaxX = -kPointBoxStart;
   fig.FigureMinY = kPointBoxStart;
   fig.FigureMaxY = -kPointBoxStart;
-  std::string text = WithoutBlanks(DocumentLine(line));
+  std::string text = WithoutBlanks(DocumentLine(engine, line));
   Delete(text, 1, Pos("P:", text) + 1);
   while (true) {
-    const std::string& next = DocumentLine(line + 1);
+    const std::string& next = DocumentLine(engine, line + 1);
     const int mark = Pos(notation::kContinuationMark, next);
     if (!(mark == 1 || mark == 2) || !Contains(next, "P:")) break;
     const std::string more = WithoutBlanks(next);
@@ -309,7 +310,7 @@ void ReadTexts(Engine& engine, const std::string& line) {
 // The box takes in the cell of every text of the line, measured in the font the texts are drawn in;
 // a text's position is the top-left corner of its cell.
 void TakeTextsIntoFigureBox(Engine& engine, const std::string& line) {
-  gfx::Canvas& canvas = Painting.Canvas();
+  gfx::Canvas& canvas = engine.Painting.Canvas();
   const gfx::Font font = canvas.font;
   UseFigureTextFont(engine, canvas);
   std::string text = TextEntries(line);
@@ -327,29 +328,31 @@ bool HasCaption(Engine& engine) { return engine.Figures.FigureCaption != " "; }
 // Where the block after a geometry figure starts: three line units below the figure, or a text line's
 // room below the top of its caption when the caption reaches further.
 int64_t GeometryFigureBottom(Engine& engine) {
-  const int64_t bottom = static_cast<int64_t>(Document.PenY) + engine.Figures.FigureHeight + 3 * Document.LineUnit;
+  const int64_t bottom =
+      static_cast<int64_t>(engine.Document.PenY) + engine.Figures.FigureHeight + 3 * engine.Document.LineUnit;
   if (!HasCaption(engine)) return bottom;
-  const int64_t captionRoom =
-      std::max<int64_t>(2 * Document.LineUnit, Painting.Canvas().TextHeight(engine.Figures.FigureCaption));
-  return std::max<int64_t>(bottom, GeometryCaptionY(engine, Document.PenY) + captionRoom);
+  const int64_t captionRoom = std::max<int64_t>(2 * engine.Document.LineUnit,
+                                                engine.Painting.Canvas().TextHeight(engine.Figures.FigureCaption));
+  return std::max<int64_t>(bottom, GeometryCaptionY(engine, engine.Document.PenY) + captionRoom);
 }
 
 int64_t GeometryCaptionRight(Engine& engine) {
   return HasCaption(engine) ? GeometryCaptionX(engine, 0) +
-                                  static_cast<int64_t>(Painting.Canvas().TextWidth(engine.Figures.FigureCaption))
+                                  static_cast<int64_t>(engine.Painting.Canvas().TextWidth(engine.Figures.FigureCaption))
                             : 0;
 }
 
 // The extent a geometry figure claims: its height below PenY with the caption, and its width.
 void ClaimGeometryExtent(Engine& engine, int64_t& width, int64_t& height) {
-  height = std::max<int64_t>(Document.ContentHeight, GeometryFigureBottom(engine)) + 2 * Document.LineUnit;
+  height =
+      std::max<int64_t>(engine.Document.ContentHeight, GeometryFigureBottom(engine)) + 2 * engine.Document.LineUnit;
   // The drawing's width, or more when the box reaches further, with room for a label right of it.
   const int64_t boxRight =
-      static_cast<int64_t>(FigureFrameX(engine, 0)) + engine.Figures.FigureMaxX + 2 * Document.CharUnit;
-  width = engine.Figures.FigureLeftFlag == 1
-              ? static_cast<int64_t>(engine.Figures.FigureMaxX) - engine.Figures.FigureMinX + 4 * Document.CharUnit
-              : std::max<int64_t>(Document.DocWidth, boxRight);
-  width = std::max<int64_t>({width, Document.ContentWidth, GeometryCaptionRight(engine)});
+      static_cast<int64_t>(FigureFrameX(engine, 0)) + engine.Figures.FigureMaxX + 2 * engine.Document.CharUnit;
+  width = engine.Figures.FigureLeftFlag == 1 ? static_cast<int64_t>(engine.Figures.FigureMaxX) -
+                                                   engine.Figures.FigureMinX + 4 * engine.Document.CharUnit
+                                             : std::max<int64_t>(engine.Document.DocWidth, boxRight);
+  width = std::max<int64_t>({width, engine.Document.ContentWidth, GeometryCaptionRight(engine)});
 }
 
 // The lines of a geometry figure after its points, each known by its key.
@@ -366,8 +369,8 @@ ItemLine ItemLineKind(const std::string& line) {
 
 // Reads and draws the item lines after Line, up to the first line without a key; Line moves to the last.
 void ReadGeometryItems(Engine& engine, uint16_t& line) {
-  for (; line < Document.DocLineCount; ++line) {
-    const std::string& next = DocumentLine(line + 1);
+  for (; line < engine.Document.DocLineCount; ++line) {
+    const std::string& next = DocumentLine(engine, line + 1);
     switch (ItemLineKind(next)) {
       case ItemLine::Segments:
         ReadSegments(engine, next);
@@ -392,8 +395,8 @@ void ReadGeometryItems(Engine& engine, uint16_t& line) {
 // The figure's box, so far that of its points, takes in the texts, circles, ellipses and arcs of the
 // item lines after Line, so that the figure is placed, sized and captioned below all of them.
 void TakeItemsIntoFigureBox(Engine& engine, uint16_t line) {
-  for (; line < Document.DocLineCount; ++line) {
-    const std::string& next = DocumentLine(line + 1);
+  for (; line < engine.Document.DocLineCount; ++line) {
+    const std::string& next = DocumentLine(engine, line + 1);
     const ItemLine kind = ItemLineKind(next);
     if (kind == ItemLine::None) return;
     if (kind == ItemLine::Circles) TakeCircleCommandsIntoFigureBox(engine, next);
@@ -405,7 +408,7 @@ void TakeItemsIntoFigureBox(Engine& engine, uint16_t line) {
 // The figure's height from its box, and its points turned so that y points down.
 void TurnFigurePoints(Engine& engine) {
   FigureState& fig = engine.Figures;
-  fig.FigureHeight = I32(static_cast<int64_t>(fig.FigureMaxY) - fig.FigureMinY + 3 * Document.LineUnit);
+  fig.FigureHeight = I32(static_cast<int64_t>(fig.FigureMaxY) - fig.FigureMinY + 3 * engine.Document.LineUnit);
   for (int i = 1; i <= fig.PointCount; ++i) fig.PointTable[i].Y = fig.FigureHeight - fig.PointTable[i].Y;
 }
 
@@ -415,14 +418,15 @@ void DrawGeometryFigure(Engine& engine, uint16_t& line) {
   TurnFigurePoints(engine);
   int64_t width = 0, height = 0;
   ClaimGeometryExtent(engine, width, height);
-  EnsureStripSize(width, height);
+  EnsureStripSize(engine, width, height);
   ReadGeometryItems(engine, line);
   for (int i = 1; i <= engine.Figures.TextCount; ++i)
     engine.Figures.TextTable[i].Y = engine.Figures.FigureHeight - engine.Figures.TextTable[i].Y;
-  PaintFigureOverlay(engine, 0, Document.PenY);
-  Document.PenY = I32(GeometryFigureBottom(engine));  // measured with the font the caption was drawn in
-  Document.ContentWidth = I32(std::max(width, GeometryCaptionRight(engine)));
-  Document.ContentHeight = I32(std::max<int64_t>(Document.ContentHeight, Document.PenY) + 2 * Document.LineUnit);
+  PaintFigureOverlay(engine, 0, engine.Document.PenY);
+  engine.Document.PenY = I32(GeometryFigureBottom(engine));  // measured with the font the caption was drawn in
+  engine.Document.ContentWidth = I32(std::max(width, GeometryCaptionRight(engine)));
+  engine.Document.ContentHeight =
+      I32(std::max<int64_t>(engine.Document.ContentHeight, engine.Document.PenY) + 2 * engine.Document.LineUnit);
 }
 
 }  // namespace
@@ -432,10 +436,10 @@ int FigureHeaderPos(const std::string& line) { return PosOfEither(notation::kFig
 void StartFigureWalk(Engine& engine) { StartPlotWalk(engine); }
 
 bool ReadFigureBlock(Engine& engine, uint16_t& line) {
-  UseTextFont(Painting.Canvas());
-  ReadHeader(engine, DocumentLine(line));
+  UseTextFont(engine, engine.Painting.Canvas());
+  ReadHeader(engine, DocumentLine(engine, line));
   StartPlotFigure(engine);
-  const std::string& body = DocumentLine(line + 1);
+  const std::string& body = DocumentLine(engine, line + 1);
   if (!Contains(body, notation::kContinuationMark)) {
     DrawCaptionAlone(engine);
     return false;

@@ -77,27 +77,28 @@ BreakItem* ChooseBreakItem(std::vector<BreakItem>& items, int64_t start, int64_t
   return best != nullptr ? best : leftmost;
 }
 
-void SetStripSize(gfx::Bitmap& bitmap, int64_t width, int64_t height) {
+void SetStripSize(Engine& engine, gfx::Bitmap& bitmap, int64_t width, int64_t height) {
   Require(width <= INT32_MAX && height <= INT32_MAX, reason::kDrawingBeyond32Bits);
   gfx::RequireWithinPixelBudget(width, height);
   gfx::Canvas& canvas = bitmap.GetCanvas();
   const gfx::Color brushColor = canvas.brush.color;
-  canvas.brush.color = Painting.BackColor;
+  canvas.brush.color = engine.Painting.BackColor;
   bitmap.SetSize(static_cast<int>(std::max<int64_t>(width, 0)), static_cast<int>(std::max<int64_t>(height, 0)));
   canvas.brush.color = brushColor;
 }
 
-void PrepareStrip(gfx::Canvas& canvas) {
-  if (Painting.OffscreenBitmap != nullptr) SetStripSize(*Painting.OffscreenBitmap, kWorkStripWidth, kWorkStripHeight);
+void PrepareStrip(Engine& engine, gfx::Canvas& canvas) {
+  if (engine.Painting.OffscreenBitmap != nullptr)
+    SetStripSize(engine, *engine.Painting.OffscreenBitmap, kWorkStripWidth, kWorkStripHeight);
   canvas.pen.color = kStripPenColor;
   canvas.pen.width = 1;
   canvas.pen.style = gfx::PenStyle::Solid;
-  for (int i = 1; i <= kMaxDocLines; ++i) Document.DocLines[i] = " ";
-  Document.PenY = 0;
-  canvas.brush.color = Painting.BackColor;
+  for (int i = 1; i <= kMaxDocLines; ++i) engine.Document.DocLines[i] = " ";
+  engine.Document.PenY = 0;
+  canvas.brush.color = engine.Painting.BackColor;
   canvas.brush.style = gfx::BrushStyle::Solid;
-  const int32_t right = CheckedI32(static_cast<int64_t>(Document.DocWidth) - 1, reason::kDrawingWidthOutOfRange);
-  canvas.FillRect({0, 0, right, Document.EditorMinHeight});
+  const int32_t right = CheckedI32(static_cast<int64_t>(engine.Document.DocWidth) - 1, reason::kDrawingWidthOutOfRange);
+  canvas.FillRect({0, 0, right, engine.Document.EditorMinHeight});
   canvas.brush.style = gfx::BrushStyle::Clear;
 }
 
@@ -115,47 +116,48 @@ bool PiecesStayInPlace(const StripLayout& layout, int64_t stripWidth) {
 }
 
 // Copies the planned pieces into OutputBitmap, which grows to hold them and the drawing's extent.
-void CopyPieces(const StripLayout& layout) {
-  if (Painting.OffscreenBitmap == nullptr || Painting.OutputBitmap == nullptr) return;
-  int64_t width = Document.ContentWidth, height = Document.ContentHeight;
+void CopyPieces(Engine& engine, const StripLayout& layout) {
+  if (engine.Painting.OffscreenBitmap == nullptr || engine.Painting.OutputBitmap == nullptr) return;
+  int64_t width = engine.Document.ContentWidth, height = engine.Document.ContentHeight;
   for (const StripPiece& piece : layout.Pieces) {
     width = std::max(width, piece.DestX + piece.Right - piece.Left);
     height = std::max(height, piece.DestY + piece.Bottom - piece.Top);
   }
   // Keep the starting size where the budget allows: the caller only reads the drawing's extent.
-  const int64_t roomyWidth = std::max<int64_t>(width, Painting.OutputBitmap->Width());
-  const int64_t roomyHeight = std::max<int64_t>(height, Painting.OutputBitmap->Height());
+  const int64_t roomyWidth = std::max<int64_t>(width, engine.Painting.OutputBitmap->Width());
+  const int64_t roomyHeight = std::max<int64_t>(height, engine.Painting.OutputBitmap->Height());
   if (roomyWidth * roomyHeight <= gfx::kMaxBitmapPixels) {
     width = roomyWidth;
     height = roomyHeight;
   }
-  SetStripSize(*Painting.OutputBitmap, width, height);
+  SetStripSize(engine, *engine.Painting.OutputBitmap, width, height);
   const auto at = [](int64_t v) { return CheckedI32(v, reason::kBrokenLineBeyond32Bits); };
-  gfx::Bitmap& strip = *Painting.OffscreenBitmap;
+  gfx::Bitmap& strip = *engine.Painting.OffscreenBitmap;
   if (PiecesStayInPlace(layout, strip.Width())) {
-    for (const StripPiece& piece : layout.Pieces) Painting.OutputBitmap->TakeRows(strip, at(piece.Top), at(piece.Bottom));
+    for (const StripPiece& piece : layout.Pieces)
+      engine.Painting.OutputBitmap->TakeRows(strip, at(piece.Top), at(piece.Bottom));
     return;
   }
   for (const StripPiece& piece : layout.Pieces) {
     const gfx::Rect source{at(piece.Left), at(piece.Top), at(piece.Right), at(piece.Bottom)};
     const gfx::Rect dest{at(piece.DestX), at(piece.DestY), at(piece.DestX + piece.Right - piece.Left),
                          at(piece.DestY + piece.Bottom - piece.Top)};
-    Painting.OutputBitmap->GetCanvas().CopyRect(dest, strip, source);
+    engine.Painting.OutputBitmap->GetCanvas().CopyRect(dest, strip, source);
   }
 }
 
 }  // namespace
 
-void SplitDocumentLines(const std::string& document) {
+void SplitDocumentLines(Engine& engine, const std::string& document) {
   int count = 0;
   for (std::size_t start = 0; start < document.size();) {
     Require(count < kMaxDocLines, reason::kTooManyDocumentLines);
     const std::size_t cr = document.find('\r', start);
-    Document.DocLines[++count] = document.substr(start, cr == std::string::npos ? cr : cr - start);
+    engine.Document.DocLines[++count] = document.substr(start, cr == std::string::npos ? cr : cr - start);
     if (cr == std::string::npos || cr + 1 == document.size()) break;
     start = cr + (document[cr + 1] == '\n' ? 2 : 1);
   }
-  Document.DocLineCount = static_cast<uint16_t>(count);
+  engine.Document.DocLineCount = static_cast<uint16_t>(count);
 }
 
 StripLayout PlanStripPieces(int64_t width, int64_t height, int64_t breakWidth, int64_t charUnit,
@@ -280,40 +282,42 @@ StripLayout PlanBandPieces(int64_t width, int64_t height, int64_t breakWidth, in
 }
 
 void LayoutDocument(Engine& engine, const std::string& document) {
-  gfx::Canvas& canvas = Painting.Canvas();
-  PrepareStrip(canvas);
-  Document.LineBreakRuns.clear();
-  Document.RunRecords.clear();
-  SplitDocumentLines(document);
+  gfx::Canvas& canvas = engine.Painting.Canvas();
+  PrepareStrip(engine, canvas);
+  engine.Document.LineBreakRuns.clear();
+  engine.Document.RunRecords.clear();
+  SplitDocumentLines(engine, document);
   const bool lastLineHoldsFormula =
-      Document.DocLineCount > 0 && HoldsClosedRun(Document.DocLines[Document.DocLineCount]);
-  UseTextFont(canvas);
+      engine.Document.DocLineCount > 0 && HoldsClosedRun(engine.Document.DocLines[engine.Document.DocLineCount]);
+  UseTextFont(engine, canvas);
 
-  Document.PenY = 0;
-  RenderDocumentBlocks(engine, 1, Document.DocLineCount);
+  engine.Document.PenY = 0;
+  RenderDocumentBlocks(engine, 1, engine.Document.DocLineCount);
 
   if (lastLineHoldsFormula)
-    Document.ContentHeight = std::max<int32_t>(Document.ContentHeight - Document.LineUnit, Document.LineUnit);
-  if (Painting.OffscreenBitmap != nullptr)
-    SetStripSize(*Painting.OffscreenBitmap, Document.ContentWidth, Document.ContentHeight);
+    engine.Document.ContentHeight =
+        std::max<int32_t>(engine.Document.ContentHeight - engine.Document.LineUnit, engine.Document.LineUnit);
+  if (engine.Painting.OffscreenBitmap != nullptr)
+    SetStripSize(engine, *engine.Painting.OffscreenBitmap, engine.Document.ContentWidth, engine.Document.ContentHeight);
 
-  const bool noBreak = Contains(Document.PostfixFormula, "\\Nfr");
-  std::vector<BreakItem> items = ItemsOnTheStrip(Document.LineBreakRuns);
+  const bool noBreak = Contains(engine.Document.PostfixFormula, "\\Nfr");
+  std::vector<BreakItem> items = ItemsOnTheStrip(engine.Document.LineBreakRuns);
   // A document of one block (what the editor renders) is broken as one formula line, over the whole
   // strip; in a longer one each over-wide formula line is broken within its own band.
-  const StripLayout layout = Document.StripBands.size() <= 1
-                                 ? PlanStripPieces(Document.ContentWidth, Document.ContentHeight, Document.BreakWidth,
-                                                   Document.CharUnit, noBreak, items)
-                                 : PlanBandPieces(Document.ContentWidth, Document.ContentHeight, Document.BreakWidth,
-                                                  Document.CharUnit, noBreak, Document.StripBands);
+  const StripLayout layout =
+      engine.Document.StripBands.size() <= 1
+          ? PlanStripPieces(engine.Document.ContentWidth, engine.Document.ContentHeight, engine.Document.BreakWidth,
+                            engine.Document.CharUnit, noBreak, items)
+          : PlanBandPieces(engine.Document.ContentWidth, engine.Document.ContentHeight, engine.Document.BreakWidth,
+                           engine.Document.CharUnit, noBreak, engine.Document.StripBands);
 
-  Document.ContentHeight = CheckedI32(layout.Height, reason::kDrawingTooTall);
-  Document.ContentWidth = CheckedI32(layout.Width, reason::kDrawingTooWide);
-  if (Document.EditorMode == 1) {
-    Document.ContentHeight = std::max(Document.ContentHeight, Document.EditorMinHeight);
-    Document.ContentWidth = std::max(Document.ContentWidth, Document.DocWidth);
+  engine.Document.ContentHeight = CheckedI32(layout.Height, reason::kDrawingTooTall);
+  engine.Document.ContentWidth = CheckedI32(layout.Width, reason::kDrawingTooWide);
+  if (engine.Document.EditorMode == 1) {
+    engine.Document.ContentHeight = std::max(engine.Document.ContentHeight, engine.Document.EditorMinHeight);
+    engine.Document.ContentWidth = std::max(engine.Document.ContentWidth, engine.Document.DocWidth);
   }
-  CopyPieces(layout);
+  CopyPieces(engine, layout);
 }
 
 std::vector<std::string> BreakOperators() { return {std::begin(kBreakOperators), std::end(kBreakOperators)}; }

@@ -20,7 +20,7 @@ void RenderDocumentBlocks(Engine& engine, uint16_t firstLine, uint16_t lastLine)
 
 // Splits a document into DocLines at CR (an LF right after it is skipped); sets DocLineCount.
 // A 101st line abandons the render.
-void SplitDocumentLines(const std::string& document);
+void SplitDocumentLines(Engine& engine, const std::string& document);
 
 // One piece of the strip copied into the drawing: strip columns Left..Right and rows Top..Bottom
 // (Right and Bottom excluded), placed with its top-left corner at (DestX, DestY).

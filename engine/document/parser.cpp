@@ -425,11 +425,12 @@ const OperatorPriorities kImpliedProductPriorities{110, 112};
 
 class TokenLoop {
  public:
-  explicit TokenLoop(std::string text) : working_(std::move(text)) {}
+  // Writes the postfix form of Text into Postfix.
+  TokenLoop(std::string text, std::string& postfix) : postfix_(postfix), working_(std::move(text)) {}
 
   // Writes PostfixFormula; false when the parse stopped on a stray closer.
   bool Run() {
-    Document.PostfixFormula.clear();
+    postfix_.clear();
     priorities_ = OperatorPriorities();
     // Every step reads a token or pops an entry, and every entry came from a token of the text.
     const std::string& text = working_.Text();
@@ -502,12 +503,12 @@ class TokenLoop {
   }
 
   void Emit(const std::string& piece) {
-    const std::size_t before = Document.PostfixFormula.size();
-    Document.PostfixFormula += piece;
-    if (!strayCloser_)
-      strayCloser_ = Document.PostfixFormula.find(",)", before > 0 ? before - 1 : 0) != std::string::npos;
+    const std::size_t before = postfix_.size();
+    postfix_ += piece;
+    if (!strayCloser_) strayCloser_ = postfix_.find(",)", before > 0 ? before - 1 : 0) != std::string::npos;
   }
 
+  std::string& postfix_;  // the document's PostfixFormula
   WorkingText working_;
   int at_ = 1;
   OperatorStack stack_;
@@ -552,7 +553,7 @@ std::string ConvertShapeMarkers(const std::string& text) {
 
 }  // namespace
 
-void ParseFormula(const std::string& formulaSource) {
+void ParseFormula(Engine& engine, const std::string& formulaSource) {
   std::string text = formulaSource + kFormulaEndMark;
   CheckPositions(text);
   const char standIn = HideTypedMarkerChars(text);
@@ -569,13 +570,13 @@ void ParseFormula(const std::string& formulaSource) {
   CheckPositions(text);
   text = MarkBracketedLists(text);
 
-  TokenLoop loop(std::move(text));
+  TokenLoop loop(std::move(text), engine.Document.PostfixFormula);
   const bool finished = loop.Run();
-  if (finished && !Contains(Document.PostfixFormula, "(,") && !Contains(Document.PostfixFormula, ",)")) {
-    Document.PostfixFormula = ConvertShapeMarkers(Document.PostfixFormula);
-    Document.PostfixFormula = ReplaceEvery(Document.PostfixFormula, "\\,", "\\(),");
+  if (finished && !Contains(engine.Document.PostfixFormula, "(,") && !Contains(engine.Document.PostfixFormula, ",)")) {
+    engine.Document.PostfixFormula = ConvertShapeMarkers(engine.Document.PostfixFormula);
+    engine.Document.PostfixFormula = ReplaceEvery(engine.Document.PostfixFormula, "\\,", "\\(),");
   }
-  RestoreTypedMarkerChars(Document.PostfixFormula, standIn);
+  RestoreTypedMarkerChars(engine.Document.PostfixFormula, standIn);
 }
 
 }  // namespace orbalin

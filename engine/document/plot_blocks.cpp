@@ -19,9 +19,10 @@
 namespace orbalin {
 namespace {
 
-bool IsContinuationLine(uint16_t line) {
-  return line <= Document.DocLineCount && Contains(Document.DocLines[line], notation::kContinuationMark) &&
-         !Contains(Document.DocLines[line], notation::kPlotMark);
+bool IsContinuationLine(Engine& engine, uint16_t line) {
+  return line <= engine.Document.DocLineCount &&
+         Contains(engine.Document.DocLines[line], notation::kContinuationMark) &&
+         !Contains(engine.Document.DocLines[line], notation::kPlotMark);
 }
 
 // A continuation line's text as it is appended: without blanks and without its "&&" mark.
@@ -56,11 +57,11 @@ std::string CutFormula(std::string& text) {
   return formula;
 }
 
-void DropDerivativeRequest(std::string& formula) {
+void DropDerivativeRequest(Engine& engine, std::string& formula) {
   const int at = Pos("rund(),", formula);
   if (at == 0) return;
   Delete(formula, at, 7);
-  if (HasDerivativeToken(Document.PostfixFormula)) Differentiate(formula);
+  if (HasDerivativeToken(engine.Document.PostfixFormula)) Differentiate(formula);
 }
 
 void ReadTokens(Engine& engine, int slot, std::string formula) {
@@ -137,7 +138,7 @@ void ReadPlotLine(Engine& engine, std::string text) {
   }
   engine.Plots.SlotStatus[slot] = 'y';
   std::string formula = CutFormula(text);
-  DropDerivativeRequest(formula);
+  DropDerivativeRequest(engine, formula);
   ReadCoefficientProducts(formula);  // "2x" is the product of 2 and x here as in the algebra
   ReadTokens(engine, slot, formula);
   engine.Plots.CurveForm[slot] = CurveFormOf(engine, slot);
@@ -150,15 +151,18 @@ void DrawPlot(Engine& engine) {
   SamplePlots(engine);
   // Once sampled, the plot's size is known: the strip grows to hold it, as for every other block.
   const int64_t right = PlotRightEdge(engine);
-  const int64_t bottom = static_cast<int64_t>(Document.PenY) + engine.Figures.FigureHeight + 3LL * Document.LineUnit;
-  EnsureStripSize(right, bottom);
-  const int32_t widthBefore = Document.ContentWidth;
+  const int64_t bottom =
+      static_cast<int64_t>(engine.Document.PenY) + engine.Figures.FigureHeight + 3LL * engine.Document.LineUnit;
+  EnsureStripSize(engine, right, bottom);
+  const int32_t widthBefore = engine.Document.ContentWidth;
   DrawPlotAxes(engine);  // at the left margin it sets the drawing's width to the plot's own
   DrawPlotCurves(engine);
-  Document.PenY = CheckedI32(bottom, reason::kPlotBeyond32Bits);
-  if (engine.Figures.FigureLeftFlag == 0) Document.ContentWidth = std::max(Document.ContentWidth, Document.DocWidth);
-  Document.ContentWidth = std::max({Document.ContentWidth, widthBefore, CheckedI32(right, reason::kPlotBeyond32Bits)});
-  Document.ContentHeight = std::max(Document.ContentHeight, Document.PenY);
+  engine.Document.PenY = CheckedI32(bottom, reason::kPlotBeyond32Bits);
+  if (engine.Figures.FigureLeftFlag == 0)
+    engine.Document.ContentWidth = std::max(engine.Document.ContentWidth, engine.Document.DocWidth);
+  engine.Document.ContentWidth =
+      std::max({engine.Document.ContentWidth, widthBefore, CheckedI32(right, reason::kPlotBeyond32Bits)});
+  engine.Document.ContentHeight = std::max(engine.Document.ContentHeight, engine.Document.PenY);
 }
 
 }  // namespace
@@ -169,8 +173,8 @@ void StartPlotFigure(Engine& engine) { engine.Plots.FirstPlotLineSeen = false; }
 
 bool ReadPlotLines(Engine& engine, uint16_t& line) {
   bool read = false;
-  while (line < Document.DocLineCount) {
-    std::string text = ReplaceEvery(Document.DocLines[line + 1], " ", "");
+  while (line < engine.Document.DocLineCount) {
+    std::string text = ReplaceEvery(engine.Document.DocLines[line + 1], " ", "");
     if (!Contains(text, notation::kPlotMark)) break;
     if (!engine.Plots.FirstPlotLineSeen) {
       engine.Plots.FirstPlotLineSeen = true;
@@ -178,8 +182,8 @@ bool ReadPlotLines(Engine& engine, uint16_t& line) {
     }
     read = true;
     ++line;
-    while (IsContinuationLine(line + 1)) {
-      text += ContinuationText(Document.DocLines[line + 1]);
+    while (IsContinuationLine(engine, line + 1)) {
+      text += ContinuationText(engine.Document.DocLines[line + 1]);
       ++line;
     }
     ReadPlotLine(engine, text);

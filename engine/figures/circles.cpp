@@ -25,15 +25,15 @@ struct Frame {
 };
 
 Frame PrepareFrame(Engine& engine, int32_t originX, int32_t originY) {
-  gfx::Canvas& canvas = Painting.Canvas();
-  canvas.brush.color = Painting.BackColor;
+  gfx::Canvas& canvas = engine.Painting.Canvas();
+  canvas.brush.color = engine.Painting.BackColor;
   canvas.brush.style = gfx::BrushStyle::Clear;
   return {static_cast<double>(FigureFrameX(engine, originX)), static_cast<double>(FigureFrameY(engine, originY))};
 }
 
 // The ellipse about (Cx, Cy) with half axes Rx and Ry, its box corners rounded.
-void EllipseAbout(double cx, double cy, double rx, double ry) {
-  Painting.Canvas().Ellipse(Round(cx - rx), Round(cy - ry), Round(cx + rx), Round(cy + ry));
+void EllipseAbout(Engine& engine, double cx, double cy, double rx, double ry) {
+  engine.Painting.Canvas().Ellipse(Round(cx - rx), Round(cy - ry), Round(cx + rx), Round(cy + ry));
 }
 
 // The circle through three points: its centre M and radius Rho; false when they lie on one line.
@@ -73,7 +73,7 @@ void DrawCircle3P(Engine& engine, int32_t originX, int32_t originY, double ax, d
           reason::kCircleThroughPointsOnALine);
   Require(std::max(std::fabs(mx), std::fabs(my)) + rho < kMaxCircleReach,
           reason::kCircleTooLarge);
-  EllipseAbout(mx, my, rho, rho);
+  EllipseAbout(engine, mx, my, rho, rho);
 }
 
 void DrawArcCR2P(Engine& engine, int32_t originX, int32_t originY, double cx, double cy, double r, double ax, double ay,
@@ -81,37 +81,37 @@ void DrawArcCR2P(Engine& engine, int32_t originX, int32_t originY, double cx, do
   const Frame f = PrepareFrame(engine, originX, originY);
   const double rho = r * engine.Figures.FigureScale;
   const double mx = f.x + cx, my = f.y + cy;
-  Painting.Canvas().Arc(Trunc(mx - rho), Trunc(my - rho), Trunc(mx + rho), Trunc(my + rho), Trunc(f.x + ax),
-                        Trunc(f.y + ay), Trunc(f.x + bx), Trunc(f.y + by));
+  engine.Painting.Canvas().Arc(Trunc(mx - rho), Trunc(my - rho), Trunc(mx + rho), Trunc(my + rho), Trunc(f.x + ax),
+                               Trunc(f.y + ay), Trunc(f.x + bx), Trunc(f.y + by));
 }
 
 void DrawCircleCP(Engine& engine, int32_t originX, int32_t originY, double cx, double cy, double ax, double ay) {
   const Frame f = PrepareFrame(engine, originX, originY);
   const double rho = RadiusThrough(f.x + cx, f.y + cy, f.x + ax, f.y + ay);
-  EllipseAbout(f.x + cx, f.y + cy, rho, rho);
+  EllipseAbout(engine, f.x + cx, f.y + cy, rho, rho);
 }
 
 void DrawCircleCR(Engine& engine, int32_t originX, int32_t originY, double cx, double cy, double r) {
   const Frame f = PrepareFrame(engine, originX, originY);
   const double rho = r * engine.Figures.FigureScale;
-  EllipseAbout(f.x + cx, f.y + cy, rho, rho);
+  EllipseAbout(engine, f.x + cx, f.y + cy, rho, rho);
 }
 
 void DrawEllipseCAB(Engine& engine, int32_t originX, int32_t originY, double cx, double cy, double a, double b) {
   const Frame f = PrepareFrame(engine, originX, originY);
-  EllipseAbout(f.x + cx, f.y + cy, a * engine.Figures.FigureScale, b * engine.Figures.FigureScale);
+  EllipseAbout(engine, f.x + cx, f.y + cy, a * engine.Figures.FigureScale, b * engine.Figures.FigureScale);
 }
 
 void DrawEllipseCAE(Engine& engine, int32_t originX, int32_t originY, double cx, double cy, double a, double e) {
   const Frame f = PrepareFrame(engine, originX, originY);
   const double alpha = a * engine.Figures.FigureScale;
-  EllipseAbout(f.x + cx, f.y + cy, alpha, alpha * e);
+  EllipseAbout(engine, f.x + cx, f.y + cy, alpha, alpha * e);
 }
 
 void DrawEllipseCABPhi(Engine& engine, int32_t originX, int32_t originY, double cx, double cy, double a, double b,
                        double phi) {
   const Frame f = PrepareFrame(engine, originX, originY);
-  gfx::Canvas& canvas = Painting.Canvas();
+  gfx::Canvas& canvas = engine.Painting.Canvas();
   const double mx = f.x + cx, my = f.y + cy;
   const double alpha = a * engine.Figures.FigureScale, beta = b * engine.Figures.FigureScale;
   const double cosPhi = std::cos(phi), sinPhi = std::sin(phi);

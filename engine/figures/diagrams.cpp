@@ -138,7 +138,7 @@ constexpr double kSineStep = 0.031415926535;  // a hundredth of pi, to ten decim
 class DiagramPainter {
  public:
   DiagramPainter(Engine& engine, int32_t x0, int32_t y0)
-      : engine(engine), canvas_(Painting.Canvas()), x0_(x0), y0_(y0) {}
+      : engine(engine), canvas_(engine.Painting.Canvas()), x0_(x0), y0_(y0) {}
 
   void Run(const std::vector<Step>& steps) {
     for (const Step& step : steps) Do(step);
@@ -186,14 +186,14 @@ class DiagramPainter {
   int32_t x0_, y0_;
 };
 
-int32_t DiagramLeft(const Diagram& diagram) {
-  return CheckedI32((static_cast<int64_t>(Document.DocWidth) - diagram.width) / 2, reason::kDiagramBeyond32Bits);
+int32_t DiagramLeft(Engine& engine, const Diagram& diagram) {
+  return CheckedI32((static_cast<int64_t>(engine.Document.DocWidth) - diagram.width) / 2, reason::kDiagramBeyond32Bits);
 }
 
 void DrawDiagram(Engine& engine, const Diagram& diagram, int32_t& width, int32_t& height) {
   width = diagram.width;
   height = diagram.height;
-  DiagramPainter(engine, DiagramLeft(diagram), Document.PenY).Run(diagram.steps);
+  DiagramPainter(engine, DiagramLeft(engine, diagram), engine.Document.PenY).Run(diagram.steps);
 }
 
 const Diagram* DiagramOfKind(int32_t kind) {
@@ -229,8 +229,8 @@ int64_t DiagramCaptionRight(Engine& engine, int32_t kind) {
   if (diagram == nullptr) return 0;
   for (const Step& step : diagram->steps)
     if (step.op == Op::Caption)
-      return static_cast<int64_t>(DiagramLeft(*diagram)) + step.x +
-             Painting.Canvas().TextWidth(engine.Figures.FigureCaption);
+      return static_cast<int64_t>(DiagramLeft(engine, *diagram)) + step.x +
+             engine.Painting.Canvas().TextWidth(engine.Figures.FigureCaption);
   return 0;
 }
 

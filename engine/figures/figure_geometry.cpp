@@ -16,10 +16,10 @@ int32_t FigureFrameX(Engine& engine, int32_t originX) {
   int64_t offset;
   // A fifth of the width the box leaves free; a box wider than the drawing starts at its left edge.
   if (engine.Figures.FigureLeftFlag == 0)
-    offset = Trunc(std::max<long double>(static_cast<long double>(Document.DocWidth) - boxWidth, 0) / 5 -
+    offset = Trunc(std::max<long double>(static_cast<long double>(engine.Document.DocWidth) - boxWidth, 0) / 5 -
                    engine.Figures.FigureMinX);
   else
-    offset = 2 * static_cast<int64_t>(Document.CharUnit) - engine.Figures.FigureMinX;
+    offset = 2 * static_cast<int64_t>(engine.Document.CharUnit) - engine.Figures.FigureMinX;
   return CheckedI32(originX + offset, reason::kFigureBeyond32Bits);
 }
 

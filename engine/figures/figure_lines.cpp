@@ -74,13 +74,13 @@ void SetPolylinePen(gfx::Canvas& canvas, const std::string& style) {
 }
 
 void DrawPolyline(Engine& engine, const FigureSegment& record, const VertexList& v, int n) {
-  gfx::Canvas& canvas = Painting.Canvas();
+  gfx::Canvas& canvas = engine.Painting.Canvas();
   const int32_t originX = FigureFrameX(engine, 0);
-  const int32_t originY = FigureFrameY(engine, Document.PenY);
+  const int32_t originY = FigureFrameY(engine, engine.Document.PenY);
   const auto stripX = [&](int i) { return OnStrip(originX, v[2 * i]); };
   const auto stripY = [&](int i) { return OnStrip(originY, v[2 * i + 1]); };
   if (n > 0) canvas.MoveTo(stripX(0), stripY(0));
-  canvas.brush.color = Painting.BackColor;
+  canvas.brush.color = engine.Painting.BackColor;
   canvas.brush.style = gfx::BrushStyle::Clear;
   SetPolylinePen(canvas, record.Style);
   for (int i = 1; i < n; ++i) canvas.LineTo(stripX(i), stripY(i));
@@ -95,7 +95,7 @@ void DrawPolyline(Engine& engine, const FigureSegment& record, const VertexList&
       const auto at = [](int64_t value) { return CheckedI32(value, reason::kPolylineBeyond32Bits); };
       canvas.Ellipse(at(x - 3), at(y - 3), at(x + 4), at(y + 4));
     }
-    canvas.brush.color = Painting.BackColor;
+    canvas.brush.color = engine.Painting.BackColor;
     canvas.brush.style = gfx::BrushStyle::Clear;
   }
 
@@ -119,27 +119,30 @@ struct CircleCommand {
 };
 
 // Tested in this order, so that "ellipse_cabphi" is found before "ellipse_cab".
-const std::vector<CircleCommand>& CircleCommands() {
+const std::vector<CircleCommand>& CircleCommands(Engine& engine) {
   using A = const std::vector<double>&;
   static const std::vector<CircleCommand> commands = {
       {"circle_3p", "ppp",
-       [](Engine& engine, A v) { DrawCircle3P(engine, 0, Document.PenY, v[0], v[1], v[2], v[3], v[4], v[5]); },
+       [](Engine& engine, A v) { DrawCircle3P(engine, 0, engine.Document.PenY, v[0], v[1], v[2], v[3], v[4], v[5]); },
        [](Engine& engine, A v) { return ReachOfCircle3P(v[0], v[1], v[2], v[3], v[4], v[5]); }},
       {"arc_cr2p", "pnpp",
-       [](Engine& engine, A v) { DrawArcCR2P(engine, 0, Document.PenY, v[0], v[1], v[2], v[3], v[4], v[5], v[6]); },
+       [](Engine& engine, A v) {
+         DrawArcCR2P(engine, 0, engine.Document.PenY, v[0], v[1], v[2], v[3], v[4], v[5], v[6]);
+       },
        [](Engine& engine, A v) { return ReachOfArcCR2P(engine, v[0], v[1], v[2], v[3], v[4], v[5], v[6]); }},
-      {"circle_cp", "pp", [](Engine& engine, A v) { DrawCircleCP(engine, 0, Document.PenY, v[0], v[1], v[2], v[3]); },
+      {"circle_cp", "pp",
+       [](Engine& engine, A v) { DrawCircleCP(engine, 0, engine.Document.PenY, v[0], v[1], v[2], v[3]); },
        [](Engine& engine, A v) { return ReachOfCircleCP(v[0], v[1], v[2], v[3]); }},
-      {"circle_cr", "pn", [](Engine& engine, A v) { DrawCircleCR(engine, 0, Document.PenY, v[0], v[1], v[2]); },
+      {"circle_cr", "pn", [](Engine& engine, A v) { DrawCircleCR(engine, 0, engine.Document.PenY, v[0], v[1], v[2]); },
        [](Engine& engine, A v) { return ReachOfCircleCR(engine, v[0], v[1], v[2]); }},
       {"ellipse_cabphi", "pnnn",
-       [](Engine& engine, A v) { DrawEllipseCABPhi(engine, 0, Document.PenY, v[0], v[1], v[2], v[3], v[4]); },
+       [](Engine& engine, A v) { DrawEllipseCABPhi(engine, 0, engine.Document.PenY, v[0], v[1], v[2], v[3], v[4]); },
        [](Engine& engine, A v) { return ReachOfEllipseCABPhi(engine, v[0], v[1], v[2], v[3], v[4]); }},
       {"ellipse_cab", "pnn",
-       [](Engine& engine, A v) { DrawEllipseCAB(engine, 0, Document.PenY, v[0], v[1], v[2], v[3]); },
+       [](Engine& engine, A v) { DrawEllipseCAB(engine, 0, engine.Document.PenY, v[0], v[1], v[2], v[3]); },
        [](Engine& engine, A v) { return ReachOfEllipseCAB(engine, v[0], v[1], v[2], v[3]); }},
       {"ellipse_cae", "pnn",
-       [](Engine& engine, A v) { DrawEllipseCAE(engine, 0, Document.PenY, v[0], v[1], v[2], v[3]); },
+       [](Engine& engine, A v) { DrawEllipseCAE(engine, 0, engine.Document.PenY, v[0], v[1], v[2], v[3]); },
        [](Engine& engine, A v) { return ReachOfEllipseCAE(engine, v[0], v[1], v[2], v[3]); }},
   };
   return commands;
@@ -175,7 +178,7 @@ void ForEachCircleCommand(Engine& engine, std::string text,
     if (c == 0) return;
     const std::string head = Copy(text, 1, c);
     const CircleCommand* command = nullptr;
-    for (const CircleCommand& candidate : CircleCommands())
+    for (const CircleCommand& candidate : CircleCommands(engine))
       if (Contains(head, candidate.name)) {
         command = &candidate;
         break;

@@ -35,7 +35,7 @@ bool HasIndexLabel(const std::string& name) {
   return name.size() == 2 && name[1] != '\'' && name[1] != '"' && name[1] != '_';
 }
 
-void DrawPointLabel(gfx::Canvas& canvas, const FigurePoint& point, int32_t x0, int32_t y0) {
+void DrawPointLabel(Engine& engine, gfx::Canvas& canvas, const FigurePoint& point, int32_t x0, int32_t y0) {
   const std::string& name = point.Name;
   const int32_t lx = Place(x0, Trunc(point.X + point.LabelDX));
   const int32_t ly = Place(y0, Trunc(point.Y + point.LabelDY));
@@ -46,13 +46,13 @@ void DrawPointLabel(gfx::Canvas& canvas, const FigurePoint& point, int32_t x0, i
     } else if (HasIndexLabel(name)) {
       // A letter with an index: the index drawn smaller, one unit right and one line lower.
       canvas.TextOut(lx, ly, Copy(name, 1, 1));
-      canvas.font.height = Trunc(3.0L * Document.LineUnit / 2);
-      canvas.TextOut(Place(lx, Document.CharUnit), Place(ly, Document.LineUnit), Copy(name, 2, 1));
-      canvas.font.height = 2 * Document.LineUnit;
+      canvas.font.height = Trunc(3.0L * engine.Document.LineUnit / 2);
+      canvas.TextOut(Place(lx, engine.Document.CharUnit), Place(ly, engine.Document.LineUnit), Copy(name, 2, 1));
+      canvas.font.height = 2 * engine.Document.LineUnit;
     }
   } else if (name.size() == 1) {
     std::string letter = name;
-    GreekLetter(letter);
+    GreekLetter(engine, letter);
     canvas.TextOut(lx, ly, letter);
     canvas.font.name = "Courier New";
   }
@@ -68,7 +68,7 @@ void DrawPoints(Engine& engine, gfx::Canvas& canvas, int32_t x0, int32_t y0) {
       canvas.MoveTo(x, y);
       canvas.LineTo(x, y);
     }
-    DrawPointLabel(canvas, point, x0, y0);
+    DrawPointLabel(engine, canvas, point, x0, y0);
   }
   for (int i = 1; i <= engine.Figures.PointCount; ++i) {
     engine.Figures.PointTable[i].Bracket = ' ';
@@ -150,7 +150,7 @@ void DrawAngles(Engine& engine, gfx::Canvas& canvas, int32_t x0, int32_t y0) {
 
 void DrawTexts(Engine& engine, gfx::Canvas& canvas, int32_t x0, int32_t y0) {
   for (int i = 1; i <= engine.Figures.TextCount; ++i) {
-    canvas.brush.color = Painting.BackColor;
+    canvas.brush.color = engine.Painting.BackColor;
     canvas.brush.style = gfx::BrushStyle::Clear;
     canvas.TextOut(Place(x0, Round(engine.Figures.TextTable[i].X)), Place(y0, Round(engine.Figures.TextTable[i].Y)),
                    engine.Figures.TextTable[i].Text);
@@ -161,13 +161,13 @@ void DrawTexts(Engine& engine, gfx::Canvas& canvas, int32_t x0, int32_t y0) {
 
 }  // namespace
 
-void GreekLetter(std::string& letter) {
+void GreekLetter(Engine& engine, std::string& letter) {
   if (letter.size() != 1) return;
   for (const notation::GreekKey& greek : notation::kGreekLetters) {
     if (greek.Cyrillic == '\0') continue;
     const bool small = letter[0] == greek.Cyrillic;
     if (small || letter[0] == notation::CapitalCyrillic(greek.Cyrillic)) {
-      Painting.Canvas().font.name = "Symbol";
+      engine.Painting.Canvas().font.name = "Symbol";
       letter = std::string(1, small ? greek.Latin : notation::CapitalLatin(greek.Latin));
       return;
     }
@@ -177,7 +177,7 @@ void GreekLetter(std::string& letter) {
 void UseFigureTextFont(Engine& engine, gfx::Canvas& canvas) {
   canvas.font.name = "Courier New";
   for (int i = 1; i <= engine.Figures.PointCount && i <= kMaxFigurePoints; ++i)
-    if (HasIndexLabel(engine.Figures.PointTable[i].Name)) canvas.font.height = 2 * Document.LineUnit;
+    if (HasIndexLabel(engine.Figures.PointTable[i].Name)) canvas.font.height = 2 * engine.Document.LineUnit;
 }
 
 int32_t GeometryCaptionX(Engine& engine, int32_t originX) {
@@ -185,7 +185,7 @@ int32_t GeometryCaptionX(Engine& engine, int32_t originX) {
 }
 
 int32_t GeometryCaptionY(Engine& engine, int32_t originY) {
-  return CheckedI32(static_cast<int64_t>(originY) + engine.Figures.FigureHeight + 2 * Document.LineUnit,
+  return CheckedI32(static_cast<int64_t>(originY) + engine.Figures.FigureHeight + 2 * engine.Document.LineUnit,
                     reason::kCaptionBeyond32Bits);
 }
 
@@ -209,11 +209,11 @@ void DrawArrowHead(gfx::Canvas& canvas, double tipX, double tipY, double otherX,
 }
 
 void PaintFigureOverlay(Engine& engine, int32_t originX, int32_t originY) {
-  gfx::Canvas& canvas = Painting.Canvas();
+  gfx::Canvas& canvas = engine.Painting.Canvas();
   const int32_t x0 = FigureFrameX(engine, originX);
   const int32_t y0 = FigureFrameY(engine, originY);
   SetPen(canvas, kFigureBlue, 1, gfx::PenStyle::Solid);
-  canvas.brush.color = Painting.BackColor;
+  canvas.brush.color = engine.Painting.BackColor;
   canvas.brush.style = gfx::BrushStyle::Clear;
   canvas.font.color = kFigureRed;
 

@@ -30,7 +30,7 @@ int32_t GeometryCaptionY(Engine& engine, int32_t originY);
 
 // A one-letter Cyrillic point name becomes the Latin letter that the "Symbol" font shows as the
 // corresponding Greek letter, and the canvas font becomes "Symbol"; any other text is left alone.
-void GreekLetter(std::string& letter);
+void GreekLetter(Engine& engine, std::string& letter);
 
 // An arrow head 8 pixels long and 8 wide with its tip at T, pointing away from the other end O (both in
 // the figure frame): the strokes wing 1 to T to wing 2, each point rounded and then moved by the frame

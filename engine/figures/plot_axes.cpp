@@ -26,8 +26,12 @@ long long Scaled(Engine& engine, double units) {
   return Round(static_cast<long double>(units) * engine.Figures.FigureScale);
 }
 
-int StripBitmapWidth() { return Painting.OffscreenBitmap ? Painting.OffscreenBitmap->Width() : 0; }
-int StripBitmapHeight() { return Painting.OffscreenBitmap ? Painting.OffscreenBitmap->Height() : 0; }
+int StripBitmapWidth(Engine& engine) {
+  return engine.Painting.OffscreenBitmap ? engine.Painting.OffscreenBitmap->Width() : 0;
+}
+int StripBitmapHeight(Engine& engine) {
+  return engine.Painting.OffscreenBitmap ? engine.Painting.OffscreenBitmap->Height() : 0;
+}
 
 void Line(gfx::Canvas& canvas, int x1, int y1, int x2, int y2) {
   canvas.MoveTo(x1, y1);
@@ -152,7 +156,8 @@ void DrawRange(Engine& engine, gfx::Canvas& canvas, int slot, int range, int bot
         stepTo(to, i);
         started = window.Holds(sample);
       }
-    } else if (window.Holds(sample) && column(sample) < StripBitmapWidth() && row(sample) < StripBitmapHeight()) {
+    } else if (window.Holds(sample) && column(sample) < StripBitmapWidth(engine) &&
+               row(sample) < StripBitmapHeight(engine)) {
       canvas.MoveTo(column(sample), row(sample));
       started = true;
     }
@@ -166,14 +171,14 @@ void DrawRange(Engine& engine, gfx::Canvas& canvas, int slot, int range, int bot
 int32_t PlotLeftEdge(Engine& engine) {
   // A fifth of the width the plot leaves free; a plot wider than the drawing starts at its left edge.
   const long double freeWidth =
-      Document.DocWidth -
+      engine.Document.DocWidth -
       static_cast<long double>(engine.Plots.PlotXMax - engine.Plots.PlotXMin) * engine.Figures.FigureScale;
-  return engine.Figures.FigureLeftFlag == 1 ? 2 * Document.CharUnit
+  return engine.Figures.FigureLeftFlag == 1 ? 2 * engine.Document.CharUnit
                                             : Pixel(Round(std::max<long double>(freeWidth, 0) / 5));
 }
 
 int64_t PlotRightEdge(Engine& engine) {
-  gfx::Canvas& canvas = Painting.Canvas();
+  gfx::Canvas& canvas = engine.Painting.Canvas();
   const int64_t left = PlotLeftEdge(engine);
   const int64_t letterEnd =
       left + Scaled(engine, engine.Plots.PlotXMax - engine.Plots.PlotXMin) + kAxisLetterGap + canvas.TextWidth("x");
@@ -183,31 +188,33 @@ int64_t PlotRightEdge(Engine& engine) {
 }
 
 void DrawPlotAxes(Engine& engine) {
-  gfx::Canvas& canvas = Painting.Canvas();
+  gfx::Canvas& canvas = engine.Painting.Canvas();
   const int left = PlotLeftEdge(engine);
   engine.Plots.PlotLeft = left;
   const int width = Pixel(Scaled(engine, engine.Plots.PlotXMax - engine.Plots.PlotXMin));
   const int ox = Pixel(Scaled(engine, -engine.Plots.PlotXMin) + left);
   const int oy = Pixel(Round(static_cast<long double>(engine.Plots.PlotYMax) * engine.Figures.FigureScale +
-                             (Document.LineUnit + static_cast<long double>(Document.PenY))));
-  const int top = Pixel(static_cast<long long>(Document.PenY) + Document.LineUnit);
+                             (engine.Document.LineUnit + static_cast<long double>(engine.Document.PenY))));
+  const int top = Pixel(static_cast<long long>(engine.Document.PenY) + engine.Document.LineUnit);
   const int bottom = Pixel(static_cast<long long>(top) + Scaled(engine, engine.Plots.PlotYMax - engine.Plots.PlotYMin));
   const int right = Pixel(static_cast<long long>(left) + width);
   const int tip = Pixel(static_cast<long long>(right) + kArrowLength);
   if (engine.Figures.FigureLeftFlag == 1)
-    Document.ContentWidth =
+    engine.Document.ContentWidth =
         Pixel(static_cast<long long>(Trunc(static_cast<long double>(engine.Plots.PlotXMax - engine.Plots.PlotXMin) *
                                            engine.Figures.FigureScale)) +
-              6LL * Document.CharUnit);
+              6LL * engine.Document.CharUnit);
 
   canvas.font.color = kLetterColor;
   canvas.TextOut(Pixel(static_cast<long long>(right) + kAxisLetterGap), oy - 1, "x");
-  canvas.TextOut(Pixel(ox + 6LL), Pixel(Document.PenY - 2LL), "y");
+  canvas.TextOut(Pixel(ox + 6LL), Pixel(engine.Document.PenY - 2LL), "y");
   canvas.TextOut(Pixel(ox + 2LL), oy - 1, "0");
   canvas.font.color = 0;
   if (engine.Figures.FigureCaption != " ")
-    canvas.TextOut(left, Pixel(static_cast<long long>(Document.PenY) + engine.Figures.FigureHeight - Document.LineUnit),
-                   engine.Figures.FigureCaption);
+    canvas.TextOut(
+        left,
+        Pixel(static_cast<long long>(engine.Document.PenY) + engine.Figures.FigureHeight - engine.Document.LineUnit),
+        engine.Figures.FigureCaption);
 
   canvas.pen.color = kAxisColor;
   canvas.pen.width = 1;
@@ -223,14 +230,14 @@ void DrawPlotAxes(Engine& engine) {
   canvas.pen.width = 1;
 
   long long from = 0, to = 0;
-  VisibleTicks(engine, Trunc(engine.Plots.PlotXMin + 0.99), Trunc(engine.Plots.PlotXMax), ox, 1, StripBitmapWidth(),
-               from, to);
+  VisibleTicks(engine, Trunc(engine.Plots.PlotXMin + 0.99), Trunc(engine.Plots.PlotXMax), ox, 1,
+               StripBitmapWidth(engine), from, to);
   for (long long k = from; k <= to; ++k) {
     const int column = Pixel(ox + Scaled(engine, static_cast<double>(k)));
     Line(canvas, column, oy, column, oy - kTickLength);
   }
   VisibleTicks(engine, Trunc(engine.Plots.PlotYMin + 0.1), Trunc(engine.Plots.PlotYMax - 0.1), oy, -1,
-               StripBitmapHeight(), from, to);
+               StripBitmapHeight(engine), from, to);
   for (long long k = from; k <= to; ++k) {
     const int row = Pixel(oy - Scaled(engine, static_cast<double>(k)));
     Line(canvas, ox, row, ox + kTickLength, row);
@@ -238,10 +245,10 @@ void DrawPlotAxes(Engine& engine) {
 }
 
 void DrawPlotCurves(Engine& engine) {
-  gfx::Canvas& canvas = Painting.Canvas();
+  gfx::Canvas& canvas = engine.Painting.Canvas();
   Require(engine.Plots.PlotSamples.size() == kPlotSampleSlots + 1, reason::kNoPlotSamples);
-  const int bottomRow =
-      Pixel(static_cast<long long>(Document.PenY) + engine.Figures.FigureHeight - 3LL * Document.LineUnit);
+  const int bottomRow = Pixel(static_cast<long long>(engine.Document.PenY) + engine.Figures.FigureHeight -
+                              3LL * engine.Document.LineUnit);
   for (int s = 1; s <= kPlotSlotCount; ++s) {
     if (engine.Plots.SlotStatus[s] != 'y') continue;
     Require(engine.Plots.SlotRangeCount[s] <= kPlotRangeCapacity, reason::kTooManyPlotRanges);

@@ -224,7 +224,7 @@ void SamplePlots(Engine& engine) {
   engine.Figures.FigureHeight =
       CheckedI32(static_cast<long long>(Round(static_cast<long double>(engine.Plots.PlotYMax - engine.Plots.PlotYMin) *
                                               engine.Figures.FigureScale)) +
-                     4LL * Document.LineUnit,
+                     4LL * engine.Document.LineUnit,
                  reason::kPlotTooTall);
 }
 

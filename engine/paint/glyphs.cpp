@@ -20,8 +20,8 @@ struct Point {
 };
 
 // A move to the first point and lines through the others.
-void Run(std::initializer_list<Point> points) {
-  gfx::Canvas& canvas = Painting.Canvas();
+void Run(Engine& engine, std::initializer_list<Point> points) {
+  gfx::Canvas& canvas = engine.Painting.Canvas();
   bool first = true;
   for (const Point& p : points) {
     if (first) {
@@ -33,9 +33,9 @@ void Run(std::initializer_list<Point> points) {
   }
 }
 
-void Arc(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t x3, int32_t y3, int32_t x4,
+void Arc(Engine& engine, int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t x3, int32_t y3, int32_t x4,
          int32_t y4) {
-  Painting.Canvas().Arc(x1, y1, x2, y2, x3, y3, x4, y4);
+  engine.Painting.Canvas().Arc(x1, y1, x2, y2, x3, y3, x4, y4);
 }
 
 // T(num / den) and R(num / den) of the drawings: the real quotient truncated toward zero or rounded
@@ -44,8 +44,8 @@ int32_t T(long double num, long double den = 1) { return Trunc(num / den); }
 int32_t R(long double num, long double den = 1) { return Round(num / den); }
 
 // The cell height of the current font in pixels (a negative height is minus the em size).
-int64_t FontCellHeight() {
-  const int64_t height = Painting.Canvas().font.height;
+int64_t FontCellHeight(Engine& engine) {
+  const int64_t height = engine.Painting.Canvas().font.height;
   return height < 0 ? -height : height;
 }
 
@@ -64,9 +64,9 @@ constexpr CellShare kPlaceholderBottom{3, 4};
 
 // The placeholder sign: an outlined box over the letter band of one character cell, drawn with a
 // 1-pixel pen in the font colour; the pen is left as it was.
-void DrawPlaceholderSign(int32_t x, int32_t y) {
-  gfx::Canvas& canvas = Painting.Canvas();
-  const int64_t cell = FontCellHeight();
+void DrawPlaceholderSign(Engine& engine, int32_t x, int32_t y) {
+  gfx::Canvas& canvas = engine.Painting.Canvas();
+  const int64_t cell = FontCellHeight(engine);
   const int32_t width = kPlaceholderWidth.Of(cell);
   const int32_t top = y + kPlaceholderTop.Of(cell);
   const int32_t bottom = y + kPlaceholderBottom.Of(cell);
@@ -76,7 +76,7 @@ void DrawPlaceholderSign(int32_t x, int32_t y) {
   canvas.pen.color = canvas.font.color;
   canvas.pen.width = 1;
   canvas.pen.style = gfx::PenStyle::Solid;
-  Run({{left, top}, {right, top}, {right, bottom}, {left, bottom}, {left, top}});
+  Run(engine, {{left, top}, {right, top}, {right, bottom}, {left, bottom}, {left, top}});
   canvas.pen = saved;
 }
 
@@ -100,8 +100,8 @@ struct Offset {
 };
 
 template <std::size_t N>
-void DrawOffsetRuns(int32_t x, int32_t y, const Offset (&offsets)[N]) {
-  gfx::Canvas& canvas = Painting.Canvas();
+void DrawOffsetRuns(Engine& engine, int32_t x, int32_t y, const Offset (&offsets)[N]) {
+  gfx::Canvas& canvas = engine.Painting.Canvas();
   bool runStart = true;
   for (const Offset& o : offsets) {
     if (o.dx == 0 && o.dy == 0) {
@@ -187,11 +187,11 @@ int32_t FitToHeight(gfx::Font& font, const std::string& text, int32_t height) {
   return gfx::TextInk(font, text).top;
 }
 
-void WriteSymbolChar(int32_t x, int32_t y, unsigned char code, int32_t room) {
-  gfx::Canvas& canvas = Painting.Canvas();
+void WriteSymbolChar(Engine& engine, int32_t x, int32_t y, unsigned char code, int32_t room) {
+  gfx::Canvas& canvas = engine.Painting.Canvas();
   canvas.font.name = "Symbol";
   if (code == notation::kPlaceholderSymbolCode) {
-    DrawPlaceholderSign(x, y);
+    DrawPlaceholderSign(engine, x, y);
   } else {
     const std::string sign(1, static_cast<char>(code));
     CondenseToRoom(canvas.font, sign, room);
@@ -201,222 +201,224 @@ void WriteSymbolChar(int32_t x, int32_t y, unsigned char code, int32_t room) {
   canvas.font.name = "Courier New";
 }
 
-void DrawPlaceholderBox(int32_t x, int32_t y, int32_t h, int32_t w) {
+void DrawPlaceholderBox(Engine& engine, int32_t x, int32_t y, int32_t h, int32_t w) {
   const int32_t t = y + 3 + h / 4;
   const int32_t u = y + 5 + 3 * h / 4;
-  Run({{x + 2, t}, {x + w - 2, t}, {x + w - 2, u}, {x + 2, u}, {x + 2, t}});
+  Run(engine, {{x + 2, t}, {x + w - 2, t}, {x + w - 2, u}, {x + 2, u}, {x + 2, t}});
 }
 
-void DrawMinusBar(int32_t x, int32_t y, int32_t h, int32_t w) {
+void DrawMinusBar(Engine& engine, int32_t x, int32_t y, int32_t h, int32_t w) {
   const int32_t v = y + 1 + 4 * h / 5;
-  Run({{x, v}, {x + w - 1, v}});
+  Run(engine, {{x, v}, {x + w - 1, v}});
 }
 
-void DrawHorizontalRule(int32_t x, int32_t y, int32_t length) { Run({{x, y}, {x + length, y}}); }
+void DrawHorizontalRule(Engine& engine, int32_t x, int32_t y, int32_t length) {
+  Run(engine, {{x, y}, {x + length, y}});
+}
 
-void DrawVerticalRule(int32_t x, int32_t y, int32_t length) { Run({{x, y}, {x, y + length}}); }
+void DrawVerticalRule(Engine& engine, int32_t x, int32_t y, int32_t length) { Run(engine, {{x, y}, {x, y + length}}); }
 
-void DrawMinusPlus(int32_t x, int32_t y, int32_t h, int32_t w) {
+void DrawMinusPlus(Engine& engine, int32_t x, int32_t y, int32_t h, int32_t w) {
   const int32_t minusY = y + 3 + h / 4;
   const int32_t plusY = y + 3 + 3 * h / 4;
   const int32_t stemX = x + w / 2 - 1;
-  Run({{x + 1, minusY}, {x + w - 2, minusY}});
-  Run({{x + 1, plusY}, {x + w - 2, plusY}});
-  Run({{stemX, y + 2 + h / 2}, {stemX, y + h + 4}});
+  Run(engine, {{x + 1, minusY}, {x + w - 2, minusY}});
+  Run(engine, {{x + 1, plusY}, {x + w - 2, plusY}});
+  Run(engine, {{stemX, y + 2 + h / 2}, {stemX, y + h + 4}});
 }
 
-void DrawVectorArrow(int32_t x, int32_t y, int32_t h, int32_t w) {
+void DrawVectorArrow(Engine& engine, int32_t x, int32_t y, int32_t h, int32_t w) {
   const int32_t m = y + 2 + h / 2;
   const int32_t k = w / 3;
-  Run({{x, m}, {x + w - 2, m}, {x + w - 2 - k, m - k}});
-  Run({{x + w - 2, m}, {x + w - 2 - k, m + k}});
+  Run(engine, {{x, m}, {x + w - 2, m}, {x + w - 2 - k, m - k}});
+  Run(engine, {{x + w - 2, m}, {x + w - 2 - k, m + k}});
 }
 
-void DrawDoubleArrowRight(int32_t x, int32_t y, int32_t h, int32_t w) {
+void DrawDoubleArrowRight(Engine& engine, int32_t x, int32_t y, int32_t h, int32_t w) {
   const int32_t a = R(h, 3), c = R(2 * h, 3), m = R(h, 2);
-  Run({{x + 2, y + 4 + a}, {x + w - 8, y + 4 + a}});
-  Run({{x + 2, y + 4 + c}, {x + w - 8, y + 4 + c}});
-  Run({{x + w - 10, y + 2 + a}, {x + w - 3, y + 3 + m}});
-  Run({{x + w - 10, y + 7 + c}, {x + w - 3, y + 3 + m}});
+  Run(engine, {{x + 2, y + 4 + a}, {x + w - 8, y + 4 + a}});
+  Run(engine, {{x + 2, y + 4 + c}, {x + w - 8, y + 4 + c}});
+  Run(engine, {{x + w - 10, y + 2 + a}, {x + w - 3, y + 3 + m}});
+  Run(engine, {{x + w - 10, y + 7 + c}, {x + w - 3, y + 3 + m}});
 }
 
-void DrawDoubleArrowLeft(int32_t x, int32_t y, int32_t h, int32_t w) {
+void DrawDoubleArrowLeft(Engine& engine, int32_t x, int32_t y, int32_t h, int32_t w) {
   const int32_t a = R(h, 3), c = R(2 * h, 3), m = R(h, 2);
-  Run({{x + 5, y + 4 + a}, {x + w - 5, y + 4 + a}});
-  Run({{x + 5, y + 4 + c}, {x + w - 5, y + 4 + c}});
-  Run({{x + 7, y + 2 + a}, {x, y + 3 + m}});
-  Run({{x + 7, y + 7 + c}, {x, y + 3 + m}});
+  Run(engine, {{x + 5, y + 4 + a}, {x + w - 5, y + 4 + a}});
+  Run(engine, {{x + 5, y + 4 + c}, {x + w - 5, y + 4 + c}});
+  Run(engine, {{x + 7, y + 2 + a}, {x, y + 3 + m}});
+  Run(engine, {{x + 7, y + 7 + c}, {x, y + 3 + m}});
 }
 
-void DrawRadical(int32_t x, int32_t y, int32_t h, int32_t w, int32_t lineUnit) {
+void DrawRadical(Engine& engine, int32_t x, int32_t y, int32_t h, int32_t w, int32_t lineUnit) {
   const int32_t m = y + 3 + (h + 2) / 2;
   const int32_t t = y + 1 + lineUnit / 2;
-  Run({{x + 2, y + h + 4}, {x + 2, m}});
-  Run({{x - 1, m}, {x + 3, m}, {x + 3, y + h + 4}, {x + T(2 * (h + 2), 5), t}, {x + w + 3, t}});
+  Run(engine, {{x + 2, y + h + 4}, {x + 2, m}});
+  Run(engine, {{x - 1, m}, {x + 3, m}, {x + 3, y + h + 4}, {x + T(2 * (h + 2), 5), t}, {x + w + 3, t}});
 }
 
-void DrawNegationSlash(int32_t x, int32_t y, int32_t h, int32_t w) {
-  Run({{x + w - 3, y + 6}, {x + 2, y + h + 1}, {x + w - 3, y + 6}});
+void DrawNegationSlash(Engine& engine, int32_t x, int32_t y, int32_t h, int32_t w) {
+  Run(engine, {{x + w - 3, y + 6}, {x + 2, y + h + 1}, {x + w - 3, y + 6}});
 }
 
-void DrawCross(int32_t x, int32_t y, int32_t h, int32_t w) {
-  Run({{x + 1, y + 6}, {x + w - 2, y + h + 5}});
-  Run({{x + 1, y + h + 4}, {x + w - 2, y + 5}});
+void DrawCross(Engine& engine, int32_t x, int32_t y, int32_t h, int32_t w) {
+  Run(engine, {{x + 1, y + 6}, {x + w - 2, y + h + 5}});
+  Run(engine, {{x + 1, y + h + 4}, {x + w - 2, y + 5}});
 }
 
-void DrawDivisionSign(int32_t x, int32_t y, int32_t h, int32_t w) {
+void DrawDivisionSign(Engine& engine, int32_t x, int32_t y, int32_t h, int32_t w) {
   const int32_t m = y + 5 + R(h, 2);
-  Run({{x + 2, m}, {x + w, m}});
-  Painting.Canvas().TextOut(x + 2, y, ":");
+  Run(engine, {{x + 2, m}, {x + w, m}});
+  engine.Painting.Canvas().TextOut(x + 2, y, ":");
 }
 
 // The tall parentheses are arcs of the circle through the top end, the extreme point of the bulge
 // and the bottom end; d is the depth of the bulge. Without depth the circle degenerates into the
 // straight line between the two ends, which is drawn instead.
-void DrawBigLeftParen(int32_t x, int32_t y, int32_t h, int32_t w) {
+void DrawBigLeftParen(Engine& engine, int32_t x, int32_t y, int32_t h, int32_t w) {
   const int64_t d = static_cast<int64_t>(w) - 6;
   const int32_t left = x + 3, top = y + 5;
   if (d == 0) {
-    Run({{left, top}, {left, top + h}});
+    Run(engine, {{left, top}, {left, top + h}});
     return;
   }
   const long double hh = static_cast<long double>(h) * h;
-  Arc(left, top + T(h / 2.0L - d / 2.0L - hh / (8 * d)), left + T(hh / (4 * d) + d),
+  Arc(engine, left, top + T(h / 2.0L - d / 2.0L - hh / (8 * d)), left + T(hh / (4 * d) + d),
       top + T(h / 2.0L + d / 2.0L + hh / (8 * d)), CheckedI32(left + d, reason::kBracketTooWide), top,
       CheckedI32(left + d, reason::kBracketTooWide), top + h);
 }
 
-void DrawBigRightParen(int32_t x, int32_t y, int32_t h, int32_t w) {
+void DrawBigRightParen(Engine& engine, int32_t x, int32_t y, int32_t h, int32_t w) {
   const int64_t d = static_cast<int64_t>(w) - 6;
   const int32_t right = x + 2, top = y + 4;
   if (d == 0) {
-    Run({{right, top + h}, {right, top}});
+    Run(engine, {{right, top + h}, {right, top}});
     return;
   }
   const long double hh = static_cast<long double>(h) * h;
-  Arc(right - T(hh / (4 * d)), top + T(h / 2.0L - d / 2.0L - hh / (8 * d)),
-      CheckedI32(right + d, reason::kBracketTooWide), top + T(h / 2.0L + d / 2.0L + hh / (8 * d)), right,
-      top + h, right, top);
+  Arc(engine, right - T(hh / (4 * d)), top + T(h / 2.0L - d / 2.0L - hh / (8 * d)),
+      CheckedI32(right + d, reason::kBracketTooWide), top + T(h / 2.0L + d / 2.0L + hh / (8 * d)), right, top + h,
+      right, top);
 }
 
-void DrawBigLeftBracket(int32_t x, int32_t y, int32_t h, int32_t w) {
+void DrawBigLeftBracket(Engine& engine, int32_t x, int32_t y, int32_t h, int32_t w) {
   const int32_t k = BracketArm(w);
-  Run({{x + 4 + k, y + 1}, {x + 4, y + 1}, {x + 4, y + 1 + h}, {x + 4 + k, y + 1 + h}});
+  Run(engine, {{x + 4 + k, y + 1}, {x + 4, y + 1}, {x + 4, y + 1 + h}, {x + 4 + k, y + 1 + h}});
 }
 
-void DrawBigRightBracket(int32_t x, int32_t y, int32_t h, int32_t w) {
+void DrawBigRightBracket(Engine& engine, int32_t x, int32_t y, int32_t h, int32_t w) {
   const int32_t k = BracketArm(w);
-  Run({{x, y + 1}, {x + k, y + 1}, {x + k, y + 1 + h}, {x, y + 1 + h}});
+  Run(engine, {{x, y + 1}, {x + k, y + 1}, {x + k, y + 1 + h}, {x, y + 1 + h}});
 }
 
-void DrawLeftFloor(int32_t x, int32_t y, int32_t h, int32_t w) {
+void DrawLeftFloor(Engine& engine, int32_t x, int32_t y, int32_t h, int32_t w) {
   const int32_t k = BracketArm(w);
-  Run({{x + 4, y + 3}, {x + 4, y + 3 + h}, {x + 4 + k, y + 3 + h}});
+  Run(engine, {{x + 4, y + 3}, {x + 4, y + 3 + h}, {x + 4 + k, y + 3 + h}});
 }
 
-void DrawRightFloor(int32_t x, int32_t y, int32_t h, int32_t w) {
+void DrawRightFloor(Engine& engine, int32_t x, int32_t y, int32_t h, int32_t w) {
   const int32_t k = BracketArm(w);
-  Run({{x + k, y + 3}, {x + k, y + 3 + h}, {x, y + 3 + h}});
+  Run(engine, {{x + k, y + 3}, {x + k, y + 3 + h}, {x, y + 3 + h}});
 }
 
-void DrawLeftCeiling(int32_t x, int32_t y, int32_t h, int32_t w) {
+void DrawLeftCeiling(Engine& engine, int32_t x, int32_t y, int32_t h, int32_t w) {
   const int32_t k = BracketArm(w);
-  Run({{x + 4 + k, y + 4}, {x + 4, y + 4}, {x + 4, y + 4 + h}});
+  Run(engine, {{x + 4 + k, y + 4}, {x + 4, y + 4}, {x + 4, y + 4 + h}});
 }
 
-void DrawRightCeiling(int32_t x, int32_t y, int32_t h, int32_t w) {
+void DrawRightCeiling(Engine& engine, int32_t x, int32_t y, int32_t h, int32_t w) {
   const int32_t k = BracketArm(w);
-  Run({{x, y + 4}, {x + k, y + 4}, {x + k, y + 4 + h}});
+  Run(engine, {{x, y + 4}, {x + k, y + 4}, {x + k, y + 4 + h}});
 }
 
 namespace {
 
 // The two straight strokes of a brace, shared by both braces.
-void BraceStrokes(int32_t s, int32_t t, int32_t e, int32_t H) {
-  Run({{s, t + R(e, 2)}, {s, t + R(H - e, 2)}});
-  Run({{s, t + R(H + e, 2)}, {s, t + R(H - e / 2.0L)}});
+void BraceStrokes(Engine& engine, int32_t s, int32_t t, int32_t e, int32_t H) {
+  Run(engine, {{s, t + R(e, 2)}, {s, t + R(H - e, 2)}});
+  Run(engine, {{s, t + R(H + e, 2)}, {s, t + R(H - e / 2.0L)}});
 }
 
 }  // namespace
 
-void DrawBigLeftBrace(int32_t x, int32_t y, int32_t h, int32_t w) {
+void DrawBigLeftBrace(Engine& engine, int32_t x, int32_t y, int32_t h, int32_t w) {
   const int32_t e = w - 1, H = h + 4, t = y + 1, s = x + R(e, 2);
-  BraceStrokes(s, t, e, H);
-  Arc(s, t, x + R(1.5L * e), t + e, x + e, t, s, t + R(e, 2));
-  Arc(x + R(-e, 2), t + R(H / 2.0L - e), s, t + R(H, 2), x, t + R(H, 2), s, t + R(H - e, 2));
-  Arc(x + R(-e, 2), t + R(H, 2), s, t + R(H, 2) + e, s, t + R(H + e, 2), x, t + R(H, 2));
-  Arc(s, t + H - e, x + R(1.5L * e), t + H, s, t + R(H - e / 2.0L), x + e, t + H);
+  BraceStrokes(engine, s, t, e, H);
+  Arc(engine, s, t, x + R(1.5L * e), t + e, x + e, t, s, t + R(e, 2));
+  Arc(engine, x + R(-e, 2), t + R(H / 2.0L - e), s, t + R(H, 2), x, t + R(H, 2), s, t + R(H - e, 2));
+  Arc(engine, x + R(-e, 2), t + R(H, 2), s, t + R(H, 2) + e, s, t + R(H + e, 2), x, t + R(H, 2));
+  Arc(engine, s, t + H - e, x + R(1.5L * e), t + H, s, t + R(H - e / 2.0L), x + e, t + H);
 }
 
-void DrawBigRightBrace(int32_t x, int32_t y, int32_t h, int32_t w) {
+void DrawBigRightBrace(Engine& engine, int32_t x, int32_t y, int32_t h, int32_t w) {
   const int32_t e = w, H = h + 4, t = y + 1, s = x + R(e, 2);
-  BraceStrokes(s, t, e, H);
-  Arc(x + R(-e, 2), t, s, t + e, s, t + R(e, 2), x, t);
-  Arc(s, t + R(H / 2.0L - e), x + R(1.5L * e), t + R(H, 2), s, t + R(H - e, 2), x + e, t + R(H, 2));
-  Arc(s, t + R(H, 2), x + R(1.5L * e), t + R(H, 2) + e, x + e, t + R(H, 2), s, t + R(H + e, 2));
-  Arc(x + R(-e, 2), t + H - e, s, t + H, x, t + H, s, t + R(H - e / 2.0L));
+  BraceStrokes(engine, s, t, e, H);
+  Arc(engine, x + R(-e, 2), t, s, t + e, s, t + R(e, 2), x, t);
+  Arc(engine, s, t + R(H / 2.0L - e), x + R(1.5L * e), t + R(H, 2), s, t + R(H - e, 2), x + e, t + R(H, 2));
+  Arc(engine, s, t + R(H, 2), x + R(1.5L * e), t + R(H, 2) + e, x + e, t + R(H, 2), s, t + R(H + e, 2));
+  Arc(engine, x + R(-e, 2), t + H - e, s, t + H, x, t + H, s, t + R(H - e / 2.0L));
 }
 
-void DrawNotSuperset(int32_t x, int32_t y, int32_t h, int32_t w) {
-  Run({{x, y + h + 3}, {x + w - 1, y + 5}});
-  WriteSymbolChar(x + 1, y, 0xC9);
+void DrawNotSuperset(Engine& engine, int32_t x, int32_t y, int32_t h, int32_t w) {
+  Run(engine, {{x, y + h + 3}, {x + w - 1, y + 5}});
+  WriteSymbolChar(engine, x + 1, y, 0xC9);
 }
 
-void DrawInvertedExclamation(int32_t x, int32_t y, int32_t h, int32_t w) {
+void DrawInvertedExclamation(Engine& engine, int32_t x, int32_t y, int32_t h, int32_t w) {
   const int32_t c = x + w / 2 - 2;
-  Run({{c, y + 6}, {c, y + 7}});
-  Run({{c, y + 8}, {c, y + h + 6}});
+  Run(engine, {{c, y + 6}, {c, y + 7}});
+  Run(engine, {{c, y + 8}, {c, y + h + 6}});
 }
 
-void DrawMiddleBar(int32_t x, int32_t y, int32_t h, int32_t w) {
+void DrawMiddleBar(Engine& engine, int32_t x, int32_t y, int32_t h, int32_t w) {
   const int32_t c = x + w / 2;
-  Run({{c, y + 3}, {c, y + h + 6}});
+  Run(engine, {{c, y + 3}, {c, y + h + 6}});
 }
 
-void DrawDoubleBar(int32_t x, int32_t y, int32_t h, int32_t w) {
-  Run({{x + w / 4, y + 3}, {x + w / 4, y + h + 6}});
-  Run({{x + 3 * w / 4, y + 3}, {x + 3 * w / 4, y + h + 6}});
+void DrawDoubleBar(Engine& engine, int32_t x, int32_t y, int32_t h, int32_t w) {
+  Run(engine, {{x + w / 4, y + 3}, {x + w / 4, y + h + 6}});
+  Run(engine, {{x + 3 * w / 4, y + 3}, {x + 3 * w / 4, y + h + 6}});
 }
 
-void DrawNotContains(int32_t x, int32_t y, int32_t h, int32_t w) {
-  Run({{x + 1, y + h + 3}, {x + w - 1, y + 5}});
-  WriteSymbolChar(x + 2, y, '\'');
+void DrawNotContains(Engine& engine, int32_t x, int32_t y, int32_t h, int32_t w) {
+  Run(engine, {{x + 1, y + h + 3}, {x + w - 1, y + 5}});
+  WriteSymbolChar(engine, x + 2, y, '\'');
 }
 
-void DrawBigOr(int32_t x, int32_t y, int32_t h, int32_t w) {
+void DrawBigOr(Engine& engine, int32_t x, int32_t y, int32_t h, int32_t w) {
   const int32_t b = BigOperatorTop(y, h);
-  Run({{x, b + 1}, {x + w / 2, b + h}, {x + w, b}});
+  Run(engine, {{x, b + 1}, {x + w / 2, b + h}, {x + w, b}});
 }
 
-void DrawBigAnd(int32_t x, int32_t y, int32_t h, int32_t w) {
+void DrawBigAnd(Engine& engine, int32_t x, int32_t y, int32_t h, int32_t w) {
   const int32_t b = BigOperatorTop(y, h);
-  Run({{x, b + h - 1}, {x + w / 2, b + 1}, {x + w, b + h}});
+  Run(engine, {{x, b + h - 1}, {x + w / 2, b + 1}, {x + w, b + h}});
 }
 
-void DrawBigUnion(int32_t x, int32_t y, int32_t h, int32_t w) {
-  const int32_t b = BigOperatorTop(y, h);
-  const int32_t m = b + h / 2;
-  Run({{x + 1, b}, {x + 1, m + 1}});
-  Run({{x, b}, {x + 2, b}});
-  Run({{x + w - 5, b}, {x + w - 5, m + 1}});
-  Arc(x + 1, b, x + w - 4, b + h, x + 1, m, x + w - 4, m);
-}
-
-void DrawBigIntersection(int32_t x, int32_t y, int32_t h, int32_t w) {
+void DrawBigUnion(Engine& engine, int32_t x, int32_t y, int32_t h, int32_t w) {
   const int32_t b = BigOperatorTop(y, h);
   const int32_t m = b + h / 2;
-  Run({{x + 1, b + h}, {x + 1, m - 1}});
-  Run({{x, b + h}, {x + 2, b + h}});
-  Run({{x + w - 5, b + h}, {x + w - 5, m - 1}});
-  Arc(x + 1, b, x + w - 4, b + h, x + w - 4, m, x + 1, m);
+  Run(engine, {{x + 1, b}, {x + 1, m + 1}});
+  Run(engine, {{x, b}, {x + 2, b}});
+  Run(engine, {{x + w - 5, b}, {x + w - 5, m + 1}});
+  Arc(engine, x + 1, b, x + w - 4, b + h, x + 1, m, x + w - 4, m);
 }
 
-void DrawGothicA(int32_t x, int32_t y, int32_t, int32_t) { DrawOffsetRuns(x, y, kGothicA); }
-void DrawGothicB(int32_t x, int32_t y, int32_t, int32_t) { DrawOffsetRuns(x, y, kGothicB); }
-void DrawGothicC(int32_t x, int32_t y, int32_t, int32_t) { DrawOffsetRuns(x, y, kGothicC); }
-void DrawGothicD(int32_t x, int32_t y, int32_t, int32_t) { DrawOffsetRuns(x, y, kGothicD); }
-void DrawGothicH(int32_t x, int32_t y, int32_t, int32_t) { DrawOffsetRuns(x, y, kGothicH); }
-void DrawGothicM(int32_t x, int32_t y, int32_t, int32_t) { DrawOffsetRuns(x, y, kGothicM); }
-void DrawGothicP(int32_t x, int32_t y, int32_t, int32_t) { DrawOffsetRuns(x, y, kGothicP); }
+void DrawBigIntersection(Engine& engine, int32_t x, int32_t y, int32_t h, int32_t w) {
+  const int32_t b = BigOperatorTop(y, h);
+  const int32_t m = b + h / 2;
+  Run(engine, {{x + 1, b + h}, {x + 1, m - 1}});
+  Run(engine, {{x, b + h}, {x + 2, b + h}});
+  Run(engine, {{x + w - 5, b + h}, {x + w - 5, m - 1}});
+  Arc(engine, x + 1, b, x + w - 4, b + h, x + w - 4, m, x + 1, m);
+}
+
+void DrawGothicA(Engine& engine, int32_t x, int32_t y, int32_t, int32_t) { DrawOffsetRuns(engine, x, y, kGothicA); }
+void DrawGothicB(Engine& engine, int32_t x, int32_t y, int32_t, int32_t) { DrawOffsetRuns(engine, x, y, kGothicB); }
+void DrawGothicC(Engine& engine, int32_t x, int32_t y, int32_t, int32_t) { DrawOffsetRuns(engine, x, y, kGothicC); }
+void DrawGothicD(Engine& engine, int32_t x, int32_t y, int32_t, int32_t) { DrawOffsetRuns(engine, x, y, kGothicD); }
+void DrawGothicH(Engine& engine, int32_t x, int32_t y, int32_t, int32_t) { DrawOffsetRuns(engine, x, y, kGothicH); }
+void DrawGothicM(Engine& engine, int32_t x, int32_t y, int32_t, int32_t) { DrawOffsetRuns(engine, x, y, kGothicM); }
+void DrawGothicP(Engine& engine, int32_t x, int32_t y, int32_t, int32_t) { DrawOffsetRuns(engine, x, y, kGothicP); }
 
 }  // namespace orbalin

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/state/engine_state.h"
 #include "platform/graphics/canvas.h"
 
 namespace orbalin {
@@ -26,47 +27,47 @@ int32_t FitToHeight(gfx::Font& font, const std::string& text, int32_t height);
 // above 0 it is condensed where its ink would reach further right than that (see CondenseToRoom).
 // Code 0x7F, the placeholder sign, has no glyph in our symbol font: it is drawn as an outlined box the
 // size of a character, in the font colour.
-void WriteSymbolChar(int32_t x, int32_t y, unsigned char code, int32_t room = 0);
+void WriteSymbolChar(Engine& engine, int32_t x, int32_t y, unsigned char code, int32_t room = 0);
 
-void DrawPlaceholderBox(int32_t x, int32_t y, int32_t h, int32_t w);
-void DrawMinusBar(int32_t x, int32_t y, int32_t h, int32_t w);
-void DrawHorizontalRule(int32_t x, int32_t y, int32_t length);
-void DrawVerticalRule(int32_t x, int32_t y, int32_t length);
-void DrawMinusPlus(int32_t x, int32_t y, int32_t h, int32_t w);
-void DrawVectorArrow(int32_t x, int32_t y, int32_t h, int32_t w);
-void DrawDoubleArrowRight(int32_t x, int32_t y, int32_t h, int32_t w);
-void DrawDoubleArrowLeft(int32_t x, int32_t y, int32_t h, int32_t w);
-void DrawRadical(int32_t x, int32_t y, int32_t h, int32_t w, int32_t lineUnit);
-void DrawNegationSlash(int32_t x, int32_t y, int32_t h, int32_t w);
-void DrawCross(int32_t x, int32_t y, int32_t h, int32_t w);
-void DrawDivisionSign(int32_t x, int32_t y, int32_t h, int32_t w);
-void DrawBigLeftParen(int32_t x, int32_t y, int32_t h, int32_t w);
-void DrawBigRightParen(int32_t x, int32_t y, int32_t h, int32_t w);
-void DrawBigLeftBracket(int32_t x, int32_t y, int32_t h, int32_t w);
-void DrawBigRightBracket(int32_t x, int32_t y, int32_t h, int32_t w);
-void DrawLeftFloor(int32_t x, int32_t y, int32_t h, int32_t w);
-void DrawRightFloor(int32_t x, int32_t y, int32_t h, int32_t w);
-void DrawLeftCeiling(int32_t x, int32_t y, int32_t h, int32_t w);
-void DrawRightCeiling(int32_t x, int32_t y, int32_t h, int32_t w);
-void DrawBigLeftBrace(int32_t x, int32_t y, int32_t h, int32_t w);
-void DrawBigRightBrace(int32_t x, int32_t y, int32_t h, int32_t w);
-void DrawNotSuperset(int32_t x, int32_t y, int32_t h, int32_t w);
-void DrawInvertedExclamation(int32_t x, int32_t y, int32_t h, int32_t w);
-void DrawMiddleBar(int32_t x, int32_t y, int32_t h, int32_t w);
-void DrawDoubleBar(int32_t x, int32_t y, int32_t h, int32_t w);
-void DrawNotContains(int32_t x, int32_t y, int32_t h, int32_t w);
-void DrawBigOr(int32_t x, int32_t y, int32_t h, int32_t w);
-void DrawBigAnd(int32_t x, int32_t y, int32_t h, int32_t w);
-void DrawBigUnion(int32_t x, int32_t y, int32_t h, int32_t w);
-void DrawBigIntersection(int32_t x, int32_t y, int32_t h, int32_t w);
+void DrawPlaceholderBox(Engine& engine, int32_t x, int32_t y, int32_t h, int32_t w);
+void DrawMinusBar(Engine& engine, int32_t x, int32_t y, int32_t h, int32_t w);
+void DrawHorizontalRule(Engine& engine, int32_t x, int32_t y, int32_t length);
+void DrawVerticalRule(Engine& engine, int32_t x, int32_t y, int32_t length);
+void DrawMinusPlus(Engine& engine, int32_t x, int32_t y, int32_t h, int32_t w);
+void DrawVectorArrow(Engine& engine, int32_t x, int32_t y, int32_t h, int32_t w);
+void DrawDoubleArrowRight(Engine& engine, int32_t x, int32_t y, int32_t h, int32_t w);
+void DrawDoubleArrowLeft(Engine& engine, int32_t x, int32_t y, int32_t h, int32_t w);
+void DrawRadical(Engine& engine, int32_t x, int32_t y, int32_t h, int32_t w, int32_t lineUnit);
+void DrawNegationSlash(Engine& engine, int32_t x, int32_t y, int32_t h, int32_t w);
+void DrawCross(Engine& engine, int32_t x, int32_t y, int32_t h, int32_t w);
+void DrawDivisionSign(Engine& engine, int32_t x, int32_t y, int32_t h, int32_t w);
+void DrawBigLeftParen(Engine& engine, int32_t x, int32_t y, int32_t h, int32_t w);
+void DrawBigRightParen(Engine& engine, int32_t x, int32_t y, int32_t h, int32_t w);
+void DrawBigLeftBracket(Engine& engine, int32_t x, int32_t y, int32_t h, int32_t w);
+void DrawBigRightBracket(Engine& engine, int32_t x, int32_t y, int32_t h, int32_t w);
+void DrawLeftFloor(Engine& engine, int32_t x, int32_t y, int32_t h, int32_t w);
+void DrawRightFloor(Engine& engine, int32_t x, int32_t y, int32_t h, int32_t w);
+void DrawLeftCeiling(Engine& engine, int32_t x, int32_t y, int32_t h, int32_t w);
+void DrawRightCeiling(Engine& engine, int32_t x, int32_t y, int32_t h, int32_t w);
+void DrawBigLeftBrace(Engine& engine, int32_t x, int32_t y, int32_t h, int32_t w);
+void DrawBigRightBrace(Engine& engine, int32_t x, int32_t y, int32_t h, int32_t w);
+void DrawNotSuperset(Engine& engine, int32_t x, int32_t y, int32_t h, int32_t w);
+void DrawInvertedExclamation(Engine& engine, int32_t x, int32_t y, int32_t h, int32_t w);
+void DrawMiddleBar(Engine& engine, int32_t x, int32_t y, int32_t h, int32_t w);
+void DrawDoubleBar(Engine& engine, int32_t x, int32_t y, int32_t h, int32_t w);
+void DrawNotContains(Engine& engine, int32_t x, int32_t y, int32_t h, int32_t w);
+void DrawBigOr(Engine& engine, int32_t x, int32_t y, int32_t h, int32_t w);
+void DrawBigAnd(Engine& engine, int32_t x, int32_t y, int32_t h, int32_t w);
+void DrawBigUnion(Engine& engine, int32_t x, int32_t y, int32_t h, int32_t w);
+void DrawBigIntersection(Engine& engine, int32_t x, int32_t y, int32_t h, int32_t w);
 
 // The Gothic capitals are fixed in size: they draw at fixed offsets from (x, y) whatever h and w are.
-void DrawGothicA(int32_t x, int32_t y, int32_t h, int32_t w);
-void DrawGothicB(int32_t x, int32_t y, int32_t h, int32_t w);
-void DrawGothicC(int32_t x, int32_t y, int32_t h, int32_t w);
-void DrawGothicD(int32_t x, int32_t y, int32_t h, int32_t w);
-void DrawGothicH(int32_t x, int32_t y, int32_t h, int32_t w);
-void DrawGothicM(int32_t x, int32_t y, int32_t h, int32_t w);
-void DrawGothicP(int32_t x, int32_t y, int32_t h, int32_t w);
+void DrawGothicA(Engine& engine, int32_t x, int32_t y, int32_t h, int32_t w);
+void DrawGothicB(Engine& engine, int32_t x, int32_t y, int32_t h, int32_t w);
+void DrawGothicC(Engine& engine, int32_t x, int32_t y, int32_t h, int32_t w);
+void DrawGothicD(Engine& engine, int32_t x, int32_t y, int32_t h, int32_t w);
+void DrawGothicH(Engine& engine, int32_t x, int32_t y, int32_t h, int32_t w);
+void DrawGothicM(Engine& engine, int32_t x, int32_t y, int32_t h, int32_t w);
+void DrawGothicP(Engine& engine, int32_t x, int32_t y, int32_t h, int32_t w);
 
 }  // namespace orbalin

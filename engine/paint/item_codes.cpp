@@ -41,15 +41,15 @@ ItemFrame FrameOf(const LayoutItem& item, int32_t x, int32_t y, ItemUnits units)
   return {static_cast<int32_t>(left), static_cast<int32_t>(top), item.Height, item.Width, units.Line, units.Char};
 }
 
-gfx::Canvas& Canvas() { return Painting.Canvas(); }
+gfx::Canvas& Canvas(Engine& engine) { return engine.Painting.Canvas(); }
 
-void Courier(const ItemFrame& f, const char* text, int dx = 0, int dy = 0) {
-  Canvas().TextOut(f.x + dx, f.y + dy, text);
+void Courier(Engine& engine, const ItemFrame& f, const char* text, int dx = 0, int dy = 0) {
+  Canvas(engine).TextOut(f.x + dx, f.y + dy, text);
 }
 
 // A "Symbol" character inside its item's box: condensed where it is wider than the box.
-void Symbol(const ItemFrame& f, unsigned char code, int dx = 0, int dy = 0) {
-  WriteSymbolChar(f.x + dx, f.y + dy, code, f.w - std::max(dx, 0));
+void Symbol(Engine& engine, const ItemFrame& f, unsigned char code, int dx = 0, int dy = 0) {
+  WriteSymbolChar(engine, f.x + dx, f.y + dy, code, f.w - std::max(dx, 0));
 }
 
 // The font of a reduced item (a limit), in the painter's units.
@@ -69,11 +69,11 @@ struct Rows {
 // The rows between the ink of one-line limits over and under a sign of the item's size, where the
 // typesetter sets them, less a blank row on either side: the upper limit's ink ends on its baseline, the
 // lower limit's begins at the top of a tall letter.
-Rows RowsBetweenLimits(const ItemFrame& f, const std::string& code) {
+Rows RowsBetweenLimits(Engine& engine, const ItemFrame& f, const std::string& code) {
   constexpr char kTallLetters[] = "k1";
   const gfx::Font limit = ReducedTextFont(f.lineUnit);
-  const int64_t upperInkEnd = UpperLimitDrop(code, f.h, f.lineUnit) + gfx::MetricsOf(limit).ascent;
-  const int64_t lowerInkStart = LowerLimitDrop(f.h, false) + gfx::TextInk(limit, kTallLetters).top;
+  const int64_t upperInkEnd = UpperLimitDrop(engine, code, f.h, f.lineUnit) + gfx::MetricsOf(limit).ascent;
+  const int64_t lowerInkStart = LowerLimitDrop(engine, f.h, false) + gfx::TextInk(limit, kTallLetters).top;
   return {static_cast<int32_t>(upperInkEnd + 1), static_cast<int32_t>(lowerInkStart - 1)};
 }
 
@@ -82,10 +82,10 @@ Rows RowsBetweenLimits(const ItemFrame& f, const std::string& code) {
 // it is taller than the rows they leave, centred in them, and condensed where it is wider than the
 // item and the first of the two or more blank columns the typesetter leaves before the body. The size
 // is left at the item's line unit in points.
-void BigOperatorSign(const ItemFrame& f, unsigned char code, const std::string& itemCode) {
-  gfx::Canvas& canvas = Canvas();
+void BigOperatorSign(Engine& engine, const ItemFrame& f, unsigned char code, const std::string& itemCode) {
+  gfx::Canvas& canvas = Canvas(engine);
   const std::string sign(1, static_cast<char>(code));
-  const Rows rows = RowsBetweenLimits(f, itemCode);
+  const Rows rows = RowsBetweenLimits(engine, f, itemCode);
   canvas.font.name = gfx::kSignFontName;
   canvas.font.SetSize(f.h);
   FitToHeight(canvas.font, sign, rows.bottom - rows.top);
@@ -100,22 +100,22 @@ void BigOperatorSign(const ItemFrame& f, unsigned char code, const std::string& 
 
 // The minus sign, and the other bars drawn by the "-" code, at the height of the plus sign's bar in the
 // item's font, across the item.
-void MinusSign(const ItemFrame& f) {
-  const gfx::Rect plus = gfx::TextInk(Canvas().font, "+");
+void MinusSign(Engine& engine, const ItemFrame& f) {
+  const gfx::Rect plus = gfx::TextInk(Canvas(engine).font, "+");
   const int32_t bar = plus.top + (plus.bottom - plus.top - 1) / 2;
-  DrawHorizontalRule(f.x, f.y + bar, f.w - 1);
+  DrawHorizontalRule(engine, f.x, f.y + bar, f.w - 1);
 }
 
 // The green placeholder sign of a full-size item, after which text and lines return to ForeColor.
-void PlaceholderSign(const ItemFrame& f, int dx) {
-  gfx::Canvas& canvas = Canvas();
+void PlaceholderSign(Engine& engine, const ItemFrame& f, int dx) {
+  gfx::Canvas& canvas = Canvas(engine);
   canvas.font.color = kPlaceholderGreen;
-  Symbol(f, notation::kPlaceholderSymbolCode, dx);
-  canvas.font.color = Painting.ForeColor;
-  canvas.pen.color = Painting.ForeColor;
+  Symbol(engine, f, notation::kPlaceholderSymbolCode, dx);
+  canvas.font.color = engine.Painting.ForeColor;
+  canvas.pen.color = engine.Painting.ForeColor;
 }
 
-using DrawFn = void (*)(const ItemFrame&);
+using DrawFn = void (*)(Engine&, const ItemFrame&);
 
 enum class Match {
   Whole,   // the whole Text equals one of the row's texts
@@ -183,13 +183,13 @@ std::vector<ItemCode> BuildItemCodes() {
   const Condition kGothic = Condition::Gothic;
   std::vector<ItemCode> rows = {
       // Gothic and script capitals.
-      Call({"A"}, [](const ItemFrame& f) { DrawGothicA(f.x, f.y, f.h, f.w); }, kGothic),
-      Call({"B"}, [](const ItemFrame& f) { DrawGothicB(f.x, f.y, f.h, f.w); }, kGothic),
-      Call({"C"}, [](const ItemFrame& f) { DrawGothicC(f.x, f.y, f.h, f.w); }, kGothic),
-      Call({"D"}, [](const ItemFrame& f) { DrawGothicD(f.x, f.y, f.h, f.w); }, kGothic),
-      Call({"H"}, [](const ItemFrame& f) { DrawGothicH(f.x, f.y, f.h, f.w); }, kGothic),
-      Call({"M"}, [](const ItemFrame& f) { DrawGothicM(f.x, f.y, f.h, f.w); }, kGothic),
-      Call({"P"}, [](const ItemFrame& f) { DrawGothicP(f.x, f.y, f.h, f.w); }, kGothic),
+      Call({"A"}, [](Engine& engine, const ItemFrame& f) { DrawGothicA(engine, f.x, f.y, f.h, f.w); }, kGothic),
+      Call({"B"}, [](Engine& engine, const ItemFrame& f) { DrawGothicB(engine, f.x, f.y, f.h, f.w); }, kGothic),
+      Call({"C"}, [](Engine& engine, const ItemFrame& f) { DrawGothicC(engine, f.x, f.y, f.h, f.w); }, kGothic),
+      Call({"D"}, [](Engine& engine, const ItemFrame& f) { DrawGothicD(engine, f.x, f.y, f.h, f.w); }, kGothic),
+      Call({"H"}, [](Engine& engine, const ItemFrame& f) { DrawGothicH(engine, f.x, f.y, f.h, f.w); }, kGothic),
+      Call({"M"}, [](Engine& engine, const ItemFrame& f) { DrawGothicM(engine, f.x, f.y, f.h, f.w); }, kGothic),
+      Call({"P"}, [](Engine& engine, const ItemFrame& f) { DrawGothicP(engine, f.x, f.y, f.h, f.w); }, kGothic),
       Sym({"N"}, 0xC0, {0, 0}, kGothic),
       Sym({"I"}, 0xC1, {0, 0}, kGothic),
       Sym({"R"}, 0xC2, {0, 0}, kGothic),
@@ -198,82 +198,82 @@ std::vector<ItemCode> BuildItemCodes() {
       // Signs, fraction bars and brackets.
       Sym({"|>"}, 0xAF),
       Sym({"+-", "+-."}, 0xB1),
-      Call({"-+", "-+."}, [](const ItemFrame& f) { DrawMinusPlus(f.x, f.y, f.h, f.w); }),
+      Call({"-+", "-+."}, [](Engine& engine, const ItemFrame& f) { DrawMinusPlus(engine, f.x, f.y, f.h, f.w); }),
       Call({"-"}, MinusSign),
-      Call({"--"}, [](const ItemFrame& f) { DrawHorizontalRule(f.x, f.y, f.w); }),
-      Call({"|."}, [](const ItemFrame& f) { DrawVerticalRule(f.x, f.y, f.h); }),
+      Call({"--"}, [](Engine& engine, const ItemFrame& f) { DrawHorizontalRule(engine, f.x, f.y, f.w); }),
+      Call({"|."}, [](Engine& engine, const ItemFrame& f) { DrawVerticalRule(engine, f.x, f.y, f.h); }),
       // The fraction bar begins a column into its box, so that a sign before the fraction stands two
       // blank columns clear of it, as one after it does.
-      Call({"/"}, [](const ItemFrame& f) { DrawMinusBar(f.x + 1, f.y, f.h, f.w + 1); }),
-      Call({"*."}, [](const ItemFrame& f) { Courier(f, ".", 1, -(f.lineUnit / 3)); }),
+      Call({"/"}, [](Engine& engine, const ItemFrame& f) { DrawMinusBar(engine, f.x + 1, f.y, f.h, f.w + 1); }),
+      Call({"*."}, [](Engine& engine, const ItemFrame& f) { Courier(engine, f, ".", 1, -(f.lineUnit / 3)); }),
       Cour({"/."}, "/"),
-      Call({"("}, [](const ItemFrame& f) { DrawBigLeftParen(f.x, f.y, f.h, f.w); }, Condition::Tall),
-      Call({"["}, [](const ItemFrame& f) { DrawBigLeftBracket(f.x, f.y, f.h, f.w); },
+      Call({"("}, [](Engine& engine, const ItemFrame& f) { DrawBigLeftParen(engine, f.x, f.y, f.h, f.w); }, Condition::Tall),
+      Call({"["}, [](Engine& engine, const ItemFrame& f) { DrawBigLeftBracket(engine, f.x, f.y, f.h, f.w); },
            Condition::Tall),
-      Call({"]"}, [](const ItemFrame& f) { DrawBigRightBracket(f.x, f.y, f.h, f.w); },
+      Call({"]"}, [](Engine& engine, const ItemFrame& f) { DrawBigRightBracket(engine, f.x, f.y, f.h, f.w); },
            Condition::Tall),
-      Call({"{"}, [](const ItemFrame& f) { DrawBigLeftBrace(f.x, f.y, f.h, f.w); }, Condition::Tall),
-      Call({"}"}, [](const ItemFrame& f) { DrawBigRightBrace(f.x, f.y, f.h, f.w); },
+      Call({"{"}, [](Engine& engine, const ItemFrame& f) { DrawBigLeftBrace(engine, f.x, f.y, f.h, f.w); }, Condition::Tall),
+      Call({"}"}, [](Engine& engine, const ItemFrame& f) { DrawBigRightBrace(engine, f.x, f.y, f.h, f.w); },
            Condition::Tall),
       {Match::Whole, {"[", "]", "{", "}"}, Condition::NotTall, Action::WriteOwnText, "", 0, {}, nullptr},
-      Call({")"}, [](const ItemFrame& f) { DrawBigRightParen(f.x, f.y, f.h, f.w); },
+      Call({")"}, [](Engine& engine, const ItemFrame& f) { DrawBigRightParen(engine, f.x, f.y, f.h, f.w); },
            Condition::Tall),
-      Call({"root", "sqrt"}, [](const ItemFrame& f) { DrawRadical(f.x, f.y, f.h, f.w, f.lineUnit); }),
-      Call({"|m"}, [](const ItemFrame& f) { DrawMiddleBar(f.x, f.y, f.h, f.w); }),
+      Call({"root", "sqrt"}, [](Engine& engine, const ItemFrame& f) { DrawRadical(engine, f.x, f.y, f.h, f.w, f.lineUnit); }),
+      Call({"|m"}, [](Engine& engine, const ItemFrame& f) { DrawMiddleBar(engine, f.x, f.y, f.h, f.w); }),
 
       // Logic, set and relation signs.
       Cour({"|", "or"}, "V", {{-1, 0}}),
       // The word xor stands in the middle of its four units, clear of both operands.
       Cour({"xor"}, "xor", {{5, 0}}),
-      Call({"~S", "not"}, [](const ItemFrame& f) { DrawMinusBar(f.x, f.y, f.h, f.w); }),
+      Call({"~S", "not"}, [](Engine& engine, const ItemFrame& f) { DrawMinusBar(engine, f.x, f.y, f.h, f.w); }),
       Sym({"&", "and"}, 0xD9, {1, 0}),
       Sym({"|e", "ore"}, '['),
       Sym({"&e", "ande"}, '{'),
       Sym({"|S", "ors"}, 0xC8),
       // Floor and ceiling corners as tall as their item are drawn like those of "[]d" and "[]u".
-      Call({"l_flo"}, [](const ItemFrame& f) { DrawLeftFloor(f.x, f.y, f.h, f.w); }, Condition::Tall),
-      Call({"r_flo"}, [](const ItemFrame& f) { DrawRightFloor(f.x, f.y, f.h, f.w); }, Condition::Tall),
-      Call({"l_cei"}, [](const ItemFrame& f) { DrawLeftCeiling(f.x, f.y, f.h, f.w); }, Condition::Tall),
-      Call({"r_cei"}, [](const ItemFrame& f) { DrawRightCeiling(f.x, f.y, f.h, f.w); }, Condition::Tall),
+      Call({"l_flo"}, [](Engine& engine, const ItemFrame& f) { DrawLeftFloor(engine, f.x, f.y, f.h, f.w); }, Condition::Tall),
+      Call({"r_flo"}, [](Engine& engine, const ItemFrame& f) { DrawRightFloor(engine, f.x, f.y, f.h, f.w); }, Condition::Tall),
+      Call({"l_cei"}, [](Engine& engine, const ItemFrame& f) { DrawLeftCeiling(engine, f.x, f.y, f.h, f.w); }, Condition::Tall),
+      Call({"r_cei"}, [](Engine& engine, const ItemFrame& f) { DrawRightCeiling(engine, f.x, f.y, f.h, f.w); }, Condition::Tall),
       Sym({"l_flo"}, 0xEB, {5, 2}),
       Sym({"r_flo"}, 0xFB, {0, 2}),
       Sym({"l_cei"}, 0xE9, {5, 0}),
       Sym({"r_cei"}, 0xF9),
-      Call({"|-"}, [](const ItemFrame& f) { DrawDoubleArrowRight(f.x, f.y, f.h, f.w); }),
-      Call({"-|"}, [](const ItemFrame& f) { DrawDoubleArrowLeft(f.x, f.y, f.h, f.w); }),
+      Call({"|-"}, [](Engine& engine, const ItemFrame& f) { DrawDoubleArrowRight(engine, f.x, f.y, f.h, f.w); }),
+      Call({"-|"}, [](Engine& engine, const ItemFrame& f) { DrawDoubleArrowLeft(engine, f.x, f.y, f.h, f.w); }),
       Call({"-|-"},
-           [](const ItemFrame& f) {
-             DrawDoubleArrowLeft(f.x, f.y, f.h, f.w);
-             DrawDoubleArrowRight(f.x + 2, f.y, f.h, f.w);
+           [](Engine& engine, const ItemFrame& f) {
+             DrawDoubleArrowLeft(engine, f.x, f.y, f.h, f.w);
+             DrawDoubleArrowRight(engine, f.x + 2, f.y, f.h, f.w);
            }),
       Cour({"-S"}, "\\"),
       Sym({"+Mod"}, 0xC5),
       Sym({"*Mod"}, 0xC4),
-      Call({"*Dec"}, [](const ItemFrame& f) { DrawCross(f.x, f.y, f.h, f.w); }),
-      Call({"-Sym"}, [](const ItemFrame& f) { DrawDivisionSign(f.x, f.y, f.h, f.w); }),
+      Call({"*Dec"}, [](Engine& engine, const ItemFrame& f) { DrawCross(engine, f.x, f.y, f.h, f.w); }),
+      Call({"-Sym"}, [](Engine& engine, const ItemFrame& f) { DrawDivisionSign(engine, f.x, f.y, f.h, f.w); }),
       Sym({"|c", "cond", "|Sh"}, 0xBD),
-      Call({"||"}, [](const ItemFrame& f) { DrawDoubleBar(f.x, f.y, f.h, f.w); }),
+      Call({"||"}, [](Engine& engine, const ItemFrame& f) { DrawDoubleBar(engine, f.x, f.y, f.h, f.w); }),
       Sym({"&S", "ands"}, 0xC7),
-      Call({"[d"}, [](const ItemFrame& f) { DrawLeftFloor(f.x, f.y, f.h, f.w); }),
-      Call({"]d"}, [](const ItemFrame& f) { DrawRightFloor(f.x, f.y, f.h, f.w); }),
-      Call({"[u"}, [](const ItemFrame& f) { DrawLeftCeiling(f.x, f.y, f.h, f.w); }),
-      Call({"]u"}, [](const ItemFrame& f) { DrawRightCeiling(f.x, f.y, f.h, f.w); }),
+      Call({"[d"}, [](Engine& engine, const ItemFrame& f) { DrawLeftFloor(engine, f.x, f.y, f.h, f.w); }),
+      Call({"]d"}, [](Engine& engine, const ItemFrame& f) { DrawRightFloor(engine, f.x, f.y, f.h, f.w); }),
+      Call({"[u"}, [](Engine& engine, const ItemFrame& f) { DrawLeftCeiling(engine, f.x, f.y, f.h, f.w); }),
+      Call({"]u"}, [](Engine& engine, const ItemFrame& f) { DrawRightCeiling(engine, f.x, f.y, f.h, f.w); }),
       Sym({"<="}, 0xA3),
       Sym({">="}, 0xB3),
       Sym({"<>"}, 0xB9),
 
       // Big operators.
-      Call({"Int"}, [](const ItemFrame& f) { BigOperatorSign(f, 0xF2, "Int"); }),
-      Call({"Sum"}, [](const ItemFrame& f) { BigOperatorSign(f, 0xE5, "Sum"); }),
-      Call({"Pro"}, [](const ItemFrame& f) { BigOperatorSign(f, 0xD5, "Pro"); }),
-      Call({"Or"}, [](const ItemFrame& f) { DrawBigOr(f.x, f.y - 2, f.h, f.w); }),
-      Call({"And"}, [](const ItemFrame& f) { DrawBigAnd(f.x, f.y - 2, f.h, f.w); }),
-      Call({"OR"}, [](const ItemFrame& f) { DrawBigUnion(f.x, f.y - 1, f.h, f.w); }),
-      Call({"AND"}, [](const ItemFrame& f) { DrawBigIntersection(f.x, f.y - 1, f.h, f.w); }),
+      Call({"Int"}, [](Engine& engine, const ItemFrame& f) { BigOperatorSign(engine, f, 0xF2, "Int"); }),
+      Call({"Sum"}, [](Engine& engine, const ItemFrame& f) { BigOperatorSign(engine, f, 0xE5, "Sum"); }),
+      Call({"Pro"}, [](Engine& engine, const ItemFrame& f) { BigOperatorSign(engine, f, 0xD5, "Pro"); }),
+      Call({"Or"}, [](Engine& engine, const ItemFrame& f) { DrawBigOr(engine, f.x, f.y - 2, f.h, f.w); }),
+      Call({"And"}, [](Engine& engine, const ItemFrame& f) { DrawBigAnd(engine, f.x, f.y - 2, f.h, f.w); }),
+      Call({"OR"}, [](Engine& engine, const ItemFrame& f) { DrawBigUnion(engine, f.x, f.y - 1, f.h, f.w); }),
+      Call({"AND"}, [](Engine& engine, const ItemFrame& f) { DrawBigIntersection(engine, f.x, f.y - 1, f.h, f.w); }),
 
       // Arrows, number-set letters and accents.
       {Match::Prefix, {"->"}, Condition::None, Action::WriteSymbol, "", 0xAE, {{0, 0}}, nullptr},
-      Call({"\\v"}, [](const ItemFrame& f) { DrawVectorArrow(f.x, f.y, f.h, f.w); }),
+      Call({"\\v"}, [](Engine& engine, const ItemFrame& f) { DrawVectorArrow(engine, f.x, f.y, f.h, f.w); }),
       Cour({notation::Text(notation::kComplexNumbers)}, "C", {{0, 0}, {2, 0}}),
       Sym({notation::Text(notation::kEmptySet)}, 0xC6),
       Cour({notation::Text(notation::kNaturalNumbers)}, "N", {{0, 0}, {2, 0}}),
@@ -299,49 +299,49 @@ std::vector<ItemCode> BuildItemCodes() {
       Sym({"=~"}, 0x40),
       Sym({"~="}, 0xBB),
       Call({"==/"},
-           [](const ItemFrame& f) {
-             Symbol(f, 0xBA);
-             DrawNegationSlash(f.x, f.y, f.h, f.w);
+           [](Engine& engine, const ItemFrame& f) {
+             Symbol(engine, f, 0xBA);
+             DrawNegationSlash(engine, f.x, f.y, f.h, f.w);
            }),
       Sym({"<:/"}, 0xCF),
       Sym({"<:"}, 0xCE, {1, 0}),
-      Call({":>/"}, [](const ItemFrame& f) { DrawNotContains(f.x, f.y, f.h, f.w); }),
+      Call({":>/"}, [](Engine& engine, const ItemFrame& f) { DrawNotContains(engine, f.x, f.y, f.h, f.w); }),
       Sym({":>"}, '\'', {1, 0}),
       Sym({"IN/", "<::/"}, 0xCB),
       Sym({"IN", "<::"}, 0xCC),
       Sym({"IIN", "<:="}, 0xCD, {0, -1}),
       Call({"IIN/", "<:=/"},
-           [](const ItemFrame& f) {
-             Symbol(f, 0xCD, 0, -1);
-             Courier(f, "/", 1, 0);
+           [](Engine& engine, const ItemFrame& f) {
+             Symbol(engine, f, 0xCD, 0, -1);
+             Courier(engine, f, "/", 1, 0);
            }),
       Sym({"NII"}, 0xCA, {0, -1}),
-      Call({"NI/"}, [](const ItemFrame& f) { DrawNotSuperset(f.x, f.y, f.h, f.w + 2); }),
+      Call({"NI/"}, [](Engine& engine, const ItemFrame& f) { DrawNotSuperset(engine, f.x, f.y, f.h, f.w + 2); }),
       Sym({"NI"}, 0xC9),
       Sym({"oo", "\xEE\xEE"}, 0xA5, {3, 0}),
 
       // Placeholders and quoted signs.
       Call({notation::Text(notation::kPlaceholder)},
-           [](const ItemFrame& f) {
-             Canvas().pen.color = kPlaceholderGreen;
-             DrawPlaceholderBox(f.x, f.y, f.h, f.w);
-             Canvas().pen.color = kReducedPenBlue;
+           [](Engine& engine, const ItemFrame& f) {
+             Canvas(engine).pen.color = kPlaceholderGreen;
+             DrawPlaceholderBox(engine, f.x, f.y, f.h, f.w);
+             Canvas(engine).pen.color = kReducedPenBlue;
            },
            Condition::Reduced),
-      Call({notation::Text(notation::kPlaceholder)}, [](const ItemFrame& f) { PlaceholderSign(f, 1); },
+      Call({notation::Text(notation::kPlaceholder)}, [](Engine& engine, const ItemFrame& f) { PlaceholderSign(engine, f, 1); },
            Condition::NotReduced),
       Call({"d#"},
-           [](const ItemFrame& f) {
-             gfx::Canvas& canvas = Canvas();
+           [](Engine& engine, const ItemFrame& f) {
+             gfx::Canvas& canvas = Canvas(engine);
              canvas.font.name = "Courier New";
              canvas.font.color = kDifferentialRed;
-             Courier(f, "d");
+             Courier(engine, f, "d");
              canvas.font.color = kPlaceholderGreen;
-             Symbol(f, notation::kPlaceholderSymbolCode, f.charUnit, 0);
-             canvas.font.color = Painting.ForeColor;
+             Symbol(engine, f, notation::kPlaceholderSymbolCode, f.charUnit, 0);
+             canvas.font.color = engine.Painting.ForeColor;
            }),
-      Call({notation::kEmptyFormula}, [](const ItemFrame& f) { PlaceholderSign(f, 0); }),
-      Call({"._"}, [](const ItemFrame&) {}),
+      Call({notation::kEmptyFormula}, [](Engine& engine, const ItemFrame& f) { PlaceholderSign(engine, f, 0); }),
+      Call({"._"}, [](Engine&, const ItemFrame&) {}),
       Cour({".*"}, "*", {{0, 2}}),
       Sym({".>="}, 0xB3),
       Cour({".>"}, ">"),
@@ -358,11 +358,11 @@ std::vector<ItemCode> BuildItemCodes() {
       Sym({"cA"}, 0x22),
       Sym({"cE"}, 0x24),
       Call({"cE!"},
-           [](const ItemFrame& f) {
-             Symbol(f, 0x24);
-             Courier(f, "!", f.charUnit, 0);
+           [](Engine& engine, const ItemFrame& f) {
+             Symbol(engine, f, 0x24);
+             Courier(engine, f, "!", f.charUnit, 0);
            }),
-      Call({"c!"}, [](const ItemFrame& f) { DrawInvertedExclamation(f.x, f.y, f.h, f.w + 2); }),
+      Call({"c!"}, [](Engine& engine, const ItemFrame& f) { DrawInvertedExclamation(engine, f.x, f.y, f.h, f.w + 2); }),
       Sym({notation::Text(notation::kCurlyD)}, 0xB6),
   };
 
@@ -411,7 +411,7 @@ bool TextMatches(const ItemCode& row, const std::string& text) {
 
 // The first row, in table order, whose texts and condition the item meets. Every row's texts are
 // non-empty, so only the rows filed under the first character of the item's text can match.
-const ItemCode* FindItemCode(const LayoutItem& item, const ItemFrame& f) {
+const ItemCode* FindItemCode(Engine& engine, const LayoutItem& item, const ItemFrame& f) {
   static const FirstCharIndex index(ItemCodes(), [](const ItemCode& row) { return row.texts; });
   const std::string& text = item.Text;
   if (text.empty()) return nullptr;
@@ -422,19 +422,19 @@ const ItemCode* FindItemCode(const LayoutItem& item, const ItemFrame& f) {
   return nullptr;
 }
 
-void Draw(const ItemCode& row, const LayoutItem& item, const ItemFrame& f) {
+void Draw(Engine& engine, const ItemCode& row, const LayoutItem& item, const ItemFrame& f) {
   switch (row.action) {
     case Action::WriteCourier:
-      for (const Offset& at : row.at) Courier(f, row.courier.c_str(), at.dx, at.dy);
+      for (const Offset& at : row.at) Courier(engine, f, row.courier.c_str(), at.dx, at.dy);
       break;
     case Action::WriteOwnText:
-      Canvas().TextOut(f.x, f.y, item.Text);
+      Canvas(engine).TextOut(f.x, f.y, item.Text);
       break;
     case Action::WriteSymbol:
-      Symbol(f, row.symbol, row.at.front().dx, row.at.front().dy);
+      Symbol(engine, f, row.symbol, row.at.front().dx, row.at.front().dy);
       break;
     case Action::Call:
-      row.call(f);
+      row.call(engine, f);
       break;
     case Action::NablaPrefix:
     case Action::DifferentialPrefix:
@@ -444,7 +444,7 @@ void Draw(const ItemCode& row, const LayoutItem& item, const ItemFrame& f) {
 
 }  // namespace
 
-bool HasItemCode(const std::string& text) {
+bool HasItemCode(Engine& engine, const std::string& text) {
   for (const ItemCode& row : ItemCodes()) {
     const bool prefix = row.action == Action::NablaPrefix || row.action == Action::DifferentialPrefix;
     if (!prefix && TextMatches(row, text)) return true;
@@ -452,30 +452,30 @@ bool HasItemCode(const std::string& text) {
   return false;
 }
 
-void PaintItem(LayoutItem& item, int32_t x, int32_t y, ItemUnits units) {
+void PaintItem(Engine& engine, LayoutItem& item, int32_t x, int32_t y, ItemUnits units) {
   // Every pass round this loop removes at least one character of the item's Text, so it ends.
   for (;;) {
     const ItemFrame f = FrameOf(item, x, y, units);
-    const ItemCode* row = FindItemCode(item, f);
+    const ItemCode* row = FindItemCode(engine, item, f);
     if (row == nullptr) {
-      Canvas().font.name = "Courier New";
-      Canvas().TextOut(f.x, f.y, item.Text);
+      Canvas(engine).font.name = "Courier New";
+      Canvas(engine).TextOut(f.x, f.y, item.Text);
       return;
     }
     std::string rest = item.Text;
     if (row->action == Action::NablaPrefix) {
-      Symbol(f, row->symbol);
+      Symbol(engine, f, row->symbol);
       if (Length(rest) <= 2) return;
       Delete(rest, 1, 2);
       item.Text = rest;
       x = CheckedI32(int64_t{x} + f.charUnit, reason::kFormulaDrawnOutOfRange);
     } else if (row->action == Action::DifferentialPrefix) {
-      Courier(f, "d");
+      Courier(engine, f, "d");
       item.X = CheckedI32(int64_t{item.X} + f.charUnit, reason::kFormulaDrawnOutOfRange);
       Delete(rest, 1, 1);
       item.Text = rest;
     } else {
-      Draw(*row, item, f);
+      Draw(engine, *row, item, f);
       return;
     }
   }

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/state/engine_state.h"
 #include "engine/state/typeset_records.h"
 #include "platform/graphics/canvas.h"
 
@@ -26,10 +27,10 @@ struct ItemUnits {
 // Cyrillic "De") is drawn as its prefix followed by the rest of the text, one character unit further
 // right; the item's Text loses the prefix, and for "d" its X moves by the character unit (both stored
 // back).
-void PaintItem(LayoutItem& item, int32_t x, int32_t y, ItemUnits units);
+void PaintItem(Engine& engine, LayoutItem& item, int32_t x, int32_t y, ItemUnits units);
 
 // True when a row of the code table draws an item of this Text, under whatever condition (the
 // differential prefixes aside: they draw a text's beginning and go on with the rest).
-bool HasItemCode(const std::string& text);
+bool HasItemCode(Engine& engine, const std::string& text);
 
 }  // namespace orbalin

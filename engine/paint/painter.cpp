@@ -14,44 +14,44 @@ uint16_t Reduce(uint16_t v) { return static_cast<uint16_t>(kReducedTenths * stat
 
 }  // namespace
 
-void PaintFormula(uint16_t count, int32_t x, int32_t y) {
-  const uint16_t lineUnit = Document.LineUnit;
-  const uint16_t charUnit = Document.CharUnit;
+void PaintFormula(Engine& engine, uint16_t count, int32_t x, int32_t y) {
+  const uint16_t lineUnit = engine.Document.LineUnit;
+  const uint16_t charUnit = engine.Document.CharUnit;
   const int fontHeight = kFontHeightTenthsPerLine * lineUnit / 10;
 
-  gfx::Canvas& canvas = Painting.Canvas();
-  canvas.brush.color = Painting.BackColor;
+  gfx::Canvas& canvas = engine.Painting.Canvas();
+  canvas.brush.color = engine.Painting.BackColor;
   canvas.brush.style = gfx::BrushStyle::Clear;
   canvas.font.name = "Courier New";
-  canvas.font.color = Painting.ForeColor;
-  canvas.pen.color = Painting.ForeColor;
+  canvas.font.color = engine.Painting.ForeColor;
+  canvas.pen.color = engine.Painting.ForeColor;
   canvas.pen.width = 1;
   canvas.pen.style = gfx::PenStyle::Solid;
   canvas.font.height = fontHeight;
 
   for (int i = 1; i <= count; ++i) {
-    LayoutItem& item = Typesetting.LayoutItems.At(Typesetting.FormulaSlot, i);
+    LayoutItem& item = engine.Typesetting.LayoutItems.At(engine.Typesetting.FormulaSlot, i);
     if (item.Reduced != 0) {
       canvas.font.height = kReducedTenths * fontHeight / 10;
-      canvas.font.color = Painting.ForeColor;
+      canvas.font.color = engine.Painting.ForeColor;
       canvas.pen.color = kReducedPenBlue;
       item.Height = Reduce(item.Height);
       item.Width = Reduce(item.Width);
     } else {
       canvas.font.height = fontHeight;
-      canvas.font.color = Painting.ForeColor;
-      canvas.pen.color = Painting.ForeColor;
+      canvas.font.color = engine.Painting.ForeColor;
+      canvas.pen.color = engine.Painting.ForeColor;
     }
     if (item.StyleTag == "nfr") {
       canvas.font.color = kPlaceholderGreen;
     } else {
-      canvas.font.color = Painting.ForeColor;
-      canvas.pen.color = Painting.ForeColor;
+      canvas.font.color = engine.Painting.ForeColor;
+      canvas.pen.color = engine.Painting.ForeColor;
     }
-    if (item.Owner != Typesetting.OperandA) continue;
+    if (item.Owner != engine.Typesetting.OperandA) continue;
     const ItemUnits units =
         item.Reduced != 0 ? ItemUnits{Reduce(lineUnit), Reduce(charUnit)} : ItemUnits{lineUnit, charUnit};
-    PaintItem(item, x, y, units);
+    PaintItem(engine, item, x, y, units);
   }
 }
 

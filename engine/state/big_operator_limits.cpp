@@ -19,8 +19,8 @@ constexpr long double kUpperLimitShiftLines = 0.1;
 
 }  // namespace
 
-long long LowerLimitDrop(int size, bool signLowered) {
-  const long long lu = Document.LineUnit;
+long long LowerLimitDrop(Engine& engine, int size, bool signLowered) {
+  const long long lu = engine.Document.LineUnit;
   long long drop = size + (size > lu ? Round(kLowerLimitDropLines * lu) - 4 : 3);
   if (size > Trunc(kMediumSignLines * lu)) {
     drop += Round(kLargeSignLimitShiftPerSize * size - kLargeSignLimitShiftLines * lu) - 1 + (signLowered ? 4 : 0);
@@ -28,8 +28,8 @@ long long LowerLimitDrop(int size, bool signLowered) {
   return drop;
 }
 
-long long UpperLimitDrop(const std::string& code, int size, long long limitHeight) {
-  const long long lu = Document.LineUnit;
+long long UpperLimitDrop(Engine& engine, const std::string& code, int size, long long limitHeight) {
+  const long long lu = engine.Document.LineUnit;
   long long drop = -limitHeight - std::max<long long>(3, Round(kUpperLimitGapPerSize * size)) + 2;
   if (size > lu) {
     drop += code == "Int" ? Round(kLargeSignLimitShiftPerSize * size - kLargeSignLimitShiftLines * lu)

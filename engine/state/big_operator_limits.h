@@ -4,6 +4,8 @@
 // the limit's box, for the line unit in force.
 #include <string>
 
+#include "engine/state/engine_state.h"
+
 namespace orbalin {
 
 // A sign larger than this many line units is "large": its limits are set further out.
@@ -11,8 +13,8 @@ constexpr long double kMediumSignLines = 1.6;
 
 // The lower limit of a sign of the given size. SignLowered: the sign stands lower than the body's first
 // line (the body's main line is far down), and a large sign's lower limit with it.
-long long LowerLimitDrop(int size, bool signLowered);
+long long LowerLimitDrop(Engine& engine, int size, bool signLowered);
 // The upper limit, of the given box height, over the sign of Code ("Int", "Sum", ...) and size.
-long long UpperLimitDrop(const std::string& code, int size, long long limitHeight);
+long long UpperLimitDrop(Engine& engine, const std::string& code, int size, long long limitHeight);
 
 }  // namespace orbalin

@@ -2,8 +2,6 @@
 
 namespace orbalin {
 
-DocumentState Document;
-
 void DocumentState::Reset() { *this = DocumentState(); }
 
 }  // namespace orbalin

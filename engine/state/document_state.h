@@ -1,6 +1,6 @@
 #pragma once
 // The state of the document being rendered: what the render was asked for, what it has made so far
-// and the text line it is drawing. One instance, Document, lives for the life of the library;
+// and the text line it is drawing. The engine holds one, Document, for as long as it lives;
 // PrepareRender sets its request fields at the start of every render, and the postfix form of the
 // last formula stays from one render to the next.
 #include <cstdint>
@@ -102,10 +102,8 @@ struct DocumentState {
   // typesetter's equation numbers.
   int32_t WidthBesideRun = 0;
 
-  // Back to the state of a freshly loaded library.
+  // Back to the state of a newly made engine.
   void Reset();
 };
-
-extern DocumentState Document;
 
 }  // namespace orbalin

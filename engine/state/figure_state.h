@@ -2,7 +2,7 @@
 // The state of figures and plots. Figures holds what the figure reader sets at every figure header
 // and the tables a geometry figure's lines fill and the overlay painter draws and empties; Plots holds
 // the plot slots a plot figure's "FK:" lines define and what the sampling pass leaves for the curve
-// painter. One instance of each lives for the life of the library: the slots, the tables and the
+// painter. The engine holds one of each for as long as it lives: the slots, the tables and the
 // per-figure values stay from one figure and one render to the next, and a figure sets each value
 // before it reads it.
 #include <array>
@@ -89,7 +89,7 @@ struct FigureState {
   // line), figure lines. R: figure lines.
   uint16_t PolylineCount = 0;
 
-  // Back to the state of a freshly loaded library.
+  // Back to the state of a newly made engine.
   void Reset();
 };
 
@@ -203,7 +203,7 @@ struct PlotState {
   // Frees the samples and their storage.
   void ReleaseSamples();
 
-  // Back to the state of a freshly loaded library, field by field: a whole new PlotState would be
+  // Back to the state of a newly made engine, field by field: a whole new PlotState would be
   // half a megabyte on the stack.
   void Reset();
 };

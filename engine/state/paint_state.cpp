@@ -3,11 +3,9 @@
 #include "base/abandon.h"
 #include "base/abandon_reasons.h"
 #include "base/numbers.h"
-#include "engine/state/document_state.h"
+#include "engine/state/engine_state.h"
 
 namespace orbalin {
-
-PaintState Painting;
 
 gfx::Canvas& PaintState::Canvas() {
   if (CanvasOverride != nullptr) return *CanvasOverride;
@@ -17,9 +15,9 @@ gfx::Canvas& PaintState::Canvas() {
 
 void PaintState::Reset() { *this = PaintState(); }
 
-void UseTextFont(gfx::Canvas& canvas) {
+void UseTextFont(Engine& engine, gfx::Canvas& canvas) {
   canvas.font.name = "Courier New";
-  canvas.font.height = Trunc(kFontHeightTenthsPerLine / 10.0L * Document.LineUnit);
+  canvas.font.height = Trunc(kFontHeightTenthsPerLine / 10.0L * engine.Document.LineUnit);
 }
 
 }  // namespace orbalin

@@ -1,12 +1,14 @@
 #pragma once
 // The state of drawing: the colours of the render, the work strip every block is drawn on and the
-// drawing handed to the caller. One instance, Painting, lives for the life of the library.
+// drawing handed to the caller. The engine holds one, Painting, for as long as it lives.
 #include <memory>
 
 #include "platform/graphics/bitmap.h"
 #include "platform/graphics/canvas.h"
 
 namespace orbalin {
+
+class Engine;
 
 // The work strip a render starts with; it grows with what is drawn on it.
 constexpr int kWorkStripWidth = 2000;
@@ -37,14 +39,12 @@ struct PaintState {
   // The canvas every drawing and measuring routine works on: CanvasOverride, else the work strip's.
   gfx::Canvas& Canvas();
 
-  // Back to the state of a freshly loaded library: the bitmaps freed, no override.
+  // Back to the state of a newly made engine: the bitmaps freed, no override.
   void Reset();
 };
 
-extern PaintState Painting;
-
 // Sets the text font on Canvas: "Courier New", 1.8 line units high. Plain text, figure captions and
 // labels, and the words the typesetter measures use it, whatever font a formula's painting left.
-void UseTextFont(gfx::Canvas& canvas);
+void UseTextFont(Engine& engine, gfx::Canvas& canvas);
 
 }  // namespace orbalin

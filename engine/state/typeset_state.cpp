@@ -4,8 +4,6 @@
 
 namespace orbalin {
 
-TypesetState Typesetting;
-
 namespace {
 
 // What a created table holds in every place: an empty box that counts as an operand, an empty item

@@ -1,7 +1,7 @@
 #pragma once
 // The state of typesetting: the tables of boxes and display lists of the text line being rendered,
-// and the counters and indices of the formula being typeset. One instance, Typesetting, lives for the
-// life of the library. The driver creates the tables for a render and ReleaseRender releases
+// and the counters and indices of the formula being typeset. The engine holds one, Typesetting, for as
+// long as it lives. The driver creates the tables for a render and ReleaseRender releases
 // them; the root of the last formula (OperandA) stays from one formula and one render to the next.
 #include <cstdint>
 
@@ -57,11 +57,9 @@ struct TypesetState {
   void CreateTables();
   // Releases both tables (their storage is kept for the next creation).
   void ReleaseTables();
-  // Back to the state of a freshly loaded library: no tables and no storage kept for them, every
+  // Back to the state of a newly made engine: no tables and no storage kept for them, every
   // counter and index 0.
   void Reset();
 };
-
-extern TypesetState Typesetting;
 
 }  // namespace orbalin

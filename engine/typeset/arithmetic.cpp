@@ -24,12 +24,12 @@ const TagList kSignedAdditiveOrProduct = {"+", "-", "+-", "-+", "+.", "-.", "+-.
 const char kFunctionWords[] = "sin,cos,tg,ctg,log,sec,cosec,arcsin,arccos,arctg,arcctg,Int,Sum,Pro,Or,And,OR,AND,nrm";
 
 // The sign operators keep their own text, one character unit wide, on the main line.
-void JoinWithOperatorItem(const TagList& parenthesisedRight, const std::string& resultTag) {
-  const auto operands = TwoOperandSearch();
+void JoinWithOperatorItem(Engine& engine, const TagList& parenthesisedRight, const std::string& resultTag) {
+  const auto operands = TwoOperandSearch(engine);
   SideBySide how;
   how.ParenB = TagIsOneOf(operands[1].Box.OperatorTag, parenthesisedRight);
   how.ResultTag = resultTag;
-  JoinSideBySide(operands[0], operands[1], how);
+  JoinSideBySide(engine, operands[0], operands[1], how);
 }
 
 struct ParenCase {
@@ -46,9 +46,9 @@ ParenCase DecideCase(bool both, bool left, bool right) {
 }
 
 // A plain operand that is one negative number, such as the "-1" an answer of the algebra holds.
-bool IsNegativeNumber(const Operand& operand) {
+bool IsNegativeNumber(Engine& engine, const Operand& operand) {
   if (!operand.Box.OperatorTag.empty() || operand.Items.size() != 1) return false;
-  const std::string& text = Item(operand.Items.front()).Text.str();
+  const std::string& text = Item(engine, operand.Items.front()).Text.str();
   if (Length(text) < 2 || CharAt(text, 1) != '-') return false;
   bool digit = false;
   for (int i = 2; i <= Length(text); ++i) {
@@ -62,13 +62,14 @@ bool IsNegativeNumber(const Operand& operand) {
   return digit;
 }
 
-void JoinProductOf(const Operand& a, const Operand& b, SignItem sign, const TagList& parenthesisedRight) {
+void JoinProductOf(Engine& engine, const Operand& a, const Operand& b, SignItem sign,
+                   const TagList& parenthesisedRight) {
   const std::array<Operand, 2> operands = {a, b};
   const std::string& tagA = operands[0].Box.OperatorTag;
   const std::string& tagB = operands[1].Box.OperatorTag;
   const bool left = TagIsOneOf(tagA, kAdditive);
   // A negative factor on the right is bracketed, whether it is a signed expression or a number.
-  const bool right = TagIsOneOf(tagB, parenthesisedRight) || IsNegativeNumber(operands[1]);
+  const bool right = TagIsOneOf(tagB, parenthesisedRight) || IsNegativeNumber(engine, operands[1]);
   const ParenCase parens = DecideCase(left && right, left, right);
 
   SideBySide how;
@@ -78,18 +79,18 @@ void JoinProductOf(const Operand& a, const Operand& b, SignItem sign, const TagL
   how.SignDrop = 1;
   how.ResultTag = "*";
   how.KeepIntegralMetrics = true;
-  JoinSideBySide(operands[0], operands[1], how);
+  JoinSideBySide(engine, operands[0], operands[1], how);
 }
 
-void JoinProduct(SignItem sign, const TagList& parenthesisedRight) {
-  const auto operands = TwoOperandSearch();
-  JoinProductOf(operands[0], operands[1], sign, parenthesisedRight);
+void JoinProduct(Engine& engine, SignItem sign, const TagList& parenthesisedRight) {
+  const auto operands = TwoOperandSearch(engine);
+  JoinProductOf(engine, operands[0], operands[1], sign, parenthesisedRight);
 }
 
 // The first box node from Start on, or 0.
-uint16_t NextBoxNode(int start) {
-  for (int index = start; index <= Typesetting.TokenCount; ++index) {
-    if (Node(index).Kind == 'm') return static_cast<uint16_t>(index);
+uint16_t NextBoxNode(Engine& engine, int start) {
+  for (int index = start; index <= engine.Typesetting.TokenCount; ++index) {
+    if (Node(engine, index).Kind == 'm') return static_cast<uint16_t>(index);
   }
   return 0;
 }
@@ -98,22 +99,22 @@ bool IsFunctionWordTag(const std::string& tag) { return !tag.empty() && Contains
 
 }  // namespace
 
-void TypesetSum() { JoinWithOperatorItem({"-.", "+-.", "-+."}, "+"); }
+void TypesetSum(Engine& engine) { JoinWithOperatorItem(engine, {"-.", "+-.", "-+."}, "+"); }
 
-void TypesetSigns() { JoinWithOperatorItem(kSignedAndAdditive, OperatorText()); }
+void TypesetSigns(Engine& engine) { JoinWithOperatorItem(engine, kSignedAndAdditive, OperatorText(engine)); }
 
-void TypesetDifference() { JoinWithOperatorItem(kSignedAndAdditive, "-"); }
+void TypesetDifference(Engine& engine) { JoinWithOperatorItem(engine, kSignedAndAdditive, "-"); }
 
-void TypesetProduct() { JoinProduct(SignItem::None, kSignedAndAdditive); }
+void TypesetProduct(Engine& engine) { JoinProduct(engine, SignItem::None, kSignedAndAdditive); }
 
-void TypesetSignedProduct() {
-  const bool quotient = OperatorText() == "/." || OperatorText() == ":";
-  JoinProduct(SignItem::NewItem, quotient ? kSignedAdditiveOrProduct : kSignedAndAdditive);
+void TypesetSignedProduct(Engine& engine) {
+  const bool quotient = OperatorText(engine) == "/." || OperatorText(engine) == ":";
+  JoinProduct(engine, SignItem::NewItem, quotient ? kSignedAdditiveOrProduct : kSignedAndAdditive);
 }
 
-void TypesetModDiv() {
-  const std::string word = OperatorText();
-  const auto operands = TwoOperandSearch();
+void TypesetModDiv(Engine& engine) {
+  const std::string word = OperatorText(engine);
+  const auto operands = TwoOperandSearch(engine);
   const std::string& tagA = operands[0].Box.OperatorTag;
   const std::string& tagB = operands[1].Box.OperatorTag;
   const bool additiveA = TagIsOneOf(tagA, kAdditive);
@@ -131,31 +132,32 @@ void TypesetModDiv() {
   how.SignWidth = 3;
   how.GapAroundSign = 1;
   how.ResultTag = word;
-  JoinSideBySide(operands[0], operands[1], how);
+  JoinSideBySide(engine, operands[0], operands[1], how);
 }
 
-static bool AnyOperatorLeft() {
-  for (int index = 1; index <= Typesetting.TokenCount; ++index) {
-    const char kind = Node(index).Kind;
+static bool AnyOperatorLeft(Engine& engine) {
+  for (int index = 1; index <= engine.Typesetting.TokenCount; ++index) {
+    const char kind = Node(engine, index).Kind;
     if (kind != 'm' && kind != '*') return true;
   }
   return false;
 }
 
-void JoinJuxtaposedBoxes() {
+void JoinJuxtaposedBoxes(Engine& engine) {
   // An operator that no handler took leaves its operands apart; setting them side by side would hide it.
-  if (AnyOperatorLeft()) return;
-  const uint16_t first = NextBoxNode(1);
+  if (AnyOperatorLeft(engine)) return;
+  const uint16_t first = NextBoxNode(engine, 1);
   if (first == 0) return;
-  const uint16_t scanIndex = Typesetting.TokenIndex;
+  const uint16_t scanIndex = engine.Typesetting.TokenIndex;
   // Each join consumes the second box, so this ends after at most TokenCount joins.
-  for (uint16_t second = NextBoxNode(first + 1); second != 0; second = NextBoxNode(first + 1)) {
+  for (uint16_t second = NextBoxNode(engine, first + 1); second != 0; second = NextBoxNode(engine, first + 1)) {
     // The second box stands in for the operator node: with no sign to draw, the join only consumes it.
-    Typesetting.TokenIndex = second;
-    Typesetting.OperandA = first;
-    JoinProductOf(DescribeOperand(first), DescribeOperand(second), SignItem::None, kSignedAndAdditive);
+    engine.Typesetting.TokenIndex = second;
+    engine.Typesetting.OperandA = first;
+    JoinProductOf(engine, DescribeOperand(engine, first), DescribeOperand(engine, second), SignItem::None,
+                  kSignedAndAdditive);
   }
-  Typesetting.TokenIndex = scanIndex;
+  engine.Typesetting.TokenIndex = scanIndex;
 }
 
 }  // namespace orbalin

@@ -23,43 +23,44 @@ constexpr long double kSmallSignRaiseLines = 0.4;
 constexpr long double kLimitLiftPerSize = 0.2;
 
 // The operator item drawn as the sign or word Text.
-void SetOperatorItem(const std::string& text, long long x, long long y, long long height, long long width) {
-  TakeOperatorItem(text, x, y, BoxSizeAtLeastZero(width), BoxSizeAtLeastZero(height));
+void SetOperatorItem(Engine& engine, const std::string& text, long long x, long long y, long long height,
+                     long long width) {
+  TakeOperatorItem(engine, text, x, y, BoxSizeAtLeastZero(width), BoxSizeAtLeastZero(height));
 }
 
 // Items of a limit or a base, set small.
-void PlaceReduced(const Operand& operand, long long dx, long long dy) {
-  PlaceOperandMarked(operand, dx, dy, {true, ""});
+void PlaceReduced(Engine& engine, const Operand& operand, long long dx, long long dy) {
+  PlaceOperandMarked(engine, operand, dx, dy, {true, ""});
 }
 
 // "Int(1;3)" draws as "Int", "Or()" as "Or".
-std::string SymbolCode() { return Copy(OperatorText(), 1, Pos("(", OperatorText()) - 1); }
+std::string SymbolCode(Engine& engine) { return Copy(OperatorText(engine), 1, Pos("(", OperatorText(engine)) - 1); }
 
 // A body that is itself a big operator lends its symbol size, so nested symbols match. Measurements of
 // other kinds that a box carries (a derivative's subscript offset, a root's exponent widths) hold no
 // size there, and the body's height decides as for a plain body: a symbol of size 0 would vanish.
-int SymbolSize(const FormulaNode& body) {
+int SymbolSize(Engine& engine, const FormulaNode& body) {
   if (body.MetricTag.empty() || body.OperatorTag == "log" || body.OperatorTag == "^") {
-    return BigOperatorSize(body.Height);
+    return BigOperatorSize(engine, body.Height);
   }
   const int lent = ReadMetricField(body.MetricTag, 2);
-  return lent > 0 ? lent : BigOperatorSize(body.Height);
+  return lent > 0 ? lent : BigOperatorSize(engine, body.Height);
 }
 
 // How far right a limit reaches when it is set small DX further right: the painter draws each of its
 // items at nine tenths of its width from the item's place.
-long long DrawnRightEdge(const Operand& limit, long long dx) {
+long long DrawnRightEdge(Engine& engine, const Operand& limit, long long dx) {
   long long right = dx;
   for (uint16_t k : limit.Items) {
-    right = std::max<long long>(right, dx + Item(k).X + kReducedTenths * Item(k).Width / 10);
+    right = std::max<long long>(right, dx + Item(engine, k).X + kReducedTenths * Item(engine, k).Width / 10);
   }
   return right;
 }
 
 // Where the body starts: at X, or further right where a limit would stand closer to it than a character
 // unit, so that a limit and the body never read as one word.
-long long ClearOfLimits(long long x, std::initializer_list<long long> limitRightEdges) {
-  for (long long right : limitRightEdges) x = std::max(x, right + Document.CharUnit);
+long long ClearOfLimits(Engine& engine, long long x, std::initializer_list<long long> limitRightEdges) {
+  for (long long right : limitRightEdges) x = std::max(x, right + engine.Document.CharUnit);
   return x;
 }
 
@@ -69,26 +70,27 @@ int SymbolWidth(const std::string& code, int size, bool withLimits) {
 }
 
 // The result box, the limits consumed; its MetricTag lends the symbol size to an enclosing big operator.
-void FinishBigOperator(long long width, long long height, long long lineTop, const std::string& code, int size,
-                       std::initializer_list<uint16_t> limits = {}) {
-  FinishConstruct({width, height, lineTop, code + "0", MetricField(0) + MetricField(size)}, OperatorItem::Drawn,
+void FinishBigOperator(Engine& engine, long long width, long long height, long long lineTop, const std::string& code,
+                       int size, std::initializer_list<uint16_t> limits = {}) {
+  FinishConstruct(engine, {width, height, lineTop, code + "0", MetricField(0) + MetricField(size)}, OperatorItem::Drawn,
                   limits);
 }
 
 }  // namespace
 
-uint16_t BigOperatorSize(uint16_t height) {
-  if (height <= 2 * Document.LineUnit) return Document.LineUnit;
-  if (height <= 4 * Document.LineUnit) return static_cast<uint16_t>(Trunc(kMediumSignLines * Document.LineUnit));
-  return static_cast<uint16_t>(2 * Document.LineUnit);
+uint16_t BigOperatorSize(Engine& engine, uint16_t height) {
+  if (height <= 2 * engine.Document.LineUnit) return engine.Document.LineUnit;
+  if (height <= 4 * engine.Document.LineUnit)
+    return static_cast<uint16_t>(Trunc(kMediumSignLines * engine.Document.LineUnit));
+  return static_cast<uint16_t>(2 * engine.Document.LineUnit);
 }
 
-void TypesetBigOperator() {
-  const std::string code = SymbolCode();
-  const Operand body = OneOperandSearch();
+void TypesetBigOperator(Engine& engine) {
+  const std::string code = SymbolCode(engine);
+  const Operand body = OneOperandSearch(engine);
   const FormulaNode& a = body.Box;
-  const long long lu = Document.LineUnit;
-  const int s = SymbolSize(a);
+  const long long lu = engine.Document.LineUnit;
+  const int s = SymbolSize(engine, a);
   const int w = SymbolWidth(code, s, false);
 
   const long long d =
@@ -96,25 +98,25 @@ void TypesetBigOperator() {
   long long symbolY = 0;
   if (d >= 0) {
     symbolY = s >= lu ? d : 0;
-    PlaceOperand(body, w + 2, 0);
+    PlaceOperand(engine, body, w + 2, 0);
   } else {
-    PlaceOperand(body, w + 2, ItemPosition(s > lu ? -d - 3 : -1));
+    PlaceOperand(engine, body, w + 2, ItemPosition(s > lu ? -d - 3 : -1));
   }
-  SetOperatorItem(code, 0, symbolY, s, w);
+  SetOperatorItem(engine, code, 0, symbolY, s, w);
 
   const long long height =
       (d >= 0 ? std::max<long long>(symbolY + s, a.Height) : std::max<long long>(s, a.Height - d)) +
       Round(0.5L * lu) - 2;
-  FinishBigOperator(a.Width + w, height, d < 0 ? a.LineTop - d : a.LineTop, code, s);
+  FinishBigOperator(engine, a.Width + w, height, d < 0 ? a.LineTop - d : a.LineTop, code, s);
 }
 
-void TypesetBigOperatorOneLimit() {
-  const std::string code = SymbolCode();
-  const auto operands = TwoOperandSearch();
+void TypesetBigOperatorOneLimit(Engine& engine) {
+  const std::string code = SymbolCode(engine);
+  const auto operands = TwoOperandSearch(engine);
   const FormulaNode& a = operands[0].Box;
   const FormulaNode& b = operands[1].Box;
-  const long long lu = Document.LineUnit;
-  const int s = SymbolSize(a);
+  const long long lu = engine.Document.LineUnit;
+  const int s = SymbolSize(engine, a);
   const int w = SymbolWidth(code, s, true);
 
   // The limit's extra width puts the symbol a third of the way in, not half.
@@ -124,11 +126,11 @@ void TypesetBigOperatorOneLimit() {
   const long long g = std::max<long long>(w, b.Width - 1);
   const long long limitX = w > b.Width ? Round((w - b.Width - 1) / 2.0L) : 0;
   const long long bodyX = d >= 0 && s > lu ? g + 2 : g;
-  const long long clearX = ClearOfLimits(bodyX, {DrawnRightEdge(operands[1], limitX)});
+  const long long clearX = ClearOfLimits(engine, bodyX, {DrawnRightEdge(engine, operands[1], limitX)});
   const long long symbolY = d >= 0 ? d : 0;
-  PlaceOperand(operands[0], ItemPosition(clearX), d >= 0 ? 0 : ItemPosition(s > lu ? -d : -1));
-  SetOperatorItem(code, symbolX, symbolY, s, w);
-  PlaceReduced(operands[1], limitX, symbolY + s + lu - (s > lu ? 0 : 4));
+  PlaceOperand(engine, operands[0], ItemPosition(clearX), d >= 0 ? 0 : ItemPosition(s > lu ? -d : -1));
+  SetOperatorItem(engine, code, symbolX, symbolY, s, w);
+  PlaceReduced(engine, operands[1], limitX, symbolY + s + lu - (s > lu ? 0 : 4));
 
   long long width = a.Width + g + (clearX - bodyX);
   long long height = std::max<long long>(s + lu + b.Height, a.Height);
@@ -136,18 +138,18 @@ void TypesetBigOperatorOneLimit() {
     height += 2;
     width += 2;
   }
-  FinishBigOperator(width, height, d < 0 && s > lu ? a.LineTop - d : a.LineTop, code, s, {operands[1].Node});
+  FinishBigOperator(engine, width, height, d < 0 && s > lu ? a.LineTop - d : a.LineTop, code, s, {operands[1].Node});
 }
 
-void TypesetBigOperatorTwoLimits() {
-  const std::string code = SymbolCode();
-  const auto operands = ThreeOperandSearch();
+void TypesetBigOperatorTwoLimits(Engine& engine) {
+  const std::string code = SymbolCode(engine);
+  const auto operands = ThreeOperandSearch(engine);
   const FormulaNode& a = operands[0].Box;
   const FormulaNode& b = operands[1].Box;  // lower limit
   const FormulaNode& c = operands[2].Box;  // upper limit
-  const long long lu = Document.LineUnit;
+  const long long lu = engine.Document.LineUnit;
   const long long large = Trunc(kMediumSignLines * lu);
-  const int s = SymbolSize(a);
+  const int s = SymbolSize(engine, a);
   const int w = SymbolWidth(code, s, true);
 
   const long long m = std::max(b.Width, c.Width);
@@ -166,74 +168,77 @@ void TypesetBigOperatorTwoLimits() {
 
   const long long symbolY = d > 0 ? e + c.Height + d : Round(0.5L * lu) + c.Height - (s <= 2 * lu ? 1 : 0);
   const long long bodyY = d > 0 ? 0 : (s > large ? -d + 3 : -d);
-  SetOperatorItem(code, symbolX, symbolY, s, w);
+  SetOperatorItem(engine, code, symbolX, symbolY, s, w);
 
   const long long lowerWidth = std::max<long long>(w, c.Width);
   long long lowerX = lowerWidth > b.Width ? Round((lowerWidth - b.Width) / 2.0L) : 0;
   if (code == "Sum" || code == "Pro") lowerX += 4;
   const long long upperWidth = std::max<long long>(w, b.Width);
   const long long upperX = upperWidth > c.Width ? Round((upperWidth - c.Width) / 2.0L) : 0;
-  const long long bodyX =
-      ClearOfLimits(g, {DrawnRightEdge(operands[1], lowerX), DrawnRightEdge(operands[2], upperX)});
-  PlaceOperand(operands[0], ItemPosition(bodyX), ItemPosition(bodyY));
+  const long long bodyX = ClearOfLimits(
+      engine, g, {DrawnRightEdge(engine, operands[1], lowerX), DrawnRightEdge(engine, operands[2], upperX)});
+  PlaceOperand(engine, operands[0], ItemPosition(bodyX), ItemPosition(bodyY));
 
-  PlaceReduced(operands[1], lowerX, symbolY + LowerLimitDrop(s, d > 0));
-  PlaceReduced(operands[2], upperX, symbolY + UpperLimitDrop(code, s, c.Height));
+  PlaceReduced(engine, operands[1], lowerX, symbolY + LowerLimitDrop(engine, s, d > 0));
+  PlaceReduced(engine, operands[2], upperX, symbolY + UpperLimitDrop(engine, code, s, c.Height));
 
   long long height = d >= 0 ? std::max<long long>(b.Height + d + s + c.Height + 1, a.Height)
                             : std::max<long long>(b.Height + s + c.Height + 1, a.Height - d);
   height += lu - 2;
   if (s > large) height -= 5;
   // The body's main line, where it was moved to, is the construct's: what follows stands on it.
-  FinishBigOperator(a.Width + bodyX, height, a.LineTop + bodyY, code, s, {operands[1].Node, operands[2].Node});
+  FinishBigOperator(engine, a.Width + bodyX, height, a.LineTop + bodyY, code, s, {operands[1].Node, operands[2].Node});
 }
 
-void TypesetLogarithmWithBase() {
+void TypesetLogarithmWithBase(Engine& engine) {
   // The first argument is the base, set small after the word log; the second is the argument after it.
-  const auto operands = TwoOperandSearch();
+  const auto operands = TwoOperandSearch(engine);
   const Operand& base = operands[0];
   const Operand& argument = operands[1];
   const FormulaNode& a = argument.Box;
   const FormulaNode& b = base.Box;
-  const long long lu = Document.LineUnit;
-  const long long cu = Document.CharUnit;
-  const long long wordWidth = BoxSize(MeasureText("log") + 2);
+  const long long lu = engine.Document.LineUnit;
+  const long long cu = engine.Document.CharUnit;
+  const long long wordWidth = BoxSize(MeasureText(engine, "log") + 2);
   // A power over this logarithm finds its base again through these three numbers: the base's item
   // count and width, and the word's item.
   const std::string baseMetrics = MetricField(BoxSize(static_cast<long long>(base.Items.size()))) +
-                                  MetricField(b.Width) + MetricField(Typesetting.TokenIndex);
+                                  MetricField(b.Width) + MetricField(engine.Typesetting.TokenIndex);
 
   const bool parens = TagIsOneOf(a.OperatorTag, {"+", "-", "*", "^", "+.", "-.", "+-.", "-+."});
   if (parens) {
     int k = 0;
-    ParenthesiseOperand(k, b.Width + wordWidth, a);
+    ParenthesiseOperand(engine, k, b.Width + wordWidth, a);
   }
-  SetOperatorItem("log", 0, a.LineTop, lu, wordWidth);
+  SetOperatorItem(engine, "log", 0, a.LineTop, lu, wordWidth);
 
   const long long drop = Trunc(lu - lu / 3.0L);
-  PlaceReduced(base, wordWidth, a.LineTop + drop);
-  PlaceOperand(argument, ItemPosition(wordWidth + b.Width + (parens ? cu : 0)), 0);
-  FinishConstruct({a.Width + b.Width + wordWidth + (parens ? 2 * cu : 0),
+  PlaceReduced(engine, base, wordWidth, a.LineTop + drop);
+  PlaceOperand(engine, argument, ItemPosition(wordWidth + b.Width + (parens ? cu : 0)), 0);
+  FinishConstruct(engine,
+                  {a.Width + b.Width + wordWidth + (parens ? 2 * cu : 0),
                    std::max<long long>(a.Height, a.LineTop + b.Height + drop), a.LineTop, "log", baseMetrics},
                   OperatorItem::Drawn, {argument.Node}, parens ? 2 : 0);
 }
 
-void TypesetExtremum() {
-  const std::string& token = OperatorText();
+void TypesetExtremum(Engine& engine) {
+  const std::string& token = OperatorText(engine);
   std::string word = Copy(token, 1, 3);
   if (CharAt(word, 1) >= 'A' && CharAt(word, 1) <= 'Z') SetCharAt(word, 1, static_cast<char>(CharAt(word, 1) + 32));
-  const auto operands = TwoOperandSearch();
+  const auto operands = TwoOperandSearch(engine);
   const FormulaNode& a = operands[0].Box;  // expression
   const FormulaNode& b = operands[1].Box;  // condition under the word
-  const long long lu = Document.LineUnit;
+  const long long lu = engine.Document.LineUnit;
 
-  SetOperatorItem(word, 0, a.LineTop, lu, MeasureText("min"));
-  PlaceOperand(operands[0], ItemPosition(std::max<long long>(3LL * Document.CharUnit + 1, b.Width) + 1), 0);
-  PlaceOperand(operands[1], 0, ItemPosition(a.LineTop + lu + 4));
+  SetOperatorItem(engine, word, 0, a.LineTop, lu, MeasureText(engine, "min"));
+  PlaceOperand(engine, operands[0], ItemPosition(std::max<long long>(3LL * engine.Document.CharUnit + 1, b.Width) + 1),
+               0);
+  PlaceOperand(engine, operands[1], 0, ItemPosition(a.LineTop + lu + 4));
 
   // The box reaches down to the condition, or further when the expression is deeper.
   const long long height = std::max<long long>(a.LineTop + lu + 4 + b.Height, a.Height);
-  FinishConstruct({a.Width + std::max<long long>(MeasureText("mmm"), b.Width) + 1, height, a.LineTop, word, ""},
+  FinishConstruct(engine,
+                  {a.Width + std::max<long long>(MeasureText(engine, "mmm"), b.Width) + 1, height, a.LineTop, word, ""},
                   OperatorItem::Drawn, {operands[1].Node});
 }
 
@@ -247,14 +252,14 @@ struct LimitForm {
   std::vector<std::string> ParenthesisedTags;
 };
 
-void TypesetLimitForm(const LimitForm& form) {
-  const auto operands = TwoOperandSearch();
+void TypesetLimitForm(Engine& engine, const LimitForm& form) {
+  const auto operands = TwoOperandSearch(engine);
   const FormulaNode& a = operands[0].Box;  // condition under the word
   const FormulaNode& b = operands[1].Box;  // expression
-  const long long lu = Document.LineUnit;
-  const long long cu = Document.CharUnit;
+  const long long lu = engine.Document.LineUnit;
+  const long long cu = engine.Document.CharUnit;
   const bool parens = TagIsOneOf(b.OperatorTag, form.ParenthesisedTags);
-  const long long reference = MeasureText("mmm");
+  const long long reference = MeasureText(engine, "mmm");
   const long long wordWidth = std::max<long long>(reference, a.Width);
   // A bar over the word needs a line of room above the expression's main line.
   const long long lowered = form.Bar == LimitBar::Over && b.LineTop < lu ? lu : 0;
@@ -262,30 +267,30 @@ void TypesetLimitForm(const LimitForm& form) {
 
   int pending = 0;
   if (form.Bar != LimitBar::None) {
-    NewItem(++pending, "-", 0, form.Bar == LimitBar::Over ? wordY - lu : wordY + lu, reference, lu);
+    NewItem(engine, ++pending, "-", 0, form.Bar == LimitBar::Over ? wordY - lu : wordY + lu, reference, lu);
   }
   if (parens) {
-    ParenthesiseOperand(pending, wordWidth, b, lowered);
+    ParenthesiseOperand(engine, pending, wordWidth, b, lowered);
   }
-  SetOperatorItem("lim", 0, wordY, lu, MeasureText("lim"));
-  PlaceOperand(operands[0], 0, ItemPosition(wordY + lu + form.Gap));
-  PlaceOperand(operands[1], ItemPosition(std::max<long long>(3 * cu + 1, a.Width) + (parens ? cu : 0)),
+  SetOperatorItem(engine, "lim", 0, wordY, lu, MeasureText(engine, "lim"));
+  PlaceOperand(engine, operands[0], 0, ItemPosition(wordY + lu + form.Gap));
+  PlaceOperand(engine, operands[1], ItemPosition(std::max<long long>(3 * cu + 1, a.Width) + (parens ? cu : 0)),
                ItemPosition(lowered));
 
   // The box reaches down to the condition, or further when the expression is deeper.
   const long long height = std::max<long long>(wordY + lu + form.Gap + a.Height, lowered + b.Height);
-  FinishConstruct({wordWidth + b.Width + 1 + (parens ? 2 * cu : 0), height, wordY, "lim", ""}, OperatorItem::Drawn,
-                  {operands[1].Node}, pending);
+  FinishConstruct(engine, {wordWidth + b.Width + 1 + (parens ? 2 * cu : 0), height, wordY, "lim", ""},
+                  OperatorItem::Drawn, {operands[1].Node}, pending);
 }
 
 const std::vector<std::string> kQuotientsAndSums = {"+", "-", "*", "/", ":", "*.", "/."};
 
 }  // namespace
 
-void TypesetLimit() { TypesetLimitForm({LimitBar::None, 4, {"+"}}); }
+void TypesetLimit(Engine& engine) { TypesetLimitForm(engine, {LimitBar::None, 4, {"+"}}); }
 
-void TypesetUpperLimit() { TypesetLimitForm({LimitBar::Over, 6, kQuotientsAndSums}); }
+void TypesetUpperLimit(Engine& engine) { TypesetLimitForm(engine, {LimitBar::Over, 6, kQuotientsAndSums}); }
 
-void TypesetLowerLimit() { TypesetLimitForm({LimitBar::Under, 6, kQuotientsAndSums}); }
+void TypesetLowerLimit(Engine& engine) { TypesetLimitForm(engine, {LimitBar::Under, 6, kQuotientsAndSums}); }
 
 }  // namespace orbalin

@@ -14,21 +14,21 @@ uint16_t BoxSizeAtLeastZero(long long value) { return BoxSize(std::max(0LL, valu
 
 int32_t ItemPosition(long long value) { return CheckedI32(value, reason::kFormulaPartBeyond32Bits); }
 
-void MoveItem(LayoutItem& item, long long dx, long long dy) {
+void MoveItem(Engine& engine, LayoutItem& item, long long dx, long long dy) {
   item.X = ItemPosition(item.X + dx);
   item.Y = ItemPosition(item.Y + dy);
 }
 
-void MoveItem(int k, long long dx, long long dy) { MoveItem(Item(k), dx, dy); }
+void MoveItem(Engine& engine, int k, long long dx, long long dy) { MoveItem(engine, Item(engine, k), dx, dy); }
 
-void MoveItems(const std::vector<uint16_t>& items, long long dx, long long dy) {
-  for (uint16_t k : items) MoveItem(k, dx, dy);
+void MoveItems(Engine& engine, const std::vector<uint16_t>& items, long long dx, long long dy) {
+  for (uint16_t k : items) MoveItem(engine, k, dx, dy);
 }
 
-void PlaceOperandMarked(const Operand& operand, long long dx, long long dy, const ItemMarks& marks) {
-  PlaceOperand(operand, ItemPosition(dx), ItemPosition(dy));
+void PlaceOperandMarked(Engine& engine, const Operand& operand, long long dx, long long dy, const ItemMarks& marks) {
+  PlaceOperand(engine, operand, ItemPosition(dx), ItemPosition(dy));
   for (uint16_t k : operand.Items) {
-    LayoutItem& item = Item(k);
+    LayoutItem& item = Item(engine, k);
     if (marks.Reduced) item.Reduced = 1;
     if (!marks.StyleTag.empty()) item.StyleTag = marks.StyleTag;
   }
@@ -41,65 +41,68 @@ void PlaceItem(LayoutItem& item, long long x, long long y, long long width, long
   item.Height = BoxSize(height);
 }
 
-void TakeOperatorItem(long long x, long long y, long long width, long long height) {
-  LayoutItem& op = Item(Typesetting.TokenIndex);
-  op.Owner = Typesetting.OperandA;
+void TakeOperatorItem(Engine& engine, long long x, long long y, long long width, long long height) {
+  LayoutItem& op = Item(engine, engine.Typesetting.TokenIndex);
+  op.Owner = engine.Typesetting.OperandA;
   PlaceItem(op, x, y, width, height);
 }
 
-void TakeOperatorItem(const std::string& text, long long x, long long y, long long width, long long height) {
-  Item(Typesetting.TokenIndex).Text = text;
-  TakeOperatorItem(x, y, width, height);
+void TakeOperatorItem(Engine& engine, const std::string& text, long long x, long long y, long long width,
+                      long long height) {
+  Item(engine, engine.Typesetting.TokenIndex).Text = text;
+  TakeOperatorItem(engine, x, y, width, height);
 }
 
-LayoutItem& NewItem(int k, const std::string& text, long long x, long long y, long long width, long long height) {
-  return PendingItemAt(k, text, x, y, std::max(0LL, width), std::max(0LL, height));
+LayoutItem& NewItem(Engine& engine, int k, const std::string& text, long long x, long long y, long long width,
+                    long long height) {
+  return PendingItemAt(engine, k, text, x, y, std::max(0LL, width), std::max(0LL, height));
 }
 
-void BlankPendingItem(int k) { PendingItem(k).Owner = 0; }
+void BlankPendingItem(Engine& engine, int k) { PendingItem(engine, k).Owner = 0; }
 
-void AddParentheses(int& k, long long openX, long long closeX, long long y, long long height, bool reduced) {
-  PendingItemAt(++k, "(", openX, y, Document.CharUnit, height).Reduced = reduced ? 1 : 0;
-  PendingItemAt(++k, ")", closeX, y, Document.CharUnit, height).Reduced = reduced ? 1 : 0;
+void AddParentheses(Engine& engine, int& k, long long openX, long long closeX, long long y, long long height,
+                    bool reduced) {
+  PendingItemAt(engine, ++k, "(", openX, y, engine.Document.CharUnit, height).Reduced = reduced ? 1 : 0;
+  PendingItemAt(engine, ++k, ")", closeX, y, engine.Document.CharUnit, height).Reduced = reduced ? 1 : 0;
 }
 
-void ParenthesiseOperand(int& k, long long left, const FormulaNode& box, long long top) {
-  const BracketSpan span = BracketBeside("(", box, top);
-  AddParentheses(k, left, left + Document.CharUnit + box.Width, span.Y, span.Height);
+void ParenthesiseOperand(Engine& engine, int& k, long long left, const FormulaNode& box, long long top) {
+  const BracketSpan span = BracketBeside(engine, "(", box, top);
+  AddParentheses(engine, k, left, left + engine.Document.CharUnit + box.Width, span.Y, span.Height);
 }
 
-void ParenthesiseOperandFullHeight(int& k, long long left, const FormulaNode& box, long long top) {
-  const long long y = box.Height <= 2 * Document.LineUnit ? top + box.LineTop : top;
-  AddParentheses(k, left, left + Document.CharUnit + box.Width, y, box.Height);
+void ParenthesiseOperandFullHeight(Engine& engine, int& k, long long left, const FormulaNode& box, long long top) {
+  const long long y = box.Height <= 2 * engine.Document.LineUnit ? top + box.LineTop : top;
+  AddParentheses(engine, k, left, left + engine.Document.CharUnit + box.Width, y, box.Height);
 }
 
-void FinishConstruct(const ResultBox& box, OperatorItem op, std::initializer_list<uint16_t> consumed,
+void FinishConstruct(Engine& engine, const ResultBox& box, OperatorItem op, std::initializer_list<uint16_t> consumed,
                      int newItems) {
-  if (op == OperatorItem::Undrawn) LeaveOperatorItemUndrawn();
-  Consume(Typesetting.TokenIndex);
-  for (uint16_t node : consumed) Consume(node);
-  FormulaNode& result = Node(Typesetting.OperandA);
+  if (op == OperatorItem::Undrawn) LeaveOperatorItemUndrawn(engine);
+  Consume(engine, engine.Typesetting.TokenIndex);
+  for (uint16_t node : consumed) Consume(engine, node);
+  FormulaNode& result = Node(engine, engine.Typesetting.OperandA);
   result.Kind = 'm';
   if (box.Width) result.Width = BoxSize(*box.Width);
   if (box.Height) result.Height = BoxSize(*box.Height);
   if (box.LineTop) result.LineTop = BoxSize(*box.LineTop);
   if (box.OperatorTag) result.OperatorTag = *box.OperatorTag;
   if (box.MetricTag) result.MetricTag = *box.MetricTag;
-  CountNewItems(newItems);
+  CountNewItems(engine, newItems);
 }
 
-const std::string& OperatorText() { return Item(Typesetting.TokenIndex).Text.str(); }
+const std::string& OperatorText(Engine& engine) { return Item(engine, engine.Typesetting.TokenIndex).Text.str(); }
 
-int32_t ThirdOfLine() { return Document.LineUnit / 3; }
+int32_t ThirdOfLine(Engine& engine) { return engine.Document.LineUnit / 3; }
 
-int32_t TwoThirdsOfLine() { return 2 * Document.LineUnit / 3; }
+int32_t TwoThirdsOfLine(Engine& engine) { return 2 * engine.Document.LineUnit / 3; }
 
-void KeepTogetherWhenNarrow(uint16_t k, const FormulaNode& base) {
-  if (2LL * base.Width + 2LL * Document.CharUnit <= Document.DocWidth) Item(k).Breakable = "n";
+void KeepTogetherWhenNarrow(Engine& engine, uint16_t k, const FormulaNode& base) {
+  if (2LL * base.Width + 2LL * engine.Document.CharUnit <= engine.Document.DocWidth) Item(engine, k).Breakable = "n";
 }
 
-void KeepWhole(const std::vector<uint16_t>& items) {
-  for (uint16_t k : items) Item(k).Breakable = "n";
+void KeepWhole(Engine& engine, const std::vector<uint16_t>& items) {
+  for (uint16_t k : items) Item(engine, k).Breakable = "n";
 }
 
 }  // namespace orbalin

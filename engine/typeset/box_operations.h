@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/state/engine_state.h"
 #include "engine/state/typeset_records.h"
 #include "engine/typeset/typeset_core.h"
 
@@ -22,9 +23,9 @@ uint16_t BoxSizeAtLeastZero(long long value);
 int32_t ItemPosition(long long value);
 
 // Moves the item, item K, or the listed items, by (dx, dy).
-void MoveItem(LayoutItem& item, long long dx, long long dy);
-void MoveItem(int k, long long dx, long long dy);
-void MoveItems(const std::vector<uint16_t>& items, long long dx, long long dy);
+void MoveItem(Engine& engine, LayoutItem& item, long long dx, long long dy);
+void MoveItem(Engine& engine, int k, long long dx, long long dy);
+void MoveItems(Engine& engine, const std::vector<uint16_t>& items, long long dx, long long dy);
 
 // What an operand's items become besides being placed.
 struct ItemMarks {
@@ -32,28 +33,30 @@ struct ItemMarks {
   std::string StyleTag;  // left as it is when empty
 };
 // PlaceOperand, then the operand's items marked.
-void PlaceOperandMarked(const Operand& operand, long long dx, long long dy, const ItemMarks& marks);
+void PlaceOperandMarked(Engine& engine, const Operand& operand, long long dx, long long dy, const ItemMarks& marks);
 
 // The operator item, drawn by the result box at (x, y) in the given size, with its own text or Text.
-void TakeOperatorItem(long long x, long long y, long long width, long long height);
-void TakeOperatorItem(const std::string& text, long long x, long long y, long long width, long long height);
+void TakeOperatorItem(Engine& engine, long long x, long long y, long long width, long long height);
+void TakeOperatorItem(Engine& engine, const std::string& text, long long x, long long y, long long width,
+                      long long height);
 
 // The item's place and size; values beyond its fields abandon the render.
 void PlaceItem(LayoutItem& item, long long x, long long y, long long width, long long height);
 
 // Pending item K as PendingItemAt writes it, a negative width or height taken as 0.
-LayoutItem& NewItem(int k, const std::string& text, long long x, long long y, long long width, long long height);
+LayoutItem& NewItem(Engine& engine, int k, const std::string& text, long long x, long long y, long long width,
+                    long long height);
 // Item ItemCount+K left as a blank slot: counted by the handler, never drawn.
-void BlankPendingItem(int k);
+void BlankPendingItem(Engine& engine, int k);
 // "(" at OpenX and ")" at CloseX, one unit wide each, as pending items K+1 and K+2; K is advanced.
-void AddParentheses(int& k, long long openX, long long closeX, long long y, long long height,
+void AddParentheses(Engine& engine, int& k, long long openX, long long closeX, long long y, long long height,
                     bool reduced = false);
 // "(" at Left and ")" right after the operand's box, beside it as BracketBeside sets them, the box's
 // top standing at Top in the new box; pending items K+1 and K+2, K advanced.
-void ParenthesiseOperand(int& k, long long left, const FormulaNode& box, long long top = 0);
+void ParenthesiseOperand(Engine& engine, int& k, long long left, const FormulaNode& box, long long top = 0);
 // The same, the parentheses always as high as the box: from its top, or, for a box of at most two
 // lines, from its main line.
-void ParenthesiseOperandFullHeight(int& k, long long left, const FormulaNode& box, long long top = 0);
+void ParenthesiseOperandFullHeight(Engine& engine, int& k, long long left, const FormulaNode& box, long long top = 0);
 
 // The fields of the result box a construct sets; a field left empty keeps its value.
 struct ResultBox {
@@ -67,20 +70,20 @@ struct ResultBox {
 enum class OperatorItem { Undrawn, Drawn };
 // The end of a construct: the operator item left undrawn when asked, the operator node and the
 // Consumed nodes used up, the result box's fields set, and NewItems pending items counted.
-void FinishConstruct(const ResultBox& box, OperatorItem op, std::initializer_list<uint16_t> consumed = {},
-                     int newItems = 0);
+void FinishConstruct(Engine& engine, const ResultBox& box, OperatorItem op,
+                     std::initializer_list<uint16_t> consumed = {}, int newItems = 0);
 
 // The operator token's text.
-const std::string& OperatorText();
+const std::string& OperatorText(Engine& engine);
 
 // A third and two thirds of the line unit, truncated.
-int32_t ThirdOfLine();
-int32_t TwoThirdsOfLine();
+int32_t ThirdOfLine(Engine& engine);
+int32_t TwoThirdsOfLine(Engine& engine);
 
 // Item K of a narrow base is not broken across lines.
-void KeepTogetherWhenNarrow(uint16_t k, const FormulaNode& base);
+void KeepTogetherWhenNarrow(Engine& engine, uint16_t k, const FormulaNode& base);
 // A line is never broken at any of the items: a construct of stacked rows moves to the next piece
 // whole, as a cut between its columns would part each row from the rows below it.
-void KeepWhole(const std::vector<uint16_t>& items);
+void KeepWhole(Engine& engine, const std::vector<uint16_t>& items);
 
 }  // namespace orbalin

@@ -37,21 +37,22 @@ const DelimiterTexts& ChooseTexts(const std::string& token, const std::vector<De
 // between them: the left one at LeftX (on the operand's main line when asked), the right one after
 // the operand. Consumes the token; the result is tagged Tag when one is given, and is ReachBelow
 // pixels taller than the operand.
-Operand Delimit(const std::string& left, const std::string& right, long long leftX, bool leftOnLineTop,
+Operand Delimit(Engine& engine, const std::string& left, const std::string& right, long long leftX, bool leftOnLineTop,
                 const std::optional<std::string>& tag = std::nullopt, long long reachBelow = 0) {
-  const Operand a = OneOperandSearch();
+  const Operand a = OneOperandSearch(engine);
   const FormulaNode& box = a.Box;
-  const BracketSpan leftSpan = BracketBeside(left, box, 0);
-  const BracketSpan rightSpan = BracketBeside(right, box, 0);
-  PendingItemAt(1, left, leftX, leftOnLineTop ? box.LineTop : leftSpan.Y, Document.CharUnit, leftSpan.Height);
-  PendingItemAt(2, right, static_cast<long long>(box.Width) + Document.CharUnit, rightSpan.Y, Document.CharUnit,
-                rightSpan.Height);
-  PlaceOperand(a, Document.CharUnit, 0);
+  const BracketSpan leftSpan = BracketBeside(engine, left, box, 0);
+  const BracketSpan rightSpan = BracketBeside(engine, right, box, 0);
+  PendingItemAt(engine, 1, left, leftX, leftOnLineTop ? box.LineTop : leftSpan.Y, engine.Document.CharUnit,
+                leftSpan.Height);
+  PendingItemAt(engine, 2, right, static_cast<long long>(box.Width) + engine.Document.CharUnit, rightSpan.Y,
+                engine.Document.CharUnit, rightSpan.Height);
+  PlaceOperand(engine, a, engine.Document.CharUnit, 0);
   ResultBox result;
-  result.Width = static_cast<long long>(box.Width) + 2 * Document.CharUnit;
+  result.Width = static_cast<long long>(box.Width) + 2 * engine.Document.CharUnit;
   if (reachBelow != 0) result.Height = box.Height + reachBelow;
   result.OperatorTag = tag;
-  FinishConstruct(result, OperatorItem::Undrawn, {}, 2);
+  FinishConstruct(engine, result, OperatorItem::Undrawn, {}, 2);
   return a;
 }
 
@@ -64,62 +65,60 @@ std::optional<std::string> NameBeforeParentheses(const std::string& token) {
 
 }  // namespace
 
-void TypesetDelimiters() {
+void TypesetDelimiters(Engine& engine) {
   static const std::vector<DelimiterTexts> kTexts = {
       {"abs", "|m", "|m"}, {"flo", "l_flo", "r_flo"}, {"cei", "l_cei", "r_cei"}, {"ant", "{", "}"}};
-  const std::string token = OperatorText();
+  const std::string token = OperatorText(engine);
   const DelimiterTexts& texts = ChooseTexts(token, kTexts);
   const long long reachBelow = Contains(token, "flo") ? kFloorReachBelow : 0;
-  Delimit(texts.Left, texts.Right, 0, false, NameBeforeParentheses(token), reachBelow);
+  Delimit(engine, texts.Left, texts.Right, 0, false, NameBeforeParentheses(token), reachBelow);
 }
 
-void TypesetDimensionMarks() {
+void TypesetDimensionMarks(Engine& engine) {
   static const std::vector<DelimiterTexts> kTexts = {{"dim", "", ""}, {"Dim", "[", "]"}, {"cdi", ",", ""}};
-  const std::string token = OperatorText();
+  const std::string token = OperatorText(engine);
   const DelimiterTexts& texts = ChooseTexts(token, kTexts);
-  const Operand a = Delimit(texts.Left, texts.Right, 1, Contains(token, "cdi"), NameBeforeParentheses(token));
+  const Operand a = Delimit(engine, texts.Left, texts.Right, 1, Contains(token, "cdi"), NameBeforeParentheses(token));
   // Units are written as typed, Cyrillic letters included.
-  for (uint16_t k : a.Items) Item(k).StyleTag = "R";
+  for (uint16_t k : a.Items) Item(engine, k).StyleTag = "R";
 }
 
-void TypesetNorm() {
-  Delimit("||", "||", 0, false, "nrm");
-}
+void TypesetNorm(Engine& engine) { Delimit(engine, "||", "||", 0, false, "nrm"); }
 
-void TypesetMarkedBrackets() {
-  const std::string token = OperatorText();
+void TypesetMarkedBrackets(Engine& engine) {
+  const std::string token = OperatorText(engine);
   const std::string mark = Copy(token, 3, 1);
-  Delimit("[" + mark, "]" + mark, 0, false, token);
+  Delimit(engine, "[" + mark, "]" + mark, 0, false, token);
 }
 
-void TypesetIndexedNorm() {
-  const auto operands = TwoOperandSearch();
+void TypesetIndexedNorm(Engine& engine) {
+  const auto operands = TwoOperandSearch(engine);
   const FormulaNode a = operands[0].Box;
   const FormulaNode b = operands[1].Box;
-  const long long cu = Document.CharUnit;
-  PendingItemAt(1, "||", 0, 0, cu, a.Height);
-  PendingItemAt(2, "||", a.Width + cu, 0, cu, a.Height);
-  PlaceOperand(operands[0], Document.CharUnit, 0);
+  const long long cu = engine.Document.CharUnit;
+  PendingItemAt(engine, 1, "||", 0, 0, cu, a.Height);
+  PendingItemAt(engine, 2, "||", a.Width + cu, 0, cu, a.Height);
+  PlaceOperand(engine, operands[0], engine.Document.CharUnit, 0);
   // The index stands reduced at the lower right, behind the bars.
-  PlaceOperandMarked(operands[1], 2 * cu + a.Width, a.Height - ThirdOfLine(), {true, ""});
+  PlaceOperandMarked(engine, operands[1], 2 * cu + a.Width, a.Height - ThirdOfLine(engine), {true, ""});
   ResultBox result;
   result.Width = a.Width + 2 * cu + b.Width;
-  result.Height = static_cast<long long>(a.Height) + b.Height - ThirdOfLine() - 1;
+  result.Height = static_cast<long long>(a.Height) + b.Height - ThirdOfLine(engine) - 1;
   result.OperatorTag = "nrm";
-  FinishConstruct(result, OperatorItem::Undrawn, {operands[1].Node}, 2);
+  FinishConstruct(engine, result, OperatorItem::Undrawn, {operands[1].Node}, 2);
 }
 
-void TypesetScriptMark() {
-  const std::string token = OperatorText();
-  OneOperandSearch();
+void TypesetScriptMark(Engine& engine) {
+  const std::string token = OperatorText(engine);
+  OneOperandSearch(engine);
   ResultBox result;
   result.OperatorTag = token;
-  FinishConstruct(result, OperatorItem::Undrawn);
+  FinishConstruct(engine, result, OperatorItem::Undrawn);
 }
 
-void TypesetFunctionApplication() {
-  const std::string token = OperatorText();
-  const Operand a = OneOperandSearch();
+void TypesetFunctionApplication(Engine& engine) {
+  const std::string token = OperatorText(engine);
+  const Operand a = OneOperandSearch(engine);
   const FormulaNode box = a.Box;
   const std::string& mark = box.OperatorTag;
   const bool lowered = mark == "(_)";
@@ -127,69 +126,69 @@ void TypesetFunctionApplication() {
   const bool scripted = lowered || raised;
   std::string name;
   const bool named = NameBefore(token, "()", name);
-  const long long g = named ? MeasureText(name) : 0;
-  const long long cu = Document.CharUnit;
+  const long long g = named ? MeasureText(engine, name) : 0;
+  const long long cu = engine.Document.CharUnit;
 
   if (scripted) {
-    BlankPendingItem(1);
-    BlankPendingItem(2);
+    BlankPendingItem(engine, 1);
+    BlankPendingItem(engine, 2);
   } else {
     int k = 0;
-    ParenthesiseOperandFullHeight(k, g, box);
+    ParenthesiseOperandFullHeight(engine, k, g, box);
   }
   if (named) {
     long long y = box.LineTop;
     if (lowered) y = 0;
-    if (raised) y = Trunc(static_cast<long double>(box.Height) - Document.LineUnit / 3.0L) + 1;
-    PendingItemAt(3, name, 0, y, g, Document.LineUnit).StyleTag = "f()";
+    if (raised) y = Trunc(static_cast<long double>(box.Height) - engine.Document.LineUnit / 3.0L) + 1;
+    PendingItemAt(engine, 3, name, 0, y, g, engine.Document.LineUnit).StyleTag = "f()";
   }
 
   // An application that fits the drawing width is never broken inside.
-  const bool keepTogether = box.Width + 2 * cu + Length(token) * cu <= Document.DocWidth;
+  const bool keepTogether = box.Width + 2 * cu + Length(token) * cu <= engine.Document.DocWidth;
   const long long dx = scripted ? g : g + cu;
-  const long long dy = lowered ? TwoThirdsOfLine() + 1 : 0;
+  const long long dy = lowered ? TwoThirdsOfLine(engine) + 1 : 0;
   for (uint16_t k : a.Items) {
-    LayoutItem& item = Item(k);
+    LayoutItem& item = Item(engine, k);
     if (keepTogether) item.Breakable = "n";
     if (scripted) item.Reduced = 1;
   }
-  MoveItems(a.Items, dx, dy);
+  MoveItems(engine, a.Items, dx, dy);
 
   ResultBox result;
-  if (raised) result.LineTop = std::max<long long>(0, box.Height - ThirdOfLine() + 1LL);
+  if (raised) result.LineTop = std::max<long long>(0, box.Height - ThirdOfLine(engine) + 1LL);
   if (scripted) {
     result.Width = g + box.Width;
-    result.Height = static_cast<long long>(box.Height) + TwoThirdsOfLine() + 1;
+    result.Height = static_cast<long long>(box.Height) + TwoThirdsOfLine(engine) + 1;
   } else {
     result.Width = g + box.Width + 2 * cu;
   }
   result.OperatorTag = token;
-  FinishConstruct(result, OperatorItem::Undrawn, {}, named ? 3 : 2);
+  FinishConstruct(engine, result, OperatorItem::Undrawn, {}, named ? 3 : 2);
 }
 
-void TypesetBrackets() {
-  const std::string token = OperatorText();
+void TypesetBrackets(Engine& engine) {
+  const std::string token = OperatorText(engine);
   const bool braces = Contains(token, "{}");
   std::string name;
   const bool named = NameBefore(token, "{}", name) || NameBefore(token, "[]", name);
-  const long long g = named ? MeasureText(name) : 0;
-  const long long cu = Document.CharUnit;
+  const long long g = named ? MeasureText(engine, name) : 0;
+  const long long cu = engine.Document.CharUnit;
 
-  const Operand a = OneOperandSearch();
+  const Operand a = OneOperandSearch(engine);
   const FormulaNode box = a.Box;
-  const BracketSpan span = BracketBeside("[", box, 0);
-  PendingItemAt(1, braces ? "{" : "[", g, span.Y, cu, span.Height);
-  PendingItemAt(2, braces ? "}" : "]", g + cu + box.Width, span.Y, cu, span.Height);
-  if (named) PendingItemAt(3, name, 0, box.LineTop, g, Document.LineUnit);
-  PlaceOperand(a, ItemPosition(g + cu), 0);
+  const BracketSpan span = BracketBeside(engine, "[", box, 0);
+  PendingItemAt(engine, 1, braces ? "{" : "[", g, span.Y, cu, span.Height);
+  PendingItemAt(engine, 2, braces ? "}" : "]", g + cu + box.Width, span.Y, cu, span.Height);
+  if (named) PendingItemAt(engine, 3, name, 0, box.LineTop, g, engine.Document.LineUnit);
+  PlaceOperand(engine, a, ItemPosition(g + cu), 0);
   ResultBox result;
   result.Width = g + box.Width + 2 * cu;
   result.OperatorTag = token;
-  FinishConstruct(result, OperatorItem::Undrawn, {}, named ? 3 : 2);
+  FinishConstruct(engine, result, OperatorItem::Undrawn, {}, named ? 3 : 2);
 }
 
-void TypesetInterval() {
-  const std::string token = OperatorText();
+void TypesetInterval(Engine& engine) {
+  const std::string token = OperatorText(engine);
   const bool closedLeft = Contains(token, "[") && Contains(token, ")");
   int rows = 0;
   int columns = 0;
@@ -197,22 +196,23 @@ void TypesetInterval() {
   // A drawn pair of mixed brackets has no shape: it holds one operand and no separator.
   const bool single = rows == 0 || columns == 0;
 
-  CellGrid grid = GatherCells(rows, columns);
-  MeasureGrid(grid, 0, 0);
-  PlaceCells(grid);
+  CellGrid grid = GatherCells(engine, rows, columns);
+  MeasureGrid(engine, grid, 0, 0);
+  PlaceCells(engine, grid);
   const long long height = grid.Height();
-  const long long cu = Document.CharUnit;
-  const BracketSpan span = BracketBeside("[", GridBox(grid), 0);
-  PendingItemAt(1, Contains(token, "[") ? "[" : "(", 0, span.Y, cu, span.Height);
+  const long long cu = engine.Document.CharUnit;
+  const BracketSpan span = BracketBeside(engine, "[", GridBox(grid), 0);
+  PendingItemAt(engine, 1, Contains(token, "[") ? "[" : "(", 0, span.Y, cu, span.Height);
   const LayoutItem& right =
-      PendingItemAt(2, Contains(token, "]") ? "]" : ")", grid.Right(), span.Y, cu, span.Height);
+      PendingItemAt(engine, 2, Contains(token, "]") ? "]" : ")", grid.Right(), span.Y, cu, span.Height);
   if (single) {
-    BlankPendingItem(3);
+    BlankPendingItem(engine, 3);
   } else {
-    PendingItemAt(3, ",", grid.ColumnLefts[1] + grid.ColumnWidths[1], grid.RowLineTops[1], cu, Document.LineUnit);
+    PendingItemAt(engine, 3, ",", grid.ColumnLefts[1] + grid.ColumnWidths[1], grid.RowLineTops[1], cu,
+                  engine.Document.LineUnit);
   }
-  ReOwnCells(grid);
-  FinishConstruct({right.X + cu + kClosingBracketOverhang, height, grid.RowLineTops[1], "interval", ""},
+  ReOwnCells(engine, grid);
+  FinishConstruct(engine, {right.X + cu + kClosingBracketOverhang, height, grid.RowLineTops[1], "interval", ""},
                   OperatorItem::Undrawn, {}, 3);
 }
 

@@ -51,7 +51,7 @@ void ReadGridShape(const std::string& token, const std::string& opener, const st
   columns = LeadingCount(Copy(token, q + 1, e - q - 1));
 }
 
-CellGrid GatherCells(int rows, int columns) {
+CellGrid GatherCells(Engine& engine, int rows, int columns) {
   if (rows == 0 || columns == 0) rows = columns = 1;
   CellGrid grid;
   grid.Rows = rows;
@@ -59,12 +59,12 @@ CellGrid GatherCells(int rows, int columns) {
   grid.Cells.assign(static_cast<std::size_t>(rows * columns), GridCell());
 
   // The search chooses the construct's result; with no operand at all it is the token node, empty.
-  OneOperandSearch();
+  OneOperandSearch(engine);
 
   int row = rows;
   int column = columns;
-  for (int index = Typesetting.TokenIndex - 1; index >= 1 && row >= 1; --index) {
-    FormulaNode& node = Node(index);
+  for (int index = engine.Typesetting.TokenIndex - 1; index >= 1 && row >= 1; --index) {
+    FormulaNode& node = Node(engine, index);
     if (node.Kind != 'm') continue;
     GridCell& cell = grid.Cell(row, column);
     cell.Node = static_cast<uint16_t>(index);
@@ -79,28 +79,28 @@ CellGrid GatherCells(int rows, int columns) {
   }
 
   uint16_t result = 0;
-  std::vector<int> cellOfNode(static_cast<std::size_t>(Typesetting.TokenIndex) + 1, -1);
+  std::vector<int> cellOfNode(static_cast<std::size_t>(engine.Typesetting.TokenIndex) + 1, -1);
   for (std::size_t i = 0; i < grid.Cells.size(); ++i) {
     GridCell& cell = grid.Cells[i];
     if (cell.Node == 0) {
-      cell.Box = DescribeOperand(0).Box;  // the empty box of a missing operand
+      cell.Box = DescribeOperand(engine, 0).Box;  // the empty box of a missing operand
       continue;
     }
     if (result == 0) result = cell.Node;
     cellOfNode[cell.Node] = static_cast<int>(i);
   }
-  if (result != 0) Typesetting.OperandA = result;
-  Node(Typesetting.OperandA).Kind = 'm';
+  if (result != 0) engine.Typesetting.OperandA = result;
+  Node(engine, engine.Typesetting.OperandA).Kind = 'm';
 
-  for (int k = 1; k <= Typesetting.ItemCount; ++k) {
-    const uint16_t owner = Item(k).Owner;
-    if (k == Typesetting.TokenIndex || owner >= cellOfNode.size() || cellOfNode[owner] < 0) continue;
+  for (int k = 1; k <= engine.Typesetting.ItemCount; ++k) {
+    const uint16_t owner = Item(engine, k).Owner;
+    if (k == engine.Typesetting.TokenIndex || owner >= cellOfNode.size() || cellOfNode[owner] < 0) continue;
     grid.Cells[static_cast<std::size_t>(cellOfNode[owner])].Items.push_back(static_cast<uint16_t>(k));
   }
   return grid;
 }
 
-void MeasureGrid(CellGrid& grid, long long firstRowTop, long long extraRowGap) {
+void MeasureGrid(Engine& engine, CellGrid& grid, long long firstRowTop, long long extraRowGap) {
   const std::size_t columns = static_cast<std::size_t>(grid.Columns) + 1;
   const std::size_t rows = static_cast<std::size_t>(grid.Rows) + 1;
   grid.ColumnWidths.assign(columns, 0);
@@ -112,7 +112,7 @@ void MeasureGrid(CellGrid& grid, long long firstRowTop, long long extraRowGap) {
   for (int c = grid.First; c <= grid.Columns; ++c) {
     long long widest = 0;
     for (int r = 1; r <= grid.Rows; ++r) widest = std::max<long long>(widest, grid.Cell(r, c).Box.Width);
-    grid.ColumnWidths[c] = widest + Document.CharUnit;
+    grid.ColumnWidths[c] = widest + engine.Document.CharUnit;
   }
   for (int r = 1; r <= grid.Rows; ++r) {
     long long lineTop = 0;
@@ -130,35 +130,35 @@ void MeasureGrid(CellGrid& grid, long long firstRowTop, long long extraRowGap) {
   }
   grid.RowTops[1] = firstRowTop;
   for (int r = 2; r <= grid.Rows; ++r) {
-    grid.RowTops[r] = grid.RowTops[r - 1] + grid.RowHeights[r - 1] + Document.LineUnit / 2 + extraRowGap;
+    grid.RowTops[r] = grid.RowTops[r - 1] + grid.RowHeights[r - 1] + engine.Document.LineUnit / 2 + extraRowGap;
   }
 }
 
-void PlaceCells(CellGrid& grid) {
+void PlaceCells(Engine& engine, CellGrid& grid) {
   for (int c = grid.First; c <= grid.Columns; ++c) {
     for (int r = 1; r <= grid.Rows; ++r) {
       const GridCell& cell = grid.Cell(r, c);
       const long long centring = std::max<long long>(0, (grid.ColumnWidths[c] - cell.Box.Width) / 2);
-      MoveItems(cell.Items, centring + kCellInset + grid.ColumnLefts[c],
+      MoveItems(engine, cell.Items, centring + kCellInset + grid.ColumnLefts[c],
                 grid.RowLineTops[r] - cell.Box.LineTop + grid.RowTops[r]);
     }
   }
 }
 
-void ShiftColumns(CellGrid& grid, int first, int last, long long dx, long long dy) {
+void ShiftColumns(Engine& engine, CellGrid& grid, int first, int last, long long dx, long long dy) {
   for (int c = std::max(first, 1); c <= std::min(last, grid.Columns); ++c) {
-    for (int r = 1; r <= grid.Rows; ++r) MoveItems(grid.Cell(r, c).Items, dx, dy);
+    for (int r = 1; r <= grid.Rows; ++r) MoveItems(engine, grid.Cell(r, c).Items, dx, dy);
   }
 }
 
-void ReOwnCells(CellGrid& grid) {
+void ReOwnCells(Engine& engine, CellGrid& grid) {
   for (const GridCell& cell : grid.Cells) {
-    for (uint16_t k : cell.Items) Item(k).Owner = Typesetting.OperandA;
+    for (uint16_t k : cell.Items) Item(engine, k).Owner = engine.Typesetting.OperandA;
   }
 }
 
-void KeepCellsWhole(const CellGrid& grid) {
-  for (const GridCell& cell : grid.Cells) KeepWhole(cell.Items);
+void KeepCellsWhole(Engine& engine, const CellGrid& grid) {
+  for (const GridCell& cell : grid.Cells) KeepWhole(engine, cell.Items);
 }
 
 bool NameBefore(const std::string& token, const std::string& bracket, std::string& name) {

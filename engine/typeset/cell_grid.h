@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/state/engine_state.h"
 #include "engine/state/typeset_records.h"
 
 namespace orbalin {
@@ -52,21 +53,21 @@ void ReadGridShape(const std::string& token, const std::string& opener, const st
 // marks them consumed and makes the first cell's node the result node OperandA (the first cell that has
 // a node when the leading ones have none; the token node itself, an empty box, when no operand is left).
 // A shape of no rows or no columns takes the one operand before the token as a single cell.
-CellGrid GatherCells(int rows, int columns);
+CellGrid GatherCells(Engine& engine, int rows, int columns);
 
 // Column widths, row main lines and heights, column lefts and row tops over columns First..Columns.
 // Rows after the first start RowGap pixels below the row before; the first at FirstRowTop.
-void MeasureGrid(CellGrid& grid, long long firstRowTop, long long rowGap);
+void MeasureGrid(Engine& engine, CellGrid& grid, long long firstRowTop, long long rowGap);
 // Moves the items of every cell of columns First..Columns to its place: centred in its column, a few
 // pixels in, its main line on the row's main line.
-void PlaceCells(CellGrid& grid);
+void PlaceCells(Engine& engine, CellGrid& grid);
 
 // Moves every item of the cells of columns First..Last (all rows) by (dx, dy).
-void ShiftColumns(CellGrid& grid, int first, int last, long long dx, long long dy);
+void ShiftColumns(Engine& engine, CellGrid& grid, int first, int last, long long dx, long long dy);
 // Every item of every cell goes to OperandA.
-void ReOwnCells(CellGrid& grid);
+void ReOwnCells(Engine& engine, CellGrid& grid);
 // No line is broken inside the grid (KeepWhole on every cell).
-void KeepCellsWhole(const CellGrid& grid);
+void KeepCellsWhole(Engine& engine, const CellGrid& grid);
 
 // The text in front of Bracket in Token, and whether there is one (the bracket at position 2 or later).
 bool NameBefore(const std::string& token, const std::string& bracket, std::string& name);

@@ -36,52 +36,53 @@ const OrderMark kOrderMarks[] = {{"'", 1, 4}, {"''", 2, 4}, {"'''", 3, 4}, {"IV"
 
 }  // namespace
 
-void TypesetSubscriptDerivative() {
-  const auto operands = TwoOperandSearch();
+void TypesetSubscriptDerivative(Engine& engine) {
+  const auto operands = TwoOperandSearch(engine);
   const FormulaNode& a = operands[0].Box;
   const FormulaNode& b = operands[1].Box;
-  const long long cu = Document.CharUnit;
+  const long long cu = engine.Document.CharUnit;
   const bool chained = a.OperatorTag == kSubscriptTag;
   const bool parens = operands[0].Items.size() >= 2 && !chained && a.OperatorTag != "()";
   const long long p = parens ? 1 : 0;
 
   if (parens) {
     int k = 0;
-    ParenthesiseOperandFullHeight(k, 0, a);
-    MoveItems(operands[0].Items, cu, 0);
+    ParenthesiseOperandFullHeight(engine, k, 0, a);
+    MoveItems(engine, operands[0].Items, cu, 0);
   }
   // A further variable sits on the level of the first one.
   int32_t offset = 0;
   if (chained) {
     ReadInteger(a.MetricTag, offset);
   } else {
-    offset = Trunc(a.Height - Document.LineUnit / 3.0L);
+    offset = Trunc(a.Height - engine.Document.LineUnit / 3.0L);
   }
-  PlaceOperandMarked(operands[1], a.Width + 2 * p * cu, offset, {true, ""});
-  FinishConstruct({a.Width + b.Width + 2 * p * cu, a.Height + b.Height - ThirdOfLine(), a.LineTop, kSubscriptTag,
+  PlaceOperandMarked(engine, operands[1], a.Width + 2 * p * cu, offset, {true, ""});
+  FinishConstruct(engine,
+                  {a.Width + b.Width + 2 * p * cu, a.Height + b.Height - ThirdOfLine(engine), a.LineTop, kSubscriptTag,
                    chained ? a.MetricTag.str() : IntToText(offset)},
                   OperatorItem::Undrawn, {operands[1].Node}, parens ? 2 : 0);
 }
 
-void TypesetOrderMarks() {
-  const auto operands = TwoOperandSearch();
+void TypesetOrderMarks(Engine& engine) {
+  const auto operands = TwoOperandSearch(engine);
   const FormulaNode& a = operands[0].Box;
   const FormulaNode& b = operands[1].Box;
-  const long long cu = Document.CharUnit;
-  const long long third = ThirdOfLine();
+  const long long cu = engine.Document.CharUnit;
+  const long long third = ThirdOfLine(engine);
 
   // The marks stand after the function's name; without one they follow the whole expression, which
   // keeps its place.
   const int bracket = Pos("()", a.OperatorTag);
   const bool named = bracket > 0;
   const std::string functionName = named ? Copy(a.OperatorTag, 1, bracket - 1) : std::string();
-  const uint16_t marksX = BoxSize(named ? MeasureText(functionName) + 1 : a.Width + 1LL);
+  const uint16_t marksX = BoxSize(named ? MeasureText(engine, functionName) + 1 : a.Width + 1LL);
 
   // The order: an integer when every item of the order operand reads as one (the last one counts).
   int32_t n = 0;
   bool integer = !operands[1].Items.empty();
   for (uint16_t k : operands[1].Items) {
-    if (!ReadInteger(Item(k).Text, n)) integer = false;
+    if (!ReadInteger(Item(engine, k).Text, n)) integer = false;
   }
   // An order that is not 1 to 5 (negative ones included) is shown in parentheses.
   const bool simple = integer && n >= 1 && n <= 5;
@@ -94,7 +95,7 @@ void TypesetOrderMarks() {
     const OrderMark& mark = kOrderMarks[n - 1];
     w = mark.CharUnits * cu - mark.Less;
     for (uint16_t k : operands[1].Items) {
-      LayoutItem& item = Item(k);
+      LayoutItem& item = Item(engine, k);
       if (raised) item.Y = ItemPosition(raisedY);
       item.Reduced = 1;
       item.Text = mark.Text;
@@ -103,22 +104,22 @@ void TypesetOrderMarks() {
   } else {
     w = b.Width + 2 * (cu - kSmallParenTrim);
     for (uint16_t k : operands[1].Items) {
-      Item(k).Reduced = 1;
-      MoveItem(k, marksX + cu - kSmallParenTrim, raised ? raisedY : 0);
+      Item(engine, k).Reduced = 1;
+      MoveItem(engine, k, marksX + cu - kSmallParenTrim, raised ? raisedY : 0);
     }
   }
 
   // The function's own name item stays; everything after it (an inner call of the same name too) moves.
-  const uint16_t nameItem = named ? ApplicationNameItem(operands[0], functionName) : 0;
+  const uint16_t nameItem = named ? ApplicationNameItem(engine, operands[0], functionName) : 0;
   for (uint16_t k : operands[0].Items) {
     const bool moves = named && k != nameItem;
-    MoveItem(k, moves ? w : 0, raised ? 0 : v - a.LineTop);
+    MoveItem(engine, k, moves ? w : 0, raised ? 0 : v - a.LineTop);
   }
-  ReOwn(operands[1].Node);
+  ReOwn(engine, operands[1].Node);
   if (!simple) {
     const long long y = raised ? raisedY : 0;
     int k = 0;
-    AddParentheses(k, marksX, marksX + w - kClosingParenBack, y, b.Height, true);
+    AddParentheses(engine, k, marksX, marksX + w - kClosingParenBack, y, b.Height, true);
   }
 
   const long long width = a.Width + b.Width + (simple ? w - cu + 2 : 2 * (cu - kSmallParenTrim));
@@ -127,7 +128,7 @@ void TypesetOrderMarks() {
     box.Height = a.Height + v;
     box.LineTop = v;
   }
-  FinishConstruct(box, OperatorItem::Undrawn, {operands[1].Node}, simple ? 0 : 2);
+  FinishConstruct(engine, box, OperatorItem::Undrawn, {operands[1].Node}, simple ? 0 : 2);
 }
 
 namespace {
@@ -135,12 +136,12 @@ namespace {
 enum class QuotientSign { Straight, Partial };
 
 // The quotient "d expression over d variable", or the same with partial signs.
-void TypesetQuotient(QuotientSign kind) {
-  const auto operands = TwoOperandSearch();
+void TypesetQuotient(Engine& engine, QuotientSign kind) {
+  const auto operands = TwoOperandSearch(engine);
   const FormulaNode& a = operands[0].Box;  // numerator
   const FormulaNode& b = operands[1].Box;  // variable
-  const long long cu = Document.CharUnit;
-  const long long lu = Document.LineUnit;
+  const long long cu = engine.Document.CharUnit;
+  const long long lu = engine.Document.LineUnit;
   const bool compound = IsCompound(a);
   const long long c = compound ? 1 : 0;
   const bool partial = kind == QuotientSign::Partial;
@@ -185,44 +186,43 @@ void TypesetQuotient(QuotientSign kind) {
     }
   }
 
-  TakeOperatorItem("/", 0, barY, BoxSizeAtLeastZero(barWidth), lu);
-  NewItem(1, sign, 0, top, cu, lu);
-  NewItem(2, sign, 0, barY + lu + b.LineTop, cu, lu);
+  TakeOperatorItem(engine, "/", 0, barY, BoxSizeAtLeastZero(barWidth), lu);
+  NewItem(engine, 1, sign, 0, top, cu, lu);
+  NewItem(engine, 2, sign, 0, barY + lu + b.LineTop, cu, lu);
   int k = 2;
-  if (compound) AddParentheses(k, parenLeft, parenRight, top, lu);
-  PlaceOperand(operands[0], ItemPosition(shiftX), ItemPosition(dy));
+  if (compound) AddParentheses(engine, k, parenLeft, parenRight, top, lu);
+  PlaceOperand(engine, operands[0], ItemPosition(shiftX), ItemPosition(dy));
 
   int copies = 0;  // exponent items of a power variable copied onto the upper sign
   if (powerVariable) {
     for (uint16_t k : operands[1].Items) {
-      const LayoutItem source = Item(k);
+      const LayoutItem source = Item(engine, k);
       if (!StartsWith(source.StyleTag, "^")) continue;
       ++copies;
-      LayoutItem& copy = NewItem(static_cast<int>(2 + 2 * c + copies), source.Text,
-                                 source.X + cu + e - b.Width + copyNudge,
-                                 numeratorLower ? source.Y + a.LineTop - b.LineTop : source.Y, source.Width,
-                                 source.Height);
+      LayoutItem& copy =
+          NewItem(engine, static_cast<int>(2 + 2 * c + copies), source.Text, source.X + cu + e - b.Width + copyNudge,
+                  numeratorLower ? source.Y + a.LineTop - b.LineTop : source.Y, source.Width, source.Height);
       copy.Reduced = source.Reduced;
     }
   }
-  PlaceOperand(operands[1], ItemPosition(cu), ItemPosition(barY + lu));
-  FinishConstruct({barWidth + 2, barY + lu + b.Height + 2, barY, "diff", ""}, OperatorItem::Drawn, {operands[1].Node},
-                  static_cast<int>(2 + 2 * c + copies));
+  PlaceOperand(engine, operands[1], ItemPosition(cu), ItemPosition(barY + lu));
+  FinishConstruct(engine, {barWidth + 2, barY + lu + b.Height + 2, barY, "diff", ""}, OperatorItem::Drawn,
+                  {operands[1].Node}, static_cast<int>(2 + 2 * c + copies));
 }
 
 }  // namespace
 
-void TypesetLeibnizQuotient() { TypesetQuotient(QuotientSign::Straight); }
+void TypesetLeibnizQuotient(Engine& engine) { TypesetQuotient(engine, QuotientSign::Straight); }
 
-void TypesetPartialQuotient() { TypesetQuotient(QuotientSign::Partial); }
+void TypesetPartialQuotient(Engine& engine) { TypesetQuotient(engine, QuotientSign::Partial); }
 
-void TypesetPartialOrderQuotient() {
-  const auto operands = ThreeOperandSearch();
+void TypesetPartialOrderQuotient(Engine& engine) {
+  const auto operands = ThreeOperandSearch(engine);
   const FormulaNode& a = operands[0].Box;  // expression
   const FormulaNode& b = operands[1].Box;  // variable
   const FormulaNode& o = operands[2].Box;  // order, set small on the upper sign
-  const long long cu = Document.CharUnit;
-  const long long lu = Document.LineUnit;
+  const long long cu = engine.Document.CharUnit;
+  const long long lu = engine.Document.LineUnit;
   const bool compound = IsCompound(a);
   const long long c = compound ? 1 : 0;
 
@@ -232,15 +232,15 @@ void TypesetPartialOrderQuotient() {
   const long long dy = orderFits ? 0 : o.Height - a.LineTop;
   const long long barWidth = std::max<long long>(o.Width + a.Width, b.Width) + cu - 1 + 2 * c * cu;
 
-  TakeOperatorItem("/", 0, barY, BoxSizeAtLeastZero(barWidth), lu);
-  NewItem(1, kPartialSign, 0, top, cu, lu);
-  NewItem(2, kPartialSign, 0, barY + lu + b.LineTop, cu, lu);
+  TakeOperatorItem(engine, "/", 0, barY, BoxSizeAtLeastZero(barWidth), lu);
+  NewItem(engine, 1, kPartialSign, 0, top, cu, lu);
+  NewItem(engine, 2, kPartialSign, 0, barY + lu + b.LineTop, cu, lu);
   int k = 2;
-  if (compound) AddParentheses(k, o.Width + cu, o.Width + 2 * cu + a.Width, top, lu);
-  PlaceOperand(operands[0], ItemPosition(o.Width + cu - 1 + c * cu), ItemPosition(dy));
-  PlaceOperand(operands[1], ItemPosition(cu), ItemPosition(barY + lu));
-  PlaceOperandMarked(operands[2], cu + 1, orderFits ? a.LineTop - o.Height + 2 : 0, {true, ""});
-  FinishConstruct({barWidth + 2, barY + lu + b.Height + 2, barY, "diff", ""}, OperatorItem::Drawn,
+  if (compound) AddParentheses(engine, k, o.Width + cu, o.Width + 2 * cu + a.Width, top, lu);
+  PlaceOperand(engine, operands[0], ItemPosition(o.Width + cu - 1 + c * cu), ItemPosition(dy));
+  PlaceOperand(engine, operands[1], ItemPosition(cu), ItemPosition(barY + lu));
+  PlaceOperandMarked(engine, operands[2], cu + 1, orderFits ? a.LineTop - o.Height + 2 : 0, {true, ""});
+  FinishConstruct(engine, {barWidth + 2, barY + lu + b.Height + 2, barY, "diff", ""}, OperatorItem::Drawn,
                   {operands[1].Node, operands[2].Node}, static_cast<int>(2 + 2 * c));
 }
 

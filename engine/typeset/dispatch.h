@@ -6,6 +6,8 @@
 #include <utility>
 #include <vector>
 
+#include "engine/state/engine_state.h"
+
 namespace orbalin {
 
 // A test on a token's text: it holds when any of the positive tests holds (whole-text equality,
@@ -96,7 +98,7 @@ TextTest BeginsWithOneOf(std::vector<std::string> prefixes);
 TextTest ContainsOneOf(std::vector<std::string> pieces);
 TextTest ContainsBothOf(std::vector<std::pair<std::string, std::string>> pairs);
 
-using Handler = void (*)();
+using Handler = void (*)(Engine& engine);
 
 // One row of the dispatch table: a guard on the operator node's Kind and its item's Text, and the
 // handler of the construct. A row whose handler is not built yet still takes its tokens (no later row

@@ -8,28 +8,28 @@
 
 namespace orbalin {
 
-void TypesetFraction() {
-  const auto operands = TwoOperandSearch();
+void TypesetFraction(Engine& engine) {
+  const auto operands = TwoOperandSearch(engine);
   const FormulaNode& a = operands[0].Box;
   const FormulaNode& b = operands[1].Box;
   const long long widest = std::max(a.Width, b.Width);
-  if (widest > Document.BreakWidth && Typesetting.OperandA != Typesetting.TokenIndex) {
+  if (widest > engine.Document.BreakWidth && engine.Typesetting.OperandA != engine.Typesetting.TokenIndex) {
     // Too wide to stand built up: the token is dispatched again as an inline division.
-    Item(Typesetting.TokenIndex).Text = "/.";
+    Item(engine, engine.Typesetting.TokenIndex).Text = "/.";
     return;
   }
   for (const Operand& operand : operands) {
-    for (uint16_t k : operand.Items) Item(k).Breakable = "n";
+    for (uint16_t k : operand.Items) Item(engine, k).Breakable = "n";
   }
-  const long long lu = Document.LineUnit;
-  TakeOperatorItem("/", 0, a.Height + 1, BoxSizeAtLeastZero(widest - 1), lu);
+  const long long lu = engine.Document.LineUnit;
+  TakeOperatorItem(engine, "/", 0, a.Height + 1, BoxSizeAtLeastZero(widest - 1), lu);
   if (a.Width < b.Width) {
-    PlaceOperand(operands[0], ItemPosition((b.Width - a.Width) / 2), 0);
-    PlaceOperand(operands[1], 0, ItemPosition(a.Height + lu + 1));
+    PlaceOperand(engine, operands[0], ItemPosition((b.Width - a.Width) / 2), 0);
+    PlaceOperand(engine, operands[1], 0, ItemPosition(a.Height + lu + 1));
   } else {
-    PlaceOperand(operands[1], ItemPosition((a.Width - b.Width) / 2), ItemPosition(a.Height + lu + 1));
+    PlaceOperand(engine, operands[1], ItemPosition((a.Width - b.Width) / 2), ItemPosition(a.Height + lu + 1));
   }
-  FinishConstruct({widest + 2, a.Height + lu + b.Height + 1, a.Height, "/", ""}, OperatorItem::Drawn,
+  FinishConstruct(engine, {widest + 2, a.Height + lu + b.Height + 1, a.Height, "/", ""}, OperatorItem::Drawn,
                   {operands[1].Node});
 }
 

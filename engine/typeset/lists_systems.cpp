@@ -29,133 +29,134 @@ constexpr long double kStackedRowGapLines = 0.8L;
 long long CentringOffset(long long wider, long long narrower) { return Round((wider - narrower) / 2.0L); }
 
 // The brace or bracket a system drew on its left: the last of the operand's items with that text.
-uint16_t SystemBrace(const Operand& operand, const std::string& brace) {
+uint16_t SystemBrace(Engine& engine, const Operand& operand, const std::string& brace) {
   uint16_t found = 0;
   for (uint16_t k : operand.Items) {
-    if (Item(k).Text.str() == brace) found = k;
+    if (Item(engine, k).Text.str() == brace) found = k;
   }
   return found;
 }
 
 // Rows of a system move right to make room for the brace; a right-margin number stays where it is.
-void MoveRowRight(uint16_t k) {
-  if (Item(k).StyleTag.str() != kRightMarginStyle) MoveItem(k, Document.CharUnit, 0);
+void MoveRowRight(Engine& engine, uint16_t k) {
+  if (Item(engine, k).StyleTag.str() != kRightMarginStyle) MoveItem(engine, k, engine.Document.CharUnit, 0);
 }
 
 }  // namespace
 
-void TypesetListJoin() {
-  const std::string& text = OperatorText();
+void TypesetListJoin(Engine& engine) {
+  const std::string& text = OperatorText(engine);
   InlineOperator join;
   join.Code = notation::Text(notation::kListBlank);
   if (text == "&h" || text == "&hi") join.Code = ",";
   if (text == "&h.") join.Code = ";";
-  join.Width = Document.CharUnit;
-  join.ShiftB = Document.CharUnit;
-  join.Extra = Document.CharUnit;
+  join.Width = engine.Document.CharUnit;
+  join.ShiftB = engine.Document.CharUnit;
+  join.Extra = engine.Document.CharUnit;
   join.ClearMetric = true;
-  JoinInline(join);
+  JoinInline(engine, join);
 }
 
-void TypesetStackedBreak() {
-  const std::string tag = OperatorText();
-  const auto operands = TwoOperandSearch();
+void TypesetStackedBreak(Engine& engine) {
+  const std::string tag = OperatorText(engine);
+  const auto operands = TwoOperandSearch(engine);
   const FormulaNode a = operands[0].Box;
   const FormulaNode b = operands[1].Box;
-  const long long gap = Trunc(Document.LineUnit * kStackedRowGapLines);
+  const long long gap = Trunc(engine.Document.LineUnit * kStackedRowGapLines);
 
   const long long dxA = b.Width > a.Width ? CentringOffset(b.Width, a.Width) : 0;
   const long long dxB = b.Width < a.Width ? CentringOffset(a.Width, b.Width) : 0;
-  MoveItems(operands[0].Items, dxA, 0);
-  PlaceOperand(operands[1], ItemPosition(dxB), ItemPosition(gap + a.Height));
+  MoveItems(engine, operands[0].Items, dxA, 0);
+  PlaceOperand(engine, operands[1], ItemPosition(dxB), ItemPosition(gap + a.Height));
   // The main line is the bottom of the box.
   const long long height = gap + a.Height + b.Height;
-  FinishConstruct({std::max(a.Width, b.Width), height, height, tag, ""}, OperatorItem::Undrawn,
+  FinishConstruct(engine, {std::max(a.Width, b.Width), height, height, tag, ""}, OperatorItem::Undrawn,
                   {operands[1].Node});
 }
 
-void TypesetLeftEquationNumber() {
-  const auto operands = TwoOperandSearch();
+void TypesetLeftEquationNumber(Engine& engine) {
+  const auto operands = TwoOperandSearch(engine);
   const FormulaNode a = operands[0].Box;
   const FormulaNode b = operands[1].Box;
   const long long numberX = kLeftNumberX;
   const long long formulaX = kLeftNumberFormulaX;
-  const long long cu = Document.CharUnit;
+  const long long cu = engine.Document.CharUnit;
 
   int k = 0;
-  AddParentheses(k, std::max(numberX - cu, 0LL), a.Width + numberX, b.LineTop, Document.LineUnit);
-  MoveItems(operands[0].Items, numberX, b.LineTop);
-  PlaceOperand(operands[1], formulaX, 0);
+  AddParentheses(engine, k, std::max(numberX - cu, 0LL), a.Width + numberX, b.LineTop, engine.Document.LineUnit);
+  MoveItems(engine, operands[0].Items, numberX, b.LineTop);
+  PlaceOperand(engine, operands[1], formulaX, 0);
 
   ResultBox result;
   result.Width = b.Width + formulaX;
   result.Height = b.Height;
   result.LineTop = b.LineTop;
   result.OperatorTag = "\\Nfl";
-  FinishConstruct(result, OperatorItem::Undrawn, {operands[1].Node}, k);
+  FinishConstruct(engine, result, OperatorItem::Undrawn, {operands[1].Node}, k);
 }
 
-void TypesetRightEquationNumber() {
-  const auto operands = TwoOperandSearch();
+void TypesetRightEquationNumber(Engine& engine) {
+  const auto operands = TwoOperandSearch(engine);
   const FormulaNode a = operands[0].Box;
   const FormulaNode b = operands[1].Box;
-  const long long cu = Document.CharUnit;
+  const long long cu = engine.Document.CharUnit;
   // The room the run has on its line is the drawing width less what the line takes besides the run, so
   // that the numbers of all lines end in one column.
-  const long long room = static_cast<long long>(Document.DocWidth) - Document.WidthBesideRun;
+  const long long room = static_cast<long long>(engine.Document.DocWidth) - engine.Document.WidthBesideRun;
   const long long left = std::max<long long>(room - kRightMarginGap - 2 * cu - b.Width, a.Width + cu);
 
-  PendingItemAt(1, "(", left, a.LineTop, cu, Document.LineUnit).StyleTag = kRightMarginStyle;
-  PendingItemAt(2, ")", left + cu + b.Width, a.LineTop, cu, Document.LineUnit).StyleTag = kRightMarginStyle;
-  for (uint16_t k : operands[1].Items) Item(k).StyleTag = kRightMarginStyle;
-  PlaceOperand(operands[1], ItemPosition(left + cu), a.LineTop);
+  PendingItemAt(engine, 1, "(", left, a.LineTop, cu, engine.Document.LineUnit).StyleTag = kRightMarginStyle;
+  PendingItemAt(engine, 2, ")", left + cu + b.Width, a.LineTop, cu, engine.Document.LineUnit).StyleTag =
+      kRightMarginStyle;
+  for (uint16_t k : operands[1].Items) Item(engine, k).StyleTag = kRightMarginStyle;
+  PlaceOperand(engine, operands[1], ItemPosition(left + cu), a.LineTop);
 
   ResultBox result;
   result.Width = std::max<long long>(left + 2 * cu + b.Width, room);
   result.OperatorTag = "\\Nfr";
-  FinishConstruct(result, OperatorItem::Undrawn, {operands[1].Node}, 2);
+  FinishConstruct(engine, result, OperatorItem::Undrawn, {operands[1].Node}, 2);
 }
 
-void TypesetSystem() {
-  const std::string& text = OperatorText();
+void TypesetSystem(Engine& engine) {
+  const std::string& text = OperatorText(engine);
   const std::string brace = (text == "ore" || text == "|e") ? "[" : "{";
-  const auto operands = TwoOperandSearch();
+  const auto operands = TwoOperandSearch(engine);
   const FormulaNode a = operands[0].Box;
   const FormulaNode b = operands[1].Box;
   const bool systemA = a.OperatorTag.str() == brace;
   const bool systemB = b.OperatorTag.str() == brace;
-  const long long cu = Document.CharUnit;
-  const long long rowsDown = static_cast<long long>(a.Height) + Document.LineUnit;
-  KeepWhole(operands[0].Items);
-  KeepWhole(operands[1].Items);
+  const long long cu = engine.Document.CharUnit;
+  const long long rowsDown = static_cast<long long>(a.Height) + engine.Document.LineUnit;
+  KeepWhole(engine, operands[0].Items);
+  KeepWhole(engine, operands[1].Items);
 
   // A system joined with a further row or system grows: its old brace is no longer drawn, and rows
   // already set right of a brace stay where they are.
   if (systemA) {
-    const uint16_t old = SystemBrace(operands[0], brace);
-    if (old != 0) Item(old).Owner = 0;
+    const uint16_t old = SystemBrace(engine, operands[0], brace);
+    if (old != 0) Item(engine, old).Owner = 0;
   } else {
-    for (uint16_t k : operands[0].Items) MoveRowRight(k);
+    for (uint16_t k : operands[0].Items) MoveRowRight(engine, k);
   }
-  const uint16_t oldB = systemB ? SystemBrace(operands[1], brace) : 0;
+  const uint16_t oldB = systemB ? SystemBrace(engine, operands[1], brace) : 0;
   for (uint16_t k : operands[1].Items) {
-    if (!systemB) MoveRowRight(k);
-    MoveItem(k, 0, rowsDown);
-    Item(k).Owner = Typesetting.OperandA;
+    if (!systemB) MoveRowRight(engine, k);
+    MoveItem(engine, k, 0, rowsDown);
+    Item(engine, k).Owner = engine.Typesetting.OperandA;
   }
   if (oldB != 0) {
-    Item(oldB).Owner = 0;
-    if (Item(oldB).StyleTag.str() != kRightMarginStyle) MoveItem(oldB, -cu, 0);
+    Item(engine, oldB).Owner = 0;
+    if (Item(engine, oldB).StyleTag.str() != kRightMarginStyle) MoveItem(engine, oldB, -cu, 0);
   }
 
-  PendingItemAt(1, brace, 0, 0, cu, rowsDown + b.Height);
+  PendingItemAt(engine, 1, brace, 0, 0, cu, rowsDown + b.Height);
 
   ResultBox result;
   result.Width = std::max(a.Width, b.Width) + ((systemA && systemB) ? 0 : cu);
-  result.Height = Round(1.5L * Document.LineUnit) + a.Height + b.Height;
+  result.Height = Round(1.5L * engine.Document.LineUnit) + a.Height + b.Height;
   result.LineTop = Trunc((static_cast<long long>(a.Height) + b.Height) / 2.0L);
   result.OperatorTag = brace;
-  FinishConstruct(result, OperatorItem::Undrawn, {operands[1].Node}, 1);
+  FinishConstruct(engine, result, OperatorItem::Undrawn, {operands[1].Node}, 1);
 }
 
 }  // namespace orbalin

@@ -20,8 +20,8 @@ constexpr long double kFontHeightLines = kFontHeightTenthsPerLine / 10.0;
 constexpr long double kReducedScale = kReducedTenths / 10.0;
 
 // The exponent's items: set small and marked as an exponent, owned by the result, moved by (dx, dy).
-void PlaceExponent(const Operand& exponent, long long dx, long long dy) {
-  PlaceOperandMarked(exponent, dx, dy, {true, "^"});
+void PlaceExponent(Engine& engine, const Operand& exponent, long long dx, long long dy) {
+  PlaceOperandMarked(engine, exponent, dx, dy, {true, "^"});
 }
 
 enum class PowerBase { Bracketed, Function, Logarithm, Plain };
@@ -51,114 +51,114 @@ struct PowerParts {
 // MetricTag.
 
 // The base in parentheses as high as itself, the exponent after the closing one.
-ResultBox RaiseOverBracketedBase(const PowerParts& p, long long rise) {
+ResultBox RaiseOverBracketedBase(Engine& engine, const PowerParts& p, long long rise) {
   const FormulaNode& a = p.A;
   const FormulaNode& b = p.B;
-  const long long cu = Document.CharUnit;
+  const long long cu = engine.Document.CharUnit;
   int k = 0;
-  ParenthesiseOperandFullHeight(k, 0, a, b.Height - rise);
+  ParenthesiseOperandFullHeight(engine, k, 0, a, b.Height - rise);
   for (uint16_t k : p.Base.Items) {
-    MoveItem(k, cu, b.Height - rise);
-    KeepTogetherWhenNarrow(k, a);
+    MoveItem(engine, k, cu, b.Height - rise);
+    KeepTogetherWhenNarrow(engine, k, a);
   }
-  PlaceExponent(p.Exponent, 1 + cu + a.Width + cu, 0);
+  PlaceExponent(engine, p.Exponent, 1 + cu + a.Width + cu, 0);
   return {a.Width + 2 * cu + 1 + b.Width, a.Height + b.Height - rise, a.LineTop + b.Height - rise, "^", {}};
 }
 
 // The exponent right after a function's name, NameWidth wide, its argument moved on to make room. The
 // name that stays is the outer call's own name item: an inner call of the same function in the argument
 // moves on.
-ResultBox RaiseOverFunction(const PowerParts& p, const std::string& namePart, uint16_t nameWidth) {
+ResultBox RaiseOverFunction(Engine& engine, const PowerParts& p, const std::string& namePart, uint16_t nameWidth) {
   const FormulaNode& a = p.A;
   const FormulaNode& b = p.B;
   const std::string& tag = a.OperatorTag;
-  const uint16_t nameItem = ApplicationNameItem(p.Base, namePart);
-  const long long t = ThirdOfLine();
-  if (a.LineTop > b.Height + Document.LineUnit - t) {
+  const uint16_t nameItem = ApplicationNameItem(engine, p.Base, namePart);
+  const long long t = ThirdOfLine(engine);
+  if (a.LineTop > b.Height + engine.Document.LineUnit - t) {
     // The function's name keeps its place; the exponent goes right after it.
     for (uint16_t k : p.Base.Items) {
-      if (Item(k).Text == tag || k == nameItem) continue;
-      MoveItem(k, b.Width, 0);
-      KeepTogetherWhenNarrow(k, a);
+      if (Item(engine, k).Text == tag || k == nameItem) continue;
+      MoveItem(engine, k, b.Width, 0);
+      KeepTogetherWhenNarrow(engine, k, a);
     }
-    PlaceExponent(p.Exponent, nameWidth, t + a.LineTop - Document.LineUnit);
+    PlaceExponent(engine, p.Exponent, nameWidth, t + a.LineTop - engine.Document.LineUnit);
     return {a.Width + b.Width, a.Height, a.LineTop, "^", {}};
   }
   const long long drop = b.Height - a.LineTop - t;
   for (uint16_t k : p.Base.Items) {
-    LayoutItem& item = Item(k);
+    LayoutItem& item = Item(engine, k);
     if (item.Text == tag) item.Y = ItemPosition(b.Height - t);
-    MoveItem(k, k == nameItem ? 0 : b.Width, drop);
-    KeepTogetherWhenNarrow(k, a);
+    MoveItem(engine, k, k == nameItem ? 0 : b.Width, drop);
+    KeepTogetherWhenNarrow(engine, k, a);
   }
-  PlaceExponent(p.Exponent, nameWidth + 1, 0);
+  PlaceExponent(engine, p.Exponent, nameWidth + 1, 0);
   return {a.Width + b.Width, (a.Height - a.LineTop) + (b.Height - t), b.Height - t, "^", {}};
 }
 
 // The exponent after the word log, over the logarithm's own base; what stands right of that base (the
 // argument and its parentheses) moves on by the amount the exponent is wider than the base.
-ResultBox RaiseOverLogarithm(const PowerParts& p) {
+ResultBox RaiseOverLogarithm(Engine& engine, const PowerParts& p) {
   const FormulaNode& a = p.A;
   const FormulaNode& b = p.B;
   const int baseWidth = ReadMetricField(a.MetricTag, 2);
   const int wordItem = ReadMetricField(a.MetricTag, 3);
-  const uint16_t wordWidth = BoxSize(MeasureText("log") + 2);
+  const uint16_t wordWidth = BoxSize(MeasureText(engine, "log") + 2);
   const long long argumentLeft = wordWidth + baseWidth;
-  const long long t = ThirdOfLine();
-  const long long u = Trunc(Document.LineUnit * kFontHeightLines * kReducedScale / 3);
+  const long long t = ThirdOfLine(engine);
+  const long long u = Trunc(engine.Document.LineUnit * kFontHeightLines * kReducedScale / 3);
   const long long e = std::max<long long>(b.Width - baseWidth, 0);
   const bool raised = a.LineTop > b.Height - u;
 
-  if (!raised) MoveItems(p.Base.Items, 0, b.Height - a.LineTop - u + 1);
+  if (!raised) MoveItems(engine, p.Base.Items, 0, b.Height - a.LineTop - u + 1);
   for (uint16_t k : p.Base.Items) {
     if (k == wordItem) continue;
-    if (Item(k).X >= argumentLeft) MoveItem(k, e, 0);
-    KeepTogetherWhenNarrow(k, a);
+    if (Item(engine, k).X >= argumentLeft) MoveItem(engine, k, e, 0);
+    KeepTogetherWhenNarrow(engine, k, a);
   }
-  PlaceExponent(p.Exponent, wordWidth, raised ? t + a.LineTop - b.Height : 0);
+  PlaceExponent(engine, p.Exponent, wordWidth, raised ? t + a.LineTop - b.Height : 0);
   if (raised) return {a.Width + e, a.Height, a.LineTop, "^", {}};
   return {a.Width + e, (b.Height - t) + (a.Height - a.LineTop), b.Height - t, "^", {}};
 }
 
-ResultBox RaiseOverPlainBase(const PowerParts& p, long long rise) {
+ResultBox RaiseOverPlainBase(Engine& engine, const PowerParts& p, long long rise) {
   const FormulaNode& a = p.A;
   const FormulaNode& b = p.B;
-  MoveItems(p.Base.Items, 0, b.Height - rise);
-  PlaceExponent(p.Exponent, a.Width, 0);
+  MoveItems(engine, p.Base.Items, 0, b.Height - rise);
+  PlaceExponent(engine, p.Exponent, a.Width, 0);
   return {a.Width + b.Width, a.Height + b.Height - rise, a.LineTop + b.Height - rise, "^", {}};
 }
 
 }  // namespace
 
-void TypesetPower() {
-  const auto operands = TwoOperandSearch();
+void TypesetPower(Engine& engine) {
+  const auto operands = TwoOperandSearch(engine);
   const PowerParts parts{operands[0], operands[1], operands[0].Box, operands[1].Box};
   const FormulaNode& a = parts.A;
   const FormulaNode& b = parts.B;
   const int bracket = Pos("()", a.OperatorTag);
   const std::string namePart = bracket > 0 ? Copy(a.OperatorTag, 1, bracket - 1) : a.OperatorTag.str();
-  const uint16_t nameWidth = BoxSize(MeasureText(namePart) + 1);
-  const long long rise = a.Height > 2 * Document.LineUnit ? Document.LineUnit : ThirdOfLine();
+  const uint16_t nameWidth = BoxSize(MeasureText(engine, namePart) + 1);
+  const long long rise = a.Height > 2 * engine.Document.LineUnit ? engine.Document.LineUnit : ThirdOfLine(engine);
 
   const PowerBase kind = ClassifyBase(a.OperatorTag);
   ResultBox box;
   switch (kind) {
     case PowerBase::Bracketed:
-      box = RaiseOverBracketedBase(parts, rise);
+      box = RaiseOverBracketedBase(engine, parts, rise);
       break;
     case PowerBase::Function:
-      box = RaiseOverFunction(parts, namePart, nameWidth);
+      box = RaiseOverFunction(engine, parts, namePart, nameWidth);
       break;
     case PowerBase::Logarithm:
-      box = RaiseOverLogarithm(parts);
+      box = RaiseOverLogarithm(engine, parts);
       break;
     case PowerBase::Plain:
-      box = RaiseOverPlainBase(parts, rise);
+      box = RaiseOverPlainBase(engine, parts, rise);
       break;
   }
   // The exponent's width goes in front of the widths the base carried, so a power of a power keeps both.
   box.MetricTag = MetricField(b.Width) + a.MetricTag.str();
-  FinishConstruct(box, OperatorItem::Undrawn, {operands[1].Node}, kind == PowerBase::Bracketed ? 2 : 0);
+  FinishConstruct(engine, box, OperatorItem::Undrawn, {operands[1].Node}, kind == PowerBase::Bracketed ? 2 : 0);
 }
 
 }  // namespace orbalin

@@ -1,8 +1,9 @@
 #pragma once
+#include "engine/state/engine_state.h"
 // Handler of the power.
 
 namespace orbalin {
 
-void TypesetPower();  // "^": the exponent set small and raised
+void TypesetPower(Engine& engine);  // "^": the exponent set small and raised
 
 }  // namespace orbalin

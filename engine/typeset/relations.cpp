@@ -18,7 +18,7 @@ namespace {
 struct Span {
   long double Units;
   long long Pixels;
-  long long Value() const { return Trunc(Units * Document.CharUnit) + Pixels; }
+  long long Value(uint16_t charUnit) const { return Trunc(Units * charUnit) + Pixels; }
 };
 
 // One row per group of operators that sit alike: the operator item at A.Width + Gap, Width wide;
@@ -57,8 +57,8 @@ const std::vector<InlineMember>& InlineMembers() {
 }
 
 // A longer text that begins with "|-" or "-|" (not made by the parser) sits by the turnstiles' rule.
-InlineOperator LongTurnstile(const std::string& text) {
-  const long long cu = Document.CharUnit;
+InlineOperator LongTurnstile(Engine& engine, const std::string& text) {
+  const long long cu = engine.Document.CharUnit;
   const bool wide = StartsWith(text, "-|-");
   InlineOperator join;
   join.Code = text;
@@ -70,19 +70,19 @@ InlineOperator LongTurnstile(const std::string& text) {
   return join;
 }
 
-InlineOperator InlineOperatorOf(const std::string& text) {
+InlineOperator InlineOperatorOf(Engine& engine, const std::string& text) {
   for (const InlineMember& member : InlineMembers()) {
     if (!TagIsOneOf(text, member.Tokens)) continue;
     InlineOperator join;
     join.Code = *member.Code ? member.Code : text;
     join.Gap = member.Gap;
-    join.Width = member.Width.Value();
-    join.ShiftB = member.ShiftB.Value();
-    join.Extra = member.Extra.Value();
+    join.Width = member.Width.Value(engine.Document.CharUnit);
+    join.ShiftB = member.ShiftB.Value(engine.Document.CharUnit);
+    join.Extra = member.Extra.Value(engine.Document.CharUnit);
     join.ClearMetric = member.ClearMetric;
     return join;
   }
-  return LongTurnstile(text);
+  return LongTurnstile(engine, text);
 }
 
 // The otherwise clause: a word set this many character units wide, this many pixels from its
@@ -99,46 +99,46 @@ std::vector<std::string> InlineOperatorTokens() {
   return tokens;
 }
 
-void JoinInline(const InlineOperator& join) {
-  const auto operands = TwoOperandSearch();
+void JoinInline(Engine& engine, const InlineOperator& join) {
+  const auto operands = TwoOperandSearch(engine);
   const FormulaNode a = operands[0].Box;
   const FormulaNode b = operands[1].Box;
   const int mainLine = std::max(a.LineTop, b.LineTop);
 
-  TakeOperatorItem(join.Code, a.Width + join.Gap, mainLine, join.Width, Document.LineUnit);
-  PlaceOperand(operands[0], 0, mainLine - a.LineTop);
-  PlaceOperand(operands[1], ItemPosition(a.Width + join.ShiftB), mainLine - b.LineTop);
+  TakeOperatorItem(engine, join.Code, a.Width + join.Gap, mainLine, join.Width, engine.Document.LineUnit);
+  PlaceOperand(engine, operands[0], 0, mainLine - a.LineTop);
+  PlaceOperand(engine, operands[1], ItemPosition(a.Width + join.ShiftB), mainLine - b.LineTop);
 
   ResultBox result{static_cast<long long>(a.Width) + b.Width + join.Extra,
                    std::max(a.Height - a.LineTop, b.Height - b.LineTop) + mainLine, mainLine, join.Code, {}};
   if (join.ClearMetric) result.MetricTag = "";
-  FinishConstruct(result, OperatorItem::Drawn, {operands[1].Node});
+  FinishConstruct(engine, result, OperatorItem::Drawn, {operands[1].Node});
 }
 
-void TypesetInlineOperator() { JoinInline(InlineOperatorOf(OperatorText())); }
+void TypesetInlineOperator(Engine& engine) { JoinInline(engine, InlineOperatorOf(engine, OperatorText(engine))); }
 
-void TypesetOtherwise() {
-  const Operand a = OneOperandSearch();
+void TypesetOtherwise(Engine& engine) {
+  const Operand a = OneOperandSearch(engine);
   const FormulaNode box = a.Box;
-  const long long clause = kOtherwiseClauseUnits * Document.CharUnit;
-  TakeOperatorItem(box.Width + kOtherwiseGap, box.LineTop, clause, box.Height);
+  const long long clause = kOtherwiseClauseUnits * engine.Document.CharUnit;
+  TakeOperatorItem(engine, box.Width + kOtherwiseGap, box.LineTop, clause, box.Height);
   ResultBox result;
   result.Width = box.Width + clause + 2 * kOtherwiseGap;
   result.OperatorTag = "<other";
-  FinishConstruct(result, OperatorItem::Drawn);
+  FinishConstruct(engine, result, OperatorItem::Drawn);
 }
 
-void TypesetCongruence() {
-  const auto operands = ThreeOperandSearch();
+void TypesetCongruence(Engine& engine) {
+  const auto operands = ThreeOperandSearch(engine);
   const FormulaNode a = operands[0].Box;
   const FormulaNode b = operands[1].Box;
   const FormulaNode c = operands[2].Box;
   const int mainLine = std::max({a.LineTop, b.LineTop, c.LineTop});
-  const long long word = MeasureText("mod");
-  const long long cu = Document.CharUnit;
+  const long long word = MeasureText(engine, "mod");
+  const long long cu = engine.Document.CharUnit;
   const long long modX = a.Width + 4 * cu + b.Width;
 
-  TakeOperatorItem("==", a.Width + cu, mainLine, cu, Document.LineUnit);
+  TakeOperatorItem(engine, "==", a.Width + cu, mainLine, cu, engine.Document.LineUnit);
 
   const struct {
     const char* Text;
@@ -146,18 +146,19 @@ void TypesetCongruence() {
     long long Width;
   } added[] = {{"mod", modX, word}, {"(", modX + word, cu}, {")", modX + word + cu + c.Width, cu}};
   int k = 0;
-  for (const auto& entry : added) PendingItemAt(++k, entry.Text, entry.X, mainLine, entry.Width, Document.LineUnit);
+  for (const auto& entry : added)
+    PendingItemAt(engine, ++k, entry.Text, entry.X, mainLine, entry.Width, engine.Document.LineUnit);
 
-  PlaceOperand(operands[0], 0, mainLine - a.LineTop);
-  PlaceOperand(operands[1], ItemPosition(a.Width + 3 * cu), mainLine - b.LineTop);
-  PlaceOperand(operands[2], ItemPosition(modX + word + cu), mainLine - c.LineTop);
+  PlaceOperand(engine, operands[0], 0, mainLine - a.LineTop);
+  PlaceOperand(engine, operands[1], ItemPosition(a.Width + 3 * cu), mainLine - b.LineTop);
+  PlaceOperand(engine, operands[2], ItemPosition(modX + word + cu), mainLine - c.LineTop);
 
   ResultBox result;
   result.Width = static_cast<long long>(a.Width) + b.Width + c.Width + word + 6 * cu;
   result.Height = std::max({a.Height - a.LineTop, b.Height - b.LineTop, c.Height - c.LineTop}) + mainLine;
   result.LineTop = mainLine;
   result.OperatorTag = "resmod";
-  FinishConstruct(result, OperatorItem::Drawn, {operands[1].Node, operands[2].Node}, 3);
+  FinishConstruct(engine, result, OperatorItem::Drawn, {operands[1].Node, operands[2].Node}, 3);
 }
 
 }  // namespace orbalin

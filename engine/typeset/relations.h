@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/state/engine_state.h"
+
 namespace orbalin {
 
 // How an operator sits between two operands on their common main line: the operator item, drawn as
@@ -21,15 +23,15 @@ struct InlineOperator {
 
 // Two-operand search, then A, the operator item and B in a row merged into OperandA; consumes the
 // operator node and B.
-void JoinInline(const InlineOperator& join);
+void JoinInline(Engine& engine, const InlineOperator& join);
 
 // Logic and set operators ("|l", "&l", "|S", "xor", "|-", "-|-", ...), arrows and the condition
 // clause ("->", "<-", "<->", "<if"), set relations ("<:", "IN", ":>", "NI", ...) and relations
 // ("=", "<", "<=", "~.", ...).
-void TypesetInlineOperator();
+void TypesetInlineOperator(Engine& engine);
 // The tokens TypesetInlineOperator knows by name, each with the metrics of its group.
 std::vector<std::string> InlineOperatorTokens();
-void TypesetOtherwise();      // "<other", set after its operand
-void TypesetCongruence();     // "resmod(1;3)": a == b (mod c)
+void TypesetOtherwise(Engine& engine);   // "<other", set after its operand
+void TypesetCongruence(Engine& engine);  // "resmod(1;3)": a == b (mod c)
 
 }  // namespace orbalin

@@ -14,38 +14,38 @@ namespace orbalin {
 
 namespace {
 
-FormulaNode EmptyBox() {
+FormulaNode EmptyBox(Engine& engine) {
   FormulaNode box;
   box.Kind = 'm';
-  box.Height = Document.LineUnit;
+  box.Height = engine.Document.LineUnit;
   return box;
 }
 
-Operand Describe(uint16_t node) {
+Operand Describe(Engine& engine, uint16_t node) {
   Operand operand;
   operand.Node = node;
   if (node == 0) {
-    operand.Box = EmptyBox();
+    operand.Box = EmptyBox(engine);
     return operand;
   }
-  operand.Box = Node(node);
-  Typesetting.Index.OwnedItems(Typesetting, node, operand.Items);
+  operand.Box = Node(engine, node);
+  engine.Typesetting.Index.OwnedItems(engine.Typesetting, node, operand.Items);
   return operand;
 }
 
 // Finds up to Count operands before the operator node, in source order.
 template <std::size_t Count>
-std::array<Operand, Count> SearchOperands() {
+std::array<Operand, Count> SearchOperands(Engine& engine) {
   std::array<uint16_t, Count> nearestFirst{};
   std::size_t found = 0;
-  for (int from = Typesetting.TokenIndex - 1; found < Count;) {
-    const uint16_t node = Typesetting.Index.NearestOperandNode(Typesetting, from);
+  for (int from = engine.Typesetting.TokenIndex - 1; found < Count;) {
+    const uint16_t node = engine.Typesetting.Index.NearestOperandNode(engine.Typesetting, from);
     if (node == 0) break;
     nearestFirst[found++] = node;
     from = node - 1;
   }
   std::array<Operand, Count> operands;
-  for (std::size_t i = 0; i < Count; ++i) operands[Count - 1 - i] = Describe(i < found ? nearestFirst[i] : 0);
+  for (std::size_t i = 0; i < Count; ++i) operands[Count - 1 - i] = Describe(engine, i < found ? nearestFirst[i] : 0);
 
   // The result goes to the earliest operand; with none at all, to the operator node itself.
   uint16_t result = 0;
@@ -56,109 +56,112 @@ std::array<Operand, Count> SearchOperands() {
     }
   }
   if (result == 0) {
-    result = Typesetting.TokenIndex;
-    FormulaNode& box = Node(result);
-    box = EmptyBox();
+    result = engine.Typesetting.TokenIndex;
+    FormulaNode& box = Node(engine, result);
+    box = EmptyBox(engine);
   }
-  Typesetting.OperandA = result;
-  Typesetting.ResultNodeChosen = true;
+  engine.Typesetting.OperandA = result;
+  engine.Typesetting.ResultNodeChosen = true;
   return operands;
 }
 
 // Item K without telling the index: for the steps that tell it themselves.
-LayoutItem& UnreportedItem(int k) { return Typesetting.LayoutItems.At(Typesetting.FormulaSlot, k); }
+LayoutItem& UnreportedItem(Engine& engine, int k) {
+  return engine.Typesetting.LayoutItems.At(engine.Typesetting.FormulaSlot, k);
+}
 
 }  // namespace
 
-FormulaNode& Node(int index) {
-  FormulaNode& node = Typesetting.FormulaNodes.At(Typesetting.FormulaSlot, index);
-  Typesetting.Index.TouchNode(index);
+FormulaNode& Node(Engine& engine, int index) {
+  FormulaNode& node = engine.Typesetting.FormulaNodes.At(engine.Typesetting.FormulaSlot, index);
+  engine.Typesetting.Index.TouchNode(index);
   return node;
 }
 
-LayoutItem& Item(int index) {
-  LayoutItem& item = Typesetting.LayoutItems.At(Typesetting.FormulaSlot, index);
-  Typesetting.Index.TouchItem(index);
+LayoutItem& Item(Engine& engine, int index) {
+  LayoutItem& item = engine.Typesetting.LayoutItems.At(engine.Typesetting.FormulaSlot, index);
+  engine.Typesetting.Index.TouchItem(index);
   return item;
 }
 
-Operand DescribeOperand(uint16_t node) { return Describe(node); }
+Operand DescribeOperand(Engine& engine, uint16_t node) { return Describe(engine, node); }
 
-Operand OneOperandSearch() { return SearchOperands<1>()[0]; }
+Operand OneOperandSearch(Engine& engine) { return SearchOperands<1>(engine)[0]; }
 
-std::array<Operand, 2> TwoOperandSearch() { return SearchOperands<2>(); }
+std::array<Operand, 2> TwoOperandSearch(Engine& engine) { return SearchOperands<2>(engine); }
 
-std::array<Operand, 3> ThreeOperandSearch() { return SearchOperands<3>(); }
+std::array<Operand, 3> ThreeOperandSearch(Engine& engine) { return SearchOperands<3>(engine); }
 
-void Consume(uint16_t node) {
-  if (node == 0 || node == Typesetting.OperandA) return;
-  Node(node).Kind = '*';
+void Consume(Engine& engine, uint16_t node) {
+  if (node == 0 || node == engine.Typesetting.OperandA) return;
+  Node(engine, node).Kind = '*';
 }
 
-void ReOwn(uint16_t node) {
+void ReOwn(Engine& engine, uint16_t node) {
   if (node == 0) return;
   std::vector<uint16_t> items;
-  Typesetting.Index.OwnedItems(Typesetting, node, items);
-  Typesetting.Index.BeginOwnerChange(Typesetting);
-  for (uint16_t k : items) UnreportedItem(k).Owner = Typesetting.OperandA;
-  Typesetting.Index.EndOwnerChange(items, Typesetting.OperandA);
+  engine.Typesetting.Index.OwnedItems(engine.Typesetting, node, items);
+  engine.Typesetting.Index.BeginOwnerChange(engine.Typesetting);
+  for (uint16_t k : items) UnreportedItem(engine, k).Owner = engine.Typesetting.OperandA;
+  engine.Typesetting.Index.EndOwnerChange(items, engine.Typesetting.OperandA);
 }
 
-void PlaceOperand(const Operand& operand, int32_t dx, int32_t dy) {
-  const uint16_t owner = Typesetting.OperandA;
+void PlaceOperand(Engine& engine, const Operand& operand, int32_t dx, int32_t dy) {
+  const uint16_t owner = engine.Typesetting.OperandA;
   // Items that stay where they are with the owner they have: nothing to write (the left operand of a
   // long sum, every time).
-  if (dx == 0 && dy == 0 && Typesetting.Index.OwnsAll(Typesetting, owner, operand.Items)) return;
-  Typesetting.Index.BeginOwnerChange(Typesetting);
+  if (dx == 0 && dy == 0 && engine.Typesetting.Index.OwnsAll(engine.Typesetting, owner, operand.Items)) return;
+  engine.Typesetting.Index.BeginOwnerChange(engine.Typesetting);
   for (uint16_t k : operand.Items) {
-    LayoutItem& item = UnreportedItem(k);
+    LayoutItem& item = UnreportedItem(engine, k);
     item.Owner = owner;
-    MoveItem(item, dx, dy);
+    MoveItem(engine, item, dx, dy);
   }
-  Typesetting.Index.EndOwnerChange(operand.Items, owner);
+  engine.Typesetting.Index.EndOwnerChange(operand.Items, owner);
 }
 
-void LeaveOperatorItemUndrawn() {
+void LeaveOperatorItemUndrawn(Engine& engine) {
   // With no operand found the operator node is the result, and its own item would be drawn.
-  if (Typesetting.OperandA == Typesetting.TokenIndex) Item(Typesetting.TokenIndex).Owner = 0;
+  if (engine.Typesetting.OperandA == engine.Typesetting.TokenIndex)
+    Item(engine, engine.Typesetting.TokenIndex).Owner = 0;
 }
 
-LayoutItem& PendingItem(int k) {
-  const int index = Typesetting.ItemCount + k;
+LayoutItem& PendingItem(Engine& engine, int k) {
+  const int index = engine.Typesetting.ItemCount + k;
   Require(k >= 1 && index <= kRunCapacity, reason::kTooManyFormulaParts);
-  LayoutItem& item = Item(index);
+  LayoutItem& item = Item(engine, index);
   item = LayoutItem();
   item.Breakable = "y";
-  item.Owner = Typesetting.OperandA;
+  item.Owner = engine.Typesetting.OperandA;
   return item;
 }
 
-LayoutItem& PendingItemAt(int k, const std::string& text, long long x, long long y, long long width,
+LayoutItem& PendingItemAt(Engine& engine, int k, const std::string& text, long long x, long long y, long long width,
                           long long height) {
-  LayoutItem& item = PendingItem(k);
+  LayoutItem& item = PendingItem(engine, k);
   item.Text = text;
   PlaceItem(item, x, y, width, height);
   return item;
 }
 
-void CountNewItems(int n) {
-  Require(n >= 0 && Typesetting.ItemCount + n <= kRunCapacity, reason::kTooManyFormulaParts);
-  Typesetting.ItemCount = static_cast<uint16_t>(Typesetting.ItemCount + n);
+void CountNewItems(Engine& engine, int n) {
+  Require(n >= 0 && engine.Typesetting.ItemCount + n <= kRunCapacity, reason::kTooManyFormulaParts);
+  engine.Typesetting.ItemCount = static_cast<uint16_t>(engine.Typesetting.ItemCount + n);
 }
 
-uint16_t ApplicationNameItem(const Operand& operand, const std::string& name) {
+uint16_t ApplicationNameItem(Engine& engine, const Operand& operand, const std::string& name) {
   uint16_t found = 0;
   for (uint16_t k : operand.Items) {
-    if (Item(k).Text == name) found = std::max(found, k);
+    if (Item(engine, k).Text == name) found = std::max(found, k);
   }
   return found;
 }
 
-BracketSpan BracketBeside(const std::string& text, const FormulaNode& operand, long long top) {
+BracketSpan BracketBeside(Engine& engine, const std::string& text, const FormulaNode& operand, long long top) {
   static const std::vector<std::string> kWrittenAsCharacters = {"(",     ")",     "[",     "]",    "{",
                                                                 "}",     "l_flo", "r_flo", "l_cei", "r_cei"};
-  if (operand.Height <= 2 * Document.LineUnit && TagIsOneOf(text, kWrittenAsCharacters)) {
-    return {top + operand.LineTop, Document.LineUnit};
+  if (operand.Height <= 2 * engine.Document.LineUnit && TagIsOneOf(text, kWrittenAsCharacters)) {
+    return {top + operand.LineTop, engine.Document.LineUnit};
   }
   return {top, operand.Height};
 }
@@ -167,19 +170,19 @@ bool TagIsOneOf(const std::string& text, const std::vector<std::string>& list) {
   return std::find(list.begin(), list.end(), text) != list.end();
 }
 
-void JoinSideBySide(const Operand& a, const Operand& b, const SideBySide& how) {
+void JoinSideBySide(Engine& engine, const Operand& a, const Operand& b, const SideBySide& how) {
   const FormulaNode& boxA = a.Box;
   const FormulaNode& boxB = b.Box;
   const int mainLine = std::max(boxA.LineTop, boxB.LineTop);
   const int dropA = std::max(0, boxB.LineTop - boxA.LineTop);
   const int dropB = std::max(0, boxA.LineTop - boxB.LineTop);
-  const long long cu = Document.CharUnit;
+  const long long cu = engine.Document.CharUnit;
 
   int pending = 0;
   long long x = 0;
   long long aX = 0;
   if (how.ParenA) {
-    ParenthesiseOperand(pending, 0, boxA, dropA);
+    ParenthesiseOperand(engine, pending, 0, boxA, dropA);
     aX = cu;
     x = boxA.Width + 2 * cu;
   } else {
@@ -192,7 +195,7 @@ void JoinSideBySide(const Operand& a, const Operand& b, const SideBySide& how) {
   }
   long long bX = x;
   if (how.ParenB) {
-    ParenthesiseOperand(pending, x, boxB, dropB);
+    ParenthesiseOperand(engine, pending, x, boxB, dropB);
     bX = x + cu;
     x += boxB.Width + 2 * cu;
   } else {
@@ -201,12 +204,14 @@ void JoinSideBySide(const Operand& a, const Operand& b, const SideBySide& how) {
 
   const long long signWidth = how.SignWidth * cu;
   if (how.Sign == SignItem::NewItem) {
-    PendingItemAt(++pending, OperatorText(), signX, mainLine + how.SignDrop, signWidth, Document.LineUnit);
+    PendingItemAt(engine, ++pending, OperatorText(engine), signX, mainLine + how.SignDrop, signWidth,
+                  engine.Document.LineUnit);
   }
-  if (how.Sign == SignItem::OperatorItem) TakeOperatorItem(signX, mainLine, signWidth, Document.LineUnit);
+  if (how.Sign == SignItem::OperatorItem)
+    TakeOperatorItem(engine, signX, mainLine, signWidth, engine.Document.LineUnit);
 
-  PlaceOperand(a, static_cast<int32_t>(aX), dropA);
-  PlaceOperand(b, ItemPosition(bX), dropB);
+  PlaceOperand(engine, a, static_cast<int32_t>(aX), dropA);
+  PlaceOperand(engine, b, ItemPosition(bX), dropB);
 
   const bool keepMetrics =
       how.KeepIntegralMetrics && TagIsOneOf(boxA.OperatorTag, {"Int0", "Int1", "Int2"});
@@ -216,7 +221,7 @@ void JoinSideBySide(const Operand& a, const Operand& b, const SideBySide& how) {
   result.LineTop = mainLine;
   result.MetricTag = keepMetrics ? boxA.MetricTag.str() : std::string();
   result.OperatorTag = how.ResultTag;
-  FinishConstruct(result, how.Sign == SignItem::OperatorItem ? OperatorItem::Drawn : OperatorItem::Undrawn,
+  FinishConstruct(engine, result, how.Sign == SignItem::OperatorItem ? OperatorItem::Drawn : OperatorItem::Undrawn,
                   {b.Node}, pending);
 }
 
@@ -235,10 +240,10 @@ int ReadMetricField(const std::string& tag, int field) {
   return value;
 }
 
-int MeasureText(const std::string& text) {
-  gfx::Canvas& canvas = Painting.Canvas();
+int MeasureText(Engine& engine, const std::string& text) {
+  gfx::Canvas& canvas = engine.Painting.Canvas();
   const gfx::Font font = canvas.font;
-  UseTextFont(canvas);
+  UseTextFont(engine, canvas);
   const int width = canvas.TextWidth(text);
   canvas.font = font;
   return width;

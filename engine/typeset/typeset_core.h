@@ -8,13 +8,14 @@
 #include <vector>
 
 #include "base/text.h"
+#include "engine/state/engine_state.h"
 #include "engine/state/typeset_state.h"
 
 namespace orbalin {
 
 // Node I and item I of row FormulaSlot; an index outside 1..1255 abandons the render.
-FormulaNode& Node(int index);
-LayoutItem& Item(int index);
+FormulaNode& Node(Engine& engine, int index);
+LayoutItem& Item(Engine& engine, int index);
 
 // An operand as the search found it, before anything was merged. A missing operand (only possible in
 // text that is not a well-formed postfix string) has Node 0: an empty box one line high, no items.
@@ -27,37 +28,37 @@ struct Operand {
 // The operand searches scan back from TokenIndex-1 over nodes of Kind 'm'. They set OperandA to the
 // result node of the construct: the earliest operand found, or the operator node itself (made an 'm'
 // box) when none was found, so that a missing operand never reaches into an earlier construct.
-Operand OneOperandSearch();
-std::array<Operand, 2> TwoOperandSearch();
-std::array<Operand, 3> ThreeOperandSearch();
+Operand OneOperandSearch(Engine& engine);
+std::array<Operand, 2> TwoOperandSearch(Engine& engine);
+std::array<Operand, 3> ThreeOperandSearch(Engine& engine);
 
 // Node N as an operand, with the items it owns now; N = 0 gives the empty box of a missing operand.
-Operand DescribeOperand(uint16_t node);
+Operand DescribeOperand(Engine& engine, uint16_t node);
 
 // Marks a node consumed; the result node and a missing operand (0) are left alone.
-void Consume(uint16_t node);
+void Consume(Engine& engine, uint16_t node);
 // Every item 1..ItemCount owned by Node goes to OperandA.
-void ReOwn(uint16_t node);
+void ReOwn(Engine& engine, uint16_t node);
 // The operand's own items go to OperandA and move by (dx, dy).
-void PlaceOperand(const Operand& operand, int32_t dx, int32_t dy);
+void PlaceOperand(Engine& engine, const Operand& operand, int32_t dx, int32_t dy);
 
 // For handlers that leave the operator item with its own node: when that node became the result (no
 // operand found), the item is taken out of the drawing.
-void LeaveOperatorItemUndrawn();
+void LeaveOperatorItemUndrawn(Engine& engine);
 
 // Item ItemCount+K (K >= 1) set to a fresh item owned by OperandA, without counting it yet.
-LayoutItem& PendingItem(int k);
+LayoutItem& PendingItem(Engine& engine, int k);
 // Pending item K with its text, place and size; values beyond the item fields abandon the render.
-LayoutItem& PendingItemAt(int k, const std::string& text, long long x, long long y, long long width,
+LayoutItem& PendingItemAt(Engine& engine, int k, const std::string& text, long long x, long long y, long long width,
                           long long height);
 // Raises ItemCount by N after that many pending items were written.
-void CountNewItems(int n);
+void CountNewItems(Engine& engine, int n);
 
 // The name item of the function application that is the operand's top construct, Name being the
 // function's name: of the operand's items with that text, the last one written. A call of the same
 // function inside the argument wrote its name earlier, and a token of the argument comes before every
 // item a construct adds. 0 when there is none.
-uint16_t ApplicationNameItem(const Operand& operand, const std::string& name);
+uint16_t ApplicationNameItem(Engine& engine, const Operand& operand, const std::string& name);
 
 // Whole-text membership test of a tag list.
 bool TagIsOneOf(const std::string& text, const std::vector<std::string>& list);
@@ -72,7 +73,7 @@ struct BracketSpan {
   long long Y;
   long long Height;
 };
-BracketSpan BracketBeside(const std::string& text, const FormulaNode& operand, long long top);
+BracketSpan BracketBeside(Engine& engine, const std::string& text, const FormulaNode& operand, long long top);
 
 // The sign set between two operands that stand side by side on a common main line.
 enum class SignItem {
@@ -94,7 +95,7 @@ struct SideBySide {
 
 // Sets A, the sign and B in a row on the main line max(A.LineTop, B.LineTop) into node OperandA,
 // with parentheses where asked, and consumes the operator node and B.
-void JoinSideBySide(const Operand& a, const Operand& b, const SideBySide& how);
+void JoinSideBySide(Engine& engine, const Operand& a, const Operand& b, const SideBySide& how);
 
 // MetricTag fields: numbers right-aligned in three characters; a longer number keeps its first three digits.
 std::string MetricField(long long value);
@@ -103,6 +104,6 @@ std::string MetricField(long long value);
 int ReadMetricField(const std::string& tag, int field);
 
 // Width of a word in the text font, whatever font the work strip's canvas holds.
-int MeasureText(const std::string& text);
+int MeasureText(Engine& engine, const std::string& text);
 
 }  // namespace orbalin

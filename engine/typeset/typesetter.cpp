@@ -48,39 +48,39 @@ const std::vector<ClassRule>& ClassRules() {
   return rules;
 }
 
-void StartNode(const std::string& token) {
-  Require(Typesetting.TokenIndex < kRunCapacity, reason::kTooManyFormulaParts);
-  Typesetting.TokenIndex = static_cast<uint16_t>(Typesetting.TokenIndex + 1);
+void StartNode(Engine& engine, const std::string& token) {
+  Require(engine.Typesetting.TokenIndex < kRunCapacity, reason::kTooManyFormulaParts);
+  engine.Typesetting.TokenIndex = static_cast<uint16_t>(engine.Typesetting.TokenIndex + 1);
   const uint16_t width =
-      CheckedU16(static_cast<long long>(Length(token)) * Document.CharUnit, reason::kFormulaTokenTooLong);
+      CheckedU16(static_cast<long long>(Length(token)) * engine.Document.CharUnit, reason::kFormulaTokenTooLong);
 
-  FormulaNode& node = Node(Typesetting.TokenIndex);
+  FormulaNode& node = Node(engine, engine.Typesetting.TokenIndex);
   node = FormulaNode();
   node.Kind = ClassifyToken(token);
-  node.Height = Document.LineUnit;
+  node.Height = engine.Document.LineUnit;
   node.Width = width;
 
-  LayoutItem& item = Item(Typesetting.TokenIndex);
+  LayoutItem& item = Item(engine, engine.Typesetting.TokenIndex);
   item = LayoutItem();
   item.Text = token;
-  item.Height = Document.LineUnit;
+  item.Height = engine.Document.LineUnit;
   item.Width = width;
-  item.Owner = Typesetting.TokenIndex;
+  item.Owner = engine.Typesetting.TokenIndex;
   item.Breakable = "y";
 }
 
 // A one-token formula is drawn as its text in one item, whatever the token is.
-bool ApplySingleTokenRule() {
-  if (Typesetting.TokenCount != 1 || Node(1).Kind == '*') return false;
-  Typesetting.OperandA = 1;
-  LayoutItem& item = Item(1);
+bool ApplySingleTokenRule(Engine& engine) {
+  if (engine.Typesetting.TokenCount != 1 || Node(engine, 1).Kind == '*') return false;
+  engine.Typesetting.OperandA = 1;
+  LayoutItem& item = Item(engine, 1);
   item.Owner = 1;
   item.X = 0;
   item.Y = 0;
-  item.Height = Document.LineUnit;
-  item.Width = Node(1).Width;
-  Typesetting.ItemCount = 1;
-  Node(1).Kind = '*';
+  item.Height = engine.Document.LineUnit;
+  item.Width = Node(engine, 1).Width;
+  engine.Typesetting.ItemCount = 1;
+  Node(engine, 1).Kind = '*';
   return true;
 }
 
@@ -92,22 +92,22 @@ constexpr int kMaxRedispatch = 8;
 
 }  // namespace
 
-void ReduceFormula() {
-  TypesetState& ts = Typesetting;
+void ReduceFormula(Engine& engine) {
+  TypesetState& ts = engine.Typesetting;
   if (ts.TokenCount == 0) return;
   ts.TokenIndex = 1;
   int rounds = 0;
   for (;;) {
-    while (ts.TokenIndex <= ts.TokenCount && IsBox(Node(ts.TokenIndex).Kind)) {
+    while (ts.TokenIndex <= ts.TokenCount && IsBox(Node(engine, ts.TokenIndex).Kind)) {
       ts.TokenIndex = static_cast<uint16_t>(ts.TokenIndex + 1);
       rounds = 0;
     }
     if (ts.TokenIndex > ts.TokenCount) {
-      ApplySingleTokenRule();
+      ApplySingleTokenRule(engine);
       return;
     }
-    if (ApplySingleTokenRule()) continue;
-    const DispatchRow* row = FindHandlerRow(Node(ts.TokenIndex).Kind, Item(ts.TokenIndex).Text);
+    if (ApplySingleTokenRule(engine)) continue;
+    const DispatchRow* row = FindHandlerRow(Node(engine, ts.TokenIndex).Kind, Item(engine, ts.TokenIndex).Text);
     if (row == nullptr || row->Run == nullptr) {
       ts.TokenIndex = static_cast<uint16_t>(ts.TokenIndex + 1);
       rounds = 0;
@@ -115,7 +115,7 @@ void ReduceFormula() {
     }
     Require(++rounds <= kMaxRedispatch, reason::kConstructDoesNotReduce);
     ts.Index.Settle(ts);  // between two handlers no reference into the tables is held
-    row->Run();
+    row->Run(engine);
   }
 }
 
@@ -144,10 +144,10 @@ char ClassifyToken(const std::string& token) {
   return shortcut(token);
 }
 
-void TokenizeFormula(const std::string& data) {
+void TokenizeFormula(Engine& engine, const std::string& data) {
   const std::string text = ReplaceEvery(data, " ", "");
-  Typesetting.Index.Forget();
-  Typesetting.TokenIndex = 0;
+  engine.Typesetting.Index.Forget();
+  engine.Typesetting.TokenIndex = 0;
   // The text may lack its final comma (a "__" run passes raw text): the rest is the last token.
   // Tokens are taken from a moving start rather than cut off the front, so a long text costs one pass.
   int start = 1;
@@ -156,19 +156,19 @@ void TokenizeFormula(const std::string& data) {
     const int end = comma == 0 ? Length(text) + 1 : comma;
     const std::string token = Copy(text, start, end - start);
     start = end + 1;
-    if (!token.empty()) StartNode(token);
+    if (!token.empty()) StartNode(engine, token);
   }
-  Typesetting.TokenCount = Typesetting.TokenIndex;
-  Typesetting.ItemCount = Typesetting.TokenIndex;
+  engine.Typesetting.TokenCount = engine.Typesetting.TokenIndex;
+  engine.Typesetting.ItemCount = engine.Typesetting.TokenIndex;
 }
 
-void TypesetFormula(const std::string& data) {
-  Typesetting.ResultNodeChosen = false;
-  TokenizeFormula(data);
-  ReduceFormula();
+void TypesetFormula(Engine& engine, const std::string& data) {
+  engine.Typesetting.ResultNodeChosen = false;
+  TokenizeFormula(engine, data);
+  ReduceFormula(engine);
   // When nothing was reduced the root is still the previous formula's; the first node stands instead.
-  if (Typesetting.TokenCount > 1 && !Typesetting.ResultNodeChosen) Typesetting.OperandA = 1;
-  JoinJuxtaposedBoxes();
+  if (engine.Typesetting.TokenCount > 1 && !engine.Typesetting.ResultNodeChosen) engine.Typesetting.OperandA = 1;
+  JoinJuxtaposedBoxes(engine);
 }
 
 }  // namespace orbalin

@@ -10,6 +10,7 @@
 #include "base/text.h"
 #include "engine/algebra/algebra.h"
 #include "engine/document/driver.h"
+#include "engine/engine.h"
 #include "engine/state/document_state.h"
 #include "tests/algebra/postfix_evaluator.h"
 #include "tests/support/render_fixture.h"
@@ -88,9 +89,9 @@ class OneReadingDrawn : public RenderFixture {
     keepRuns = true;
     EXPECT_TRUE(Render(document)) << reason;
     std::vector<LayoutItem> items;
-    if (Document.RunRecords.size() != 1) return items;
-    for (const LayoutItem& item : Document.RunRecords[0].Items)
-      if (item.Owner == Document.RunRecords[0].Owner) items.push_back(item);
+    if (engine.Document.RunRecords.size() != 1) return items;
+    for (const LayoutItem& item : engine.Document.RunRecords[0].Items)
+      if (item.Owner == engine.Document.RunRecords[0].Owner) items.push_back(item);
     return items;
   }
   static const LayoutItem* Find(const std::vector<LayoutItem>& items, const std::string& text) {

@@ -42,10 +42,10 @@ Abandonment ExpectAbandoned(orbalin::Engine& engine, const std::string& text) {
   std::string document = text;
   const RenderOutcome outcome = Render(engine, document, 300);
   EXPECT_EQ(outcome.Drawing, nullptr) << text.substr(0, 40);
-  EXPECT_EQ(Painting.OutputBitmap, nullptr);
-  EXPECT_EQ(Painting.OffscreenBitmap, nullptr);
-  EXPECT_FALSE(Typesetting.FormulaNodes.Allocated());
-  EXPECT_FALSE(Typesetting.LayoutItems.Allocated());
+  EXPECT_EQ(engine.Painting.OutputBitmap, nullptr);
+  EXPECT_EQ(engine.Painting.OffscreenBitmap, nullptr);
+  EXPECT_FALSE(engine.Typesetting.FormulaNodes.Allocated());
+  EXPECT_FALSE(engine.Typesetting.LayoutItems.Allocated());
   EXPECT_TRUE(engine.Plots.PlotSamples.empty());
   EXPECT_TRUE(outcome.Abandoned.has_value());
   const Abandonment abandoned = outcome.Abandoned.value_or(Abandonment());
@@ -54,33 +54,36 @@ Abandonment ExpectAbandoned(orbalin::Engine& engine, const std::string& text) {
 }
 
 TEST(FormulaPass, ReplacesEachFormulaBetweenMarksAndLeavesTheRestAlone) {
-  const std::string a = ProcessFormula("a"), b = ProcessFormula("b+c"), hash = ProcessFormula("#");
+  orbalin::Engine engine;
+  const std::string a = ProcessFormula(engine, "a"), b = ProcessFormula(engine, "b+c"),
+                    hash = ProcessFormula(engine, "#");
   const struct {
     std::string source, expected;
   } cases[] = {
       {" $$a$$ and $$b + c$$ x", " $$" + a + "$$ and $$" + b + "$$ x"},
       {" $$a$$ $$b+c$$ $$tail", " $$" + a + "$$ $$" + b + "$$ $$tail"},  // the third mark stays text
-      {"$$$$", "$$" + hash + "$$"},  // an empty formula at the very start reads "#"
-      {"x $%a$$", "x $$a$$"},        // a typed "$%" is no mark, but reads "$$" afterwards
+      {"$$$$", "$$" + hash + "$$"},                                      // an empty formula at the very start reads "#"
+      {"x $%a$$", "x $$a$$"},  // a typed "$%" is no mark, but reads "$$" afterwards
       // A "$" right after the opening mark belongs to the formula, and the search goes on through its postfix form.
-      {" $$$a$$ x", " $$" + ProcessFormula("$a") + "$$ x"},
+      {" $$$a$$ x", " $$" + ProcessFormula(engine, "$a") + "$$ x"},
       {"no formula", "no formula"},
   };
   for (const auto& c : cases) {
     std::string document = c.source;
-    RunFormulaPass(document);
+    RunFormulaPass(engine, document);
     EXPECT_EQ(document, c.expected) << c.source;
   }
 }
 
 TEST(FormulaPass, EveryFormulaOfALongDocumentBecomesItsOwnPostfixForm) {
+  orbalin::Engine engine;
   std::string source, expected;
   for (int i = 1; i <= 300; ++i) {
     const std::string formula = i % 2 == 0 ? "(a+b)/" + std::to_string(i) : "x^" + std::to_string(i) + "+sqrt(y)";
     source += "line " + std::to_string(i) + " $$" + formula + "$$\r";
-    expected += "line " + std::to_string(i) + " $$" + ProcessFormula(formula) + "$$\r";
+    expected += "line " + std::to_string(i) + " $$" + ProcessFormula(engine, formula) + "$$\r";
   }
-  RunFormulaPass(source);
+  RunFormulaPass(engine, source);
   EXPECT_EQ(source, expected);
 }
 
@@ -132,19 +135,19 @@ TEST(RenderDocument, SuccessHandsOverTheDrawingAndTheProcessedText) {
   const RenderOutcome outcome = Render(engine, text, width, 0x123456, 0x0000FF);
   ASSERT_FALSE(outcome.Abandoned.has_value()) << outcome.Abandoned->Reason;
   ASSERT_NE(outcome.Drawing, nullptr);
-  EXPECT_EQ(outcome.Drawing, Painting.OutputBitmap.get());
-  EXPECT_EQ(outcome.ContentWidth, Document.ContentWidth);
-  EXPECT_EQ(outcome.ContentHeight, Document.ContentHeight);
-  EXPECT_EQ(Painting.OffscreenBitmap, nullptr);
+  EXPECT_EQ(outcome.Drawing, engine.Painting.OutputBitmap.get());
+  EXPECT_EQ(outcome.ContentWidth, engine.Document.ContentWidth);
+  EXPECT_EQ(outcome.ContentHeight, engine.Document.ContentHeight);
+  EXPECT_EQ(engine.Painting.OffscreenBitmap, nullptr);
   EXPECT_TRUE(engine.Plots.PlotSamples.empty());
-  EXPECT_TRUE(Typesetting.FormulaNodes.Allocated() && Typesetting.LayoutItems.Allocated());
-  EXPECT_EQ(text, " $$" + ProcessFormula("x") + "$$");
-  EXPECT_EQ(Painting.BackColor, 0x563412u);
-  EXPECT_EQ(Painting.ForeColor, 0xFF0000u);
+  EXPECT_TRUE(engine.Typesetting.FormulaNodes.Allocated() && engine.Typesetting.LayoutItems.Allocated());
+  EXPECT_EQ(text, " $$" + ProcessFormula(engine, "x") + "$$");
+  EXPECT_EQ(engine.Painting.BackColor, 0x563412u);
+  EXPECT_EQ(engine.Painting.ForeColor, 0xFF0000u);
   EXPECT_TRUE(outcome.DocumentNotEmpty);
-  EXPECT_EQ(Document.DocWidth, 400);
-  EXPECT_EQ(Document.BreakWidth, 400);
-  EXPECT_EQ(Document.LineUnit, 10);
+  EXPECT_EQ(engine.Document.DocWidth, 400);
+  EXPECT_EQ(engine.Document.BreakWidth, 400);
+  EXPECT_EQ(engine.Document.LineUnit, 10);
   EXPECT_EQ(engine.Plots.PlotPalette[5], 0x000000);  // black, where a value naming a display palette entry was
 
   std::string empty;
@@ -152,8 +155,8 @@ TEST(RenderDocument, SuccessHandsOverTheDrawingAndTheProcessedText) {
   EXPECT_FALSE(emptyOutcome.DocumentNotEmpty);
   EXPECT_NE(emptyOutcome.Drawing, nullptr);
   ReleaseRender(engine);
-  EXPECT_EQ(Painting.OutputBitmap, nullptr);
-  EXPECT_FALSE(Typesetting.FormulaNodes.Allocated() || Typesetting.LayoutItems.Allocated());
+  EXPECT_EQ(engine.Painting.OutputBitmap, nullptr);
+  EXPECT_FALSE(engine.Typesetting.FormulaNodes.Allocated() || engine.Typesetting.LayoutItems.Allocated());
 }
 
 TEST(RenderDocument, FailureHandsOverNothingAndKeepsThePreparedText) {
@@ -173,7 +176,7 @@ TEST(RenderDocument, FailureHandsOverNothingAndKeepsThePreparedText) {
   std::string huge = "x";
   const int32_t hugeWidth = 1000000;  // a drawing beyond the bitmap budget
   EXPECT_EQ(Render(engine, huge, hugeWidth).Drawing, nullptr);
-  EXPECT_EQ(Painting.OutputBitmap, nullptr);
+  EXPECT_EQ(engine.Painting.OutputBitmap, nullptr);
 }
 
 // An abandoned render names the document line it was working on: the formula pass the line of the

@@ -1,19 +1,21 @@
 #include <gtest/gtest.h>
 
 #include "base/abandon.h"
+#include "engine/engine.h"
 #include "engine/state/typeset_state.h"
 
 namespace orbalin {
 namespace {
 
 TEST(TypesetTables, CreationGivesEveryUsedEntryItsInitialValue) {
-  Typesetting.CreateTables();
-  Typesetting.FormulaNodes.At(2, 7).Width = 99;  // left over from an earlier render: creation starts afresh
-  Typesetting.CreateTables();
+  orbalin::Engine engine;
+  engine.Typesetting.CreateTables();
+  engine.Typesetting.FormulaNodes.At(2, 7).Width = 99;  // left over from an earlier render: creation starts afresh
+  engine.Typesetting.CreateTables();
   for (int row = 1; row <= kFormulaRows; ++row) {
     for (int column = 1; column <= kRunCapacity; ++column) {
-      const FormulaNode& node = Typesetting.FormulaNodes.At(row, column);
-      const LayoutItem& item = Typesetting.LayoutItems.At(row, column);
+      const FormulaNode& node = engine.Typesetting.FormulaNodes.At(row, column);
+      const LayoutItem& item = engine.Typesetting.LayoutItems.At(row, column);
       ASSERT_EQ(node.Kind, 'm');
       ASSERT_EQ(node.Height + node.Width + node.LineTop, 0);
       ASSERT_TRUE(node.OperatorTag.empty() && node.MetricTag.empty());
@@ -26,64 +28,67 @@ TEST(TypesetTables, CreationGivesEveryUsedEntryItsInitialValue) {
       ASSERT_EQ(item.Height + item.Width, 0);
     }
   }
-  Typesetting.ReleaseTables();
+  engine.Typesetting.ReleaseTables();
 }
 
 TEST(TypesetTables, CreationAfterAReleaseResetsWhatTheLastRenderWrote) {
+  orbalin::Engine engine;
   const int columns[] = {1, 2, 600, kRunCapacity};
-  Typesetting.CreateTables();
+  engine.Typesetting.CreateTables();
   for (int row = 1; row <= kFormulaRows; ++row) {
     for (int column : columns) {
-      Typesetting.FormulaNodes.At(row, column) = {'*', 5, 6, 7, "+", "  1"};
-      LayoutItem& item = Typesetting.LayoutItems.At(row, column);
+      engine.Typesetting.FormulaNodes.At(row, column) = {'*', 5, 6, 7, "+", "  1"};
+      LayoutItem& item = engine.Typesetting.LayoutItems.At(row, column);
       item.Text = "x";
       item.Owner = 3;
       item.Breakable = "n";
     }
   }
-  Typesetting.ReleaseTables();
-  Typesetting.CreateTables();
+  engine.Typesetting.ReleaseTables();
+  engine.Typesetting.CreateTables();
   for (int row = 1; row <= kFormulaRows; ++row) {
     for (int column : columns) {
-      const FormulaNode& node = Typesetting.FormulaNodes.At(row, column);
-      const LayoutItem& item = Typesetting.LayoutItems.At(row, column);
+      const FormulaNode& node = engine.Typesetting.FormulaNodes.At(row, column);
+      const LayoutItem& item = engine.Typesetting.LayoutItems.At(row, column);
       EXPECT_EQ(node.Kind, 'm') << row << "," << column;
       EXPECT_TRUE(node.Width == 0 && node.OperatorTag.empty() && node.MetricTag.empty()) << row << "," << column;
       EXPECT_TRUE(item.Text.empty() && item.Owner == 0 && item.Breakable == "y") << row << "," << column;
     }
   }
-  Typesetting.ReleaseTables();
+  engine.Typesetting.ReleaseTables();
 }
 
 // A row holds only the records handed out so far: a reference taken earlier must survive the row's
 // growth to its last column, and a record nobody has asked for reads as the initial one.
 TEST(TypesetTables, RecordsKeepTheirPlaceAsARowGrows) {
-  Typesetting.CreateTables();
-  LayoutItem& first = Typesetting.LayoutItems.At(3, 1);
+  orbalin::Engine engine;
+  engine.Typesetting.CreateTables();
+  LayoutItem& first = engine.Typesetting.LayoutItems.At(3, 1);
   first.Text = "a";
-  Typesetting.LayoutItems.At(3, kRunCapacity).Text = "z";
+  engine.Typesetting.LayoutItems.At(3, kRunCapacity).Text = "z";
   first.Owner = 4;
-  EXPECT_EQ(&first, &Typesetting.LayoutItems.At(3, 1));
-  EXPECT_EQ(Typesetting.LayoutItems.At(3, 1).Owner, 4);
-  const TypesetState& typesetting = Typesetting;
+  EXPECT_EQ(&first, &engine.Typesetting.LayoutItems.At(3, 1));
+  EXPECT_EQ(engine.Typesetting.LayoutItems.At(3, 1).Owner, 4);
+  const TypesetState& typesetting = engine.Typesetting;
   const FormulaNode& untouched = typesetting.FormulaNodes.At(4, kRunCapacity);
   EXPECT_EQ(untouched.Kind, 'm');
   EXPECT_EQ(typesetting.LayoutItems.At(2, 900).Breakable, "y");
-  Typesetting.ReleaseTables();
+  engine.Typesetting.ReleaseTables();
 }
 
 TEST(TypesetTables, AccessOutsideTheCapacitiesAbandons) {
-  Typesetting.CreateTables();
+  orbalin::Engine engine;
+  engine.Typesetting.CreateTables();
   const struct {
     int row, column;
   } outside[] = {{0, 1}, {5, 1}, {1, 0}, {1, 1256}, {-1, -1}};
   for (const auto& at : outside) {
-    EXPECT_THROW(Typesetting.FormulaNodes.At(at.row, at.column), RenderAbandoned) << at.row << "," << at.column;
-    EXPECT_THROW(Typesetting.LayoutItems.At(at.row, at.column), RenderAbandoned) << at.row << "," << at.column;
+    EXPECT_THROW(engine.Typesetting.FormulaNodes.At(at.row, at.column), RenderAbandoned) << at.row << "," << at.column;
+    EXPECT_THROW(engine.Typesetting.LayoutItems.At(at.row, at.column), RenderAbandoned) << at.row << "," << at.column;
   }
-  Typesetting.ReleaseTables();
-  EXPECT_FALSE(Typesetting.FormulaNodes.Allocated());
-  EXPECT_THROW(Typesetting.LayoutItems.At(1, 1), RenderAbandoned);
+  engine.Typesetting.ReleaseTables();
+  EXPECT_FALSE(engine.Typesetting.FormulaNodes.Allocated());
+  EXPECT_THROW(engine.Typesetting.LayoutItems.At(1, 1), RenderAbandoned);
 }
 
 TEST(TypesetTables, FixedStringFieldsCutLongText) {

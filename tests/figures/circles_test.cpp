@@ -2,6 +2,7 @@
 
 #include "base/abandon.h"
 #include "engine/document/figure_blocks.h"
+#include "engine/engine.h"
 #include "figure_fixture.h"
 
 namespace orbalin {
@@ -128,7 +129,7 @@ TEST_F(CircleLineTest, CommandsAreDrawnInOrderUpToAnUnknownName) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line);
     canvas.Clear();
-    Document.PenY = 100;
+    engine.Document.PenY = 100;
     EXPECT_EQ(Draw(c.line), c.drawn);
   }
 }

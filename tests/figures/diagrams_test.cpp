@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "engine/document/figure_blocks.h"
+#include "engine/engine.h"
 #include "figure_fixture.h"
 
 namespace orbalin {
@@ -40,7 +41,7 @@ TEST_F(DiagramTest, KindsGiveTheirSizeAndOtherKindsDrawNothing) {
 }
 
 TEST_F(DiagramTest, AngleDiagramIsCentredBelowPenY) {
-  Document.DocWidth = 600;
+  engine.Document.DocWidth = 600;
   engine.Figures.FigureCaption = "Fig. 1";
   int32_t width = 0, height = 0;
   DrawAngleDiagram(engine, width, height);
@@ -62,7 +63,7 @@ TEST_F(DiagramTest, AngleDiagramIsCentredBelowPenY) {
 }
 
 TEST_F(DiagramTest, SineCurveIsTruncatedTowardZero) {
-  Document.DocWidth = 601;  // X0 = (601 - 200) div 2 = 200
+  engine.Document.DocWidth = 601;  // X0 = (601 - 200) div 2 = 200
   int32_t width = 0, height = 0;
   DrawSineDiagram(engine, width, height);
   const std::string pen = Pen("FF0000", 1);
@@ -101,10 +102,10 @@ TEST_F(DiagramTest, DiagramBlockMovesPenYByItsHeight) {
   uint16_t line = 1;
   EXPECT_FALSE(ReadFigureBlock(engine, line));
   EXPECT_EQ(line, 2);
-  EXPECT_EQ(Document.PenY, 300);
+  EXPECT_EQ(engine.Document.PenY, 300);
   EXPECT_EQ(engine.Figures.FigureMinX, 250);
-  EXPECT_EQ(Document.ContentWidth, 700);  // centred on the drawing width even at the left margin
-  EXPECT_EQ(Document.ContentHeight, 300);
+  EXPECT_EQ(engine.Document.ContentWidth, 700);  // centred on the drawing width even at the left margin
+  EXPECT_EQ(engine.Document.ContentHeight, 300);
   EXPECT_TRUE(Has("Arc 245 120 405 280 405 200 405 200 " + Pen("FF0000", 1)));
 }
 

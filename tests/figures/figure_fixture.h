@@ -18,26 +18,26 @@ namespace testing {
 class FigureTest : public ::testing::Test {
  protected:
   orbalin::Engine engine;  // the test's own
- protected:
   void SetUp() override {
-    Painting.CanvasOverride = &canvas;
-    Document.LineUnit = 10;
-    Document.CharUnit = 10;
+    engine.Painting.CanvasOverride = &canvas;
+    engine.Document.LineUnit = 10;
+    engine.Document.CharUnit = 10;
     engine.Figures.FigureScale = 10;
-    Document.DocWidth = 700;
-    Painting.BackColor = 0xFFFFFF;
-    Painting.ForeColor = 0x102030;
-    Document.PenY = 100;
-    Document.ContentWidth = 20;
-    Document.ContentHeight = 20;
+    engine.Document.DocWidth = 700;
+    engine.Painting.BackColor = 0xFFFFFF;
+    engine.Painting.ForeColor = 0x102030;
+    engine.Document.PenY = 100;
+    engine.Document.ContentWidth = 20;
+    engine.Document.ContentHeight = 20;
     canvas.font.height = 18;
     canvas.brush.style = gfx::BrushStyle::Clear;  // as the block walk leaves it
   }
-  void TearDown() override { Painting.CanvasOverride = nullptr; }
+  void TearDown() override { engine.Painting.CanvasOverride = nullptr; }
 
   void SetDocument(const std::vector<std::string>& lines) {
-    Document.DocLineCount = static_cast<uint16_t>(lines.size());
-    for (int i = 1; i <= kMaxDocLines; ++i) Document.DocLines[i] = i <= Document.DocLineCount ? lines[i - 1] : " ";
+    engine.Document.DocLineCount = static_cast<uint16_t>(lines.size());
+    for (int i = 1; i <= kMaxDocLines; ++i)
+      engine.Document.DocLines[i] = i <= engine.Document.DocLineCount ? lines[i - 1] : " ";
   }
 
   // The log lines that begin with Prefix ("TextOut", "LineTo", "Ellipse", ...).

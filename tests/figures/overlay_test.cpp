@@ -1,6 +1,7 @@
 #include "engine/figures/overlay.h"
 
 #include "engine/document/figure_blocks.h"
+#include "engine/engine.h"
 #include "figure_fixture.h"
 
 namespace orbalin {
@@ -20,7 +21,7 @@ class OverlayTest : public testing::FigureTest {
     std::vector<std::string> lines = {"_$Fig"};
     lines.insert(lines.end(), body.begin(), body.end());
     SetDocument(lines);
-    Document.PenY = 100;
+    engine.Document.PenY = 100;
     uint16_t line = 1;
     return ReadFigureBlock(engine, line);
   }
@@ -179,8 +180,8 @@ TEST_F(OverlayTest, FigurePlacementOnTheStrip) {
   for (const PlaceCase& c : cases) {
     SCOPED_TRACE(c.header + " " + std::to_string(c.docWidth));
     canvas.Clear();
-    Document.DocWidth = c.docWidth;
-    Document.PenY = 100;
+    engine.Document.DocWidth = c.docWidth;
+    engine.Document.PenY = 100;
     SetDocument({c.header, "&&P: A[0,0] B(19.8,0)"});
     uint16_t line = 1;
     ReadFigureBlock(engine, line);
@@ -204,8 +205,9 @@ TEST_F(OverlayTest, CaptionBelowTheFigureUnlessItIsABlank) {
 }
 
 TEST(GreekLetterTest, MapsOneLetterCyrillicNamesOnly) {
+  orbalin::Engine engine;
   gfx::RecordingCanvas canvas;
-  Painting.CanvasOverride = &canvas;
+  engine.Painting.CanvasOverride = &canvas;
   struct GreekCase {
     std::string in, out;
     bool symbol;
@@ -219,11 +221,11 @@ TEST(GreekLetterTest, MapsOneLetterCyrillicNamesOnly) {
   for (const GreekCase& c : cases) {
     canvas.font.name = "Courier New";
     std::string letter = c.in;
-    GreekLetter(letter);
+    GreekLetter(engine, letter);
     EXPECT_EQ(letter, c.out) << c.in;
     EXPECT_EQ(canvas.font.name, c.symbol ? "Symbol" : "Courier New") << c.in;
   }
-  Painting.CanvasOverride = nullptr;
+  engine.Painting.CanvasOverride = nullptr;
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include "base/abandon.h"
 #include "engine/document/figure_blocks.h"
+#include "engine/engine.h"
 #include "figure_fixture.h"
 
 namespace orbalin {
@@ -43,11 +44,11 @@ TEST_F(ReaderTest, BlockKindsAndWhereTheWalkGoesOn) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.lines[c.start - 1]);
-    Document.PenY = 100;
+    engine.Document.PenY = 100;
     uint16_t line = c.start;
     EXPECT_EQ(Read(c.lines, line), c.asText);
     EXPECT_EQ(line, c.end);
-    EXPECT_EQ(Document.PenY, c.penY);
+    EXPECT_EQ(engine.Document.PenY, c.penY);
   }
 }
 
@@ -58,7 +59,7 @@ TEST_F(ReaderTest, CaptionAloneIsDrawnInTheFormulaColour) {
   EXPECT_EQ(Lines("TextOut"),
             std::vector<std::string>{TextLine(0, 100, engine.Figures.FigureCaption, "Courier New", 18, "102030")});
   EXPECT_EQ(canvas.font.color, 0u);
-  EXPECT_EQ(Document.ContentHeight, 120);
+  EXPECT_EQ(engine.Document.ContentHeight, 120);
 }
 
 TEST_F(ReaderTest, HeaderValues) {
@@ -114,15 +115,15 @@ TEST_F(ReaderTest, GeometryFigureAdvancesTheDrawing) {
   const Case cases[] = {{"$Fig", 20, 700}, {"$Fig", 900, 900}, {"_$Fig", 20, 82}, {"_$Fig", 500, 500}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.header);
-    Document.PenY = 100;
-    Document.ContentWidth = c.widthBefore;
-    Document.ContentHeight = 20;
+    engine.Document.PenY = 100;
+    engine.Document.ContentWidth = c.widthBefore;
+    engine.Document.ContentHeight = 20;
     uint16_t line = 1;
     Read({c.header, "&&P: A(0,0) B(4,0)", "&&L: [A,B]", "text"}, line);
     EXPECT_EQ(line, 3);
-    EXPECT_EQ(Document.PenY, 162);
-    EXPECT_EQ(Document.ContentWidth, c.widthAfter);
-    EXPECT_EQ(Document.ContentHeight, 182);
+    EXPECT_EQ(engine.Document.PenY, 162);
+    EXPECT_EQ(engine.Document.ContentWidth, c.widthAfter);
+    EXPECT_EQ(engine.Document.ContentHeight, 182);
   }
 }
 
@@ -146,8 +147,8 @@ TEST_F(ReaderTest, CaptionsAreWholeAndClearOfTheNextBlock) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.block.front());
     canvas.Clear();
-    Document.PenY = 100;
-    Document.ContentWidth = Document.ContentHeight = 20;
+    engine.Document.PenY = 100;
+    engine.Document.ContentWidth = engine.Document.ContentHeight = 20;
     std::vector<std::string> lines = c.block;
     lines.push_back("next line");
     uint16_t line = 1;
@@ -158,9 +159,9 @@ TEST_F(ReaderTest, CaptionsAreWholeAndClearOfTheNextBlock) {
       if (drawn.find(" \"" + caption + "\" ") != std::string::npos) std::sscanf(drawn.c_str(), "TextOut %d %d", &x, &y);
     ASSERT_GE(y, 0) << "the caption was not drawn";
     EXPECT_GE(x, 0);
-    EXPECT_LE(x + canvas.TextWidth(caption), Document.ContentWidth);
-    EXPECT_LE(y + canvas.TextHeight(caption), Document.PenY);  // the next line starts at PenY
-    EXPECT_LE(Document.PenY, Document.ContentHeight);
+    EXPECT_LE(x + canvas.TextWidth(caption), engine.Document.ContentWidth);
+    EXPECT_LE(y + canvas.TextHeight(caption), engine.Document.PenY);  // the next line starts at PenY
+    EXPECT_LE(engine.Document.PenY, engine.Document.ContentHeight);
   }
 }
 
@@ -171,7 +172,7 @@ TEST_F(ReaderTest, FigureWiderThanTheDrawingStartsAtItsLeftEdge) {
   Read({"$Fig", "&&P: A(0,0) B(80,0)", "&&L: [A,B]"}, line);
   EXPECT_EQ(Lines("MoveTo").front().rfind("MoveTo 1 ", 0), 0u) << Lines("MoveTo").front();
   EXPECT_EQ(Lines("LineTo").front().rfind("LineTo 801 ", 0), 0u) << Lines("LineTo").front();
-  EXPECT_GE(Document.ContentWidth, 801 + 20);  // with room for the label right of B
+  EXPECT_GE(engine.Document.ContentWidth, 801 + 20);  // with room for the label right of B
 }
 
 TEST_F(ReaderTest, TablesHaveFixedCapacities) {
@@ -238,7 +239,7 @@ TEST_F(ReaderTest, PolylinesDrawCirclesAndArrowHeadsByTheirMarks) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line);
     canvas.Clear();
-    Document.PenY = 100;
+    engine.Document.PenY = 100;
     uint16_t line = 1;
     Read({"_$Fig", "&&P: A(0,0) B(4,0) C(0,3)", c.line}, line);
     EXPECT_EQ(line, 3);

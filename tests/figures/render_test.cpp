@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/engine.h"
 #include "engine/state/document_state.h"
 #include "engine/state/paint_state.h"
 #include "platform/graphics/recording_canvas.h"
@@ -28,10 +29,10 @@ class FigureRenderTest : public RenderFixture {
   // The longest run of pixels of Colour in one row of the drawing.
   int LongestRun(gfx::Color colour) const {
     int longest = 0;
-    for (int y = 0; y < Document.ContentHeight; ++y) {
+    for (int y = 0; y < engine.Document.ContentHeight; ++y) {
       int run = 0;
-      for (int x = 0; x < Document.ContentWidth; ++x) {
-        run = (Painting.OutputBitmap->Pixel(x, y) & 0xFFFFFF) == colour ? run + 1 : 0;
+      for (int x = 0; x < engine.Document.ContentWidth; ++x) {
+        run = (engine.Painting.OutputBitmap->Pixel(x, y) & 0xFFFFFF) == colour ? run + 1 : 0;
         longest = std::max(longest, run);
       }
     }
@@ -77,9 +78,9 @@ TEST_F(FigureRenderTest, SegmentOfFourUnitsIsFourCentimetresLong) {
 TEST_F(FigureRenderTest, LabelsAndCaptionsAreInTheTextFontWhateverCameBefore) {
   for (const char* first : {"plain", "$$Int(x,0,1)$$"}) {
     gfx::RecordingCanvas canvas;
-    Painting.CanvasOverride = &canvas;
+    engine.Painting.CanvasOverride = &canvas;
     const bool drawn = Render(std::string(first) + "\r$Fig. Caption\r&&P: A(0,0) B(4,0)\r&&L: [A,B]");
-    Painting.CanvasOverride = nullptr;
+    engine.Painting.CanvasOverride = nullptr;
     ASSERT_TRUE(drawn) << first << ": " << reason;
     int texts = 0;
     for (const std::string& line : canvas.Log()) {
@@ -98,10 +99,10 @@ TEST_F(FigureRenderTest, BitmapIsDrawnAtTheLeftEdgeWithItsCaptionBelow) {
   // the file name follows the key directly or after blanks, as every other key allows
   for (const char* key : {"&&B:", "&&B: ", "&&B:   "}) {
     ASSERT_TRUE(Render("$Fig. Picture\r" + std::string(key) + path + "\rAfter")) << key << ": " << reason;
-    EXPECT_EQ(Painting.OutputBitmap->Pixel(0, 0) & 0xFFFFFF, 0x0000FFu) << key;
-    EXPECT_EQ(Painting.OutputBitmap->Pixel(4, 3) & 0xFFFFFF, 0x0000FFu) << key;
-    EXPECT_EQ(Painting.OutputBitmap->Pixel(5, 3) & 0xFFFFFF, kWhite) << key;
-    EXPECT_EQ(Document.ContentWidth, 800) << key;
+    EXPECT_EQ(engine.Painting.OutputBitmap->Pixel(0, 0) & 0xFFFFFF, 0x0000FFu) << key;
+    EXPECT_EQ(engine.Painting.OutputBitmap->Pixel(4, 3) & 0xFFFFFF, 0x0000FFu) << key;
+    EXPECT_EQ(engine.Painting.OutputBitmap->Pixel(5, 3) & 0xFFFFFF, kWhite) << key;
+    EXPECT_EQ(engine.Document.ContentWidth, 800) << key;
     ReleaseRender(engine);
   }
 }
@@ -112,9 +113,9 @@ struct Ink {
   bool Found() const { return bottom >= 0; }
 };
 
-Ink InkOf(gfx::Color colour) {
+Ink InkOf(orbalin::Engine& engine, gfx::Color colour) {
   Ink ink;
-  const gfx::Bitmap& drawing = *Painting.OutputBitmap;
+  const gfx::Bitmap& drawing = *engine.Painting.OutputBitmap;
   for (int y = 0; y < drawing.Height(); ++y)
     for (int x = 0; x < drawing.Width(); ++x)
       if ((drawing.Pixel(x, y) & 0xFFFFFF) == colour) {
@@ -141,14 +142,14 @@ TEST_F(FigureRenderTest, FigureHoldsItsTextsAndShapesWithTheCaptionBelow) {
   };
   for (const char* document : documents) {
     ASSERT_TRUE(Render(std::string(document) + "\rAfter")) << document << ": " << reason;
-    const Ink caption = InkOf(0x000000);
+    const Ink caption = InkOf(engine, 0x000000);
     ASSERT_TRUE(caption.Found()) << document;
     for (const gfx::Color colour : {kBlue, gfx::Color{0x0000FF}}) {
-      const Ink ink = InkOf(colour);
+      const Ink ink = InkOf(engine, colour);
       if (!ink.Found()) continue;
       EXPECT_GT(ink.top, 0) << document;
       EXPECT_GT(ink.left, 0) << document;
-      EXPECT_LT(ink.right, Document.ContentWidth - 1) << document;
+      EXPECT_LT(ink.right, engine.Document.ContentWidth - 1) << document;
       EXPECT_LT(ink.bottom, caption.top) << document;
     }
     ReleaseRender(engine);

@@ -37,6 +37,7 @@ struct SplitCase {
 };
 
 TEST(SplitDocumentLines, SplitsAtCarriageReturns) {
+  orbalin::Engine engine;
   const SplitCase cases[] = {
       {"crlf pairs", "ab\r\ncd\r\n", {"ab", "cd"}},
       {"two crs give an empty line", "ab\r\rcd", {"ab", "", "cd"}},
@@ -47,19 +48,20 @@ TEST(SplitDocumentLines, SplitsAtCarriageReturns) {
       {"cr then lf then lf", "a\r\n\nb", {"a", "\nb"}},
   };
   for (const SplitCase& c : cases) {
-    Document.DocLines[c.lines.size() + 1] = " ";
-    SplitDocumentLines(c.document);
-    ASSERT_EQ(Document.DocLineCount, c.lines.size()) << c.name;
-    for (std::size_t i = 0; i < c.lines.size(); ++i) EXPECT_EQ(Document.DocLines[i + 1], c.lines[i]) << c.name;
+    engine.Document.DocLines[c.lines.size() + 1] = " ";
+    SplitDocumentLines(engine, c.document);
+    ASSERT_EQ(engine.Document.DocLineCount, c.lines.size()) << c.name;
+    for (std::size_t i = 0; i < c.lines.size(); ++i) EXPECT_EQ(engine.Document.DocLines[i + 1], c.lines[i]) << c.name;
   }
 }
 
 TEST(SplitDocumentLines, HundredLinesFitAndTheHundredAndFirstAbandons) {
+  orbalin::Engine engine;
   std::string hundred;
   for (int i = 0; i < 100; ++i) hundred += "x\r\n";
-  SplitDocumentLines(hundred);
-  EXPECT_EQ(Document.DocLineCount, 100);
-  EXPECT_THROW(SplitDocumentLines(hundred + "y"), RenderAbandoned);
+  SplitDocumentLines(engine, hundred);
+  EXPECT_EQ(engine.Document.DocLineCount, 100);
+  EXPECT_THROW(SplitDocumentLines(engine, hundred + "y"), RenderAbandoned);
 }
 
 // --- Breaking an over-wide strip at operators ----------------------------------------------------
@@ -217,6 +219,7 @@ struct PlaceCase {
 };
 
 TEST(PlaceRunsOnLine, AlignsMainLinesAndShiftsLaterRuns) {
+  orbalin::Engine engine;
   const PlaceCase cases[] = {
       {"one run", 40, {{30, 10, 0}}, {20}, {60}, 40, {20}, {40}, 10},
       {"taller run with a lower main line sets the line; the other starts lower",
@@ -227,18 +230,18 @@ TEST(PlaceRunsOnLine, AlignsMainLinesAndShiftsLaterRuns) {
   };
   for (const PlaceCase& c : cases) {
     RunBox boxes[kFormulaRows + 1];
-    Document.RunCount = static_cast<uint16_t>(c.boxes.size());
+    engine.Document.RunCount = static_cast<uint16_t>(c.boxes.size());
     for (std::size_t k = 1; k <= c.boxes.size(); ++k) {
       boxes[k] = c.boxes[k - 1];
-      Document.RunX[k] = c.measuredX[k - 1];
-      Document.RunTextWidth[k] = c.textWidths[k - 1];
+      engine.Document.RunX[k] = c.measuredX[k - 1];
+      engine.Document.RunTextWidth[k] = c.textWidths[k - 1];
     }
-    Document.PenY = c.penY;
-    EXPECT_EQ(PlaceRunsOnLine(boxes), c.descent) << c.name;
-    EXPECT_EQ(Document.MainLineTop, c.mainLineTop) << c.name;
+    engine.Document.PenY = c.penY;
+    EXPECT_EQ(PlaceRunsOnLine(engine, boxes), c.descent) << c.name;
+    EXPECT_EQ(engine.Document.MainLineTop, c.mainLineTop) << c.name;
     for (std::size_t k = 1; k <= c.boxes.size(); ++k) {
-      EXPECT_EQ(Document.RunX[k], c.x[k - 1]) << c.name << " run " << k;
-      EXPECT_EQ(Document.RunTop[k], c.top[k - 1]) << c.name << " run " << k;
+      EXPECT_EQ(engine.Document.RunX[k], c.x[k - 1]) << c.name << " run " << k;
+      EXPECT_EQ(engine.Document.RunTop[k], c.top[k - 1]) << c.name << " run " << k;
     }
   }
 }
@@ -269,15 +272,14 @@ class TextRecorder : public gfx::Canvas {
 class TextLineTest : public ::testing::Test {
  protected:
   orbalin::Engine engine;  // the test's own
- protected:
   void SetUp() override {
     RenderRequest request;  // 800 wide on white
     request.TextColor = 0x00FF00;  // formulas in another colour than the black of plain text
     PrepareRender(engine, request);
-    Painting.CanvasOverride = &recorder;
+    engine.Painting.CanvasOverride = &recorder;
   }
   void TearDown() override {
-    Painting.CanvasOverride = nullptr;
+    engine.Painting.CanvasOverride = nullptr;
     ReleaseRender(engine);
   }
   // The plain text drawn, in order (formulas are drawn in ForeColor).
@@ -301,11 +303,11 @@ TEST_F(TextLineTest, PlainLinesAreDrawnWholeAndWidenTheDrawing) {
     EXPECT_EQ(t.color, 0u);
   }
   EXPECT_EQ(recorder.font.color, 255u);
-  EXPECT_EQ(Document.ContentWidth, 190);  // the longest line, not the starting 20
-  EXPECT_EQ(Document.ContentHeight, 60);
-  ASSERT_NE(Painting.OutputBitmap, nullptr);
-  EXPECT_GE(Painting.OutputBitmap->Width(), Document.ContentWidth);
-  EXPECT_GE(Painting.OutputBitmap->Height(), Document.ContentHeight);
+  EXPECT_EQ(engine.Document.ContentWidth, 190);  // the longest line, not the starting 20
+  EXPECT_EQ(engine.Document.ContentHeight, 60);
+  ASSERT_NE(engine.Painting.OutputBitmap, nullptr);
+  EXPECT_GE(engine.Painting.OutputBitmap->Width(), engine.Document.ContentWidth);
+  EXPECT_GE(engine.Painting.OutputBitmap->Height(), engine.Document.ContentHeight);
 }
 
 TEST_F(TextLineTest, ThirtyLinesAreAllDrawn) {
@@ -314,18 +316,18 @@ TEST_F(TextLineTest, ThirtyLinesAreAllDrawn) {
   LayoutDocument(engine, document);
   ASSERT_EQ(recorder.texts.size(), 30u);
   EXPECT_EQ(recorder.texts.back().y, 29 * 20);
-  EXPECT_EQ(Document.ContentHeight, 30 * 20);
+  EXPECT_EQ(engine.Document.ContentHeight, 30 * 20);
 }
 
 TEST_F(TextLineTest, TallDocumentGrowsStripAndOutput) {
   std::string document;
   for (int i = 1; i <= 100; ++i) document += "$$" + std::to_string(i) + "$$\r";
-  Document.DocWidth = Document.BreakWidth = 300;
-  Painting.OutputBitmap.reset(new gfx::Bitmap(Document.DocWidth, 3 * kWorkStripHeight));
+  engine.Document.DocWidth = engine.Document.BreakWidth = 300;
+  engine.Painting.OutputBitmap.reset(new gfx::Bitmap(engine.Document.DocWidth, 3 * kWorkStripHeight));
   LayoutDocument(engine, document);
-  EXPECT_GT(Document.ContentHeight, 1200);
-  EXPECT_GE(Painting.OffscreenBitmap->Height(), Document.ContentHeight);
-  EXPECT_GE(Painting.OutputBitmap->Height(), Document.ContentHeight);
+  EXPECT_GT(engine.Document.ContentHeight, 1200);
+  EXPECT_GE(engine.Painting.OffscreenBitmap->Height(), engine.Document.ContentHeight);
+  EXPECT_GE(engine.Painting.OutputBitmap->Height(), engine.Document.ContentHeight);
 }
 
 TEST_F(TextLineTest, LoneOpeningMarkShowsEveryCharacterOnce) {
@@ -345,7 +347,7 @@ TEST_F(TextLineTest, LoneOpeningMarkShowsEveryCharacterOnce) {
     recorder.texts.clear();
     LayoutDocument(engine, c.line);
     EXPECT_EQ(Drawn(), c.shown) << c.line;
-    EXPECT_EQ(Document.RunCount, c.runs) << c.line;
+    EXPECT_EQ(engine.Document.RunCount, c.runs) << c.line;
   }
 }
 
@@ -356,10 +358,10 @@ TEST_F(TextLineTest, FiveRunsOnALineAbandon) {
 
 TEST_F(TextLineTest, UnderscorePairsOpenRunsAndRunsAreRewritten) {
   LayoutDocument(engine, "see __init__ here");
-  EXPECT_EQ(Document.DocLines[1], "see __init__ here");
-  EXPECT_EQ(Document.RunCount, 1);
-  EXPECT_EQ(Document.RunStart[1], 5);
-  EXPECT_EQ(Document.RunEnd[1], 12);
+  EXPECT_EQ(engine.Document.DocLines[1], "see __init__ here");
+  EXPECT_EQ(engine.Document.RunCount, 1);
+  EXPECT_EQ(engine.Document.RunStart[1], 5);
+  EXPECT_EQ(engine.Document.RunEnd[1], 12);
   std::vector<std::string> pieces;
   for (const DrawnText& t : recorder.texts)
     if (t.color == 0) pieces.push_back(t.text);
@@ -369,41 +371,41 @@ TEST_F(TextLineTest, UnderscorePairsOpenRunsAndRunsAreRewritten) {
 // The typesetter lays one-letter operands out 10 x 10 on the main line, so a + b is a 30 x 10 box.
 TEST_F(TextLineTest, RunsSitOnTheTextLineWithPiecesBetween) {
   LayoutDocument(engine, "ab $$a,b,+,$$ cd $$x,y,-,$$ ef");
-  ASSERT_EQ(Document.RunCount, 2);
-  EXPECT_EQ(Document.RunX[1], 30);
+  ASSERT_EQ(engine.Document.RunCount, 2);
+  EXPECT_EQ(engine.Document.RunX[1], 30);
   // measured on "ab __a,b,+,__ cd " (170), then the first run's box (30) in place of its text (60), less 20
-  EXPECT_EQ(Document.RunX[2], 120);
-  EXPECT_EQ(Document.RunTop[1], 0);
-  EXPECT_EQ(Document.RunTop[2], 0);
-  EXPECT_EQ(Document.RunItemCount[1], 3);
+  EXPECT_EQ(engine.Document.RunX[2], 120);
+  EXPECT_EQ(engine.Document.RunTop[1], 0);
+  EXPECT_EQ(engine.Document.RunTop[2], 0);
+  EXPECT_EQ(engine.Document.RunItemCount[1], 3);
   std::vector<std::pair<int, std::string>> pieces;
   for (const DrawnText& t : recorder.texts)
     if (t.color == 0) pieces.push_back({t.x, t.text});
   const std::vector<std::pair<int, std::string>> expected = {{0, "ab "}, {70, " cd "}, {160, " ef"}};
   EXPECT_EQ(pieces, expected);
-  EXPECT_EQ(Document.ContentWidth, 190);
-  EXPECT_EQ(Document.ContentHeight, 20);  // 30 reached, one LineUnit less for a last line with a formula
-  EXPECT_EQ(Document.DocLines[1], "ab __a,b,+,__ cd __x,y,-,__ ef");
+  EXPECT_EQ(engine.Document.ContentWidth, 190);
+  EXPECT_EQ(engine.Document.ContentHeight, 20);  // 30 reached, one LineUnit less for a last line with a formula
+  EXPECT_EQ(engine.Document.DocLines[1], "ab __a,b,+,__ cd __x,y,-,__ ef");
 }
 
 TEST_F(TextLineTest, AdjacentRunsHaveNoMiddlePiece) {
   LayoutDocument(engine, "$$a,b,+,$$$$c$$");
-  ASSERT_EQ(Document.RunCount, 2);
-  EXPECT_EQ(Document.RunEnd[1] + 1, Document.RunStart[2]);
+  ASSERT_EQ(engine.Document.RunCount, 2);
+  EXPECT_EQ(engine.Document.RunEnd[1] + 1, engine.Document.RunStart[2]);
   // "__a,b,+,__" measured 100, box 30 for text 60, less 20
-  EXPECT_EQ(Document.RunX[2], 50);
+  EXPECT_EQ(engine.Document.RunX[2], 50);
   EXPECT_EQ(Drawn(), "");
-  EXPECT_EQ(Document.ContentWidth, 70);  // the tail's x: CharUnit + 50 + 10
+  EXPECT_EQ(engine.Document.ContentWidth, 70);  // the tail's x: CharUnit + 50 + 10
 }
 
 TEST_F(TextLineTest, SingleRunDocumentIsTheFormulaPlusMargins) {
   const char* documents[] = {"__a,b,+,__", "__a,b,-,c,+,__", "__x,__"};
   const int32_t formulaWidths[] = {30, 50, 10};
   for (int i = 0; i < 3; ++i) {
-    Document.ContentWidth = Document.ContentHeight = 20;
+    engine.Document.ContentWidth = engine.Document.ContentHeight = 20;
     LayoutDocument(engine, documents[i]);
-    EXPECT_EQ(Document.ContentWidth, formulaWidths[i] + 10) << documents[i];
-    EXPECT_EQ(Document.ContentHeight, 30) << documents[i];
+    EXPECT_EQ(engine.Document.ContentWidth, formulaWidths[i] + 10) << documents[i];
+    EXPECT_EQ(engine.Document.ContentHeight, 30) << documents[i];
   }
 }
 
@@ -411,30 +413,30 @@ TEST_F(TextLineTest, SingleRunDocumentIsTheFormulaPlusMargins) {
 const char kLongSum[] = "a,b,+,c,+,d,+,e,+,f,+,g,+,h,+,";
 
 TEST_F(TextLineTest, OverWideFormulaBreaksAtItsOperators) {
-  Document.DocWidth = Document.BreakWidth = 100;
+  engine.Document.DocWidth = engine.Document.BreakWidth = 100;
   LayoutDocument(engine, std::string("$$") + kLongSum + "$$");
   // pieces: 0..101 at 0; 89..141 right-aligned at 48; 129..160 at that indent
-  EXPECT_EQ(Document.ContentWidth, 10 + 101);
-  EXPECT_EQ(Document.ContentHeight, 3 * 20);
-  EXPECT_GE(Painting.OutputBitmap->Height(), Document.ContentHeight);
+  EXPECT_EQ(engine.Document.ContentWidth, 10 + 101);
+  EXPECT_EQ(engine.Document.ContentHeight, 3 * 20);
+  EXPECT_GE(engine.Painting.OutputBitmap->Height(), engine.Document.ContentHeight);
 }
 
 TEST_F(TextLineTest, BreakingUsesTheRunOfItsOwnLine) {
-  Document.DocWidth = Document.BreakWidth = 100;
+  engine.Document.DocWidth = engine.Document.BreakWidth = 100;
   // the plain line after the formula line clears the run arrays; the break run was saved before
   LayoutDocument(engine, std::string("xx $$") + kLongSum + "$$\r\nplain text");
-  ASSERT_EQ(Document.LineBreakRuns.size(), 1u);
-  EXPECT_EQ(Document.LineBreakRuns[0].X, 30);
-  EXPECT_EQ(Document.LineBreakRuns[0].Items.size(), 15u);
+  ASSERT_EQ(engine.Document.LineBreakRuns.size(), 1u);
+  EXPECT_EQ(engine.Document.LineBreakRuns[0].X, 30);
+  EXPECT_EQ(engine.Document.LineBreakRuns[0].Items.size(), 15u);
   // the formula line's band is rows 0..30 of a strip 190 x 50; its pieces 0..111, 99..151 at 48 and
   // 139..190 at 48 take 3 x 30 rows, then the plain line's 20
-  EXPECT_EQ(Document.ContentWidth, 10 + 111);
-  EXPECT_EQ(Document.ContentHeight, 3 * 30 + 20);
+  EXPECT_EQ(engine.Document.ContentWidth, 10 + 111);
+  EXPECT_EQ(engine.Document.ContentHeight, 3 * 30 + 20);
 }
 
 // A long sum after other runs of its line breaks at its operators as it would as the line's first run.
 TEST_F(TextLineTest, EveryRunOfAnOverWideLineBreaksAtItsOperators) {
-  Document.DocWidth = Document.BreakWidth = 100;
+  engine.Document.DocWidth = engine.Document.BreakWidth = 100;
   struct Case {
     std::string document;
     int32_t width, height;
@@ -449,44 +451,44 @@ TEST_F(TextLineTest, EveryRunOfAnOverWideLineBreaksAtItsOperators) {
       {std::string("$$x,$$ $$") + kLongSum + "$$\r\nplain text", 10 + 101, 4 * 30 + 20},
   };
   for (const Case& c : cases) {
-    Document.ContentWidth = Document.ContentHeight = 20;
+    engine.Document.ContentWidth = engine.Document.ContentHeight = 20;
     LayoutDocument(engine, c.document);
-    EXPECT_EQ(Document.ContentWidth, c.width) << c.document;
-    EXPECT_EQ(Document.ContentHeight, c.height) << c.document;
+    EXPECT_EQ(engine.Document.ContentWidth, c.width) << c.document;
+    EXPECT_EQ(engine.Document.ContentHeight, c.height) << c.document;
   }
 }
 
 TEST_F(TextLineTest, OverWideFormulaAmongOtherLinesBreaksWithinItsBand) {
-  Document.DocWidth = Document.BreakWidth = 100;
+  engine.Document.DocWidth = engine.Document.BreakWidth = 100;
   LayoutDocument(engine, std::string("first\r\n$$") + kLongSum + "$$\r\nthird\r\nfourth line");
   // bands: rows 0..20, the formula line 20..50 (160 wide), 50..70, 70..90 (110 wide)
-  ASSERT_EQ(Document.StripBands.size(), 4u);
+  ASSERT_EQ(engine.Document.StripBands.size(), 4u);
   // the formula's pieces take 3 x 30 rows after the first line, then the two lines follow
-  EXPECT_EQ(Document.ContentHeight, 20 + 3 * 30 + 20 + 20);
-  EXPECT_EQ(Document.ContentWidth, 10 + 101);  // the pieces reach 101, wider than "fourth line"
+  EXPECT_EQ(engine.Document.ContentHeight, 20 + 3 * 30 + 20 + 20);
+  EXPECT_EQ(engine.Document.ContentWidth, 10 + 101);  // the pieces reach 101, wider than "fourth line"
 }
 
 TEST_F(TextLineTest, OneLineDocumentBreaksOverTheWholeStrip) {
-  Document.DocWidth = Document.BreakWidth = 100;
+  engine.Document.DocWidth = engine.Document.BreakWidth = 100;
   LayoutDocument(engine, std::string("$$") + kLongSum + "$$");
-  ASSERT_EQ(Document.StripBands.size(), 1u);
+  ASSERT_EQ(engine.Document.StripBands.size(), 1u);
   // the strip 160 x 20 (30 less a line unit, the last line holding a formula): pieces of 20 rows
-  EXPECT_EQ(Document.ContentHeight, 3 * 20);
+  EXPECT_EQ(engine.Document.ContentHeight, 3 * 20);
 }
 
 TEST_F(TextLineTest, EditorModeKeepsTheControlFilled) {
-  Document.EditorMode = 1;
-  Document.EditorMinHeight = 300;
+  engine.Document.EditorMode = 1;
+  engine.Document.EditorMinHeight = 300;
   LayoutDocument(engine, "");
-  EXPECT_EQ(Document.DocLineCount, 0);
-  EXPECT_EQ(Document.ContentWidth, 800);
-  EXPECT_EQ(Document.ContentHeight, 300);
-  Document.EditorMode = 0;
-  Document.EditorMinHeight = 0;
-  Document.ContentWidth = Document.ContentHeight = 20;
+  EXPECT_EQ(engine.Document.DocLineCount, 0);
+  EXPECT_EQ(engine.Document.ContentWidth, 800);
+  EXPECT_EQ(engine.Document.ContentHeight, 300);
+  engine.Document.EditorMode = 0;
+  engine.Document.EditorMinHeight = 0;
+  engine.Document.ContentWidth = engine.Document.ContentHeight = 20;
   LayoutDocument(engine, "");
-  EXPECT_EQ(Document.ContentWidth, 20);
-  EXPECT_EQ(Document.ContentHeight, 20);
+  EXPECT_EQ(engine.Document.ContentWidth, 20);
+  EXPECT_EQ(engine.Document.ContentHeight, 20);
 }
 
 TEST_F(TextLineTest, FigureBlockIsHandedOverAndTheWalkGoesOnAfterIt) {
@@ -499,13 +501,13 @@ TEST_F(TextLineTest, FigureBlockIsHandedOverAndTheWalkGoesOnAfterIt) {
   }
   EXPECT_EQ(beforeY, 0);
   EXPECT_GT(afterY, beforeY);
-  EXPECT_EQ(Document.DocLines[5], "after");
+  EXPECT_EQ(engine.Document.DocLines[5], "after");
 }
 
 TEST_F(TextLineTest, DrawingBeyondThePixelBudgetAbandons) {
   // the strip of 200000 x 400 pixels is beyond the budget
   EXPECT_NO_THROW(LayoutDocument(engine, std::string(6000, 'x')));  // the drawing is 60000 x 20
-  EXPECT_GE(Painting.OutputBitmap->Width(), 60000);
+  EXPECT_GE(engine.Painting.OutputBitmap->Width(), 60000);
   EXPECT_THROW(LayoutDocument(engine, std::string(20000, 'x')), RenderAbandoned);
 }
 
@@ -522,8 +524,8 @@ TEST_F(TextLineTest, StripIsPreparedForTheBlocks) {
   EXPECT_EQ(recorder.font.name, "Courier New");
   EXPECT_EQ(recorder.font.height, 18);
   EXPECT_EQ(recorder.brush.style, gfx::BrushStyle::Clear);
-  EXPECT_EQ(Painting.OffscreenBitmap->Width(), Document.ContentWidth);
-  EXPECT_EQ(Painting.OffscreenBitmap->Height(), Document.ContentHeight);
+  EXPECT_EQ(engine.Painting.OffscreenBitmap->Width(), engine.Document.ContentWidth);
+  EXPECT_EQ(engine.Painting.OffscreenBitmap->Height(), engine.Document.ContentHeight);
 }
 
 }  // namespace

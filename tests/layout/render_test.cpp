@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/engine.h"
 #include "engine/state/document_state.h"
 #include "engine/state/paint_state.h"
 #include "platform/graphics/recording_canvas.h"
@@ -27,21 +28,22 @@ TEST_F(RenderTest, OneRunDocumentIsItsFormulaWithMargins) {
   };
   for (const Case& c : cases) {
     ASSERT_TRUE(Render(c.document)) << c.document << ": " << reason;
-    EXPECT_EQ(Document.ContentWidth, c.width) << c.document;
-    EXPECT_EQ(Document.ContentHeight, c.height) << c.document;
-    EXPECT_GE(Painting.OutputBitmap->Width(), Document.ContentWidth);
-    EXPECT_GE(Painting.OutputBitmap->Height(), Document.ContentHeight);
+    EXPECT_EQ(engine.Document.ContentWidth, c.width) << c.document;
+    EXPECT_EQ(engine.Document.ContentHeight, c.height) << c.document;
+    EXPECT_GE(engine.Painting.OutputBitmap->Width(), engine.Document.ContentWidth);
+    EXPECT_GE(engine.Painting.OutputBitmap->Height(), engine.Document.ContentHeight);
   }
 }
 
 TEST_F(RenderTest, PlainTextIsShownWhole) {
   ASSERT_TRUE(Render("Some plain text of a line"));
-  EXPECT_EQ(Document.ContentWidth, 250);
-  EXPECT_EQ(Document.ContentHeight, 20);
+  EXPECT_EQ(engine.Document.ContentWidth, 250);
+  EXPECT_EQ(engine.Document.ContentHeight, 20);
   // something other than the background was drawn near the right end of the text
   bool inked = false;
-  for (int y = 0; y < Document.ContentHeight; ++y)
-    for (int x = 200; x < Document.ContentWidth; ++x) inked = inked || Painting.OutputBitmap->Pixel(x, y) != 0xFFFFFF;
+  for (int y = 0; y < engine.Document.ContentHeight; ++y)
+    for (int x = 200; x < engine.Document.ContentWidth; ++x)
+      inked = inked || engine.Painting.OutputBitmap->Pixel(x, y) != 0xFFFFFF;
   EXPECT_TRUE(inked);
 }
 
@@ -65,7 +67,7 @@ TEST_F(RenderTest, LastLineWithAnUnclosedMarkIsAWholeTextLine) {
   };
   for (const Case& c : cases) {
     ASSERT_TRUE(Render(c.document)) << c.document << ": " << reason;
-    EXPECT_EQ(Document.ContentHeight, c.height) << c.document;
+    EXPECT_EQ(engine.Document.ContentHeight, c.height) << c.document;
   }
 }
 
@@ -76,15 +78,15 @@ TEST_F(RenderTest, TextLineIsLaidOutInTheTextFontWhateverCameBefore) {
   const char* const before[] = {"plain", "$$Sum(x,i=1,n)$$", "$$Int(x,0,1)$$", "$$x^2$$"};
   for (const char* first : before) {
     gfx::RecordingCanvas canvas;
-    Painting.CanvasOverride = &canvas;
+    engine.Painting.CanvasOverride = &canvas;
     keepRuns = true;
-    Document.RunRecords.clear();
+    engine.Document.RunRecords.clear();
     const bool drawn = Render(std::string(first) + "\rText: $$cos(x)$$ after");
     keepRuns = false;
-    Painting.CanvasOverride = nullptr;
+    engine.Painting.CanvasOverride = nullptr;
     ASSERT_TRUE(drawn) << first << ": " << reason;
 
-    const std::vector<RunRecord>& runs = Document.RunRecords;
+    const std::vector<RunRecord>& runs = engine.Document.RunRecords;
     const auto run = std::find_if(runs.begin(), runs.end(), [](const RunRecord& r) { return r.Line == 2; });
     ASSERT_NE(run, runs.end()) << first;
     EXPECT_EQ(run->X, 60) << first;
@@ -98,7 +100,7 @@ TEST_F(RenderTest, TextLineIsLaidOutInTheTextFontWhateverCameBefore) {
     }
     EXPECT_EQ(pieces, 2) << first;
   }
-  Document.RunRecords.clear();
+  engine.Document.RunRecords.clear();
 }
 
 // Right-margin equation numbers line up at the right edge of the requested width, whatever stands
@@ -106,12 +108,12 @@ TEST_F(RenderTest, TextLineIsLaidOutInTheTextFontWhateverCameBefore) {
 // unit after a run), at 400 - 10 - 20 = 370, and the drawing stays 400 wide.
 TEST_F(RenderTest, RightEquationNumbersAlignAtTheRequestedWidth) {
   keepRuns = true;
-  Document.RunRecords.clear();
+  engine.Document.RunRecords.clear();
   const bool drawn = Render("A line: $$x+1=y\\Nfr1$$\r$$a^2+b^2=c^2\\Nfr2$$\rText before $$Int(x,0,1)=1/2\\Nfr3$$", 400);
   keepRuns = false;
   ASSERT_TRUE(drawn) << reason;
-  ASSERT_EQ(Document.RunRecords.size(), 3u);
-  for (const RunRecord& run : Document.RunRecords) {
+  ASSERT_EQ(engine.Document.RunRecords.size(), 3u);
+  for (const RunRecord& run : engine.Document.RunRecords) {
     int numbers = 0;
     for (const LayoutItem& item : run.Items) {
       if (item.Owner != run.Owner || item.StyleTag != "nfr" || item.Text != ")") continue;
@@ -120,8 +122,8 @@ TEST_F(RenderTest, RightEquationNumbersAlignAtTheRequestedWidth) {
     }
     EXPECT_EQ(numbers, 1) << "line " << run.Line;
   }
-  EXPECT_EQ(Document.ContentWidth, 400);
-  Document.RunRecords.clear();
+  EXPECT_EQ(engine.Document.ContentWidth, 400);
+  engine.Document.RunRecords.clear();
 }
 
 TEST_F(RenderTest, LimitsAbandonTheRender) {
@@ -149,15 +151,15 @@ TEST_F(RenderTest, WideFormulaBreaksIntoIndentedPieces) {
   ASSERT_TRUE(Render(sum, 300)) << reason;
   // the strip is 820 x 30 with "+" at 10, 30, ..., 790: pieces 0..301, 289..541 and 529..781 (both
   // right-aligned at 48), then 769..820 at 48; the first piece reaches 301 with the operator's columns
-  EXPECT_EQ(Document.ContentWidth, 10 + 301);
-  EXPECT_EQ(Document.ContentHeight, 4 * 30);
+  EXPECT_EQ(engine.Document.ContentWidth, 10 + 301);
+  EXPECT_EQ(engine.Document.ContentHeight, 4 * 30);
 }
 
 // True when some pixel of rows Top..Bottom (excluded) of the drawing differs from the white background.
-bool Inked(int top, int bottom) {
-  for (int y = top; y < std::min(bottom, Painting.OutputBitmap->Height()); ++y)
-    for (int x = 0; x < std::min(Document.ContentWidth, Painting.OutputBitmap->Width()); ++x)
-      if (Painting.OutputBitmap->Pixel(x, y) != 0xFFFFFF) return true;
+bool Inked(orbalin::Engine& engine, int top, int bottom) {
+  for (int y = top; y < std::min(bottom, engine.Painting.OutputBitmap->Height()); ++y)
+    for (int x = 0; x < std::min(engine.Document.ContentWidth, engine.Painting.OutputBitmap->Width()); ++x)
+      if (engine.Painting.OutputBitmap->Pixel(x, y) != 0xFFFFFF) return true;
   return false;
 }
 
@@ -168,12 +170,12 @@ TEST_F(RenderTest, WideFormulaAmongOtherLinesIsFollowedByItsContinuation) {
   ASSERT_TRUE(Render("First line.\r" + sum + "\rThird line.\rFourth line.", 300)) << reason;
   // the formula line's band (rows 20..50) breaks into the four pieces of the formula alone, 30 rows
   // each, right below the first line; the other lines follow them
-  EXPECT_EQ(Document.ContentWidth, 10 + 301);
-  EXPECT_EQ(Document.ContentHeight, 20 + 4 * 30 + 20 + 20);
-  EXPECT_TRUE(Inked(0, 20));
-  for (int piece = 0; piece < 4; ++piece) EXPECT_TRUE(Inked(20 + 30 * piece, 50 + 30 * piece)) << piece;
-  EXPECT_TRUE(Inked(140, 160));  // "Third line."
-  EXPECT_TRUE(Inked(160, 180));  // "Fourth line."
+  EXPECT_EQ(engine.Document.ContentWidth, 10 + 301);
+  EXPECT_EQ(engine.Document.ContentHeight, 20 + 4 * 30 + 20 + 20);
+  EXPECT_TRUE(Inked(engine, 0, 20));
+  for (int piece = 0; piece < 4; ++piece) EXPECT_TRUE(Inked(engine, 20 + 30 * piece, 50 + 30 * piece)) << piece;
+  EXPECT_TRUE(Inked(engine, 140, 160));  // "Third line."
+  EXPECT_TRUE(Inked(engine, 160, 180));  // "Fourth line."
 }
 
 TEST_F(RenderTest, LongDocumentsAreShownToTheirLastLine) {
@@ -189,10 +191,10 @@ TEST_F(RenderTest, LongDocumentsAreShownToTheirLastLine) {
     std::string document;
     for (int i = 0; i < c.lines; ++i) document += std::string(c.line) + "\r\n";
     ASSERT_TRUE(Render(document)) << reason;
-    EXPECT_EQ(Document.ContentHeight, c.lines * c.rowsPerLine) << c.line;
-    ASSERT_GE(Painting.OutputBitmap->Height(), Document.ContentHeight);
-    EXPECT_TRUE(Inked(0, c.rowsPerLine)) << c.line;
-    EXPECT_TRUE(Inked(Document.ContentHeight - c.rowsPerLine, Document.ContentHeight)) << c.line;
+    EXPECT_EQ(engine.Document.ContentHeight, c.lines * c.rowsPerLine) << c.line;
+    ASSERT_GE(engine.Painting.OutputBitmap->Height(), engine.Document.ContentHeight);
+    EXPECT_TRUE(Inked(engine, 0, c.rowsPerLine)) << c.line;
+    EXPECT_TRUE(Inked(engine, engine.Document.ContentHeight - c.rowsPerLine, engine.Document.ContentHeight)) << c.line;
   }
 }
 
@@ -224,8 +226,8 @@ TEST_F(RenderTest, LongFormulaAfterOthersOnItsLineBreaks) {
     const int32_t secondWidth = secondEnd - (firstEnd - 12);
     ASSERT_GT(secondWidth + 50, 300) << c.document;  // too wide for the indent of 50
     ASSERT_LE(strip - (secondEnd - 12), secondWidth) << c.document;
-    EXPECT_EQ(Document.ContentWidth, 10 + std::max(firstEnd, 300)) << c.document;
-    EXPECT_EQ(Document.ContentHeight, 3 * 20) << c.document;
+    EXPECT_EQ(engine.Document.ContentWidth, 10 + std::max(firstEnd, 300)) << c.document;
+    EXPECT_EQ(engine.Document.ContentHeight, 3 * 20) << c.document;
   }
 }
 
@@ -235,12 +237,12 @@ struct Picture {
   std::vector<gfx::Color> pixels;
 };
 
-Picture Drawn() {
+Picture Drawn(orbalin::Engine& engine) {
   Picture drawn;
-  drawn.width = Document.ContentWidth;
-  drawn.height = Document.ContentHeight;
+  drawn.width = engine.Document.ContentWidth;
+  drawn.height = engine.Document.ContentHeight;
   for (int y = 0; y < drawn.height; ++y)
-    for (int x = 0; x < drawn.width; ++x) drawn.pixels.push_back(Painting.OutputBitmap->Pixel(x, y));
+    for (int x = 0; x < drawn.width; ++x) drawn.pixels.push_back(engine.Painting.OutputBitmap->Pixel(x, y));
   return drawn;
 }
 
@@ -253,10 +255,10 @@ TEST_F(RenderTest, SystemOrMatrixWiderThanTheWidthStaysWhole) {
   };
   for (const char* document : documents) {
     ASSERT_TRUE(Render(document, 800)) << reason;
-    const Picture wide = Drawn();
+    const Picture wide = Drawn(engine);
     ASSERT_GT(wide.width, 100) << document;
     ASSERT_TRUE(Render(document, 100)) << reason;
-    const Picture narrow = Drawn();
+    const Picture narrow = Drawn(engine);
     EXPECT_EQ(narrow.width, wide.width) << document;
     EXPECT_EQ(narrow.height, wide.height) << document;
     EXPECT_TRUE(narrow.pixels == wide.pixels) << document;
@@ -266,7 +268,7 @@ TEST_F(RenderTest, SystemOrMatrixWiderThanTheWidthStaysWhole) {
 TEST_F(RenderTest, SystemAfterABreakPointMovesWholeToTheNextPiece) {
   const char document[] = "Solve $$p+q+(a+b+c+d+e+f+g=h&e a-b=c&e a*b=c)$$ now";
   ASSERT_TRUE(Render(document, 800)) << reason;
-  const int32_t wide = Document.ContentWidth, tall = Document.ContentHeight;
+  const int32_t wide = engine.Document.ContentWidth, tall = engine.Document.ContentHeight;
   ASSERT_GT(wide, 300);
   ASSERT_TRUE(Render(document, 300)) << reason;
   // the formula stands at 60 with its two "+" at 70 and 90 of the strip and the system after them:
@@ -274,8 +276,8 @@ TEST_F(RenderTest, SystemAfterABreakPointMovesWholeToTheNextPiece) {
   // system whole, fits at the indent of 50
   const int32_t rest = wide - (90 - 1);
   ASSERT_LE(50 + rest, 300);
-  EXPECT_EQ(Document.ContentWidth, 10 + 50 + rest);
-  EXPECT_EQ(Document.ContentHeight, 2 * tall);
+  EXPECT_EQ(engine.Document.ContentWidth, 10 + 50 + rest);
+  EXPECT_EQ(engine.Document.ContentHeight, 2 * tall);
 }
 
 TEST_F(RenderTest, WideFormulaWithoutBreakPointsIsShownWhole) {
@@ -283,12 +285,13 @@ TEST_F(RenderTest, WideFormulaWithoutBreakPointsIsShownWhole) {
   for (int i = 0; i < 30; ++i) product += "b,*,";
   product += "__";
   ASSERT_TRUE(Render(product, 100)) << reason;
-  EXPECT_EQ(Document.ContentWidth, 310 + 10);  // 31 letters side by side, no candidate to break at
-  EXPECT_EQ(Document.ContentHeight, 30);
-  ASSERT_GE(Painting.OutputBitmap->Width(), Document.ContentWidth);
+  EXPECT_EQ(engine.Document.ContentWidth, 310 + 10);  // 31 letters side by side, no candidate to break at
+  EXPECT_EQ(engine.Document.ContentHeight, 30);
+  ASSERT_GE(engine.Painting.OutputBitmap->Width(), engine.Document.ContentWidth);
   bool inkedNearTheEnd = false;
-  for (int y = 0; y < Document.ContentHeight; ++y)
-    for (int x = 290; x < 310; ++x) inkedNearTheEnd = inkedNearTheEnd || Painting.OutputBitmap->Pixel(x, y) != 0xFFFFFF;
+  for (int y = 0; y < engine.Document.ContentHeight; ++y)
+    for (int x = 290; x < 310; ++x)
+      inkedNearTheEnd = inkedNearTheEnd || engine.Painting.OutputBitmap->Pixel(x, y) != 0xFFFFFF;
   EXPECT_TRUE(inkedNearTheEnd);
 }
 

@@ -62,10 +62,10 @@ std::set<std::string> OperatorsDrawnAsTheirText(orbalin::Engine& engine) {
   for (const OperatorName& name : OperatorNames()) {
     if (name.Class == TypesetClass::None || RowOf(name.Token) == nullptr) continue;
     StartStandaloneRun(engine);
-    TypesetFormula(FormulaWith(name));
-    for (int k = 1; k <= Typesetting.ItemCount; ++k) {
-      const LayoutItem& item = Item(k);
-      if (item.Owner == Typesetting.OperandA && item.Text.str() == name.Token) found.insert(name.Token);
+    TypesetFormula(engine, FormulaWith(name));
+    for (int k = 1; k <= engine.Typesetting.ItemCount; ++k) {
+      const LayoutItem& item = Item(engine, k);
+      if (item.Owner == engine.Typesetting.OperandA && item.Text.str() == name.Token) found.insert(name.Token);
     }
     ReleaseRender(engine);
   }
@@ -76,7 +76,6 @@ std::set<std::string> OperatorsDrawnAsTheirText(orbalin::Engine& engine) {
 class OperatorDrawing : public ::testing::Test {
  protected:
   orbalin::Engine engine;  // the test's own
- protected:
   void TearDown() override { ReleaseRender(engine); }
 };
 
@@ -87,11 +86,11 @@ const std::set<std::string> kDrawnAsTyped = {"+", ":", "=", "<", ">", "\\", "mod
 TEST_F(OperatorDrawing, PainterHasACodeForEveryOperatorDrawnAsItsOwnText) {
   const std::set<std::string> drawn = OperatorsDrawnAsTheirText(engine);
   for (const std::string& token : drawn)
-    if (kDrawnAsTyped.count(token) == 0) EXPECT_TRUE(HasItemCode(token)) << token;
+    if (kDrawnAsTyped.count(token) == 0) EXPECT_TRUE(HasItemCode(engine, token)) << token;
   // The list names only operators that are drawn as their text and that no code draws otherwise.
   for (const std::string& token : kDrawnAsTyped) {
     EXPECT_EQ(drawn.count(token), 1u) << token;
-    EXPECT_FALSE(HasItemCode(token)) << token;
+    EXPECT_FALSE(HasItemCode(engine, token)) << token;
   }
 }
 

@@ -28,28 +28,27 @@ using Mask = std::vector<std::vector<bool>>;
 class BigOperatorSignTest : public ::testing::Test {
  protected:
   orbalin::Engine engine;  // the test's own
- protected:
   void SetUp() override {
     StartStandaloneRun(engine, kStripWidth, kStripHeight);
-    Document.DocWidth = 800;
-    Document.BreakWidth = 800;
-    Painting.ForeColor = 0x000000;
-    Painting.BackColor = 0xFFFFFF;
+    engine.Document.DocWidth = 800;
+    engine.Document.BreakWidth = 800;
+    engine.Painting.ForeColor = 0x000000;
+    engine.Painting.BackColor = 0xFFFFFF;
   }
   void TearDown() override { ReleaseRender(engine); }
 
   // Typesets Formula (a postfix string whose last token is the big operator) and paints either its
   // sign alone or everything but the sign on a white strip; returns the ink and the darkest grey.
   Mask Paint(const std::string& formula, bool signOnly, int& darkest) {
-    gfx::Bitmap& strip = *Painting.OffscreenBitmap;
+    gfx::Bitmap& strip = *engine.Painting.OffscreenBitmap;
     strip.Fill(0, 0, kStripWidth, kStripHeight, 0xFFFFFF);
-    TypesetFormula(formula);
-    const int sign = Typesetting.TokenCount;
-    for (int k = 1; k <= Typesetting.ItemCount; ++k) {
-      LayoutItem& item = Typesetting.LayoutItems.At(1, k);
-      if (item.Owner == Typesetting.OperandA && (k == sign) != signOnly) item.Owner = 0;
+    TypesetFormula(engine, formula);
+    const int sign = engine.Typesetting.TokenCount;
+    for (int k = 1; k <= engine.Typesetting.ItemCount; ++k) {
+      LayoutItem& item = engine.Typesetting.LayoutItems.At(1, k);
+      if (item.Owner == engine.Typesetting.OperandA && (k == sign) != signOnly) item.Owner = 0;
     }
-    PaintFormula(Typesetting.ItemCount, kLeft, kTop);
+    PaintFormula(engine, engine.Typesetting.ItemCount, kLeft, kTop);
     Mask ink(kStripHeight, std::vector<bool>(kStripWidth, false));
     darkest = 255;
     for (int y = 0; y < kStripHeight; ++y) {

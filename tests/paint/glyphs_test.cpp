@@ -24,9 +24,8 @@ const std::string kPen = testing::Pen("000000");
 class GlyphTest : public ::testing::Test {
  protected:
   orbalin::Engine engine;  // the test's own
- protected:
-  void SetUp() override { Painting.CanvasOverride = &canvas; }
-  void TearDown() override { Painting.CanvasOverride = nullptr; }
+  void SetUp() override { engine.Painting.CanvasOverride = &canvas; }
+  void TearDown() override { engine.Painting.CanvasOverride = nullptr; }
   gfx::RecordingCanvas canvas;
 };
 
@@ -38,46 +37,46 @@ struct GlyphCase {
 
 TEST_F(GlyphTest, DrawsTheDocumentedPrimitivesInOrder) {
   const GlyphCase cases[] = {
-      {"tall left paren", [] { DrawBigLeftParen(100, 200, 30, 10); },
-       {"A 103 190 163 250 107 205 107 235"}},
-      {"line-high left paren", [] { DrawBigLeftParen(100, 200, 10, 10); },
+      {"tall left paren", [&] { DrawBigLeftParen(engine, 100, 200, 30, 10); }, {"A 103 190 163 250 107 205 107 235"}},
+      {"line-high left paren",
+       [&] { DrawBigLeftParen(engine, 100, 200, 10, 10); },
        {"A 103 205 113 215 107 205 107 215"}},
-      {"tall right paren", [] { DrawBigRightParen(100, 200, 30, 10); },
-       {"A 46 189 106 249 102 234 102 204"}},
-      {"left brace", [] { DrawBigLeftBrace(100, 200, 40, 10); },
+      {"tall right paren", [&] { DrawBigRightParen(engine, 100, 200, 30, 10); }, {"A 46 189 106 249 102 234 102 204"}},
+      {"left brace", [&] { DrawBigLeftBrace(engine, 100, 200, 40, 10); },
        Concat(Runs("(104,205) (104,219); (104,227) (104,241)"),
               {"A 104 201 114 210 109 201 104 205", "A 96 214 104 223 100 223 104 219",
                "A 96 223 104 232 104 227 100 223", "A 104 236 114 245 104 241 109 245"})},
-      {"right brace", [] { DrawBigRightBrace(100, 200, 40, 10); },
+      {"right brace", [&] { DrawBigRightBrace(engine, 100, 200, 40, 10); },
        Concat(Runs("(105,206) (105,218); (105,228) (105,240)"),
               {"A 95 201 105 211 105 206 100 201", "A 105 213 115 223 105 218 110 223",
                "A 105 223 115 233 110 223 105 228", "A 95 235 105 245 100 245 105 240"})},
-      {"big or, low", [] { DrawBigOr(100, 200, 15, 20); }, Runs("(100,204) (110,218) (120,203)")},
-      {"big or, high", [] { DrawBigOr(100, 200, 16, 20); }, Runs("(100,213) (110,228) (120,212)")},
-      {"radical", [] { DrawRadical(100, 200, 30, 40, 10); },
+      {"big or, low", [&] { DrawBigOr(engine, 100, 200, 15, 20); }, Runs("(100,204) (110,218) (120,203)")},
+      {"big or, high", [&] { DrawBigOr(engine, 100, 200, 16, 20); }, Runs("(100,213) (110,228) (120,212)")},
+      {"radical", [&] { DrawRadical(engine, 100, 200, 30, 40, 10); },
        Runs("(102,234) (102,219); (99,219) (103,219) (103,234) (112,206) (143,206)")},
-      {"reduced radical", [] { DrawRadical(100, 200, 10, 20, 9); },
+      {"reduced radical", [&] { DrawRadical(engine, 100, 200, 10, 20, 9); },
        Runs("(102,214) (102,209); (99,209) (103,209) (103,214) (104,205) (123,205)")},
-      {"minus bar", [] { DrawMinusBar(100, 200, 10, 10); }, Runs("(100,209) (109,209)")},
-      {"double arrow right", [] { DrawDoubleArrowRight(100, 200, 10, 20); },
+      {"minus bar", [&] { DrawMinusBar(engine, 100, 200, 10, 10); }, Runs("(100,209) (109,209)")},
+      {"double arrow right", [&] { DrawDoubleArrowRight(engine, 100, 200, 10, 20); },
        Runs("(102,207) (112,207); (102,211) (112,211); (110,205) (117,208); (110,214) (117,208)")},
-      {"double arrow left", [] { DrawDoubleArrowLeft(100, 200, 10, 20); },
+      {"double arrow left", [&] { DrawDoubleArrowLeft(engine, 100, 200, 10, 20); },
        Runs("(105,207) (115,207); (105,211) (115,211); (107,205) (100,208); (107,214) (100,208)")},
-      {"placeholder box", [] { DrawPlaceholderBox(100, 200, 9, 9); },
+      {"placeholder box", [&] { DrawPlaceholderBox(engine, 100, 200, 9, 9); },
        Runs("(102,205) (107,205) (107,211) (102,211) (102,205)")},
-      {"minus plus", [] { DrawMinusPlus(100, 200, 10, 10); },
+      {"minus plus", [&] { DrawMinusPlus(engine, 100, 200, 10, 10); },
        Runs("(101,205) (108,205); (101,210) (108,210); (104,207) (104,214)")},
-      {"vector arrow", [] { DrawVectorArrow(100, 200, 10, 12); },
+      {"vector arrow", [&] { DrawVectorArrow(engine, 100, 200, 10, 12); },
        Runs("(100,207) (110,207) (106,203); (110,207) (106,211)")},
-      {"big union", [] { DrawBigUnion(100, 200, 20, 20); },
+      {"big union", [&] { DrawBigUnion(engine, 100, 200, 20, 20); },
        Concat(Runs("(101,212) (101,223); (100,212) (102,212); (115,212) (115,223)"),
               {"A 101 212 116 232 101 222 116 222"})},
-      {"big intersection", [] { DrawBigIntersection(100, 200, 20, 20); },
+      {"big intersection", [&] { DrawBigIntersection(engine, 100, 200, 20, 20); },
        Concat(Runs("(101,232) (101,221); (100,232) (102,232); (115,232) (115,221)"),
               {"A 101 212 116 232 116 222 101 222"})},
-      {"floor and ceiling", [] {
-         DrawLeftFloor(100, 200, 20, 11);
-         DrawRightCeiling(100, 200, 20, 11);
+      {"floor and ceiling",
+       [&] {
+         DrawLeftFloor(engine, 100, 200, 20, 11);
+         DrawRightCeiling(engine, 100, 200, 20, 11);
        },
        Runs("(104,203) (104,223) (109,223); (100,204) (105,204) (105,224)")},
   };
@@ -90,7 +89,7 @@ TEST_F(GlyphTest, DrawsTheDocumentedPrimitivesInOrder) {
 
 // A brace no higher than a line keeps its formulas: the strokes then run upwards.
 TEST_F(GlyphTest, LowBraceStrokesRunUpwards) {
-  DrawBigLeftBrace(100, 200, 10, 10);
+  DrawBigLeftBrace(engine, 100, 200, 10, 10);
   ASSERT_EQ(canvas.Log().size(), 8u);
   EXPECT_EQ(std::vector<std::string>(canvas.Log().begin(), canvas.Log().begin() + 4),
             Expand(Runs("(104,205) (104,203); (104,213) (104,211)"), kPen));
@@ -98,21 +97,21 @@ TEST_F(GlyphTest, LowBraceStrokesRunUpwards) {
 
 // Without depth the circle of a tall parenthesis degenerates into the line between its two ends.
 TEST_F(GlyphTest, ParenthesisWithoutDepthIsAStraightStroke) {
-  DrawBigLeftParen(100, 200, 30, 6);
-  DrawBigRightParen(100, 200, 30, 6);
+  DrawBigLeftParen(engine, 100, 200, 30, 6);
+  DrawBigRightParen(engine, 100, 200, 30, 6);
   EXPECT_EQ(canvas.Log(), Expand(Runs("(103,205) (103,235); (102,234) (102,204)"), kPen));
 }
 
 TEST_F(GlyphTest, GothicCapitalsIgnoreTheBoxAndStayInTheirCell) {
-  const std::function<void(int32_t, int32_t, int32_t, int32_t)> capitals[] = {
+  const std::function<void(orbalin::Engine&, int32_t, int32_t, int32_t, int32_t)> capitals[] = {
       DrawGothicA, DrawGothicB, DrawGothicC, DrawGothicD, DrawGothicH, DrawGothicM, DrawGothicP};
   int minX = 1000, maxX = -1000, minY = 1000, maxY = -1000;
   for (const auto& draw : capitals) {
     canvas.Clear();
-    draw(100, 200, 10, 10);
+    draw(engine, 100, 200, 10, 10);
     const std::vector<std::string> small = canvas.Log();
     canvas.Clear();
-    draw(100, 200, 300, 70);
+    draw(engine, 100, 200, 300, 70);
     EXPECT_EQ(canvas.Log(), small);
     EXPECT_EQ(canvas.Log().front().rfind("MoveTo", 0), 0u);
     for (const std::string& line : canvas.Log()) {
@@ -135,7 +134,7 @@ TEST_F(GlyphTest, CrossedOutSetSignsReturnToCourier) {
   canvas.font.height = 18;
   canvas.font.color = 0x123456;
   const struct {
-    void (*draw)(int32_t x, int32_t y, int32_t h, int32_t w);
+    void (*draw)(orbalin::Engine& engine, int32_t x, int32_t y, int32_t h, int32_t w);
     int32_t w;
     const char* stroke;
     int32_t textX;
@@ -148,7 +147,7 @@ TEST_F(GlyphTest, CrossedOutSetSignsReturnToCourier) {
     for (const auto& sign : signs) {
       canvas.Clear();
       canvas.font.name = face;
-      sign.draw(100, 200, 10, sign.w);
+      sign.draw(engine, 100, 200, 10, sign.w);
       EXPECT_EQ(canvas.Log(), Expand(Concat(Runs(sign.stroke), {testing::TextLine(sign.textX, 200, sign.text, "Symbol",
                                                                                      18, "123456", "brush=FFFFFF")}),
                                      kPen))
@@ -167,7 +166,7 @@ TEST_F(GlyphTest, PlaceholderSignIsAnOutlinedBoxInTheFontColour) {
   for (int height : {18, 16}) {
     canvas.Clear();
     canvas.font.height = height;
-    WriteSymbolChar(101, 200, 0x7F);
+    WriteSymbolChar(engine, 101, 200, 0x7F);
     const std::vector<std::string>& log = canvas.Log();
     ASSERT_EQ(log.size(), 5u);
     std::vector<int> xs, ys;

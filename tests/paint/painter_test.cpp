@@ -48,21 +48,20 @@ struct ItemFixture {
 class PainterTest : public ::testing::Test {
  protected:
   orbalin::Engine engine;  // the test's own
- protected:
   void SetUp() override {
     StartStandaloneRun(engine);
-    Painting.CanvasOverride = &canvas;
-    Typesetting.OperandA = 1;
-    Painting.ForeColor = kFore;
-    Painting.BackColor = 0xFFFFFF;
+    engine.Painting.CanvasOverride = &canvas;
+    engine.Typesetting.OperandA = 1;
+    engine.Painting.ForeColor = kFore;
+    engine.Painting.BackColor = 0xFFFFFF;
   }
   void TearDown() override {
-    Painting.CanvasOverride = nullptr;
+    engine.Painting.CanvasOverride = nullptr;
     ReleaseRender(engine);
   }
 
   LayoutItem& Add(const ItemFixture& entry) {
-    LayoutItem& item = Typesetting.LayoutItems.At(Typesetting.FormulaSlot, ++count);
+    LayoutItem& item = engine.Typesetting.LayoutItems.At(engine.Typesetting.FormulaSlot, ++count);
     item.Text = entry.text;
     item.X = entry.x;
     item.Y = entry.y;
@@ -80,7 +79,7 @@ class PainterTest : public ::testing::Test {
     count = 0;
     canvas.Clear();
     Add(entry);
-    PaintFormula(count, 100, 200);
+    PaintFormula(engine, count, 100, 200);
     return canvas.Log();
   }
 
@@ -374,7 +373,7 @@ TEST_F(PainterTest, SetsUpTheCanvasAndDrawsNothingForNoItems) {
   canvas.pen = {0x00FF00, 3, gfx::PenStyle::Dot};
   canvas.brush = {0x00FFFF, gfx::BrushStyle::Solid};
   Add({"x"});
-  PaintFormula(0, 100, 200);
+  PaintFormula(engine, 0, 100, 200);
   EXPECT_TRUE(canvas.Log().empty());
   EXPECT_EQ(canvas.font.name, "Courier New");
   EXPECT_EQ(canvas.font.height, 18);
@@ -384,8 +383,8 @@ TEST_F(PainterTest, SetsUpTheCanvasAndDrawsNothingForNoItems) {
   EXPECT_EQ(canvas.pen.style, gfx::PenStyle::Solid);
   EXPECT_EQ(canvas.brush.color, 0xFFFFFFu);
   EXPECT_EQ(canvas.brush.style, gfx::BrushStyle::Clear);
-  EXPECT_EQ(Document.LineUnit, 10);
-  EXPECT_EQ(Document.CharUnit, 10);
+  EXPECT_EQ(engine.Document.LineUnit, 10);
+  EXPECT_EQ(engine.Document.CharUnit, 10);
 }
 
 // Only the root's items are drawn; a reduced item is scaled all the same, once.
@@ -394,17 +393,17 @@ TEST_F(PainterTest, OwnerFilterAndReducedSizes) {
   Add({"b", 20, 0, 10, 10, 0, "", "", 2});
   Add({"(", 30, 5, 25, 20, 1});
   Add({"c", 50, 0, 10, 10, 0});
-  PaintFormula(count, 100, 200);
+  PaintFormula(engine, count, 100, 200);
   // 22 > 2 * 9: the reduced parenthesis is tall; d = 18 - 6.
   EXPECT_EQ(canvas.Log(),
             Expand({"A 133 210 155 232 145 210 145 232", Text(150, 200, "c")}, kPen));
-  EXPECT_EQ(Typesetting.LayoutItems.At(1, 1).Height, 9);
-  EXPECT_EQ(Typesetting.LayoutItems.At(1, 1).Width, 9);
-  EXPECT_EQ(Typesetting.LayoutItems.At(1, 2).Height, 10);
-  EXPECT_EQ(Typesetting.LayoutItems.At(1, 3).Height, 22);
-  EXPECT_EQ(Typesetting.LayoutItems.At(1, 3).Width, 18);
-  EXPECT_EQ(Document.LineUnit, 10);
-  EXPECT_EQ(Document.CharUnit, 10);
+  EXPECT_EQ(engine.Typesetting.LayoutItems.At(1, 1).Height, 9);
+  EXPECT_EQ(engine.Typesetting.LayoutItems.At(1, 1).Width, 9);
+  EXPECT_EQ(engine.Typesetting.LayoutItems.At(1, 2).Height, 10);
+  EXPECT_EQ(engine.Typesetting.LayoutItems.At(1, 3).Height, 22);
+  EXPECT_EQ(engine.Typesetting.LayoutItems.At(1, 3).Width, 18);
+  EXPECT_EQ(engine.Document.LineUnit, 10);
+  EXPECT_EQ(engine.Document.CharUnit, 10);
 }
 
 // Font heights and colours per item: reduced at 9/10 of 1.8 line units, "\Nfr" text green, the
@@ -415,7 +414,7 @@ TEST_F(PainterTest, FontAndPenPerItem) {
   Add({"z", 20, 0, 10, 10, 0, "", "nfr"});
   Add({"-", 30, 0, 10, 10, 1, "", "nfr"});
   Add({"-", 40, 0, 10, 10, 1});
-  PaintFormula(count, 100, 200);
+  PaintFormula(engine, count, 100, 200);
   EXPECT_EQ(canvas.Log(), (std::vector<std::string>{
                             Text(100, 200, "x"), Text(110, 200, "y", "Courier New", 16),
                             Text(120, 200, "z", "Courier New", 18, "008000"),
@@ -428,7 +427,7 @@ TEST_F(PainterTest, FontAndPenPerItem) {
 TEST_F(PainterTest, BigOperatorLeavesAPointSize) {
   Add({"x"});
   Add({"Int", 10, 0, 30, 10});
-  PaintFormula(count, 100, 200);
+  PaintFormula(engine, count, 100, 200);
   EXPECT_EQ(canvas.font.name, "Courier New");
   EXPECT_EQ(canvas.font.height, -13);  // 10 points
   EXPECT_EQ(canvas.font.Size(), 10);
@@ -457,7 +456,7 @@ TEST_F(PainterTest, DifferentialPrefixes) {
     count = 0;
     canvas.Clear();
     LayoutItem& item = Add(c.item);
-    PaintFormula(count, 100, 200);
+    PaintFormula(engine, count, 100, 200);
     const std::string name = gfx::QuotedLogText(c.item.text);
     if (c.item.text == "d#") {
       // The red d is followed by the green placeholder sign one unit further right.
@@ -479,7 +478,7 @@ TEST_F(PainterTest, DifferentialPrefixes) {
 TEST_F(PainterTest, Placeholders) {
   const std::string green = testing::Pen("008000");
   Add({"\x01"});
-  PaintFormula(count, 100, 200);
+  PaintFormula(engine, count, 100, 200);
   ASSERT_EQ(canvas.Log().size(), 5u);
   EXPECT_EQ(canvas.Log()[0], "MoveTo 102 203");
   for (std::size_t i = 1; i < 5; ++i) EXPECT_NE(canvas.Log()[i].find(green), std::string::npos);
@@ -490,14 +489,14 @@ TEST_F(PainterTest, Placeholders) {
   canvas.Clear();
   count = 0;
   Add({"\x01", 0, 0, 10, 10, 1});
-  PaintFormula(count, 100, 200);
+  PaintFormula(engine, count, 100, 200);
   EXPECT_EQ(canvas.Log(), Expand(Runs("(102,205) (107,205) (107,211) (102,211) (102,205)"), green));
   EXPECT_EQ(canvas.pen.color, 0xFF0000u);
 
   canvas.Clear();
   count = 0;
   Add({"#", 0, 0, 10, 10, 0});
-  PaintFormula(count, 100, 200);
+  PaintFormula(engine, count, 100, 200);
   ASSERT_EQ(canvas.Log().size(), 5u);
   EXPECT_EQ(canvas.Log()[0], "MoveTo 101 203");
   EXPECT_EQ(canvas.pen.color, kFore);
@@ -529,13 +528,13 @@ TEST_F(PainterTest, EveryCodeSurvivesExtremeBoxes) {
           item.reduced = reduced;
           Add(item);
           try {
-            PaintFormula(count, x, y);
+            PaintFormula(engine, count, x, y);
             EXPECT_EQ(canvas.font.name, "Courier New") << gfx::QuotedLogText(item.text);
             ++drawn;
           } catch (const RenderAbandoned&) {
           }
-          ASSERT_EQ(Document.LineUnit, 10);
-          ASSERT_EQ(Document.CharUnit, 10);
+          ASSERT_EQ(engine.Document.LineUnit, 10);
+          ASSERT_EQ(engine.Document.CharUnit, 10);
           canvas.Clear();
         }
       }
@@ -546,13 +545,13 @@ TEST_F(PainterTest, EveryCodeSurvivesExtremeBoxes) {
 
 TEST_F(PainterTest, LimitsAbandonTheRender) {
   Add({"x"});
-  EXPECT_THROW(PaintFormula(1256, 100, 200), RenderAbandoned);
-  Typesetting.FormulaSlot = 5;
-  EXPECT_THROW(PaintFormula(1, 100, 200), RenderAbandoned);
-  Typesetting.FormulaSlot = 1;
-  Typesetting.LayoutItems.At(1, 1).X = 2000000000;
-  EXPECT_THROW(PaintFormula(1, 100, 200), RenderAbandoned);
-  EXPECT_EQ(Document.LineUnit, 10);
+  EXPECT_THROW(PaintFormula(engine, 1256, 100, 200), RenderAbandoned);
+  engine.Typesetting.FormulaSlot = 5;
+  EXPECT_THROW(PaintFormula(engine, 1, 100, 200), RenderAbandoned);
+  engine.Typesetting.FormulaSlot = 1;
+  engine.Typesetting.LayoutItems.At(1, 1).X = 2000000000;
+  EXPECT_THROW(PaintFormula(engine, 1, 100, 200), RenderAbandoned);
+  EXPECT_EQ(engine.Document.LineUnit, 10);
 }
 
 // Every Greek letter the notation's table names for formulas is drawn as the symbol font's Latin

@@ -25,16 +25,15 @@ void AddOutline(Pixels& pixels, int left, int top, int right, int bottom) {
 class PictureTest : public ::testing::Test {
  protected:
   orbalin::Engine engine;  // the test's own
- protected:
   void SetUp() override {
     StartStandaloneRun(engine, 120, 40);  // white: the default brush
-    Typesetting.OperandA = 1;
-    Painting.ForeColor = 0x000000;
-    Painting.BackColor = 0xFFFFFF;
+    engine.Typesetting.OperandA = 1;
+    engine.Painting.ForeColor = 0x000000;
+    engine.Painting.BackColor = 0xFFFFFF;
   }
   void TearDown() override { ReleaseRender(engine); }
   void Add(const char* text, int32_t x, uint16_t h, uint16_t w, uint8_t reduced, uint16_t owner) {
-    LayoutItem& item = Typesetting.LayoutItems.At(1, ++count);
+    LayoutItem& item = engine.Typesetting.LayoutItems.At(1, ++count);
     item.Text = text;
     item.X = x;
     item.Height = h;
@@ -53,14 +52,14 @@ TEST_F(PictureTest, PlaceholdersAndFractionBar) {
   Add("/", 20, 10, 20, 0, 1);
   Add("\x01", 50, 10, 10, 1, 1);
   Add("x", 70, 10, 10, 0, 2);
-  PaintFormula(count, 10, 10);
+  PaintFormula(engine, count, 10, 10);
 
   Pixels green, black;
   AddOutline(green, 12, 13, 19, 23);  // one character cell at (11, 10), font cell 18
   AddOutline(green, 62, 15, 67, 21);  // the reduced box: 9 x 9 at (60, 10)
   for (int x = 31; x <= 50; ++x) black.insert({x, 19});
 
-  const gfx::Bitmap& strip = *Painting.OffscreenBitmap;
+  const gfx::Bitmap& strip = *engine.Painting.OffscreenBitmap;
   for (int y = 0; y < strip.Height(); ++y) {
     for (int x = 0; x < strip.Width(); ++x) {
       const gfx::Color expected =
@@ -75,9 +74,9 @@ TEST_F(PictureTest, PlaceholdersAndFractionBar) {
 TEST_F(PictureTest, TallParenthesesBulgeOutwards) {
   Add("(", 0, 40, 10, 0, 1);
   Add(")", 20, 40, 10, 0, 1);
-  PaintFormula(count, 10, 10);
+  PaintFormula(engine, count, 10, 10);
 
-  const gfx::Bitmap& strip = *Painting.OffscreenBitmap;
+  const gfx::Bitmap& strip = *engine.Painting.OffscreenBitmap;
   const auto inkRange = [&strip](int y, int fromX, int toX, int& first, int& last) {
     first = 1000;
     last = -1;
@@ -120,8 +119,8 @@ struct InkColumns {
   int first = 1000, last = -1, fullestRow = -1;
 };
 
-InkColumns InkIn(int left, int right) {
-  const gfx::Bitmap& strip = *Painting.OffscreenBitmap;
+InkColumns InkIn(orbalin::Engine& engine, int left, int right) {
+  const gfx::Bitmap& strip = *engine.Painting.OffscreenBitmap;
   InkColumns ink;
   int fullest = 0;
   for (int y = 0; y < strip.Height(); ++y) {
@@ -142,13 +141,13 @@ InkColumns InkIn(int left, int right) {
 TEST_F(PictureTest, MinusStandsAtThePlusSignsBar) {
   for (uint8_t reduced : {0, 1}) {
     count = 0;
-    Painting.OffscreenBitmap->GetCanvas().brush = {0xFFFFFF, gfx::BrushStyle::Solid};
-    Painting.OffscreenBitmap->GetCanvas().FillRect({0, 0, 120, 40});
+    engine.Painting.OffscreenBitmap->GetCanvas().brush = {0xFFFFFF, gfx::BrushStyle::Solid};
+    engine.Painting.OffscreenBitmap->GetCanvas().FillRect({0, 0, 120, 40});
     Add("+", 0, 10, 10, reduced, 1);
     Add("-", 30, 10, 10, reduced, 1);
-    PaintFormula(count, 10, 10);
-    const InkColumns plus = InkIn(10, 30);
-    const InkColumns minus = InkIn(40, 60);
+    PaintFormula(engine, count, 10, 10);
+    const InkColumns plus = InkIn(engine, 10, 30);
+    const InkColumns minus = InkIn(engine, 40, 60);
     ASSERT_GE(plus.last, plus.first);
     EXPECT_EQ(minus.fullestRow, plus.fullestRow) << int{reduced};
   }
@@ -160,15 +159,15 @@ TEST_F(PictureTest, MinusStandsAtThePlusSignsBar) {
 TEST_F(PictureTest, SignsStandTwoBlankColumnsClearOfAFractionBar) {
   for (const char* sign : {"+", "-"}) {
     count = 0;
-    Painting.OffscreenBitmap->GetCanvas().brush = {0xFFFFFF, gfx::BrushStyle::Solid};
-    Painting.OffscreenBitmap->GetCanvas().FillRect({0, 0, 120, 40});
+    engine.Painting.OffscreenBitmap->GetCanvas().brush = {0xFFFFFF, gfx::BrushStyle::Solid};
+    engine.Painting.OffscreenBitmap->GetCanvas().FillRect({0, 0, 120, 40});
     Add(sign, 0, 10, 10, 0, 1);
     Add("/", 10, 10, 9, 0, 1);    // a fraction 12 wide at 10
     Add(sign, 22, 10, 10, 0, 1);  // the next sign at its right edge
-    PaintFormula(count, 10, 10);
-    const InkColumns before = InkIn(10, 20);
-    const InkColumns bar = InkIn(20, 32);
-    const InkColumns after = InkIn(32, 42);
+    PaintFormula(engine, count, 10, 10);
+    const InkColumns before = InkIn(engine, 10, 20);
+    const InkColumns bar = InkIn(engine, 20, 32);
+    const InkColumns after = InkIn(engine, 32, 42);
     EXPECT_GE(bar.first - before.last - 1, 2) << sign;
     EXPECT_GE(after.first - bar.last - 1, 2) << sign;
   }

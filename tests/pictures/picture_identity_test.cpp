@@ -146,7 +146,6 @@ std::string PictureDifference(const gfx::Bitmap& drawn, const std::string& path)
 class PictureIdentityTest : public ::testing::TestWithParam<PictureCase> {
  protected:
   orbalin::Engine engine;  // the test's own
- protected:
   void SetUp() override {
     ASSERT_EQ(chdir(kDocuments.c_str()), 0);  // bitmap files are named relative to the documents
   }

@@ -68,19 +68,19 @@ bool HasTextAt(const std::vector<std::string>& log, const std::string& start, co
 class PlotDrawing : public ::testing::Test {
  protected:
   orbalin::Engine engine;  // the test's own
- protected:
   void SetRange(double xMin, double yMin, double xMax, double yMax) {
     engine.Plots.PlotXMin = xMin;
     engine.Plots.PlotYMin = yMin;
     engine.Plots.PlotXMax = xMax;
     engine.Plots.PlotYMax = yMax;
-    engine.Figures.FigureHeight = static_cast<int32_t>(std::lround((yMax - yMin) * kScale96)) + 4 * Document.LineUnit;
+    engine.Figures.FigureHeight =
+        static_cast<int32_t>(std::lround((yMax - yMin) * kScale96)) + 4 * engine.Document.LineUnit;
   }
   testing_support::PlotStateFixture state_{engine};
 };
 
 TEST_F(PlotDrawing, FrameOfAPlotAFifthOfTheFreeWidthIn) {
-  Document.PenY = 100;
+  engine.Document.PenY = 100;
   SetRange(-5, -1, 5, 2);  // FigureHeight 153
   engine.Figures.FigureCaption = "Fig. 1";
   DrawPlotAxes(engine);
@@ -100,7 +100,7 @@ TEST_F(PlotDrawing, FrameOfAPlotAFifthOfTheFreeWidthIn) {
   EXPECT_TRUE(HasTextAt(log, "TextOut 279 98 \"y\"", "0000FF"));
   EXPECT_TRUE(HasTextAt(log, "TextOut 275 185 \"0\"", "0000FF"));
   EXPECT_TRUE(HasTextAt(log, "TextOut 84 243 \"Fig. 1\"", "000000"));
-  EXPECT_EQ(Document.ContentWidth, 20);  // not at the left margin: left to the block reader
+  EXPECT_EQ(engine.Document.ContentWidth, 20);  // not at the left margin: left to the block reader
 }
 
 TEST_F(PlotDrawing, UnitTicksFromTheRoundedRange) {
@@ -117,7 +117,7 @@ TEST_F(PlotDrawing, UnitTicksFromTheRoundedRange) {
     SetRange(c.xMin, c.yMin, c.xMax, c.yMax);
     DrawPlotAxes(engine);
     const int ox = engine.Plots.PlotLeft + static_cast<int>(std::lround(-c.xMin * kScale96));
-    const int oy = static_cast<int>(std::lround(c.yMax * kScale96)) + Document.LineUnit + Document.PenY;
+    const int oy = static_cast<int>(std::lround(c.yMax * kScale96)) + engine.Document.LineUnit + engine.Document.PenY;
     std::vector<int> xTicks, yTicks;
     for (const Stroke& s : Strokes(state_.Canvas().Log())) {
       if (s.x1 == s.x2 && s.y1 == oy && s.y2 == oy - 3) xTicks.push_back(static_cast<int>(std::lround((s.x1 - ox) / kScale96)));
@@ -131,7 +131,7 @@ TEST_F(PlotDrawing, UnitTicksFromTheRoundedRange) {
 TEST_F(PlotDrawing, HugeRangeDrawsTheTicksOnTheStripOnly) {
   SetRange(-1, 0, 1e6, 1);  // millions of units, 37 million pixels wide
   DrawPlotAxes(engine);
-  const int oy = static_cast<int>(std::lround(kScale96)) + Document.LineUnit;
+  const int oy = static_cast<int>(std::lround(kScale96)) + engine.Document.LineUnit;
   int ticks = 0;
   for (const Stroke& s : Strokes(state_.Canvas().Log()))
     if (s.x1 == s.x2 && s.y1 == oy && s.y2 == oy - 3) {
@@ -145,11 +145,12 @@ TEST_F(PlotDrawing, HugeRangeDrawsTheTicksOnTheStripOnly) {
 
 TEST_F(PlotDrawing, LeftMarginPlotSetsTheContentWidth) {
   engine.Figures.FigureLeftFlag = 1;
-  Document.ContentWidth = 1000;
+  engine.Document.ContentWidth = 1000;
   SetRange(-5, 0, 5, 1);
   DrawPlotAxes(engine);
   EXPECT_EQ(engine.Plots.PlotLeft, 20);
-  EXPECT_EQ(Document.ContentWidth, 377 + 60);  // Trunc(377.95...) + 6 character units, replacing the larger value
+  EXPECT_EQ(engine.Document.ContentWidth,
+            377 + 60);  // Trunc(377.95...) + 6 character units, replacing the larger value
 }
 
 // Slot Slot with one range whose samples lie at the pixel offsets Columns, Rows from the plot's corner.

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "engine/engine.h"
 #include "engine/figures/plot_evaluator.h"
 #include "tests/plots/plot_test_support.h"
 

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "base/text.h"
+#include "engine/engine.h"
 #include "engine/figures/plot_evaluator.h"
 #include "engine/state/document_state.h"
 #include "engine/state/figure_state.h"
@@ -76,25 +77,25 @@ class PlotStateFixture {
   explicit PlotStateFixture(orbalin::Engine& engine) : engine(engine) {
     engine.Figures.FigureScale = kScale96;
     engine.Plots.PlotStep = 1.0001 * 2.54 / 96;
-    Document.LineUnit = 10;
-    Document.CharUnit = 10;
-    Document.DocWidth = 800;
-    Document.PenY = 0;
-    Document.ContentWidth = 20;
-    Document.ContentHeight = 20;
+    engine.Document.LineUnit = 10;
+    engine.Document.CharUnit = 10;
+    engine.Document.DocWidth = 800;
+    engine.Document.PenY = 0;
+    engine.Document.ContentWidth = 20;
+    engine.Document.ContentHeight = 20;
     engine.Figures.FigureLeftFlag = 0;
     engine.Figures.FigureCaption = " ";
     engine.Figures.FigureHeight = 0;
     const int32_t palette[11] = {0, 0xFF0000, 0xFF, 0x8000, 0xFF00FF, 0x000000, 0x80FF, 0xFF8000, 0x1007FFF, 0x8080, 0x17FFF};
     for (int i = 0; i < 11; ++i) engine.Plots.PlotPalette[i] = palette[i];
     engine.Plots.CreateSamples();
-    Painting.OffscreenBitmap = std::make_unique<gfx::Bitmap>(2000, 400);
-    Painting.CanvasOverride = &canvas_;
+    engine.Painting.OffscreenBitmap = std::make_unique<gfx::Bitmap>(2000, 400);
+    engine.Painting.CanvasOverride = &canvas_;
     StartEmptyPlot(engine);
   }
   ~PlotStateFixture() {
-    Painting.CanvasOverride = nullptr;
-    Painting.OffscreenBitmap.reset();
+    engine.Painting.CanvasOverride = nullptr;
+    engine.Painting.OffscreenBitmap.reset();
     engine.Plots.ReleaseSamples();
   }
   gfx::RecordingCanvas& Canvas() { return canvas_; }

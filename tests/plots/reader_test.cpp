@@ -19,13 +19,12 @@ namespace {
 class PlotReader : public ::testing::Test {
  protected:
   orbalin::Engine engine;  // the test's own
- protected:
   // The document's lines; line 1 is the figure header. Reads the block as the figure reader does and
   // returns the line the reader left.
   uint16_t Read(std::initializer_list<std::string> lines) {
-    Document.DocLineCount = 0;
-    for (int i = 1; i <= kMaxDocLines; ++i) Document.DocLines[i] = " ";
-    for (const std::string& line : lines) Document.DocLines[++Document.DocLineCount] = line;
+    engine.Document.DocLineCount = 0;
+    for (int i = 1; i <= kMaxDocLines; ++i) engine.Document.DocLines[i] = " ";
+    for (const std::string& line : lines) engine.Document.DocLines[++engine.Document.DocLineCount] = line;
     uint16_t line = 1;
     StartPlotWalk(engine);
     StartPlotFigure(engine);
@@ -43,7 +42,7 @@ class PlotReader : public ::testing::Test {
 };
 
 TEST_F(PlotReader, ParabolaWithOneWideRange) {
-  Document.PenY = 50;
+  engine.Document.PenY = 50;
   EXPECT_EQ(Read({"$Fig.", "&&FK:1 $$y,x,2,^,=,$$ 2[-2, 2]", "next"}), 2);
   EXPECT_TRUE(read_);
   EXPECT_EQ(engine.Plots.SlotStatus[1], 'y');
@@ -59,9 +58,9 @@ TEST_F(PlotReader, ParabolaWithOneWideRange) {
   EXPECT_EQ(engine.Plots.PlotYMin, 0);
   EXPECT_EQ(engine.Plots.PlotYMax, 4);               // widened by the sampled values
   EXPECT_EQ(engine.Figures.FigureHeight, 151 + 40);  // Round(4 * 37.795...) + 4 line units
-  EXPECT_EQ(Document.PenY, 50 + 191 + 30);
-  EXPECT_EQ(Document.ContentWidth, 800);
-  EXPECT_EQ(Document.ContentHeight, Document.PenY);
+  EXPECT_EQ(engine.Document.PenY, 50 + 191 + 30);
+  EXPECT_EQ(engine.Document.ContentWidth, 800);
+  EXPECT_EQ(engine.Document.ContentHeight, engine.Document.PenY);
   EXPECT_FALSE(engine.Plots.PlotPending);
 }
 

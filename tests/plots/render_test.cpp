@@ -5,6 +5,7 @@
 #include <cmath>
 #include <string>
 
+#include "engine/engine.h"
 #include "engine/state/document_state.h"
 #include "engine/state/figure_state.h"
 #include "engine/state/paint_state.h"
@@ -20,7 +21,7 @@ class PlotRender : public RenderFixture {
  protected:
   int CountPixels(gfx::Color colour) {
     int count = 0;
-    for (gfx::Color c : Painting.OutputBitmap->Pixels()) count += (c & 0xFFFFFF) == colour;
+    for (gfx::Color c : engine.Painting.OutputBitmap->Pixels()) count += (c & 0xFFFFFF) == colour;
     return count;
   }
 };
@@ -28,11 +29,12 @@ class PlotRender : public RenderFixture {
 TEST_F(PlotRender, ParabolaBelowATextLine) {
   ASSERT_TRUE(Render("A plot:\r$Fig. Parabola\r&&FK:1 $$y=x^2$$ 2[-2,2]\rAfter it.")) << reason;
   // 20 for the text line, the plot's height Round(4 * 37.795...) + 40, 30 below it, 20 for the last line
-  EXPECT_EQ(Document.ContentHeight, 20 + 191 + 30 + 20);
-  EXPECT_EQ(Document.ContentWidth, 800);
+  EXPECT_EQ(engine.Document.ContentHeight, 20 + 191 + 30 + 20);
+  EXPECT_EQ(engine.Document.ContentWidth, 800);
   // left edge Round((800 - 151.18...) / 5) = 130; the origin at column 130 + 76, row Round(151.18...) + 10 + 20
-  EXPECT_EQ(Painting.OutputBitmap->Pixel(206, 181) & 0xFFFFFF, kBlue);  // the curve's vertex, drawn over the axes
-  EXPECT_EQ(Painting.OutputBitmap->Pixel(286, 181) & 0xFFFFFF, 0u);     // the x axis, just left of its tip at 289
+  EXPECT_EQ(engine.Painting.OutputBitmap->Pixel(206, 181) & 0xFFFFFF,
+            kBlue);                                                         // the curve's vertex, drawn over the axes
+  EXPECT_EQ(engine.Painting.OutputBitmap->Pixel(286, 181) & 0xFFFFFF, 0u);  // the x axis, just left of its tip at 289
   EXPECT_GT(CountPixels(kBlue), 300);
   EXPECT_EQ(CountPixels(kGreen), 0);
 }
@@ -40,14 +42,15 @@ TEST_F(PlotRender, ParabolaBelowATextLine) {
 TEST_F(PlotRender, TallPlotGrowsTheDrawingDownToItsAxis) {
   ASSERT_TRUE(Render("$Fig. Parabola\r&&FK:1 $$y=x^2$$ 2[-4,4]\rEnd.")) << reason;
   // the plot Round(16 * 37.795...) + 40 = 645 high and 30 below it, then the text line
-  EXPECT_EQ(Document.ContentHeight, 645 + 30 + 20);
+  EXPECT_EQ(engine.Document.ContentHeight, 645 + 30 + 20);
   // left edge Round((800 - 302.36...) / 5) = 100, the origin at column 100 + 151 and row
   // Round(16 * 37.795... + 10) = 615, far below the strip's first 400 rows
-  EXPECT_EQ(Painting.OutputBitmap->Pixel(251, 615) & 0xFFFFFF, kBlue);  // the vertex, drawn over the axes
-  EXPECT_EQ(Painting.OutputBitmap->Pixel(405, 615) & 0xFFFFFF, 0u);     // the x axis, left of its tip at 410
+  EXPECT_EQ(engine.Painting.OutputBitmap->Pixel(251, 615) & 0xFFFFFF, kBlue);  // the vertex, drawn over the axes
+  EXPECT_EQ(engine.Painting.OutputBitmap->Pixel(405, 615) & 0xFFFFFF, 0u);     // the x axis, left of its tip at 410
   bool captionInked = false;  // the caption's cell from row 645 - 10 on, at the plot's left edge
   for (int y = 635; y < 653; ++y)
-    for (int x = 100; x < 230; ++x) captionInked = captionInked || (Painting.OutputBitmap->Pixel(x, y) & 0xFFFFFF) == 0;
+    for (int x = 100; x < 230; ++x)
+      captionInked = captionInked || (engine.Painting.OutputBitmap->Pixel(x, y) & 0xFFFFFF) == 0;
   EXPECT_TRUE(captionInked);
 }
 
@@ -65,7 +68,7 @@ TEST_F(PlotRender, PlotFarTallerThanWideIsCutToItsWidth) {
   };
   for (const Case& c : cases) {
     ASSERT_TRUE(Render(c.document)) << c.document << ": " << reason;
-    EXPECT_EQ(Document.ContentHeight, c.plotHeight + 30 - 10) << c.document;
+    EXPECT_EQ(engine.Document.ContentHeight, c.plotHeight + 30 - 10) << c.document;
     ReleaseRender(engine);
   }
 }
@@ -74,9 +77,9 @@ TEST_F(PlotRender, PlotFarTallerThanWideIsCutToItsWidth) {
 // within it, and the text line after it is drawn. Left edge Round((800 - 226.77...) / 5) = 115.
 TEST_F(PlotRender, PlotThroughAPoleStaysAsTallAsItIsWide) {
   ASSERT_TRUE(Render("$Fig\r&&FK:1 $$y=tg(x)$$ 2[-3,3]\rText after")) << reason;
-  EXPECT_EQ(Document.ContentHeight, 227 + 40 + 30 + 20);
+  EXPECT_EQ(engine.Document.ContentHeight, 227 + 40 + 30 + 20);
   int curveTop = 1 << 30, curveBottom = -1;
-  const gfx::Bitmap& drawing = *Painting.OutputBitmap;
+  const gfx::Bitmap& drawing = *engine.Painting.OutputBitmap;
   for (int y = 0; y < drawing.Height(); ++y)
     for (int x = 0; x < drawing.Width(); ++x)
       if ((drawing.Pixel(x, y) & 0xFFFFFF) == kBlue) curveTop = std::min(curveTop, y), curveBottom = std::max(curveBottom, y);
@@ -92,10 +95,11 @@ TEST_F(PlotRender, PlotThroughAPoleStaysAsTallAsItIsWide) {
 TEST_F(PlotRender, LeftMarginPlotKeepsAWiderLineAboveIt) {
   const std::string line(89, 'w');  // 890 pixels of text
   ASSERT_TRUE(Render(line + "\r_$Fig\r&&FK:1 $$y=x^2$$ [-2,2]")) << reason;
-  EXPECT_EQ(Document.ContentWidth, 890);  // wider than the plot's Trunc(4 * 37.795...) + 6 character units
+  EXPECT_EQ(engine.Document.ContentWidth, 890);  // wider than the plot's Trunc(4 * 37.795...) + 6 character units
   bool endInked = false;
   for (int y = 0; y < 20; ++y)
-    for (int x = 880; x < 890; ++x) endInked = endInked || (Painting.OutputBitmap->Pixel(x, y) & 0xFFFFFF) != 0xFFFFFF;
+    for (int x = 880; x < 890; ++x)
+      endInked = endInked || (engine.Painting.OutputBitmap->Pixel(x, y) & 0xFFFFFF) != 0xFFFFFF;
   EXPECT_TRUE(endInked);
 }
 
@@ -103,28 +107,28 @@ TEST_F(PlotRender, LeftMarginPlotIsAsWideAsItsCaption) {
   const std::string caption = "Fig. A caption much longer than the small plot above it";
   ASSERT_TRUE(Render("_$" + caption + "\r&&FK:1 $$y=x$$ [0,1]")) << reason;
   // the caption at the plot's left edge, 2 character units in, 10 pixels a character
-  EXPECT_EQ(Document.ContentWidth, 20 + 10 * static_cast<int>(caption.size()));
+  EXPECT_EQ(engine.Document.ContentWidth, 20 + 10 * static_cast<int>(caption.size()));
 }
 
 TEST_F(PlotRender, NumberAgainstANameIsAProduct) {
   // y = 2x^2 reaches 2 at the ends of [-1, 1]: a plot Round(2 * 37.795...) + 40 high, 30 below it,
   // one line unit less as the last line holds "$$"
   ASSERT_TRUE(Render("$Fig\r&&FK:1 $$y=2x^2$$ [-1,1]")) << reason;
-  EXPECT_EQ(Document.ContentHeight, 76 + 40 + 30 - 10);
+  EXPECT_EQ(engine.Document.ContentHeight, 76 + 40 + 30 - 10);
   // the vertex at the origin: column Round((800 - 75.59...) / 5) + 38, row Round(2 * 37.795...) + 10
-  EXPECT_EQ(Painting.OutputBitmap->Pixel(145 + 38, 86) & 0xFFFFFF, kBlue);
+  EXPECT_EQ(engine.Painting.OutputBitmap->Pixel(145 + 38, 86) & 0xFFFFFF, kBlue);
 }
 
 TEST_F(PlotRender, PlotWiderThanTheDrawingStartsAtItsLeftEdge) {
   ASSERT_TRUE(Render("$Fig. Wide plot\r&&FK:1 $$y=x^2/5$$ 2[-5,5]\rAfter.", 300)) << reason;
   // 378 pixels wide in a drawing 300 wide: no width is left free, so nothing is placed left of 0
   EXPECT_EQ(engine.Plots.PlotLeft, 0);
-  EXPECT_EQ(Document.ContentWidth, 378 + 10 + 10);  // to the axis letter right of the axis's end
+  EXPECT_EQ(engine.Document.ContentWidth, 378 + 10 + 10);  // to the axis letter right of the axis's end
   // the caption's first letter at the left edge, two line units above the plot's bottom
   const int captionTop = 189 + 40 - 10;  // the plot Round(5 * 37.795...) + 4 line units high
   bool inked = false;
   for (int y = captionTop; y < captionTop + 18; ++y)
-    for (int x = 0; x < 8; ++x) inked = inked || (Painting.OutputBitmap->Pixel(x, y) & 0xFFFFFF) == 0;
+    for (int x = 0; x < 8; ++x) inked = inked || (engine.Painting.OutputBitmap->Pixel(x, y) & 0xFFFFFF) == 0;
   EXPECT_TRUE(inked);
 }
 
@@ -133,16 +137,16 @@ TEST_F(PlotRender, TwoSlotsAtTheLeftMargin) {
       << reason;
   EXPECT_GT(CountPixels(kBlue), 100);
   EXPECT_GT(CountPixels(kGreen), 50);
-  EXPECT_EQ(Document.ContentWidth, 226 + 60);  // Trunc(6 * 37.795...) + 6 character units
+  EXPECT_EQ(engine.Document.ContentWidth, 226 + 60);  // Trunc(6 * 37.795...) + 6 character units
 }
 
 TEST_F(PlotRender, LineAfterThePlotLinesIsATextLine) {
   ASSERT_TRUE(Render("$Fig\r&&FK:1 $$y=x$$ [0,1]\rP:A(0,0)")) << reason;
   // the plot: Round(37.795...) + 40 high and 30 below it; then the text line
-  EXPECT_EQ(Document.ContentHeight, 78 + 30 + 20);
+  EXPECT_EQ(engine.Document.ContentHeight, 78 + 30 + 20);
   bool inked = false;
   for (int y = 108; y < 128; ++y)
-    for (int x = 0; x < 80; ++x) inked = inked || (Painting.OutputBitmap->Pixel(x, y) & 0xFFFFFF) != 0xFFFFFF;
+    for (int x = 0; x < 80; ++x) inked = inked || (engine.Painting.OutputBitmap->Pixel(x, y) & 0xFFFFFF) != 0xFFFFFF;
   EXPECT_TRUE(inked);
 }
 
@@ -160,8 +164,9 @@ TEST_F(PlotRender, NoCurveWhereTheFunctionIsUndefined) {
   // left edge Round((800 - 151.18...) / 5) = 130, the origin at column 130 + 76 and row
   // Round(sqrt(2) * 37.795... + 10) = 63: nothing of the curve along the axis left of the origin
   for (int y = 60; y <= 66; ++y)
-    for (int x = 130; x < 200; ++x) ASSERT_NE(Painting.OutputBitmap->Pixel(x, y) & 0xFFFFFF, kBlue) << x << "," << y;
-  EXPECT_EQ(Painting.OutputBitmap->Pixel(180, 63) & 0xFFFFFF, 0u);  // the x axis itself
+    for (int x = 130; x < 200; ++x)
+      ASSERT_NE(engine.Painting.OutputBitmap->Pixel(x, y) & 0xFFFFFF, kBlue) << x << "," << y;
+  EXPECT_EQ(engine.Painting.OutputBitmap->Pixel(180, 63) & 0xFFFFFF, 0u);  // the x axis itself
   EXPECT_GT(CountPixels(kBlue), 50);                      // the curve right of the origin
 }
 
@@ -196,7 +201,7 @@ TEST_F(PlotRender, CurveOfPaletteEntryFiveIsVisible) {
     double darkest = 1;
     for (int y = 47; y <= 49; ++y)
       for (int x = 242; x <= 244; ++x)
-        darkest = std::max(darkest, ContrastOnWhite(Painting.OutputBitmap->Pixel(x, y) & 0xFFFFFF));
+        darkest = std::max(darkest, ContrastOnWhite(engine.Painting.OutputBitmap->Pixel(x, y) & 0xFFFFFF));
     EXPECT_GE(darkest, kLeastCurveContrast) << plot;
     ReleaseRender(engine);
   }

@@ -20,7 +20,6 @@ using testing_support::kScale96;
 class PlotSampling : public ::testing::Test {
  protected:
   orbalin::Engine engine;  // the test's own
- protected:
   // Classifies and samples; the plot range is first widened by the ranges as the reader does.
   void Sample() {
     for (int s = 1; s <= kPlotSlotCount; ++s) {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/engine.h"
 #include "fuzz/fuzz_checks.h"
 
 namespace orbalin {

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/engine.h"
 #include "fuzz/fuzz_checks.h"
 
 namespace orbalin {

@@ -9,6 +9,7 @@
 #include "base/abandon.h"
 #include "engine/algebra/algebra.h"
 #include "engine/document/driver.h"
+#include "engine/engine.h"
 #include "fuzz/fuzz_checks.h"
 
 namespace orbalin {

@@ -13,7 +13,6 @@ namespace orbalin {
 class RenderFixture : public ::testing::Test {
  protected:
   orbalin::Engine engine;  // the test's own
- protected:
   void TearDown() override { ReleaseRender(engine); }
 
   // Renders Document Width wide in black on white; true when a drawing was handed over.

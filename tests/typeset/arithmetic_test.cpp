@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/engine.h"
 #include "tests/typeset/typeset_fixture.h"
 
 namespace orbalin {
@@ -133,7 +134,7 @@ TEST_F(Arithmetic, OneLineFormulas) {
        {110, 10, 0, "div"},
        8},
   };
-  for (const FormulaCase& c : cases) ExpectLayout(c);
+  for (const FormulaCase& c : cases) ExpectLayout(engine, c);
 }
 
 // A negative number as the right factor is bracketed like a negative expression (the "right only"
@@ -156,13 +157,13 @@ TEST_F(Arithmetic, NegativeNumberAsRightFactorIsBracketed) {
       {"x,1,*.,", {{"x", 0, 0, 10, 10}, {"1", 20, 0, 10, 10}, {"*.", 10, 1, 10, 10}}, {30, 10, 0, "*"}, 4},
       {"x,-x,*.,", {{"x", 0, 0, 10, 10}, {"-x", 20, 0, 20, 10}, {"*.", 10, 1, 10, 10}}, {40, 10, 0, "*"}, 4},
   };
-  for (const FormulaCase& c : cases) ExpectLayout(c);
+  for (const FormulaCase& c : cases) ExpectLayout(engine, c);
 }
 
 // Formulas whose operands carry what later construct handlers leave in a node (tags, heights).
 struct BuiltCase {
   const char* input;
-  std::function<void()> shapeOperands;  // runs after tokenizing, before the scan
+  std::function<void(orbalin::Engine&)> shapeOperands;  // runs after tokenizing, before the scan
   std::vector<DrawnItem> drawn;
   RootBox root;
   int itemCount;
@@ -172,25 +173,25 @@ TEST_F(Arithmetic, OperandsShapedByOtherConstructs) {
   const BuiltCase cases[] = {
       // a + (-n): a negated right operand is parenthesised.
       {"a,n,+,",
-       [] { Node(2).OperatorTag = "-."; },
+       [&](orbalin::Engine& engine) { Node(engine, 2).OperatorTag = "-."; },
        {{"a", 0, 0, 10, 10}, {"n", 30, 0, 10, 10}, {"+", 10, 0, 10, 10}, {"(", 20, 0, 10, 10}, {")", 40, 0, 10, 10}},
        {50, 10, 0, "+"},
        5},
       // A taller right operand whose main line is lower: the left one moves down to it.
       {"a,t,+,",
-       [] {
-         Node(2).Height = 30;
-         Node(2).LineTop = 10;
+       [&](orbalin::Engine& engine) {
+         Node(engine, 2).Height = 30;
+         Node(engine, 2).LineTop = 10;
        },
        {{"a", 0, 10, 10, 10}, {"t", 20, 0, 10, 10}, {"+", 10, 10, 10, 10}},
        {30, 30, 10, "+"},
        3},
       // The same operand negated: full-height parentheses from its top.
       {"a,t,+,",
-       [] {
-         Node(2).Height = 30;
-         Node(2).LineTop = 10;
-         Node(2).OperatorTag = "+-.";
+       [&](orbalin::Engine& engine) {
+         Node(engine, 2).Height = 30;
+         Node(engine, 2).LineTop = 10;
+         Node(engine, 2).OperatorTag = "+-.";
        },
        {{"a", 0, 10, 10, 10}, {"t", 30, 0, 10, 10}, {"+", 10, 10, 10, 10}, {"(", 20, 0, 10, 30}, {")", 40, 0, 10, 30}},
        {50, 30, 10, "+"},
@@ -198,10 +199,10 @@ TEST_F(Arithmetic, OperandsShapedByOtherConstructs) {
       // A sum three lines high times a one-line sum: parentheses as high as the left factor, one line
       // high on the main line around the right one.
       {"s,c,d,+,*,",
-       [] {
-         Node(1).Height = 30;
-         Node(1).LineTop = 10;
-         Node(1).OperatorTag = "+";
+       [&](orbalin::Engine& engine) {
+         Node(engine, 1).Height = 30;
+         Node(engine, 1).LineTop = 10;
+         Node(engine, 1).OperatorTag = "+";
        },
        {{"s", 10, 0, 10, 10},
         {"c", 40, 10, 10, 10},
@@ -215,10 +216,10 @@ TEST_F(Arithmetic, OperandsShapedByOtherConstructs) {
        9},
       // Exactly two lines high still counts as one line for a product's parentheses.
       {"s,c,d,+,*,",
-       [] {
-         Node(1).Height = 20;
-         Node(1).LineTop = 5;
-         Node(1).OperatorTag = "+";
+       [&](orbalin::Engine& engine) {
+         Node(engine, 1).Height = 20;
+         Node(engine, 1).LineTop = 5;
+         Node(engine, 1).OperatorTag = "+";
        },
        {{"s", 10, 0, 10, 10},
         {"c", 40, 5, 10, 10},
@@ -232,19 +233,19 @@ TEST_F(Arithmetic, OperandsShapedByOtherConstructs) {
        9},
       // A logarithm with a base before "mod": parentheses around it only.
       {"q,y,mod,",
-       [] { Node(1).OperatorTag = "log"; },
+       [&](orbalin::Engine& engine) { Node(engine, 1).OperatorTag = "log"; },
        {{"q", 10, 0, 10, 10}, {"y", 80, 0, 10, 10}, {"(", 0, 0, 10, 10}, {")", 20, 0, 10, 10}, {"mod", 40, 0, 30, 10}},
        {90, 10, 0, "mod"},
        6},
       // A function box tagged with its brackets is not one of the words.
       {"q,y,mod,",
-       [] { Node(1).OperatorTag = "sin()"; },
+       [&](orbalin::Engine& engine) { Node(engine, 1).OperatorTag = "sin()"; },
        {{"q", 0, 0, 10, 10}, {"y", 60, 0, 10, 10}, {"mod", 20, 0, 30, 10}},
        {70, 10, 0, "mod"},
        4},
       // The right operand is decided first: a logarithm mod a sum parenthesises the sum only.
       {"q,b,c,+,mod,",
-       [] { Node(1).OperatorTag = "log"; },
+       [&](orbalin::Engine& engine) { Node(engine, 1).OperatorTag = "log"; },
        {{"q", 0, 0, 10, 10},
         {"b", 70, 0, 10, 10},
         {"c", 90, 0, 10, 10},
@@ -256,11 +257,11 @@ TEST_F(Arithmetic, OperandsShapedByOtherConstructs) {
        8},
   };
   for (const BuiltCase& c : cases) {
-    Typesetting.ResultNodeChosen = false;
-    TokenizeFormula(c.input);
-    c.shapeOperands();
-    ReduceFormula();
-    ExpectLaidOut({c.input, c.drawn, c.root, c.itemCount});
+    engine.Typesetting.ResultNodeChosen = false;
+    TokenizeFormula(engine, c.input);
+    c.shapeOperands(engine);
+    ReduceFormula(engine);
+    ExpectLaidOut(engine, {c.input, c.drawn, c.root, c.itemCount});
   }
 }
 
@@ -275,12 +276,12 @@ TEST_F(Arithmetic, ProductsKeepOnlyIntegralMeasurements) {
       {"i,x,*,", "log", ""},        {"i,x,+,", "Int1", ""},        {"i,x,mod,", "Int2", ""},
   };
   for (const Case& c : cases) {
-    Typesetting.ResultNodeChosen = false;
-    TokenizeFormula(c.input);
-    Node(1).OperatorTag = c.leftTag;
-    Node(1).MetricTag = " 12 30";
-    ReduceFormula();
-    EXPECT_EQ(Node(1).MetricTag, c.after) << c.input << " " << c.leftTag;
+    engine.Typesetting.ResultNodeChosen = false;
+    TokenizeFormula(engine, c.input);
+    Node(engine, 1).OperatorTag = c.leftTag;
+    Node(engine, 1).MetricTag = " 12 30";
+    ReduceFormula(engine);
+    EXPECT_EQ(Node(engine, 1).MetricTag, c.after) << c.input << " " << c.leftTag;
   }
 }
 
@@ -317,10 +318,10 @@ TEST_F(Arithmetic, BoxesLeftApartAreJoinedAsAProduct) {
       // Three boxes join left to right.
       {"a,b,c,", {{"a", 0, 0, 10, 10}, {"b", 10, 0, 10, 10}, {"c", 20, 0, 10, 10}}, {30, 10, 0, "*"}, 3},
   };
-  for (const FormulaCase& c : cases) ExpectLayout(c);
+  for (const FormulaCase& c : cases) ExpectLayout(engine, c);
   // An operator that no handler takes keeps its operands apart rather than vanish between them.
-  TypesetFormula("a,b,-?,");
-  EXPECT_EQ(Drawn(), (std::vector<DrawnItem>{{"a", 0, 0, 10, 10}}));
+  TypesetFormula(engine, "a,b,-?,");
+  EXPECT_EQ(Drawn(engine), (std::vector<DrawnItem>{{"a", 0, 0, 10, 10}}));
 }
 
 }  // namespace
@@ -353,9 +354,9 @@ TEST_F(Arithmetic, RandomFormulasLieInOneRowWithoutOverlap) {
   for (unsigned seed = 1; seed <= 300; ++seed) {
     FormulaGenerator generator(seed);
     const std::string formula = generator.Expression(5);
-    TypesetFormula(formula);
-    ASSERT_EQ(Typesetting.OperandA, 1) << formula;
-    std::vector<DrawnItem> drawn = Drawn();
+    TypesetFormula(engine, formula);
+    ASSERT_EQ(engine.Typesetting.OperandA, 1) << formula;
+    std::vector<DrawnItem> drawn = Drawn(engine);
     std::sort(drawn.begin(), drawn.end(), [](const DrawnItem& a, const DrawnItem& b) { return a.X < b.X; });
     int right = 0;
     int operand = 0;
@@ -364,15 +365,16 @@ TEST_F(Arithmetic, RandomFormulasLieInOneRowWithoutOverlap) {
       EXPECT_GE(item.Y, 0) << formula;
       // The signs of the dotted product, inline division and ratio stand one pixel low.
       const int drop = (item.Text == "*." || item.Text == "/." || item.Text == ":") ? 1 : 0;
-      EXPECT_LE(item.Y + item.Height, Root().Height + drop) << formula;
+      EXPECT_LE(item.Y + item.Height, Root(engine).Height + drop) << formula;
       right = item.X + item.Width;
       if (item.Text[0] == 'v') {
         EXPECT_EQ(item.Text, "v" + std::to_string(++operand)) << formula;
       }
     }
     EXPECT_EQ(operand, generator.Operands()) << formula;
-    EXPECT_LE(right, Root().Width) << formula;
-    for (int node = 2; node <= Typesetting.TokenCount; ++node) ASSERT_EQ(Node(node).Kind, '*') << formula;
+    EXPECT_LE(right, Root(engine).Width) << formula;
+    for (int node = 2; node <= engine.Typesetting.TokenCount; ++node)
+      ASSERT_EQ(Node(engine, node).Kind, '*') << formula;
   }
 }
 

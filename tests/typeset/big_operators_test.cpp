@@ -1,10 +1,12 @@
+#include "engine/typeset/big_operators.h"
+
 #include <algorithm>
 #include <functional>
 #include <random>
 #include <string>
 #include <vector>
 
-#include "engine/typeset/big_operators.h"
+#include "engine/engine.h"
 #include "tests/typeset/construct_cases.h"
 #include "tests/typeset/wide_drawing_fixture.h"
 
@@ -16,9 +18,10 @@ using BigOperators = TypesetFixture;
 using BigOperatorsInAWideDrawing = WideDrawing;
 
 TEST(BigOperatorSizes, OneLineOneAndAHalfOrTwo) {
-  Document.LineUnit = 10;
+  orbalin::Engine engine;
+  engine.Document.LineUnit = 10;
   const int heights[][2] = {{0, 10}, {20, 10}, {21, 16}, {40, 16}, {41, 20}, {900, 20}};
-  for (const auto& h : heights) EXPECT_EQ(BigOperatorSize(static_cast<uint16_t>(h[0])), h[1]) << h[0];
+  for (const auto& h : heights) EXPECT_EQ(BigOperatorSize(engine, static_cast<uint16_t>(h[0])), h[1]) << h[0];
 }
 
 TEST(MetricFields, RightAlignedThreeCharacterNumbers) {
@@ -51,7 +54,7 @@ TEST_F(BigOperators, SymbolsWithoutLimits) {
        {31, 34, 10, "Sum0"}, "  0 16", 2},
       {"x,OR(),", {}, {{"x", 15, -1, 10, 10}, {"OR", 0, 0, 13, 10}}, {}, {23, 14, 1, "OR0"}, "  0 10", 2},
   };
-  for (const ConstructCase& c : cases) ExpectCase(c);
+  for (const ConstructCase& c : cases) ExpectCase(engine, c);
 }
 
 TEST_F(BigOperators, SymbolsWithOneLimit) {
@@ -68,7 +71,7 @@ TEST_F(BigOperators, SymbolsWithOneLimit) {
        {{"f", 22, 0, 10, 10}, {"i", 3, 27, 10, 10}, {"Sum", 0, 1, 17, 16}}, {"i"}, {34, 38, 10, "Sum0"},
        "  0 16", 3},
   };
-  for (const ConstructCase& c : cases) ExpectCase(c);
+  for (const ConstructCase& c : cases) ExpectCase(engine, c);
 }
 
 TEST_F(BigOperators, SymbolsWithTwoLimits) {
@@ -94,7 +97,7 @@ TEST_F(BigOperators, SymbolsWithTwoLimits) {
        {{"f", 19, 5, 10, 10}, {"a", 0, 41, 10, 10}, {"b", 0, 0, 10, 10}, {"Int", 0, 14, 10, 20}}, {"a", "b"},
        {31, 55, 25, "Int0"}, "  0 20", 4},
   };
-  for (const ConstructCase& c : cases) ExpectCase(c);
+  for (const ConstructCase& c : cases) ExpectCase(engine, c);
 }
 
 // Forms with limits, with the tokens of the body first and then those of the limits; the body's own
@@ -103,7 +106,7 @@ struct LimitedForm {
   const char* input;
   int bodyTokens;
   int lastLimitToken;
-  std::function<void()> shape;
+  std::function<void(orbalin::Engine&)> shape;
   int bodyLineTop;
 };
 
@@ -125,26 +128,26 @@ std::vector<LimitedForm> LimitedForms() {
   };
 }
 
-void Typeset(const LimitedForm& form) {
-  Typesetting.ResultNodeChosen = false;
-  TokenizeFormula(form.input);
-  if (form.shape) form.shape();
-  ReduceFormula();
+void Typeset(orbalin::Engine& engine, const LimitedForm& form) {
+  engine.Typesetting.ResultNodeChosen = false;
+  TokenizeFormula(engine, form.input);
+  if (form.shape) form.shape(engine);
+  ReduceFormula(engine);
 }
 
 // A limit is drawn at nine tenths of its items' widths from their places; the body stands at least a
 // character unit right of it, so that the two never read as one word.
 TEST_F(BigOperatorsInAWideDrawing, LimitsStandACharacterClearOfTheBody) {
   for (const LimitedForm& form : LimitedForms()) {
-    Typeset(form);
+    Typeset(engine, form);
     int limitRight = 0;
     for (int k = form.bodyTokens + 1; k <= form.lastLimitToken; ++k) {
-      if (Item(k).Owner != Typesetting.OperandA) continue;
-      limitRight = std::max(limitRight, Item(k).X + kReducedTenths * Item(k).Width / 10);
+      if (Item(engine, k).Owner != engine.Typesetting.OperandA) continue;
+      limitRight = std::max(limitRight, Item(engine, k).X + kReducedTenths * Item(engine, k).Width / 10);
     }
     for (int k = 1; k <= form.bodyTokens; ++k) {
-      if (Item(k).Owner != Typesetting.OperandA) continue;
-      EXPECT_GE(Item(k).X, limitRight + Document.CharUnit) << form.input << " item " << k;
+      if (Item(engine, k).Owner != engine.Typesetting.OperandA) continue;
+      EXPECT_GE(Item(engine, k).X, limitRight + engine.Document.CharUnit) << form.input << " item " << k;
     }
   }
 }
@@ -154,12 +157,12 @@ TEST_F(BigOperatorsInAWideDrawing, LimitsStandACharacterClearOfTheBody) {
 TEST_F(BigOperatorsInAWideDrawing, BodyMainLineIsTheConstructsMainLine) {
   for (const LimitedForm& form : LimitedForms()) {
     if (form.bodyLineTop < 0) continue;
-    Typeset(form);
-    EXPECT_EQ(Node(1).LineTop, Item(1).Y + form.bodyLineTop) << form.input;
+    Typeset(engine, form);
+    EXPECT_EQ(Node(engine, 1).LineTop, Item(engine, 1).Y + form.bodyLineTop) << form.input;
   }
   // The fraction's main line is the band over its bar.
-  Typeset(LimitedForms()[10]);
-  EXPECT_EQ(Node(1).LineTop, Item(5).Y - 1) << "the bar of 1/k^2";
+  Typeset(engine, LimitedForms()[10]);
+  EXPECT_EQ(Node(engine, 1).LineTop, Item(engine, 5).Y - 1) << "the bar of 1/k^2";
 }
 
 TEST_F(BigOperators, SymbolSizeFromTheBody) {
@@ -180,18 +183,18 @@ TEST_F(BigOperators, SymbolSizeFromTheBody) {
   };
   for (const SizeCase& c : cases) {
     for (const char* input : {"f,Sum(),", "f,i,Sum(1;2),", "f,i,n,Sum(1;3),"}) {
-      Typesetting.ResultNodeChosen = false;
-      TokenizeFormula(input);
-      ShapeNode(1, 10, c.height, 0, c.tag, c.metric)();
-      ReduceFormula();
-      EXPECT_EQ(Item(Typesetting.TokenCount).Height, c.size) << input << " " << c.tag;
-      EXPECT_EQ(Node(1).MetricTag.str(), MetricField(0) + MetricField(c.size)) << input << " " << c.tag;
+      engine.Typesetting.ResultNodeChosen = false;
+      TokenizeFormula(engine, input);
+      ShapeNode(1, 10, c.height, 0, c.tag, c.metric)(engine);
+      ReduceFormula(engine);
+      EXPECT_EQ(Item(engine, engine.Typesetting.TokenCount).Height, c.size) << input << " " << c.tag;
+      EXPECT_EQ(Node(engine, 1).MetricTag.str(), MetricField(0) + MetricField(c.size)) << input << " " << c.tag;
     }
   }
 }
 
 TEST_F(BigOperators, LogarithmWithBase) {
-  const int L = MeasureText("log") + 2;
+  const int L = MeasureText(engine, "log") + 2;
   // The first argument is the base, set small after the word; the second is the argument after it.
   const ConstructCase cases[] = {
       {"2,x,log(1;2),", {}, {{"2", L, 6, 10, 10}, {"x", L + 10, 0, 10, 10}, {"log", 0, 0, L, 10}}, {"2"},
@@ -211,13 +214,13 @@ TEST_F(BigOperators, LogarithmWithBase) {
         {"log", 0, 10, L, 10}},
        {"n", "1", "-"}, {L + 40, 31, 10, "log"}, "  3 30  5", 5},
   };
-  for (const ConstructCase& c : cases) ExpectCase(c);
+  for (const ConstructCase& c : cases) ExpectCase(engine, c);
 }
 
 TEST_F(BigOperators, WordsWithConditions) {
-  const int min = MeasureText("min");
-  const int mmm = MeasureText("mmm");
-  const int lim = MeasureText("lim");
+  const int min = MeasureText(engine, "min");
+  const int mmm = MeasureText(engine, "mmm");
+  const int lim = MeasureText(engine, "lim");
   const ConstructCase cases[] = {
       {"f,x,Max(1;2),", {}, {{"f", 32, 0, 10, 10}, {"x", 0, 14, 10, 10}, {"max", 0, 0, min, 10}}, {},
        {11 + mmm, 24, 0, "max"}, "", 3},
@@ -276,7 +279,7 @@ TEST_F(BigOperators, WordsWithConditions) {
         {")", mmm + 20, 0, 10, 31}},
        {}, {mmm + 31, 36, 10, "lim"}, "", 6},
   };
-  for (const ConstructCase& c : cases) ExpectCase(c);
+  for (const ConstructCase& c : cases) ExpectCase(engine, c);
 }
 
 // Well-formed random formulas of these constructs, fractions, powers, roots and arithmetic operators.
@@ -314,15 +317,16 @@ TEST_F(BigOperators, RandomFormulasReduceToOneBoxHoldingEveryOperandOnce) {
   for (unsigned seed = 1; seed <= 300; ++seed) {
     Generator generator(seed);
     const std::string formula = generator.Expression(4);
-    TypesetFormula(formula);
-    if (Typesetting.TokenCount == 1) continue;
-    ASSERT_EQ(Typesetting.OperandA, 1) << formula;
+    TypesetFormula(engine, formula);
+    if (engine.Typesetting.TokenCount == 1) continue;
+    ASSERT_EQ(engine.Typesetting.OperandA, 1) << formula;
     std::vector<int> seen(static_cast<std::size_t>(generator.Operands() + 1), 0);
-    for (const DrawnItem& item : Drawn()) {
+    for (const DrawnItem& item : Drawn(engine)) {
       if (item.Text[0] == 'v') ++seen[static_cast<std::size_t>(std::stoi(item.Text.substr(1)))];
     }
     for (int v = 1; v <= generator.Operands(); ++v) EXPECT_EQ(seen[static_cast<std::size_t>(v)], 1) << formula << " v" << v;
-    for (int node = 2; node <= Typesetting.TokenCount; ++node) ASSERT_EQ(Node(node).Kind, '*') << formula;
+    for (int node = 2; node <= engine.Typesetting.TokenCount; ++node)
+      ASSERT_EQ(Node(engine, node).Kind, '*') << formula;
   }
 }
 
@@ -337,8 +341,8 @@ TEST_F(BigOperators, TokenSoupReducesToOneBox) {
     std::string formula;
     const int count = 2 + static_cast<int>(random() % 20);
     for (int i = 0; i < count; ++i) formula += std::string(tokens[random() % 25]) + ",";
-    ASSERT_NO_THROW(TypesetFormula(formula)) << formula;
-    EXPECT_EQ(Node(Typesetting.OperandA).Kind, 'm') << formula;
+    ASSERT_NO_THROW(TypesetFormula(engine, formula)) << formula;
+    EXPECT_EQ(Node(engine, engine.Typesetting.OperandA).Kind, 'm') << formula;
   }
 }
 
@@ -346,7 +350,7 @@ TEST_F(BigOperators, TokenSoupReducesToOneBox) {
 TEST_F(BigOperators, MissingOperandsStillGiveOneBox) {
   for (const char* input : {"x,Sum(1;3),", "x,Int(1;2),", "a,Int(),b,Sum(1;3),", "x,log(1;2),", "x,Max(1;2),",
                             "x,uplim(1;2),", "n,lowlim(1;2),", "+,Int(),", "Int(),Sum(1;2),"}) {
-    ExpectOneBox(input);
+    ExpectOneBox(engine, input);
   }
 }
 

@@ -1,9 +1,11 @@
+#include "engine/typeset/box_operations.h"
+
 #include <cstdint>
 #include <string>
 
 #include "base/abandon.h"
 #include "base/abandon_reasons.h"
-#include "engine/typeset/box_operations.h"
+#include "engine/engine.h"
 #include "tests/typeset/typeset_fixture.h"
 
 namespace orbalin {
@@ -12,32 +14,32 @@ namespace {
 using BoxOperations = TypesetFixture;
 
 // The operator "+" at node 3 after the operands a and b, as a handler finds them.
-void StartSumHandler() {
-  TokenizeFormula("a,b,+,");
-  Typesetting.TokenIndex = 3;
-  TwoOperandSearch();
+void StartSumHandler(orbalin::Engine& engine) {
+  TokenizeFormula(engine, "a,b,+,");
+  engine.Typesetting.TokenIndex = 3;
+  TwoOperandSearch(engine);
 }
 
 TEST_F(BoxOperations, FinishConstructSetsOnlyTheGivenFields) {
-  StartSumHandler();
-  Node(1).LineTop = 4;
-  Node(1).OperatorTag = "old";
+  StartSumHandler(engine);
+  Node(engine, 1).LineTop = 4;
+  Node(engine, 1).OperatorTag = "old";
   ResultBox box;
   box.Width = 40;
   box.MetricTag = "  7";
-  FinishConstruct(box, OperatorItem::Drawn, {2}, 0);
+  FinishConstruct(engine, box, OperatorItem::Drawn, {2}, 0);
 
-  const FormulaNode& result = Node(1);
+  const FormulaNode& result = Node(engine, 1);
   EXPECT_EQ(result.Kind, 'm');
   EXPECT_EQ(result.Width, 40);
   EXPECT_EQ(result.MetricTag, "  7");
   // Fields left out keep what the node held: a token box one line high.
-  EXPECT_EQ(result.Height, Document.LineUnit);
+  EXPECT_EQ(result.Height, engine.Document.LineUnit);
   EXPECT_EQ(result.LineTop, 4);
   EXPECT_EQ(result.OperatorTag, "old");
-  EXPECT_EQ(Node(2).Kind, '*');
-  EXPECT_EQ(Node(3).Kind, '*');
-  EXPECT_EQ(Typesetting.ItemCount, 3);
+  EXPECT_EQ(Node(engine, 2).Kind, '*');
+  EXPECT_EQ(Node(engine, 3).Kind, '*');
+  EXPECT_EQ(engine.Typesetting.ItemCount, 3);
 }
 
 // An undrawn operator item leaves the drawing only where the operator node became the result (no
@@ -54,34 +56,34 @@ TEST_F(BoxOperations, TheOperatorItemIsLeftUndrawnOnlyWhenItsNodeIsTheResult) {
       {"a,+,", OperatorItem::Undrawn, 2},
   };
   for (const OwnerCase& c : cases) {
-    TokenizeFormula(c.input);
-    OneOperandSearch();
-    FinishConstruct({}, c.op);
-    EXPECT_EQ(Item(Typesetting.TokenIndex).Owner, c.owner) << c.input;
+    TokenizeFormula(engine, c.input);
+    OneOperandSearch(engine);
+    FinishConstruct(engine, {}, c.op);
+    EXPECT_EQ(Item(engine, engine.Typesetting.TokenIndex).Owner, c.owner) << c.input;
   }
 }
 
 TEST_F(BoxOperations, PendingItemsAreCountedOnceWritten) {
-  StartSumHandler();
+  StartSumHandler(engine);
   int k = 0;
-  AddParentheses(k, 0, 30, 2, 10, true);
+  AddParentheses(engine, k, 0, 30, 2, 10, true);
   EXPECT_EQ(k, 2);
-  FinishConstruct({}, OperatorItem::Drawn, {2}, k);
-  ASSERT_EQ(Typesetting.ItemCount, 5);
-  EXPECT_EQ(Item(4).Text, "(");
-  EXPECT_EQ(Item(5).Text, ")");
-  EXPECT_EQ(Item(5).X, 30);
-  EXPECT_EQ(Item(5).Width, Document.CharUnit);
-  EXPECT_EQ(Item(5).Reduced, 1);
-  EXPECT_EQ(Item(5).Owner, Typesetting.OperandA);
+  FinishConstruct(engine, {}, OperatorItem::Drawn, {2}, k);
+  ASSERT_EQ(engine.Typesetting.ItemCount, 5);
+  EXPECT_EQ(Item(engine, 4).Text, "(");
+  EXPECT_EQ(Item(engine, 5).Text, ")");
+  EXPECT_EQ(Item(engine, 5).X, 30);
+  EXPECT_EQ(Item(engine, 5).Width, engine.Document.CharUnit);
+  EXPECT_EQ(Item(engine, 5).Reduced, 1);
+  EXPECT_EQ(Item(engine, 5).Owner, engine.Typesetting.OperandA);
 }
 
 // Parentheses beside an operand: a box of at most two lines has them from its main line, one line high
 // as characters, or as high as the box when asked; a taller box has them from its top, as high as it.
 TEST_F(BoxOperations, ParenthesesBesideAnOperandStandByItsHeight) {
-  StartSumHandler();
-  const long long lu = Document.LineUnit;
-  const long long cu = Document.CharUnit;
+  StartSumHandler(engine);
+  const long long lu = engine.Document.LineUnit;
+  const long long cu = engine.Document.CharUnit;
   struct ParenCase {
     long long height;
     bool fullHeight;
@@ -101,13 +103,13 @@ TEST_F(BoxOperations, ParenthesesBesideAnOperandStandByItsHeight) {
     box.LineTop = 5;
     int k = 0;
     if (c.fullHeight) {
-      ParenthesiseOperandFullHeight(k, 4, box, 7);
+      ParenthesiseOperandFullHeight(engine, k, 4, box, 7);
     } else {
-      ParenthesiseOperand(k, 4, box, 7);
+      ParenthesiseOperand(engine, k, 4, box, 7);
     }
     ASSERT_EQ(k, 2);
-    const LayoutItem& open = Item(Typesetting.ItemCount + 1);
-    const LayoutItem& close = Item(Typesetting.ItemCount + 2);
+    const LayoutItem& open = Item(engine, engine.Typesetting.ItemCount + 1);
+    const LayoutItem& close = Item(engine, engine.Typesetting.ItemCount + 2);
     EXPECT_EQ(open.Text, "(");
     EXPECT_EQ(close.Text, ")");
     EXPECT_EQ(open.X, 4);
@@ -126,10 +128,10 @@ TEST_F(BoxOperations, SizesOutsideTheFieldsAbandonTheRender) {
   EXPECT_THROW(BoxSize(-1), RenderAbandoned);
   EXPECT_THROW(BoxSize(65536), RenderAbandoned);
   EXPECT_THROW(ItemPosition(1LL << 31), RenderAbandoned);
-  StartSumHandler();
+  StartSumHandler(engine);
   ResultBox box;
   box.Height = 65536;
-  EXPECT_THROW(FinishConstruct(box, OperatorItem::Drawn), RenderAbandoned);
+  EXPECT_THROW(FinishConstruct(engine, box, OperatorItem::Drawn), RenderAbandoned);
 }
 
 // Every way of moving an item checks the place it reaches, with the one reason for a place beyond 32 bits.
@@ -144,16 +146,16 @@ TEST_F(BoxOperations, MovesBeyond32BitsAbandonWithThePlaceReason) {
     return std::string("not abandoned");
   };
   constexpr long long kMax = INT32_MAX;
-  StartSumHandler();
-  Item(1).X = kMax - 1;
-  Item(2).Y = -kMax;
-  const Operand b = DescribeOperand(2);
-  EXPECT_EQ(reasonOf([] { MoveItem(1, 1, 0); }), "not abandoned");
-  EXPECT_EQ(reasonOf([] { MoveItem(1, 1, 0); }), placeReason);
-  EXPECT_EQ(reasonOf([&] { PlaceOperand(b, 0, -2); }), placeReason);
-  EXPECT_EQ(reasonOf([&] { PlaceOperandMarked(b, 0, -2, {}); }), placeReason);
-  EXPECT_EQ(reasonOf([] { TakeOperatorItem(kMax + 1, 0, 1, 1); }), placeReason);
-  EXPECT_EQ(reasonOf([] { TakeOperatorItem(0, 0, 65536, 1); }), ReasonText(reason::kFormulaPartTooLarge));
+  StartSumHandler(engine);
+  Item(engine, 1).X = kMax - 1;
+  Item(engine, 2).Y = -kMax;
+  const Operand b = DescribeOperand(engine, 2);
+  EXPECT_EQ(reasonOf([&] { MoveItem(engine, 1, 1, 0); }), "not abandoned");
+  EXPECT_EQ(reasonOf([&] { MoveItem(engine, 1, 1, 0); }), placeReason);
+  EXPECT_EQ(reasonOf([&] { PlaceOperand(engine, b, 0, -2); }), placeReason);
+  EXPECT_EQ(reasonOf([&] { PlaceOperandMarked(engine, b, 0, -2, {}); }), placeReason);
+  EXPECT_EQ(reasonOf([&] { TakeOperatorItem(engine, kMax + 1, 0, 1, 1); }), placeReason);
+  EXPECT_EQ(reasonOf([&] { TakeOperatorItem(engine, 0, 0, 65536, 1); }), ReasonText(reason::kFormulaPartTooLarge));
 }
 
 }  // namespace

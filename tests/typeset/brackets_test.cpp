@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "base/abandon.h"
+#include "engine/engine.h"
 #include "tests/typeset/typeset_fixture.h"
 
 namespace orbalin {
@@ -43,33 +44,33 @@ TEST_F(Brackets, DelimitersAroundOneOperand) {
       {"x,[],", {{"x", 10, 0, 10, 10}, {"[", 0, 0, 10, 10}, {"]", 20, 0, 10, 10}}, {30, 10, 0, "[]"}, 4},
       {"x,{},", {{"x", 10, 0, 10, 10}, {"{", 0, 0, 10, 10}, {"}", 20, 0, 10, 10}}, {30, 10, 0, "{}"}, 4},
   };
-  for (const BracketCase& c : cases) ExpectLayout(c);
+  for (const BracketCase& c : cases) ExpectLayout(engine, c);
 }
 
 TEST_F(Brackets, DelimitersMarkTheirOperand) {
-  TypesetFormula("x,y,+,Dim,");
-  for (int k : {1, 2, 3}) EXPECT_EQ(Item(k).StyleTag, "R") << k;
-  EXPECT_EQ(Item(5).StyleTag, "");
+  TypesetFormula(engine, "x,y,+,Dim,");
+  for (int k : {1, 2, 3}) EXPECT_EQ(Item(engine, k).StyleTag, "R") << k;
+  EXPECT_EQ(Item(engine, 5).StyleTag, "");
 
-  TypesetFormula("x,p,q,+,nrm(1;2),");
-  EXPECT_EQ(Item(1).Reduced, 0);
-  for (int k : {2, 3, 4}) EXPECT_EQ(Item(k).Reduced, 1) << k;
-  EXPECT_EQ(Root().Width, 60);
+  TypesetFormula(engine, "x,p,q,+,nrm(1;2),");
+  EXPECT_EQ(Item(engine, 1).Reduced, 0);
+  for (int k : {2, 3, 4}) EXPECT_EQ(Item(engine, k).Reduced, 1) << k;
+  EXPECT_EQ(Root(engine).Width, 60);
 }
 
 TEST_F(Brackets, DelimitersTakeTheOperandsHeightAndMainLine) {
   // A two-row matrix (25 high, main line at 7) in the delimiters.
-  TypesetFormula("a,b,c,d,(2;2),cdi,");
-  const LayoutItem& left = Item(Typesetting.ItemCount - 1);
+  TypesetFormula(engine, "a,b,c,d,(2;2),cdi,");
+  const LayoutItem& left = Item(engine, engine.Typesetting.ItemCount - 1);
   EXPECT_EQ(left.Text, ",");
   EXPECT_EQ(left.Y, 7);
   EXPECT_EQ(left.Height, 25);
-  EXPECT_EQ(Root(), (RootBox{73, 25, 7, "matrix"}));
+  EXPECT_EQ(Root(engine), (RootBox{73, 25, 7, "matrix"}));
 }
 
 TEST_F(Brackets, FunctionApplication) {
-  const int g = MeasureText("sin");
-  const int f = MeasureText("f");
+  const int g = MeasureText(engine, "sin");
+  const int f = MeasureText(engine, "f");
   ASSERT_GT(g, 0);
   const BracketCase cases[] = {
       {"x,sin(),",
@@ -103,21 +104,21 @@ TEST_F(Brackets, FunctionApplication) {
        {g + 73, 25, 7, "sin()"},
        12},
   };
-  for (const BracketCase& c : cases) ExpectLayout(c);
+  for (const BracketCase& c : cases) ExpectLayout(engine, c);
 
-  TypesetFormula("x,(_),sin(),");
-  EXPECT_EQ(Item(1).Reduced, 1);
-  EXPECT_EQ(Item(Typesetting.ItemCount - 2).Owner, 0);
-  EXPECT_EQ(Item(Typesetting.ItemCount - 1).Owner, 0);
-  EXPECT_EQ(Item(Typesetting.ItemCount).StyleTag, "f()");
+  TypesetFormula(engine, "x,(_),sin(),");
+  EXPECT_EQ(Item(engine, 1).Reduced, 1);
+  EXPECT_EQ(Item(engine, engine.Typesetting.ItemCount - 2).Owner, 0);
+  EXPECT_EQ(Item(engine, engine.Typesetting.ItemCount - 1).Owner, 0);
+  EXPECT_EQ(Item(engine, engine.Typesetting.ItemCount).StyleTag, "f()");
 }
 
 // A call of a function inside a call of the same function: a power, a prime or order marks keep the
 // outer call's name in place and move everything after it, the inner call's name included.
 TEST_F(Brackets, NestedCallsOfOneFunctionKeepTheOuterName) {
   // name(name(x)) squared, g the name's width: the exponent after the outer name, the rest 10 on.
-  const auto squared = [](const std::string& name) {
-    const int g = MeasureText(name);
+  const auto squared = [&](const std::string& name) {
+    const int g = MeasureText(engine, name);
     return BracketCase{"x," + name + "()," + name + "(),2,^,",
                        {{"x", 2 * g + 30, 7, 10, 10},
                         {"2", g + 2, 0, 10, 10},
@@ -130,7 +131,7 @@ TEST_F(Brackets, NestedCallsOfOneFunctionKeepTheOuterName) {
                        {2 * g + 60, 17, 7, "^"},
                        11};
   };
-  const int g = MeasureText("f");
+  const int g = MeasureText(engine, "f");
   const BracketCase cases[] = {
       squared("sin"),
       squared("ln"),
@@ -159,7 +160,7 @@ TEST_F(Brackets, NestedCallsOfOneFunctionKeepTheOuterName) {
        {2 * g + 68, 17, 7, "d'(1;2)"},
        11},
   };
-  for (const BracketCase& c : cases) ExpectLayout(c);
+  for (const BracketCase& c : cases) ExpectLayout(engine, c);
 }
 
 // Brackets the painter writes as characters (up to two lines high) stand on the main line of what they
@@ -188,21 +189,22 @@ TEST_F(Brackets, SmallBracketsStandOnTheEnclosedMainLine) {
   };
   static const std::vector<std::string> kCharacters = {"(", ")", "[", "]", "{", "}", "l_flo", "r_flo", "l_cei", "r_cei"};
   for (const char* formula : formulas) {
-    TypesetFormula(formula);
+    TypesetFormula(engine, formula);
     int mainLine = -1;
     int brackets = 0;
-    for (int k = 1; k <= Typesetting.ItemCount; ++k) {
-      if (Item(k).Owner == Typesetting.OperandA && Item(k).Text == "1") mainLine = Item(k).Y;
+    for (int k = 1; k <= engine.Typesetting.ItemCount; ++k) {
+      if (Item(engine, k).Owner == engine.Typesetting.OperandA && Item(engine, k).Text == "1")
+        mainLine = Item(engine, k).Y;
     }
     ASSERT_GE(mainLine, 7) << formula;
-    for (int k = 1; k <= Typesetting.ItemCount; ++k) {
-      const LayoutItem& item = Item(k);
-      if (item.Owner != Typesetting.OperandA ||
+    for (int k = 1; k <= engine.Typesetting.ItemCount; ++k) {
+      const LayoutItem& item = Item(engine, k);
+      if (item.Owner != engine.Typesetting.OperandA ||
           std::find(kCharacters.begin(), kCharacters.end(), item.Text.str()) == kCharacters.end())
         continue;
       ++brackets;
       EXPECT_EQ(item.Y, mainLine) << formula << " " << item.Text.str();
-      EXPECT_EQ(item.Height, Document.LineUnit) << formula << " " << item.Text.str();
+      EXPECT_EQ(item.Height, engine.Document.LineUnit) << formula << " " << item.Text.str();
     }
     EXPECT_GE(brackets, 2) << formula;
   }
@@ -214,18 +216,18 @@ TEST_F(Brackets, ApplicationThatFitsTheWidthIsNotBroken) {
     int docWidth;
     const char* breakable;
   };
-  const int32_t savedWidth = Document.DocWidth;
+  const int32_t savedWidth = engine.Document.DocWidth;
   for (const Case& c : {Case{80, "n"}, Case{79, "y"}}) {
-    Document.DocWidth = c.docWidth;
-    TypesetFormula("x,sin(),");
-    EXPECT_EQ(Item(1).Breakable, c.breakable) << c.docWidth;
-    EXPECT_EQ(Item(3).Breakable, "y");  // the parentheses stay breakable
+    engine.Document.DocWidth = c.docWidth;
+    TypesetFormula(engine, "x,sin(),");
+    EXPECT_EQ(Item(engine, 1).Breakable, c.breakable) << c.docWidth;
+    EXPECT_EQ(Item(engine, 3).Breakable, "y");  // the parentheses stay breakable
   }
-  Document.DocWidth = savedWidth;
+  engine.Document.DocWidth = savedWidth;
 }
 
 TEST_F(Brackets, NamedBrackets) {
-  const int f = MeasureText("f");
+  const int f = MeasureText(engine, "f");
   const BracketCase cases[] = {
       {"x,f[],", {{"x", f + 10, 0, 10, 10}, {"[", f, 0, 10, 10}, {"]", f + 20, 0, 10, 10}, {"f", 0, 0, f, 10}},
        {f + 30, 10, 0, "f[]"}, 5},
@@ -243,7 +245,7 @@ TEST_F(Brackets, NamedBrackets) {
        {f + 73, 25, 7, "f{}"},
        12},
   };
-  for (const BracketCase& c : cases) ExpectLayout(c);
+  for (const BracketCase& c : cases) ExpectLayout(engine, c);
 }
 
 TEST_F(Brackets, Intervals) {
@@ -270,7 +272,7 @@ TEST_F(Brackets, Intervals) {
       // Mixed brackets without a shape hold their one operand, without a separator.
       {"a,(],", {{"a", 9, 0, 10, 10}, {"(", 0, 0, 10, 10}, {"]", 20, 0, 10, 10}}, {33, 10, 0, "interval"}, 5},
   };
-  for (const BracketCase& c : cases) ExpectLayout(c);
+  for (const BracketCase& c : cases) ExpectLayout(engine, c);
 }
 
 TEST_F(Brackets, GridShapeLimits) {
@@ -285,28 +287,26 @@ TEST_F(Brackets, GridShapeLimits) {
   };
   for (const Case& c : cases) {
     if (c.abandons) {
-      EXPECT_THROW(TypesetFormula(c.input), RenderAbandoned) << c.input;
+      EXPECT_THROW(TypesetFormula(engine, c.input), RenderAbandoned) << c.input;
     } else {
-      EXPECT_NO_THROW(TypesetFormula(c.input)) << c.input;
-      EXPECT_EQ(Typesetting.OperandA, 1) << c.input;
-      EXPECT_EQ(Item(1).Owner, 1) << c.input;
+      EXPECT_NO_THROW(TypesetFormula(engine, c.input)) << c.input;
+      EXPECT_EQ(engine.Typesetting.OperandA, 1) << c.input;
+      EXPECT_EQ(Item(engine, 1).Owner, 1) << c.input;
     }
   }
 }
 
 TEST_F(Brackets, MissingOperandsGiveEmptyCells) {
   // Two cells, one operand: the operand fills the last cell, the first is an empty box.
-  TypesetFormula("b,[1;2),");
-  EXPECT_EQ(Typesetting.OperandA, 1);
-  EXPECT_EQ(Drawn(), (std::vector<DrawnItem>{{"b", 19, 0, 10, 10},
-                                             {"[", 0, 0, 10, 10},
-                                             {")", 30, 0, 10, 10},
-                                             {",", 10, 0, 10, 10}}));
+  TypesetFormula(engine, "b,[1;2),");
+  EXPECT_EQ(engine.Typesetting.OperandA, 1);
+  EXPECT_EQ(Drawn(engine), (std::vector<DrawnItem>{
+                               {"b", 19, 0, 10, 10}, {"[", 0, 0, 10, 10}, {")", 30, 0, 10, 10}, {",", 10, 0, 10, 10}}));
   // No operand at all: the token is its own empty box and is not drawn.
-  TypesetFormula("-?,[1;2),");
-  EXPECT_EQ(Typesetting.OperandA, 2);
-  EXPECT_EQ(Item(2).Owner, 0);
-  EXPECT_EQ(Root().Width, 33);
+  TypesetFormula(engine, "-?,[1;2),");
+  EXPECT_EQ(engine.Typesetting.OperandA, 2);
+  EXPECT_EQ(Item(engine, 2).Owner, 0);
+  EXPECT_EQ(Root(engine).Width, 33);
 }
 
 }  // namespace

@@ -26,7 +26,7 @@ TEST_F(Derivatives, Subscripts) {
         {")", 40, 0, 10, 10}},
        {"x"}, {60, 17, 0, "dd(1;2)"}, "6", 7},
   };
-  for (const ConstructCase& c : cases) ExpectCase(c);
+  for (const ConstructCase& c : cases) ExpectCase(engine, c);
 }
 
 TEST_F(Derivatives, Quotients) {
@@ -79,7 +79,7 @@ TEST_F(Derivatives, Quotients) {
         {kPartial, 0, 10, 10, 10}, {kPartial, 0, 30, 10, 10}},
        {"2"}, {31, 42, 20, "diff"}, "", 6},
   };
-  for (const ConstructCase& c : cases) ExpectCase(c);
+  for (const ConstructCase& c : cases) ExpectCase(engine, c);
 }
 
 TEST_F(Derivatives, OrderMarks) {
@@ -93,8 +93,13 @@ TEST_F(Derivatives, OrderMarks) {
   };
   for (const MarkCase& c : cases) {
     // The expression is a function box named f; it is lowered so the mark sits above its main line.
-    ExpectCase({std::string("f,") + c.order + ",d'(1;2),", ShapeNode(1, 10, 10, 0, "f()"),
-                {{"f", 0, 7, 10, 10}, {c.mark, 11, 0, 10, 10}}, {c.mark}, {c.width, 17, 7, "d'(1;2)"}, "", 3});
+    ExpectCase(engine, {std::string("f,") + c.order + ",d'(1;2),",
+                        ShapeNode(1, 10, 10, 0, "f()"),
+                        {{"f", 0, 7, 10, 10}, {c.mark, 11, 0, 10, 10}},
+                        {c.mark},
+                        {c.width, 17, 7, "d'(1;2)"},
+                        "",
+                        3});
   }
   const ConstructCase others[] = {
       // An expression whose main line is low enough keeps its place and the mark is raised to it.
@@ -120,13 +125,13 @@ TEST_F(Derivatives, OrderMarks) {
        {{"f", 0, 7, 10, 10}, {"-1", 19, 0, 20, 10}, {"(", 11, 0, 10, 10}, {")", 41, 0, 10, 10}}, {"-1", "(", ")"},
        {46, 17, 7, "d'(1;2)"}, "", 5},
   };
-  for (const ConstructCase& c : others) ExpectCase(c);
+  for (const ConstructCase& c : others) ExpectCase(engine, c);
 }
 
 TEST_F(Derivatives, MissingOperandsStillGiveOneBox) {
   for (const char* input : {"x,dd(1;2),", "x,d'(1;2),", "x,df(1;2),", "x,dp(1;3),", "dd(1;2),df(1;2),",
                             "x,y,dp(1;3),"}) {
-    ExpectOneBox(input);
+    ExpectOneBox(engine, input);
   }
 }
 

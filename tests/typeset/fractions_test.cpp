@@ -1,6 +1,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/engine.h"
 #include "engine/state/document_state.h"
 #include "tests/typeset/construct_cases.h"
 #include "tests/typeset/wide_drawing_fixture.h"
@@ -23,9 +24,9 @@ TEST_F(Fractions, BuiltUpFractions) {
        {{"a", 0, 0, 10, 10}, {"b", 0, 21, 10, 10}, {"/", 0, 11, 9, 10}, {"c", 1, 42, 10, 10}, {"/", 0, 32, 11, 10}},
        {}, {14, 52, 31, "/"}, "", 5},
   };
-  for (const ConstructCase& c : cases) ExpectCase(c);
-  TypesetFormula("a,b,/,");
-  EXPECT_EQ(BreakMarks(), "nny");
+  for (const ConstructCase& c : cases) ExpectCase(engine, c);
+  TypesetFormula(engine, "a,b,/,");
+  EXPECT_EQ(BreakMarks(engine), "nny");
 }
 
 TEST_F(Fractions, TooWideFractionGoesInline) {
@@ -39,16 +40,16 @@ TEST_F(Fractions, TooWideFractionGoesInline) {
       {30, {{"abc", 0, 0, 30, 10}, {"b", 10, 21, 10, 10}, {"/", 0, 11, 29, 10}}, {32, 31, 10, "/"}},
   };
   for (const WidthCase& c : cases) {
-    Document.BreakWidth = c.breakWidth;
-    TypesetFormula("abc,b,/,");
-    EXPECT_EQ(Drawn(), c.drawn) << c.breakWidth;
-    EXPECT_EQ(Root(), c.root) << c.breakWidth;
+    engine.Document.BreakWidth = c.breakWidth;
+    TypesetFormula(engine, "abc,b,/,");
+    EXPECT_EQ(Drawn(engine), c.drawn) << c.breakWidth;
+    EXPECT_EQ(Root(engine), c.root) << c.breakWidth;
   }
 }
 
 TEST_F(Fractions, MissingOperandsStillGiveOneBox) {
   for (const char* input : {"x,/,", "x,root(),y,/,"}) {
-    ExpectOneBox(input);
+    ExpectOneBox(engine, input);
   }
 }
 

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "base/abandon.h"
+#include "engine/engine.h"
 #include "tests/typeset/construct_cases.h"
 
 namespace orbalin {
@@ -12,11 +13,11 @@ class ListsSystems : public TypesetFixture {
  protected:
   void SetUp() override {
     TypesetFixture::SetUp();
-    savedDocWidth_ = Document.DocWidth;
-    Document.DocWidth = 400;
+    savedDocWidth_ = engine.Document.DocWidth;
+    engine.Document.DocWidth = 400;
   }
   void TearDown() override {
-    Document.DocWidth = savedDocWidth_;
+    engine.Document.DocWidth = savedDocWidth_;
     TypesetFixture::TearDown();
   }
 
@@ -25,16 +26,17 @@ class ListsSystems : public TypesetFixture {
 };
 
 // Texts of the root's items drawn as a right-margin equation number, in index order.
-std::vector<std::string> GreenTexts() {
+std::vector<std::string> GreenTexts(orbalin::Engine& engine) {
   std::vector<std::string> texts;
-  for (int k = 1; k <= Typesetting.ItemCount; ++k) {
-    if (Item(k).Owner == Typesetting.OperandA && Item(k).StyleTag.str() == "nfr") texts.push_back(Item(k).Text);
+  for (int k = 1; k <= engine.Typesetting.ItemCount; ++k) {
+    if (Item(engine, k).Owner == engine.Typesetting.OperandA && Item(engine, k).StyleTag.str() == "nfr")
+      texts.push_back(Item(engine, k).Text);
   }
   return texts;
 }
 
 TEST_F(ListsSystems, ListsJoinOnTheMainLineWithTheirSeparator) {
-  const auto metric = [] { Node(1).MetricTag = " 3"; };
+  const auto metric = [&](orbalin::Engine& engine) { Node(engine, 1).MetricTag = " 3"; };
   const ConstructCase cases[] = {
       {"a,b,&h,", metric, {{"a", 0, 0, 10, 10}, {"b", 20, 0, 10, 10}, {",", 10, 0, 10, 10}}, {}, {30, 10, 0, ","}, "", 3},
       {"a,b,&hi,", metric, {{"a", 0, 0, 10, 10}, {"b", 20, 0, 10, 10}, {",", 10, 0, 10, 10}}, {}, {30, 10, 0, ","}, "", 3},
@@ -49,7 +51,7 @@ TEST_F(ListsSystems, ListsJoinOnTheMainLineWithTheirSeparator) {
        "",
        3},
   };
-  for (const ConstructCase& c : cases) ExpectCase(c);
+  for (const ConstructCase& c : cases) ExpectCase(engine, c);
 }
 
 TEST_F(ListsSystems, StackedBreakCentresTheNarrowerPart) {
@@ -61,9 +63,9 @@ TEST_F(ListsSystems, StackedBreakCentresTheNarrowerPart) {
       {"a,b,&v,", ShapeNode(1, 17, 10, 0), {{"a", 0, 0, 10, 10}, {"b", 4, 18, 10, 10}}, {}, {17, 28, 28, "&v"}, "", 3},
       // The lower part wider: the upper one moves; the gap is taken below the upper part's height.
       {"a,b,&v,",
-       [] {
-         ShapeNode(1, 10, 20, 5)();
-         ShapeNode(2, 19, 10, 0, "+", " 4")();
+       [&](orbalin::Engine& engine) {
+         ShapeNode(1, 10, 20, 5)(engine);
+         ShapeNode(2, 19, 10, 0, "+", " 4")(engine);
        },
        {{"a", 4, 0, 10, 10}, {"b", 0, 28, 10, 10}},
        {},
@@ -71,7 +73,7 @@ TEST_F(ListsSystems, StackedBreakCentresTheNarrowerPart) {
        "",
        3},
   };
-  for (const ConstructCase& c : cases) ExpectCase(c);
+  for (const ConstructCase& c : cases) ExpectCase(engine, c);
 }
 
 TEST_F(ListsSystems, EquationNumbers) {
@@ -93,7 +95,7 @@ TEST_F(ListsSystems, EquationNumbers) {
        5},
       // The number follows the formula where the drawing is too narrow; the box grows past it.
       {"x,n,\\Nfr,",
-       [] { Document.DocWidth = 30; },
+       [&](orbalin::Engine& engine) { engine.Document.DocWidth = 30; },
        {{"x", 0, 0, 10, 10}, {"n", 30, 0, 10, 10}, {"(", 20, 0, 10, 10}, {")", 40, 0, 10, 10}},
        {},
        {50, 10, 0, "\\Nfr"},
@@ -115,11 +117,11 @@ TEST_F(ListsSystems, EquationNumbers) {
        5},
   };
   for (const ConstructCase& c : cases) {
-    ExpectCase(c);
+    ExpectCase(engine, c);
     // Only the right-margin number and its parentheses are drawn in green.
     const std::vector<std::string> green =
         c.input == "x,n,\\Nfr," ? std::vector<std::string>{"n", "(", ")"} : std::vector<std::string>{};
-    EXPECT_EQ(GreenTexts(), green) << c.input;
+    EXPECT_EQ(GreenTexts(engine), green) << c.input;
   }
 }
 
@@ -177,7 +179,7 @@ TEST_F(ListsSystems, SystemsGrowInsteadOfNesting) {
        "",
        10},
   };
-  for (const ConstructCase& c : cases) ExpectCase(c);
+  for (const ConstructCase& c : cases) ExpectCase(engine, c);
 }
 
 TEST_F(ListsSystems, MergingSystemsHidesOnlyTheirOwnBraces) {
@@ -211,13 +213,13 @@ TEST_F(ListsSystems, MergingSystemsHidesOnlyTheirOwnBraces) {
        "",
        13},
   };
-  for (const ConstructCase& c : cases) ExpectCase(c);
+  for (const ConstructCase& c : cases) ExpectCase(engine, c);
 }
 
 // On a text line the run has the drawing width less what its line takes besides it (the text before it
 // and the gap after it): the number ends 20 pixels inside that room, and the box reaches its edge.
 TEST_F(ListsSystems, RightMarginNumberEndsInsideTheRoomOfItsLine) {
-  Document.WidthBesideRun = 80;  // DocWidth 400: a room of 320
+  engine.Document.WidthBesideRun = 80;  // DocWidth 400: a room of 320
   const ConstructCase c = {"x,n,\\Nfr,",
                            nullptr,
                            {{"x", 0, 0, 10, 10}, {"n", 280, 0, 10, 10}, {"(", 270, 0, 10, 10}, {")", 290, 0, 10, 10}},
@@ -225,8 +227,8 @@ TEST_F(ListsSystems, RightMarginNumberEndsInsideTheRoomOfItsLine) {
                            {320, 10, 0, "\\Nfr"},
                            "",
                            5};
-  ExpectCase(c);
-  Document.WidthBesideRun = 0;
+  ExpectCase(engine, c);
+  engine.Document.WidthBesideRun = 0;
 }
 
 TEST_F(ListsSystems, RightMarginNumbersStayAtTheMarginInASystem) {
@@ -242,26 +244,42 @@ TEST_F(ListsSystems, RightMarginNumbersStayAtTheMarginInASystem) {
                            {410, 35, 10, "{"},
                            "",
                            8};
-  ExpectCase(c);
+  ExpectCase(engine, c);
 }
 
 TEST_F(ListsSystems, SizesBeyondSixteenBitsAbandonTheRender) {
   const struct {
     const char* input;
-    std::function<void()> shape;
+    std::function<void(orbalin::Engine&)> shape;
   } cases[] = {
       // The brace, then only the box's height, passes 65535.
-      {"a,b,&e,", [] { ShapeNode(1, 10, 40000, 0)(); ShapeNode(2, 10, 30000, 0)(); }},
-      {"a,b,&e,", [] { ShapeNode(1, 10, 32761, 0)(); ShapeNode(2, 10, 32761, 0)(); }},
-      {"a,b,&v,", [] { ShapeNode(1, 10, 30000, 0)(); ShapeNode(2, 10, 36000, 0)(); }},
-      {"a,b,&h,", [] { ShapeNode(1, 40000, 10, 0)(); ShapeNode(2, 30000, 10, 0)(); }},
+      {"a,b,&e,",
+       [&](orbalin::Engine& engine) {
+         ShapeNode(1, 10, 40000, 0)(engine);
+         ShapeNode(2, 10, 30000, 0)(engine);
+       }},
+      {"a,b,&e,",
+       [&](orbalin::Engine& engine) {
+         ShapeNode(1, 10, 32761, 0)(engine);
+         ShapeNode(2, 10, 32761, 0)(engine);
+       }},
+      {"a,b,&v,",
+       [&](orbalin::Engine& engine) {
+         ShapeNode(1, 10, 30000, 0)(engine);
+         ShapeNode(2, 10, 36000, 0)(engine);
+       }},
+      {"a,b,&h,",
+       [&](orbalin::Engine& engine) {
+         ShapeNode(1, 40000, 10, 0)(engine);
+         ShapeNode(2, 30000, 10, 0)(engine);
+       }},
       {"a,b,\\Nfl,", ShapeNode(2, 65500, 10, 0)},
       {"a,b,\\Nfr,", ShapeNode(2, 65530, 10, 0)},
   };
   for (const auto& c : cases) {
-    TokenizeFormula(c.input);
-    c.shape();
-    EXPECT_THROW(ReduceFormula(), RenderAbandoned) << c.input;
+    TokenizeFormula(engine, c.input);
+    c.shape(engine);
+    EXPECT_THROW(ReduceFormula(engine), RenderAbandoned) << c.input;
   }
 }
 

@@ -2,6 +2,7 @@
 #include <string>
 
 #include "base/abandon.h"
+#include "engine/engine.h"
 #include "tests/typeset/typeset_fixture.h"
 
 namespace orbalin {
@@ -20,27 +21,28 @@ TEST_F(MalformedConstructs, AnySequenceEndsWithARootOrAbandons) {
       "sin()", "+",    "{}"};
   const int words = sizeof(vocabulary) / sizeof(vocabulary[0]);
   std::mt19937 random(11);
-  const int32_t savedDocWidth = Document.DocWidth;
-  Document.DocWidth = 300;
+  const int32_t savedDocWidth = engine.Document.DocWidth;
+  engine.Document.DocWidth = 300;
   int finished = 0;
   for (int round = 0; round < 600; ++round) {
     std::string text;
     const int tokens = 1 + static_cast<int>(random() % 14);
     for (int i = 0; i < tokens; ++i) text += std::string(vocabulary[random() % words]) + ",";
     try {
-      TypesetFormula(text);
+      TypesetFormula(engine, text);
     } catch (const RenderAbandoned&) {
       continue;
     }
     ++finished;
-    EXPECT_GE(Typesetting.OperandA, 1) << text;
-    EXPECT_LE(Typesetting.OperandA, Typesetting.TokenCount) << text;
-    EXPECT_LE(Typesetting.ItemCount, kRunCapacity) << text;
-    for (int k = 1; k <= Typesetting.ItemCount; ++k) EXPECT_LE(Item(k).Owner, Typesetting.TokenCount) << text;
+    EXPECT_GE(engine.Typesetting.OperandA, 1) << text;
+    EXPECT_LE(engine.Typesetting.OperandA, engine.Typesetting.TokenCount) << text;
+    EXPECT_LE(engine.Typesetting.ItemCount, kRunCapacity) << text;
+    for (int k = 1; k <= engine.Typesetting.ItemCount; ++k)
+      EXPECT_LE(Item(engine, k).Owner, engine.Typesetting.TokenCount) << text;
   }
   // Most sequences are laid out; only a negative space wider than its operand abandons.
   EXPECT_GT(finished, 550);
-  Document.DocWidth = savedDocWidth;
+  engine.Document.DocWidth = savedDocWidth;
 }
 
 }  // namespace

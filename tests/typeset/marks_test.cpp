@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "base/abandon.h"
+#include "engine/engine.h"
 #include "tests/typeset/construct_cases.h"
 
 namespace orbalin {
@@ -34,29 +35,30 @@ TEST_F(Marks, AccentsUnderlinesAndPrimes) {
       {"x,\\'',", nullptr, {{"x", 0, 0, 10, 10}, {"\\''", 10, 0, 6, 10}}, {}, {16, 10, 0, ""}, "", 2},
       {"x,\\''',", kTallX, {{"x", 0, 0, 10, 10}, {"\\'''", 10, 0, 10, 10}}, {}, {20, 20, 10, "^"}, " 8", 2},
   };
-  for (const ConstructCase& c : cases) ExpectCase(c);
+  for (const ConstructCase& c : cases) ExpectCase(engine, c);
 }
 
 TEST_F(Marks, PrimeOfAFunctionStandsBetweenNameAndArgument) {
   for (const char* function : {"x,sin(),", "a,b,+,f(),"}) {
-    TypesetFormula(function);
-    const std::vector<DrawnItem> plain = Drawn();
-    const RootBox plainRoot = Root();
+    TypesetFormula(engine, function);
+    const std::vector<DrawnItem> plain = Drawn(engine);
+    const RootBox plainRoot = Root(engine);
     const std::string name = Copy(plainRoot.Tag, 1, Length(plainRoot.Tag) - 2);
 
-    TypesetFormula(std::string(function) + "\\',");
+    TypesetFormula(engine, std::string(function) + "\\',");
     std::vector<DrawnItem> expected;
     for (DrawnItem item : plain) {
       if (item.Text != name) item.X += 4;
       expected.push_back(item);
     }
-    std::vector<DrawnItem> drawn = Drawn();
-    const DrawnItem prime{"\\'", MeasureText(name), 0, 4, 10};
+    std::vector<DrawnItem> drawn = Drawn(engine);
+    const DrawnItem prime{"\\'", MeasureText(engine, name), 0, 4, 10};
     const auto found = std::find(drawn.begin(), drawn.end(), prime);
     ASSERT_NE(found, drawn.end()) << function;
     drawn.erase(found);
     EXPECT_EQ(drawn, expected) << function;
-    EXPECT_EQ(Root(), (RootBox{plainRoot.Width + 4, plainRoot.Height, plainRoot.LineTop, plainRoot.Tag})) << function;
+    EXPECT_EQ(Root(engine), (RootBox{plainRoot.Width + 4, plainRoot.Height, plainRoot.LineTop, plainRoot.Tag}))
+        << function;
   }
 }
 
@@ -71,7 +73,7 @@ TEST_F(Marks, FontMarksAndSpacing) {
       {"abc,\\spcno2,", nullptr, {{"abc", 0, 0, 30, 10}}, {}, {10, 10, 0, ""}, "", 2},
       {"abc,\\spcno3,", nullptr, {{"abc", 0, 0, 30, 10}}, {}, {0, 10, 0, ""}, "", 2},
   };
-  for (const ConstructCase& c : cases) ExpectCase(c);
+  for (const ConstructCase& c : cases) ExpectCase(engine, c);
 }
 
 TEST_F(Marks, FontMarkGoesToTheOperandsLastItem) {
@@ -81,10 +83,10 @@ TEST_F(Marks, FontMarkGoesToTheOperandsLastItem) {
     const char* fontTag;
   } cases[] = {{"x,\\g,", "x", "\\g"}, {"abc,\\gt,", "abc", "\\gt"}, {"a,b,+,\\g,", "+", "\\g"}};
   for (const auto& c : cases) {
-    TypesetFormula(c.input);
+    TypesetFormula(engine, c.input);
     std::vector<std::string> marked;
-    for (int k = 1; k <= Typesetting.ItemCount; ++k) {
-      if (Item(k).FontTag.str() == c.fontTag) marked.push_back(Item(k).Text);
+    for (int k = 1; k <= engine.Typesetting.ItemCount; ++k) {
+      if (Item(engine, k).FontTag.str() == c.fontTag) marked.push_back(Item(engine, k).Text);
     }
     EXPECT_EQ(marked, std::vector<std::string>{c.marked}) << c.input;
   }
@@ -135,7 +137,7 @@ TEST_F(Marks, BarsAndSignsBeforeTheOperand) {
       {"x,|-.,", nullptr, {{"x", 10, 0, 10, 10}, {"|-", 0, 0, 10, 10}}, {}, {20, 10, 0, "|-."}, "", 3},
       {"x,-|.,", kTallX, {{"x", 10, 0, 10, 10}, {"-|", 0, 10, 10, 10}}, {}, {20, 20, 10, "-|."}, " 8", 3},
   };
-  for (const ConstructCase& c : cases) ExpectCase(c);
+  for (const ConstructCase& c : cases) ExpectCase(engine, c);
 }
 
 TEST_F(Marks, FactorialsAndQuantifiers) {
@@ -165,12 +167,12 @@ TEST_F(Marks, FactorialsAndQuantifiers) {
       {"x,cE(),", nullptr, {{"x", 12, 0, 10, 10}, {"cE", 0, 0, 12, 10}}, {}, {22, 15, 0, "cE"}, "", 2},
       {"x,cA(),", kTallX, {{"x", 12, 0, 10, 10}, {"cA", 0, 0, 12, 20}}, {}, {22, 25, 10, "cA"}, " 8", 2},
   };
-  for (const ConstructCase& c : cases) ExpectCase(c);
+  for (const ConstructCase& c : cases) ExpectCase(engine, c);
 }
 
 TEST_F(Marks, WidthsBelowZeroAbandonTheRender) {
   const char* inputs[] = {"x,\\spcno2,", "ab,\\spcno3,"};
-  for (const char* input : inputs) EXPECT_THROW(TypesetFormula(input), RenderAbandoned) << input;
+  for (const char* input : inputs) EXPECT_THROW(TypesetFormula(engine, input), RenderAbandoned) << input;
 }
 
 TEST_F(Marks, BarOverAnOperandNarrowerThanThreePixelsIsEmpty) {
@@ -180,23 +182,23 @@ TEST_F(Marks, BarOverAnOperandNarrowerThanThreePixelsIsEmpty) {
       {"x,~,", ShapeNode(1, 3, 10, 0), {{"x", 0, 6, 10, 10}, {"-", 0, -2, 0, 10}}, {}, {3, 14, 6, "~"}, "", 3},
       {"x,~,", ShapeNode(1, 4, 10, 0), {{"x", 0, 6, 10, 10}, {"-", 0, -2, 1, 10}}, {}, {4, 14, 6, "~"}, "", 3},
   };
-  for (const ConstructCase& c : cases) ExpectCase(c);
+  for (const ConstructCase& c : cases) ExpectCase(engine, c);
 }
 
 TEST_F(Marks, MarksWithoutAnOperandStayWithinTheFormula) {
   // Text that is not a well-formed postfix string: the mark takes an empty box as its operand.
-  TypesetFormula("\\v,\\_,");
-  EXPECT_EQ(Typesetting.OperandA, 1);
-  EXPECT_EQ(Root(), (RootBox{0, 30, 10, ""}));
+  TypesetFormula(engine, "\\v,\\_,");
+  EXPECT_EQ(engine.Typesetting.OperandA, 1);
+  EXPECT_EQ(Root(engine), (RootBox{0, 30, 10, ""}));
   // A bar over nothing is empty, and a negative space leaves nothing behind.
-  TypesetFormula("~,");
-  TypesetFormula("~,a,+,");
-  EXPECT_EQ(Drawn(), (std::vector<DrawnItem>{{"a", 10, 6, 10, 10}, {"+", 0, 6, 10, 10}, {"-", 0, -2, 0, 10}}));
-  TypesetFormula("\\spcno3,a,+,");
-  EXPECT_EQ(Drawn(), (std::vector<DrawnItem>{{"a", 10, 0, 10, 10}, {"+", 0, 0, 10, 10}}));
-  TypesetFormula("-.,!(),");
-  EXPECT_EQ(Typesetting.OperandA, 1);
-  EXPECT_EQ(Drawn(), (std::vector<DrawnItem>{{"!", 10, 0, 10, 10}, {"-.", 0, 0, 10, 10}}));
+  TypesetFormula(engine, "~,");
+  TypesetFormula(engine, "~,a,+,");
+  EXPECT_EQ(Drawn(engine), (std::vector<DrawnItem>{{"a", 10, 6, 10, 10}, {"+", 0, 6, 10, 10}, {"-", 0, -2, 0, 10}}));
+  TypesetFormula(engine, "\\spcno3,a,+,");
+  EXPECT_EQ(Drawn(engine), (std::vector<DrawnItem>{{"a", 10, 0, 10, 10}, {"+", 0, 0, 10, 10}}));
+  TypesetFormula(engine, "-.,!(),");
+  EXPECT_EQ(engine.Typesetting.OperandA, 1);
+  EXPECT_EQ(Drawn(engine), (std::vector<DrawnItem>{{"!", 10, 0, 10, 10}, {"-.", 0, 0, 10, 10}}));
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include "base/abandon.h"
 #include "engine/document/layout.h"
+#include "engine/engine.h"
 #include "tests/typeset/typeset_fixture.h"
 
 namespace orbalin {
@@ -50,12 +51,12 @@ TEST_F(Grids, Matrices) {
        {96, 25, 7, "matrix"},
        14},
   };
-  for (const GridCase& c : cases) ExpectLayout(c);
+  for (const GridCase& c : cases) ExpectLayout(engine, c);
 }
 
 TEST_F(Grids, FunctionsOfSeveralArguments) {
-  const int g = MeasureText("f") + 2;
-  const int t = MeasureText("T") + 2;
+  const int g = MeasureText(engine, "f") + 2;
+  const int t = MeasureText(engine, "T") + 2;
   const GridCase cases[] = {
       {"a,b,c,f(1;3),",
        {{"a", g + 14, 0, 10, 10},
@@ -84,14 +85,14 @@ TEST_F(Grids, FunctionsOfSeveralArguments) {
       {"i,(_),j,(^),T(1;2),", {{"i", t, 14, 10, 10}, {"j", t, 0, 10, 10}, {"T", 0, 7, t, 10}}, {t + 10, 26, 7, "matrix"},
        8},
   };
-  for (const GridCase& c : cases) ExpectLayout(c);
+  for (const GridCase& c : cases) ExpectLayout(engine, c);
 
-  TypesetFormula("a,b,c,f(1;3),");
-  EXPECT_EQ(Item(Typesetting.ItemCount).Reduced, 1);  // the commas are small
-  TypesetFormula("i,(_),j,(^),x,f(1;3),");
-  EXPECT_EQ(Item(1).Reduced, 1);
-  EXPECT_EQ(Item(3).Reduced, 1);
-  EXPECT_EQ(Item(5).Reduced, 0);
+  TypesetFormula(engine, "a,b,c,f(1;3),");
+  EXPECT_EQ(Item(engine, engine.Typesetting.ItemCount).Reduced, 1);  // the commas are small
+  TypesetFormula(engine, "i,(_),j,(^),x,f(1;3),");
+  EXPECT_EQ(Item(engine, 1).Reduced, 1);
+  EXPECT_EQ(Item(engine, 3).Reduced, 1);
+  EXPECT_EQ(Item(engine, 5).Reduced, 0);
 }
 
 TEST_F(Grids, Tables) {
@@ -135,12 +136,12 @@ TEST_F(Grids, Tables) {
        {36, 22, 0, "tablica"},
        7},
   };
-  for (const GridCase& c : cases) ExpectLayout(c);
+  for (const GridCase& c : cases) ExpectLayout(engine, c);
 }
 
 TEST_F(Grids, ListsInBracesAndSquareBrackets) {
-  const int g = MeasureText("f") + 2;
-  const int tab = MeasureText("Tab") + 2;
+  const int g = MeasureText(engine, "f") + 2;
+  const int tab = MeasureText(engine, "Tab") + 2;
   const GridCase cases[] = {
       // A system of two equations: braces as high as both rows with the gap.
       {"a,b,{2;1},", {{"a", 9, 0, 10, 10}, {"b", 9, 15, 10, 10}, {"{", 0, 0, 10, 25}, {"}", 20, 0, 10, 25}},
@@ -173,18 +174,18 @@ TEST_F(Grids, ListsInBracesAndSquareBrackets) {
       // Marked brackets have no shape: one operand in brackets.
       {"a,[_],", {{"a", 9, 0, 10, 10}, {"[", 0, 0, 10, 10}, {"]", 20, 0, 10, 10}}, {33, 10, 0, "matrix"}, 5},
   };
-  for (const GridCase& c : cases) ExpectLayout(c);
-  TypesetFormula("i,(_),a,b,{1;3},");
-  EXPECT_EQ(Item(1).Reduced, 0);
+  for (const GridCase& c : cases) ExpectLayout(engine, c);
+  TypesetFormula(engine, "i,(_),a,b,{1;3},");
+  EXPECT_EQ(Item(engine, 1).Reduced, 0);
 }
 
 // The operators drawn in the formula at which the layout may still break an over-wide line.
-std::vector<std::string> BreakableOperators() {
+std::vector<std::string> BreakableOperators(orbalin::Engine& engine) {
   const std::vector<std::string> operators = BreakOperators();
   std::vector<std::string> texts;
-  for (int k = 1; k <= Typesetting.ItemCount; ++k) {
-    const LayoutItem& item = Item(k);
-    if (item.Owner == Typesetting.OperandA && item.Breakable.str() != "n" &&
+  for (int k = 1; k <= engine.Typesetting.ItemCount; ++k) {
+    const LayoutItem& item = Item(engine, k);
+    if (item.Owner == engine.Typesetting.OperandA && item.Breakable.str() != "n" &&
         std::find(operators.begin(), operators.end(), item.Text.str()) != operators.end())
       texts.push_back(item.Text);
   }
@@ -215,20 +216,20 @@ TEST_F(Grids, StackedRowsAreNeverBrokenInside) {
       {"a,b,+,c,f(1;2),", {"+"}},
   };
   for (const auto& c : cases) {
-    TypesetFormula(c.formula);
-    EXPECT_EQ(BreakableOperators(), c.breakable) << c.formula;
+    TypesetFormula(engine, c.formula);
+    EXPECT_EQ(BreakableOperators(engine), c.breakable) << c.formula;
   }
 }
 
 TEST_F(Grids, ShapesBeyondTheGridAbandon) {
   for (const char* input : {"a,(101;1),", "a,f(1;101),", "a,Tab(200;2),", "a,{1;101},", "a,[101;1],"}) {
-    EXPECT_THROW(TypesetFormula(input), RenderAbandoned) << input;
+    EXPECT_THROW(TypesetFormula(engine, input), RenderAbandoned) << input;
   }
   // A hundred by a hundred cells with too few operands: empty cells, nothing outside the tables.
-  EXPECT_NO_THROW(TypesetFormula("a,b,(100;100),"));
-  EXPECT_EQ(Typesetting.OperandA, 1);
-  EXPECT_EQ(Item(1).Owner, 1);
-  EXPECT_EQ(Item(2).Owner, 1);
+  EXPECT_NO_THROW(TypesetFormula(engine, "a,b,(100;100),"));
+  EXPECT_EQ(engine.Typesetting.OperandA, 1);
+  EXPECT_EQ(Item(engine, 1).Owner, 1);
+  EXPECT_EQ(Item(engine, 2).Owner, 1);
 }
 
 // Random well-formed formulas of the bracket and grid constructs, operands named v1, v2, ... in order.
@@ -300,12 +301,13 @@ TEST_F(Grids, RandomNestingKeepsEveryOperandInsideTheBox) {
   for (unsigned seed = 1; seed <= 300; ++seed) {
     GridFormulaGenerator generator(seed);
     const std::string formula = generator.Expression(4);
-    TypesetFormula(formula);
-    ASSERT_EQ(Typesetting.OperandA, 1) << formula;
-    for (int node = 2; node <= Typesetting.TokenCount; ++node) ASSERT_EQ(Node(node).Kind, '*') << formula;
-    const RootBox root = Root();
+    TypesetFormula(engine, formula);
+    ASSERT_EQ(engine.Typesetting.OperandA, 1) << formula;
+    for (int node = 2; node <= engine.Typesetting.TokenCount; ++node)
+      ASSERT_EQ(Node(engine, node).Kind, '*') << formula;
+    const RootBox root = Root(engine);
     int operand = 0;
-    for (const DrawnItem& item : Drawn()) {
+    for (const DrawnItem& item : Drawn(engine)) {
       EXPECT_GE(item.X, 0) << formula << " " << item;
       EXPECT_GE(item.Y, 0) << formula << " " << item;
       EXPECT_LE(item.X + item.Width, root.Width) << formula << " " << item;
@@ -329,14 +331,15 @@ TEST_F(Grids, TokenSoupsWithTooFewOperandsStayInTheirRow) {
     std::string text;
     const int tokens = 1 + static_cast<int>(random() % 14);
     for (int i = 0; i < tokens; ++i) text += std::string(vocabulary[random() % kWords]) + ",";
-    ASSERT_NO_THROW(TypesetFormula(text)) << text;
-    EXPECT_GE(Typesetting.OperandA, 1) << text;
-    EXPECT_LE(Typesetting.OperandA, Typesetting.TokenCount) << text;
-    if (Typesetting.TokenCount > 1) {
-      EXPECT_EQ(Node(Typesetting.OperandA).Kind, 'm') << text;  // a single token is drawn as its text
+    ASSERT_NO_THROW(TypesetFormula(engine, text)) << text;
+    EXPECT_GE(engine.Typesetting.OperandA, 1) << text;
+    EXPECT_LE(engine.Typesetting.OperandA, engine.Typesetting.TokenCount) << text;
+    if (engine.Typesetting.TokenCount > 1) {
+      EXPECT_EQ(Node(engine, engine.Typesetting.OperandA).Kind, 'm') << text;  // a single token is drawn as its text
     }
-    EXPECT_GE(Typesetting.ItemCount, Typesetting.TokenCount) << text;
-    for (int k = 1; k <= Typesetting.ItemCount; ++k) EXPECT_LE(Item(k).Owner, Typesetting.TokenCount) << text;
+    EXPECT_GE(engine.Typesetting.ItemCount, engine.Typesetting.TokenCount) << text;
+    for (int k = 1; k <= engine.Typesetting.ItemCount; ++k)
+      EXPECT_LE(Item(engine, k).Owner, engine.Typesetting.TokenCount) << text;
   }
 }
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "base/abandon.h"
+#include "engine/engine.h"
 #include "tests/typeset/typeset_fixture.h"
 
 namespace orbalin {
@@ -13,18 +14,18 @@ namespace {
 using OperandIndex = TypesetFixture;
 
 // What a description of Node must hold, read off the records: items 1..ItemCount owned by it, in order.
-std::vector<uint16_t> ItemsOwnedBy(int node) {
+std::vector<uint16_t> ItemsOwnedBy(orbalin::Engine& engine, int node) {
   std::vector<uint16_t> items;
-  for (int k = 1; k <= Typesetting.ItemCount; ++k) {
-    if (Item(k).Owner == node) items.push_back(static_cast<uint16_t>(k));
+  for (int k = 1; k <= engine.Typesetting.ItemCount; ++k) {
+    if (Item(engine, k).Owner == node) items.push_back(static_cast<uint16_t>(k));
   }
   return items;
 }
 
 // The node a one-operand search from operator node Index must find: the nearest box before it.
-int NearestBoxBefore(int index) {
+int NearestBoxBefore(orbalin::Engine& engine, int index) {
   for (int node = index - 1; node >= 1; --node) {
-    if (Node(node).Kind == 'm') return node;
+    if (Node(engine, node).Kind == 'm') return node;
   }
   return 0;
 }
@@ -48,18 +49,19 @@ TEST_F(OperandIndex, DescriptionsAndSearchesAgreeWithTheRecords) {
   for (int round = 0; round < 500; ++round) {
     const std::string text = RandomFormula(random);
     try {
-      TypesetFormula(text);
+      TypesetFormula(engine, text);
     } catch (const RenderAbandoned&) {
       continue;
     }
-    for (int node = 1; node <= Typesetting.TokenCount; ++node) {
-      EXPECT_EQ(DescribeOperand(static_cast<uint16_t>(node)).Items, ItemsOwnedBy(node)) << text << " node " << node;
+    for (int node = 1; node <= engine.Typesetting.TokenCount; ++node) {
+      EXPECT_EQ(DescribeOperand(engine, static_cast<uint16_t>(node)).Items, ItemsOwnedBy(engine, node))
+          << text << " node " << node;
     }
     // Searches from every operator position, last to first (each may turn an operator node into a box).
-    for (int index = Typesetting.TokenCount + 1; index >= 2; --index) {
-      const int expected = NearestBoxBefore(index);
-      Typesetting.TokenIndex = static_cast<uint16_t>(index);
-      EXPECT_EQ(OneOperandSearch().Node, expected) << text << " from " << index;
+    for (int index = engine.Typesetting.TokenCount + 1; index >= 2; --index) {
+      const int expected = NearestBoxBefore(engine, index);
+      engine.Typesetting.TokenIndex = static_cast<uint16_t>(index);
+      EXPECT_EQ(OneOperandSearch(engine).Node, expected) << text << " from " << index;
     }
   }
 }
@@ -71,18 +73,18 @@ struct RowContents {
   bool operator==(const RowContents& o) const { return Root == o.Root && Records == o.Records; }
 };
 
-RowContents ReadRow() {
-  RowContents row{Typesetting.OperandA, {}};
-  for (int k = 1; k <= Typesetting.ItemCount; ++k) {
-    const LayoutItem& item = Item(k);
+RowContents ReadRow(orbalin::Engine& engine) {
+  RowContents row{engine.Typesetting.OperandA, {}};
+  for (int k = 1; k <= engine.Typesetting.ItemCount; ++k) {
+    const LayoutItem& item = Item(engine, k);
     row.Records.push_back("item " + std::to_string(k) + " " + item.Text.str() + " owner " +
                           std::to_string(item.Owner) + " at " + std::to_string(item.X) + "," +
                           std::to_string(item.Y) + " size " + std::to_string(item.Width) + "x" +
                           std::to_string(item.Height) + " " + std::to_string(item.Reduced) + item.FontTag.str() +
                           "|" + item.StyleTag.str() + "|" + item.Breakable.str());
   }
-  for (int k = 1; k <= Typesetting.TokenCount; ++k) {
-    const FormulaNode& node = Node(k);
+  for (int k = 1; k <= engine.Typesetting.TokenCount; ++k) {
+    const FormulaNode& node = Node(engine, k);
     row.Records.push_back("node " + std::to_string(k) + " " + node.Kind + " " + std::to_string(node.Width) + "x" +
                           std::to_string(node.Height) + " line " + std::to_string(node.LineTop) + " " +
                           node.OperatorTag.str() + "|" + node.MetricTag.str());
@@ -90,12 +92,12 @@ RowContents ReadRow() {
   return row;
 }
 
-RowContents TypesetInFreshTables(const std::string& text) {
-  Typesetting.ReleaseTables();
-  Typesetting.CreateTables();
-  Typesetting.FormulaSlot = 1;
-  TypesetFormula(text);
-  return ReadRow();
+RowContents TypesetInFreshTables(orbalin::Engine& engine, const std::string& text) {
+  engine.Typesetting.ReleaseTables();
+  engine.Typesetting.CreateTables();
+  engine.Typesetting.FormulaSlot = 1;
+  TypesetFormula(engine, text);
+  return ReadRow(engine);
 }
 
 TEST_F(OperandIndex, LayoutIsTheSameWhateverWasTypesetBefore) {
@@ -108,8 +110,8 @@ TEST_F(OperandIndex, LayoutIsTheSameWhateverWasTypesetBefore) {
     RowContents freshText;
     RowContents freshBefore;
     try {
-      freshText = TypesetInFreshTables(text);
-      freshBefore = TypesetInFreshTables(before);
+      freshText = TypesetInFreshTables(engine, text);
+      freshBefore = TypesetInFreshTables(engine, before);
     } catch (const RenderAbandoned&) {
       continue;
     }
@@ -120,16 +122,16 @@ TEST_F(OperandIndex, LayoutIsTheSameWhateverWasTypesetBefore) {
     };
     for (const Order& order :
          {Order{"same row", 1, false}, Order{"other row", 2, false}, Order{"after an abandon", 1, true}}) {
-      Typesetting.FormulaSlot = static_cast<uint16_t>(order.BeforeRow);
+      engine.Typesetting.FormulaSlot = static_cast<uint16_t>(order.BeforeRow);
       if (order.Abandoned) {
-        EXPECT_THROW(TypesetFormula(tooManyTokens), RenderAbandoned);
+        EXPECT_THROW(TypesetFormula(engine, tooManyTokens), RenderAbandoned);
       } else {
-        TypesetFormula(before);
-        EXPECT_EQ(ReadRow(), freshBefore) << before << " typeset after " << text << " (" << order.Name << ")";
+        TypesetFormula(engine, before);
+        EXPECT_EQ(ReadRow(engine), freshBefore) << before << " typeset after " << text << " (" << order.Name << ")";
       }
-      Typesetting.FormulaSlot = 1;
-      TypesetFormula(text);
-      EXPECT_EQ(ReadRow(), freshText) << text << " typeset after " << before << " (" << order.Name << ")";
+      engine.Typesetting.FormulaSlot = 1;
+      TypesetFormula(engine, text);
+      EXPECT_EQ(ReadRow(engine), freshText) << text << " typeset after " << before << " (" << order.Name << ")";
     }
   }
 }

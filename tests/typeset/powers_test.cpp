@@ -1,6 +1,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/engine.h"
 #include "engine/state/document_state.h"
 #include "tests/typeset/construct_cases.h"
 #include "tests/typeset/wide_drawing_fixture.h"
@@ -11,8 +12,8 @@ namespace {
 using Powers = WideDrawing;
 
 TEST_F(Powers, ByKindOfBase) {
-  const int log = MeasureText("log") + 2;
-  const int sin = MeasureText("sin");
+  const int log = MeasureText(engine, "log") + 2;
+  const int sin = MeasureText(engine, "sin");
   const ConstructCase cases[] = {
       {"x,2,^,", {}, {{"x", 0, 7, 10, 10}, {"2", 10, 0, 10, 10}}, {"2"}, {20, 17, 7, "^"}, " 10", 3},
       // A sum is bracketed; the exponent stands one pixel after the closing parenthesis.
@@ -69,13 +70,13 @@ TEST_F(Powers, ByKindOfBase) {
       {"x,e,^,", ShapeNode(2, 1234, 10, 0), {{"x", 0, 7, 10, 10}, {"e", 10, 0, 10, 10}}, {"e"}, {1244, 17, 7, "^"},
        "123", 3},
   };
-  for (const ConstructCase& c : cases) ExpectCase(c);
+  for (const ConstructCase& c : cases) ExpectCase(engine, c);
 }
 
 // A derivative with a subscript or order marks is a plain base: the exponent stands after its box and
 // the box grows by it, whatever the derivative token's own text measures.
 TEST_F(Powers, OfDerivativesStandAfterTheirBox) {
-  const int f = MeasureText("f");
+  const int f = MeasureText(engine, "f");
   const ConstructCase cases[] = {
       // f with the subscript x (20 x 17), squared: lowered by 10 - 3, the exponent at x 20.
       {"f,x,dd(1;2),2,^,", {},
@@ -91,7 +92,7 @@ TEST_F(Powers, OfDerivativesStandAfterTheirBox) {
         {"f", 0, 14, f, 10}},
        {"''", "2"}, {f + 58, 24, 14, "^"}, " 10", 9},
   };
-  for (const ConstructCase& c : cases) ExpectCase(c);
+  for (const ConstructCase& c : cases) ExpectCase(engine, c);
 }
 
 TEST_F(Powers, ExponentItemsAreMarked) {
@@ -106,10 +107,10 @@ TEST_F(Powers, ExponentItemsAreMarked) {
       {"2,x,log(1;2),3,^,", {"3"}},  // the logarithm's base is small but no exponent
   };
   for (const MarkCase& c : cases) {
-    TypesetFormula(c.input);
+    TypesetFormula(engine, c.input);
     std::vector<std::string> marked;
-    for (int k = 1; k <= Typesetting.ItemCount; ++k) {
-      if (Item(k).StyleTag == "^") marked.push_back(Item(k).Text);
+    for (int k = 1; k <= engine.Typesetting.ItemCount; ++k) {
+      if (Item(engine, k).StyleTag == "^") marked.push_back(Item(engine, k).Text);
     }
     EXPECT_EQ(marked, c.marked) << c.input;
   }
@@ -129,15 +130,15 @@ TEST_F(Powers, NarrowBasesAreKeptOnOneLine) {
       {"x,sqrt(),", 39, "yy"},
   };
   for (const BreakCase& c : cases) {
-    Document.DocWidth = c.docWidth;
-    TypesetFormula(c.input);
-    EXPECT_EQ(BreakMarks(), c.marks) << c.input << " " << c.docWidth;
+    engine.Document.DocWidth = c.docWidth;
+    TypesetFormula(engine, c.input);
+    EXPECT_EQ(BreakMarks(engine), c.marks) << c.input << " " << c.docWidth;
   }
 }
 
 TEST_F(Powers, MissingOperandsStillGiveOneBox) {
   for (const char* input : {"x,^,", "/,^,", "sqrt(),x,^,"}) {
-    ExpectOneBox(input);
+    ExpectOneBox(engine, input);
   }
 }
 

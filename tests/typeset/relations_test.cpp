@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "base/abandon.h"
+#include "engine/engine.h"
 #include "tests/typeset/construct_cases.h"
 
 namespace orbalin {
@@ -10,10 +11,10 @@ namespace {
 using Relations = TypesetFixture;
 
 // a, b and the operator item, for a join of two one-letter operands on one line.
-ConstructCase PlainJoin(const std::string& op, const std::string& code, int opX, int opWidth, int bX, int width,
-                        const std::string& metric = "") {
+ConstructCase PlainJoin(orbalin::Engine& engine, const std::string& op, const std::string& code, int opX, int opWidth,
+                        int bX, int width, const std::string& metric = "") {
   return {"a,b," + op + ",",
-          [] { Node(1).MetricTag = " 7"; },
+          [&](orbalin::Engine& engine) { Node(engine, 1).MetricTag = " 7"; },
           {{"a", 0, 0, 10, 10}, {"b", bX, 0, 10, 10}, {code, opX, 0, opWidth, 10}},
           {},
           {width, 10, 0, code},
@@ -23,46 +24,46 @@ ConstructCase PlainJoin(const std::string& op, const std::string& code, int opX,
 
 TEST_F(Relations, LogicAndSetOperatorsClearTheMetrics) {
   const ConstructCase cases[] = {
-      PlainJoin("|l", "|", 10, 10, 21, 31),
-      PlainJoin("&l", "&", 10, 10, 21, 31),
-      PlainJoin("|", "|", 10, 10, 21, 31),
+      PlainJoin(engine, "|l", "|", 10, 10, 21, 31),
+      PlainJoin(engine, "&l", "&", 10, 10, 21, 31),
+      PlainJoin(engine, "|", "|", 10, 10, 21, 31),
       // The words are set as the signs they name.
-      PlainJoin("or", "|", 10, 10, 21, 31),
-      PlainJoin("and", "&", 10, 10, 21, 31),
-      PlainJoin("ors", "|S", 10, 10, 21, 31),
-      PlainJoin("ands", "&S", 10, 10, 21, 31),
-      PlainJoin("cond", "|c", 10, 10, 21, 31),
-      PlainJoin("&S", "&S", 10, 10, 21, 31),
-      PlainJoin("|Sh", "|Sh", 10, 10, 21, 31),
+      PlainJoin(engine, "or", "|", 10, 10, 21, 31),
+      PlainJoin(engine, "and", "&", 10, 10, 21, 31),
+      PlainJoin(engine, "ors", "|S", 10, 10, 21, 31),
+      PlainJoin(engine, "ands", "&S", 10, 10, 21, 31),
+      PlainJoin(engine, "cond", "|c", 10, 10, 21, 31),
+      PlainJoin(engine, "&S", "&S", 10, 10, 21, 31),
+      PlainJoin(engine, "|Sh", "|Sh", 10, 10, 21, 31),
       // Set difference signs stand two pixels in.
-      PlainJoin("\\", "\\", 12, 10, 21, 31),
-      PlainJoin("-S", "-S", 12, 10, 21, 31),
-      PlainJoin("+Mod", "+Mod", 10, 10, 23, 33),
-      PlainJoin("-Sym", "-Sym", 10, 10, 23, 33),
-      PlainJoin("xor", "xor", 10, 40, 51, 61),
-      PlainJoin("|-", "|-", 12, 22, 33, 41),
-      PlainJoin("-|", "-|", 12, 22, 33, 41),
+      PlainJoin(engine, "\\", "\\", 12, 10, 21, 31),
+      PlainJoin(engine, "-S", "-S", 12, 10, 21, 31),
+      PlainJoin(engine, "+Mod", "+Mod", 10, 10, 23, 33),
+      PlainJoin(engine, "-Sym", "-Sym", 10, 10, 23, 33),
+      PlainJoin(engine, "xor", "xor", 10, 40, 51, 61),
+      PlainJoin(engine, "|-", "|-", 12, 22, 33, 41),
+      PlainJoin(engine, "-|", "-|", 12, 22, 33, 41),
       // The wide turnstile: b reaches two pixels past the box.
-      PlainJoin("-|-", "-|-", 14, 24, 39, 47),
+      PlainJoin(engine, "-|-", "-|-", 14, 24, 39, 47),
   };
-  for (const ConstructCase& c : cases) ExpectCase(c);
+  for (const ConstructCase& c : cases) ExpectCase(engine, c);
 }
 
 TEST_F(Relations, ArrowsSetRelationsAndRelationsKeepTheMetrics) {
   const ConstructCase cases[] = {
-      PlainJoin("->", "->", 12, 15, 29, 39, " 7"),
-      PlainJoin("<->", "<->", 12, 15, 29, 39, " 7"),
-      PlainJoin("<if", "<if", 12, 60, 74, 84, " 7"),
-      PlainJoin("IN", "IN", 10, 10, 20, 30, " 7"),
-      PlainJoin("<::/", "<::/", 10, 10, 20, 30, " 7"),
-      PlainJoin("NII", "NII", 10, 10, 20, 30, " 7"),
-      PlainJoin("=", "=", 11, 11, 22, 36, " 7"),
-      PlainJoin("<=", "<=", 11, 11, 22, 36, " 7"),
-      PlainJoin("==/", "==/", 11, 11, 22, 36, " 7"),
+      PlainJoin(engine, "->", "->", 12, 15, 29, 39, " 7"),
+      PlainJoin(engine, "<->", "<->", 12, 15, 29, 39, " 7"),
+      PlainJoin(engine, "<if", "<if", 12, 60, 74, 84, " 7"),
+      PlainJoin(engine, "IN", "IN", 10, 10, 20, 30, " 7"),
+      PlainJoin(engine, "<::/", "<::/", 10, 10, 20, 30, " 7"),
+      PlainJoin(engine, "NII", "NII", 10, 10, 20, 30, " 7"),
+      PlainJoin(engine, "=", "=", 11, 11, 22, 36, " 7"),
+      PlainJoin(engine, "<=", "<=", 11, 11, 22, 36, " 7"),
+      PlainJoin(engine, "==/", "==/", 11, 11, 22, 36, " 7"),
       // The approximation sign is drawn, and tagged, as "~".
-      PlainJoin("~.", "~", 11, 11, 22, 36, " 7"),
+      PlainJoin(engine, "~.", "~", 11, 11, 22, 36, " 7"),
   };
-  for (const ConstructCase& c : cases) ExpectCase(c);
+  for (const ConstructCase& c : cases) ExpectCase(engine, c);
 }
 
 TEST_F(Relations, OperandsMeetOnTheLowerMainLine) {
@@ -91,7 +92,7 @@ TEST_F(Relations, OperandsMeetOnTheLowerMainLine) {
        "",
        3},
   };
-  for (const ConstructCase& c : cases) ExpectCase(c);
+  for (const ConstructCase& c : cases) ExpectCase(engine, c);
 }
 
 TEST_F(Relations, OtherwiseClauseFollowsItsOperand) {
@@ -114,11 +115,11 @@ TEST_F(Relations, OtherwiseClauseFollowsItsOperand) {
        "",
        4},
   };
-  for (const ConstructCase& c : cases) ExpectCase(c);
+  for (const ConstructCase& c : cases) ExpectCase(engine, c);
 }
 
 TEST_F(Relations, CongruenceSetsModulusInParentheses) {
-  const int m = MeasureText("mod");
+  const int m = MeasureText(engine, "mod");
   const ConstructCase cases[] = {
       {"a,b,c,resmod(1;3),",
        nullptr,
@@ -164,41 +165,41 @@ TEST_F(Relations, CongruenceSetsModulusInParentheses) {
        "",
        9},
   };
-  for (const ConstructCase& c : cases) ExpectCase(c);
+  for (const ConstructCase& c : cases) ExpectCase(engine, c);
 }
 
 TEST_F(Relations, TurnstileTextsBeyondTheExactOnesFollowTheGeneralRule) {
   // A longer text that begins with "|-" is not made by the parser; given one, it is laid out by
   // the general rule: the sign 2 in and 2 units + 2 wide, b only one unit + 1 after a.
   const ConstructCase c = {"a,b,|-q,",
-                           [] { Node(3).Kind = 's'; },
+                           [&](orbalin::Engine& engine) { Node(engine, 3).Kind = 's'; },
                            {{"a", 0, 0, 10, 10}, {"b", 21, 0, 10, 10}, {"|-q", 12, 0, 22, 10}},
                            {},
                            {41, 10, 0, "|-q"},
                            "",
                            3};
-  ExpectCase(c);
+  ExpectCase(engine, c);
 }
 
 TEST_F(Relations, MissingOperandsStayWithinTheFormula) {
   // Text that is not a well-formed postfix string: the missing left operand is an empty box.
-  TypesetFormula("x,=,");
-  EXPECT_EQ(Typesetting.OperandA, 1);
-  EXPECT_EQ(Drawn(), (std::vector<DrawnItem>{{"x", 12, 0, 10, 10}, {"=", 1, 0, 11, 10}}));
-  EXPECT_EQ(Root(), (RootBox{26, 10, 0, "="}));
+  TypesetFormula(engine, "x,=,");
+  EXPECT_EQ(engine.Typesetting.OperandA, 1);
+  EXPECT_EQ(Drawn(engine), (std::vector<DrawnItem>{{"x", 12, 0, 10, 10}, {"=", 1, 0, 11, 10}}));
+  EXPECT_EQ(Root(engine), (RootBox{26, 10, 0, "="}));
 
   // With no operand at all the operator node becomes an empty box, which the next operator takes.
-  TypesetFormula("=,->,");
-  EXPECT_EQ(Typesetting.OperandA, 1);
-  EXPECT_EQ(Drawn(), (std::vector<DrawnItem>{{"=", 20, 0, 11, 10}, {"->", 2, 0, 15, 10}}));
-  EXPECT_EQ(Root(), (RootBox{35, 10, 0, "->"}));
+  TypesetFormula(engine, "=,->,");
+  EXPECT_EQ(engine.Typesetting.OperandA, 1);
+  EXPECT_EQ(Drawn(engine), (std::vector<DrawnItem>{{"=", 20, 0, 11, 10}, {"->", 2, 0, 15, 10}}));
+  EXPECT_EQ(Root(engine), (RootBox{35, 10, 0, "->"}));
 }
 
 TEST_F(Relations, WidthsBeyondSixteenBitsAbandonTheRender) {
   const std::string wide(3300, 'w');
-  EXPECT_THROW(TypesetFormula(wide + "," + wide + ",=,"), RenderAbandoned);
-  EXPECT_THROW(TypesetFormula(wide + "," + wide + ",c,resmod(1;3),"), RenderAbandoned);
-  EXPECT_THROW(TypesetFormula(std::string(6550, 'w') + ",<other,"), RenderAbandoned);
+  EXPECT_THROW(TypesetFormula(engine, wide + "," + wide + ",=,"), RenderAbandoned);
+  EXPECT_THROW(TypesetFormula(engine, wide + "," + wide + ",c,resmod(1;3),"), RenderAbandoned);
+  EXPECT_THROW(TypesetFormula(engine, std::string(6550, 'w') + ",<other,"), RenderAbandoned);
 }
 
 }  // namespace

@@ -23,12 +23,12 @@ TEST_F(Roots, SquareRootsAndDegrees) {
       {"x,n,sqrt(1;2),", ShapeNode(2, 10, 16, 0), {{"x", 15, 21, 10, 10}, {"n", 0, 0, 10, 10}, {"sqrt", 5, 10, 16, 20}},
        {"n"}, {26, 30, 20, "sqrt"}, "", 3},
   };
-  for (const ConstructCase& c : cases) ExpectCase(c);
+  for (const ConstructCase& c : cases) ExpectCase(engine, c);
 }
 
 TEST_F(Roots, MissingOperandsStillGiveOneBox) {
   for (const char* input : {"x,root(1;2),"}) {
-    ExpectOneBox(input);
+    ExpectOneBox(engine, input);
   }
 }
 

@@ -44,23 +44,23 @@ inline std::ostream& operator<<(std::ostream& out, const RootBox& box) {
 class TypesetFixture : public ::testing::Test {
  protected:
   orbalin::Engine engine;  // the test's own
- protected:
   void SetUp() override { StartStandaloneRun(engine); }
   void TearDown() override { ReleaseRender(engine); }
 
  public:
   // The items the painter would draw (owned by the root), in index order.
-  static std::vector<DrawnItem> Drawn() {
+  static std::vector<DrawnItem> Drawn(orbalin::Engine& engine) {
     std::vector<DrawnItem> drawn;
-    for (int k = 1; k <= Typesetting.ItemCount; ++k) {
-      const LayoutItem& item = Item(k);
-      if (item.Owner == Typesetting.OperandA) drawn.push_back({item.Text, item.X, item.Y, item.Width, item.Height});
+    for (int k = 1; k <= engine.Typesetting.ItemCount; ++k) {
+      const LayoutItem& item = Item(engine, k);
+      if (item.Owner == engine.Typesetting.OperandA)
+        drawn.push_back({item.Text, item.X, item.Y, item.Width, item.Height});
     }
     return drawn;
   }
 
-  static RootBox Root() {
-    const FormulaNode& node = Node(Typesetting.OperandA);
+  static RootBox Root(orbalin::Engine& engine) {
+    const FormulaNode& node = Node(engine, engine.Typesetting.OperandA);
     return {node.Width, node.Height, node.LineTop, node.OperatorTag};
   }
 };
@@ -75,20 +75,20 @@ struct LayoutCase {
 
 // The layout the last typesetting left: node 1 is the root with the expected box and display list, and
 // every other node was consumed.
-inline void ExpectLaidOut(const LayoutCase& c) {
-  EXPECT_EQ(Typesetting.OperandA, 1) << c.input;
-  EXPECT_EQ(TypesetFixture::Drawn(), c.drawn) << c.input;
-  EXPECT_EQ(TypesetFixture::Root(), c.root) << c.input;
-  EXPECT_EQ(Typesetting.ItemCount, c.itemCount) << c.input;
-  for (int node = 2; node <= Typesetting.TokenCount; ++node) {
-    EXPECT_EQ(Node(node).Kind, '*') << c.input << " node " << node;
+inline void ExpectLaidOut(orbalin::Engine& engine, const LayoutCase& c) {
+  EXPECT_EQ(engine.Typesetting.OperandA, 1) << c.input;
+  EXPECT_EQ(TypesetFixture::Drawn(engine), c.drawn) << c.input;
+  EXPECT_EQ(TypesetFixture::Root(engine), c.root) << c.input;
+  EXPECT_EQ(engine.Typesetting.ItemCount, c.itemCount) << c.input;
+  for (int node = 2; node <= engine.Typesetting.TokenCount; ++node) {
+    EXPECT_EQ(Node(engine, node).Kind, '*') << c.input << " node " << node;
   }
 }
 
 // Typesets the case's formula and checks its layout.
-inline void ExpectLayout(const LayoutCase& c) {
-  TypesetFormula(c.input);
-  ExpectLaidOut(c);
+inline void ExpectLayout(orbalin::Engine& engine, const LayoutCase& c) {
+  TypesetFormula(engine, c.input);
+  ExpectLaidOut(engine, c);
 }
 
 }  // namespace orbalin

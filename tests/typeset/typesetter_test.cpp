@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "base/abandon.h"
+#include "engine/engine.h"
 #include "engine/typeset/dispatch.h"
 #include "tests/typeset/typeset_fixture.h"
 
@@ -74,12 +75,12 @@ TEST(Dispatch, FirstMatchingRowInTableOrder) {
 
 TEST_F(Core, EmptyFormulaWritesNothingAndKeepsTheRoot) {
   for (const char* text : {"", "   ", ",,,"}) {
-    Typesetting.OperandA = 7;
-    TypesetFormula(text);
-    EXPECT_EQ(Typesetting.TokenCount, 0) << '"' << text << '"';
-    EXPECT_EQ(Typesetting.ItemCount, 0);
-    EXPECT_EQ(Typesetting.OperandA, 7);
-    EXPECT_EQ(Item(1).Owner, 0);
+    engine.Typesetting.OperandA = 7;
+    TypesetFormula(engine, text);
+    EXPECT_EQ(engine.Typesetting.TokenCount, 0) << '"' << text << '"';
+    EXPECT_EQ(engine.Typesetting.ItemCount, 0);
+    EXPECT_EQ(engine.Typesetting.OperandA, 7);
+    EXPECT_EQ(Item(engine, 1).Owner, 0);
   }
 }
 
@@ -96,12 +97,12 @@ TEST_F(Core, OneTokenIsDrawnAsItsText) {
       {"init", {"init", 0, 0, 40, 10}},  // raw text of a "__" run, no final comma
   };
   for (const Case& c : cases) {
-    Typesetting.OperandA = 9;
-    TypesetFormula(c.input);
-    EXPECT_EQ(Typesetting.OperandA, 1) << c.input;
-    EXPECT_EQ(Typesetting.ItemCount, 1);
-    EXPECT_EQ(Node(1).Kind, '*');
-    EXPECT_EQ(Drawn(), std::vector<DrawnItem>{c.item}) << c.input;
+    engine.Typesetting.OperandA = 9;
+    TypesetFormula(engine, c.input);
+    EXPECT_EQ(engine.Typesetting.OperandA, 1) << c.input;
+    EXPECT_EQ(engine.Typesetting.ItemCount, 1);
+    EXPECT_EQ(Node(engine, 1).Kind, '*');
+    EXPECT_EQ(Drawn(engine), std::vector<DrawnItem>{c.item}) << c.input;
   }
 }
 
@@ -110,35 +111,35 @@ TEST_F(Core, MalformedSeparatorsGiveTheSameSum) {
   const std::string manyEmpty = std::string(5000, ',') + "a," + std::string(5000, ',') + "b,+";
   for (const std::string& text : {std::string("a,b,+,"), std::string("a, b ,+,"), std::string("a,b,+"),
                                   std::string(",a,,b,+,,"), manyEmpty}) {
-    TypesetFormula(text);
-    EXPECT_EQ(Typesetting.TokenCount, 3) << text;
-    EXPECT_EQ(Typesetting.ItemCount, 3) << text;
-    EXPECT_EQ(Typesetting.OperandA, 1);
-    EXPECT_EQ(Drawn(), sum) << text;
-    EXPECT_EQ(Root(), (RootBox{30, 10, 0, "+"}));
-    EXPECT_EQ(Node(2).Kind, '*');
-    EXPECT_EQ(Node(3).Kind, '*');
+    TypesetFormula(engine, text);
+    EXPECT_EQ(engine.Typesetting.TokenCount, 3) << text;
+    EXPECT_EQ(engine.Typesetting.ItemCount, 3) << text;
+    EXPECT_EQ(engine.Typesetting.OperandA, 1);
+    EXPECT_EQ(Drawn(engine), sum) << text;
+    EXPECT_EQ(Root(engine), (RootBox{30, 10, 0, "+"}));
+    EXPECT_EQ(Node(engine, 2).Kind, '*');
+    EXPECT_EQ(Node(engine, 3).Kind, '*');
   }
 }
 
 TEST_F(Core, LongTokenIsCutInItsItemOnly) {
-  TypesetFormula("x,verylongfunction(),");
-  EXPECT_EQ(Item(2).Text, "verylongfunctio");
-  EXPECT_EQ(Node(2).Width, 180);
-  EXPECT_EQ(Node(2).Kind, 'f');  // classified on the whole token
-  EXPECT_EQ(FindHandlerRow('f', Item(2).Text), nullptr);
-  EXPECT_EQ(Typesetting.OperandA, 1);  // nothing reduced: the first node is the root, not a stale index
+  TypesetFormula(engine, "x,verylongfunction(),");
+  EXPECT_EQ(Item(engine, 2).Text, "verylongfunctio");
+  EXPECT_EQ(Node(engine, 2).Width, 180);
+  EXPECT_EQ(Node(engine, 2).Kind, 'f');  // classified on the whole token
+  EXPECT_EQ(FindHandlerRow('f', Item(engine, 2).Text), nullptr);
+  EXPECT_EQ(engine.Typesetting.OperandA, 1);  // nothing reduced: the first node is the root, not a stale index
 }
 
 TEST_F(Core, LaterFormulaOverwritesOnlyItsOwnColumns) {
-  TypesetFormula("a,b,+,c,+,");
-  ASSERT_EQ(Typesetting.ItemCount, 5);
-  TypesetFormula("x,y,+,");
-  EXPECT_EQ(Typesetting.ItemCount, 3);
-  EXPECT_EQ(Item(3).Text, "+");
-  EXPECT_EQ(Item(4).Text, "c");
-  EXPECT_EQ(Item(4).X, 40);
-  EXPECT_EQ(Item(5).Text, "+");
+  TypesetFormula(engine, "a,b,+,c,+,");
+  ASSERT_EQ(engine.Typesetting.ItemCount, 5);
+  TypesetFormula(engine, "x,y,+,");
+  EXPECT_EQ(engine.Typesetting.ItemCount, 3);
+  EXPECT_EQ(Item(engine, 3).Text, "+");
+  EXPECT_EQ(Item(engine, 4).Text, "c");
+  EXPECT_EQ(Item(engine, 4).X, 40);
+  EXPECT_EQ(Item(engine, 5).Text, "+");
 }
 
 TEST_F(Core, MissingOperandIsAnEmptyBox) {
@@ -157,40 +158,40 @@ TEST_F(Core, MissingOperandIsAnEmptyBox) {
   };
   for (const Case& c : cases) {
     // A full formula first, so that the searches of the next one have indices left over.
-    TypesetFormula("p,q,r,s,+,+,+,");
-    TypesetFormula(c.input);
-    EXPECT_EQ(Typesetting.OperandA, 1) << c.input;
-    EXPECT_EQ(Drawn(), c.drawn) << c.input;
-    EXPECT_EQ(Root(), c.root) << c.input;
-    EXPECT_EQ(Node(2).Kind, '*') << c.input;
+    TypesetFormula(engine, "p,q,r,s,+,+,+,");
+    TypesetFormula(engine, c.input);
+    EXPECT_EQ(engine.Typesetting.OperandA, 1) << c.input;
+    EXPECT_EQ(Drawn(engine), c.drawn) << c.input;
+    EXPECT_EQ(Root(engine), c.root) << c.input;
+    EXPECT_EQ(Node(engine, 2).Kind, '*') << c.input;
   }
 }
 
 // Words are measured in the text font (10 pixels a character), whatever font the canvas holds, and the
 // canvas keeps its font.
 TEST_F(Core, WordsAreMeasuredInTheTextFont) {
-  gfx::Canvas& canvas = Painting.Canvas();
+  gfx::Canvas& canvas = engine.Painting.Canvas();
   canvas.font.name = "Symbol";
   canvas.font.SetSize(10);
-  TypesetFormula("2,x,log(1;2),");
-  EXPECT_EQ(Item(3).Text, "log");
-  EXPECT_EQ(Item(3).Width, 32);  // the word and 2 pixels
-  TypesetFormula("x,sin(),");
-  EXPECT_EQ(Root().Width, 60);  // the name 30, its parentheses 20, x 10
+  TypesetFormula(engine, "2,x,log(1;2),");
+  EXPECT_EQ(Item(engine, 3).Text, "log");
+  EXPECT_EQ(Item(engine, 3).Width, 32);  // the word and 2 pixels
+  TypesetFormula(engine, "x,sin(),");
+  EXPECT_EQ(Root(engine).Width, 60);  // the name 30, its parentheses 20, x 10
   EXPECT_EQ(canvas.font.name, "Symbol");
   EXPECT_EQ(canvas.font.Size(), 10);
 }
 
 TEST_F(Core, MissingOperandLeavesEarlierItemsAlone) {
-  TypesetFormula("p,q,r,+,-?,");  // not well formed, and "-?" has no handler: its root is node 2
-  ASSERT_EQ(Typesetting.OperandA, 2);
-  TypesetFormula("s,+,");
-  EXPECT_EQ(Drawn(), (std::vector<DrawnItem>{{"s", 10, 0, 10, 10}, {"+", 0, 0, 10, 10}}));
+  TypesetFormula(engine, "p,q,r,+,-?,");  // not well formed, and "-?" has no handler: its root is node 2
+  ASSERT_EQ(engine.Typesetting.OperandA, 2);
+  TypesetFormula(engine, "s,+,");
+  EXPECT_EQ(Drawn(engine), (std::vector<DrawnItem>{{"s", 10, 0, 10, 10}, {"+", 0, 0, 10, 10}}));
   // The first formula's items beyond the second's count keep owner and place.
-  EXPECT_EQ(Item(3).Owner, 2);
-  EXPECT_EQ(Item(3).X, 20);
-  EXPECT_EQ(Item(4).Owner, 2);
-  EXPECT_EQ(Item(4).X, 10);
+  EXPECT_EQ(Item(engine, 3).Owner, 2);
+  EXPECT_EQ(Item(engine, 3).X, 20);
+  EXPECT_EQ(Item(engine, 4).Owner, 2);
+  EXPECT_EQ(Item(engine, 4).X, 10);
 }
 
 TEST_F(Core, CapacityOfARun) {
@@ -217,14 +218,14 @@ TEST_F(Core, CapacityOfARun) {
   };
   for (const Case& c : cases) {
     if (c.abandons) {
-      EXPECT_THROW(TypesetFormula(c.input), RenderAbandoned) << c.input.size();
+      EXPECT_THROW(TypesetFormula(engine, c.input), RenderAbandoned) << c.input.size();
     } else {
-      EXPECT_NO_THROW(TypesetFormula(c.input)) << c.input.size();
-      EXPECT_LE(Typesetting.ItemCount, kRunCapacity);
+      EXPECT_NO_THROW(TypesetFormula(engine, c.input)) << c.input.size();
+      EXPECT_LE(engine.Typesetting.ItemCount, kRunCapacity);
     }
   }
-  TypesetFormula(sum1255);
-  EXPECT_EQ(Root().Width, 1255 * 10);
+  TypesetFormula(engine, sum1255);
+  EXPECT_EQ(Root(engine).Width, 1255 * 10);
 }
 
 TEST_F(Core, AnyTokenSoupEndsWithARootOfItsOwn) {
@@ -236,18 +237,18 @@ TEST_F(Core, AnyTokenSoupEndsWithARootOfItsOwn) {
     std::string text;
     const int tokens = 1 + static_cast<int>(random() % 12);
     for (int i = 0; i < tokens; ++i) text += std::string(vocabulary[random() % 29]) + (random() % 9 ? "," : "");
-    TypesetFormula(text);
-    if (Typesetting.TokenCount == 0) continue;
-    EXPECT_GE(Typesetting.OperandA, 1) << text;
-    EXPECT_LE(Typesetting.OperandA, Typesetting.TokenCount) << text;
-    EXPECT_GE(Typesetting.ItemCount, Typesetting.TokenCount) << text;
-    EXPECT_LE(Typesetting.ItemCount, kRunCapacity) << text;
+    TypesetFormula(engine, text);
+    if (engine.Typesetting.TokenCount == 0) continue;
+    EXPECT_GE(engine.Typesetting.OperandA, 1) << text;
+    EXPECT_LE(engine.Typesetting.OperandA, engine.Typesetting.TokenCount) << text;
+    EXPECT_GE(engine.Typesetting.ItemCount, engine.Typesetting.TokenCount) << text;
+    EXPECT_LE(engine.Typesetting.ItemCount, kRunCapacity) << text;
   }
 }
 
 TEST_F(Core, FifthRunHasNoRow) {
-  Typesetting.FormulaSlot = 5;
-  EXPECT_THROW(TypesetFormula("a,"), RenderAbandoned);
+  engine.Typesetting.FormulaSlot = 5;
+  EXPECT_THROW(TypesetFormula(engine, "a,"), RenderAbandoned);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // set inline or broken for want of room unless a case asks for it.
 #include <string>
 
+#include "engine/engine.h"
 #include "engine/state/document_state.h"
 #include "tests/typeset/typeset_fixture.h"
 
@@ -12,15 +13,15 @@ class WideDrawing : public TypesetFixture {
  protected:
   void SetUp() override {
     TypesetFixture::SetUp();
-    Document.DocWidth = 800;
-    Document.BreakWidth = 800;
+    engine.Document.DocWidth = 800;
+    engine.Document.BreakWidth = 800;
   }
 };
 
 // Breakable marks of items 1..ItemCount, one character each.
-inline std::string BreakMarks() {
+inline std::string BreakMarks(orbalin::Engine& engine) {
   std::string marks;
-  for (int k = 1; k <= Typesetting.ItemCount; ++k) marks += Item(k).Breakable.str();
+  for (int k = 1; k <= engine.Typesetting.ItemCount; ++k) marks += Item(engine, k).Breakable.str();
   return marks;
 }
 
