@@ -256,7 +256,7 @@ std::map<char, DispatchShortcut> MakeDispatchShortcuts() {
 }  // namespace
 
 const DispatchRow* FindHandlerRow(char kind, const std::string& text) {
-  static std::map<char, DispatchShortcut> shortcuts = MakeDispatchShortcuts();
+  static const std::map<char, DispatchShortcut> shortcuts = MakeDispatchShortcuts();
   const auto found = shortcuts.find(kind);
   return found == shortcuts.end() ? nullptr : found->second(text);
 }

@@ -51,9 +51,9 @@ class TestStarts {
 
 // A question about a token's text that a list of rules decides, answered as the rules answer it but
 // without trying them all. A rule whose test has whole-text equality as its only positive part passes
-// no text outside its Is list: a text some Is list names is put to all the rules, once, the first time
-// it is asked about; any other text is put to the remaining rules alone, and to none when TestStarts
-// rules them all out.
+// no text outside its Is list: a text some Is list names is put to all the rules once, when the shortcut
+// is made, and its answer kept; any other text is put to the remaining rules alone, and to none when
+// TestStarts rules them all out. Once made, a shortcut never changes, so one may serve every engine.
 template <typename Rule, typename Answer>
 class RuleShortcut {
  public:
@@ -64,30 +64,24 @@ class RuleShortcut {
   RuleShortcut(std::vector<const Rule*> rules, TestOf testOf, Decide decide)
       : decide_(decide), all_(std::move(rules)) {
     for (const Rule* rule : all_) {
-      for (const std::string& text : testOf(*rule).Is) named_.emplace(text, Remembered());
+      for (const std::string& text : testOf(*rule).Is) named_.emplace(text, Answer{});
       if (testOf(*rule).HoldsForIsTextsOnly()) continue;
       open_.push_back(rule);
       openStarts_.Add(testOf(*rule));
     }
+    for (auto& [text, answer] : named_) answer = decide_(all_, text);
   }
 
-  Answer operator()(const std::string& text) {
+  Answer operator()(const std::string& text) const {
     const auto found = named_.find(text);
     if (found == named_.end()) return decide_(openStarts_.MayPass(text) ? open_ : none_, text);
-    Remembered& remembered = found->second;
-    if (!remembered.Known) remembered = {true, decide_(all_, text)};
-    return remembered.Value;
+    return found->second;
   }
 
  private:
-  struct Remembered {
-    bool Known = false;
-    Answer Value{};
-  };
-
   Decide decide_;
   std::vector<const Rule*> all_;
-  std::unordered_map<std::string, Remembered> named_;
+  std::unordered_map<std::string, Answer> named_;
   std::vector<const Rule*> open_;
   TestStarts openStarts_;
   std::vector<const Rule*> none_;

@@ -140,7 +140,7 @@ std::vector<const ClassRule*> AllClassRules() {
 }  // namespace
 
 char ClassifyToken(const std::string& token) {
-  static RuleShortcut<ClassRule, char> shortcut(AllClassRules(), TestOf, ApplyClassRules);
+  static const RuleShortcut<ClassRule, char> shortcut(AllClassRules(), TestOf, ApplyClassRules);
   return shortcut(token);
 }
 
