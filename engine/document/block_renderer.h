@@ -23,15 +23,10 @@ struct RunBox {
 // (the most any box reaches below the main line's top).
 int64_t PlaceRunsOnLine(Engine& engine, const RunBox boxes[]);
 
-// Grows the work strip (never shrinks it) so that it holds Width x Height pixels; the new area is
-// background. Past the bitmap pixel budget the render is abandoned.
-void EnsureStripSize(Engine& engine, int64_t width, int64_t height);
-
-// Widens ContentWidth and ContentHeight to reach Right and Bottom; past 32 bits the render is abandoned
-// with Reason.
-void WidenContent(Engine& engine, int64_t right, int64_t bottom, const AbandonReason& reason);
-
 // Draws text line Line of DocLines at PenY and advances PenY, ContentWidth and ContentHeight.
 void RenderTextLine(Engine& engine, uint16_t line);
+
+// Renders document lines FirstLine..LastLine onto the work strip: text lines, figure and plot blocks.
+void RenderDocumentBlocks(Engine& engine, uint16_t firstLine, uint16_t lastLine);
 
 }  // namespace orbalin

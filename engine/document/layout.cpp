@@ -8,6 +8,7 @@
 #include "base/abandon_reasons.h"
 #include "base/numbers.h"
 #include "base/text.h"
+#include "engine/document/block_renderer.h"
 #include "engine/state/document_state.h"
 #include "engine/state/notation.h"
 #include "engine/state/paint_state.h"

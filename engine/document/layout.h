@@ -3,7 +3,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/document/block_renderer.h"
 #include "engine/state/engine_state.h"
 
 namespace orbalin {
@@ -14,9 +13,6 @@ void LayoutDocument(Engine& engine, const std::string& document);
 
 // The operator items after which an over-wide formula line may break.
 std::vector<std::string> BreakOperators();
-
-// Renders document lines FirstLine..LastLine onto the work strip.
-void RenderDocumentBlocks(Engine& engine, uint16_t firstLine, uint16_t lastLine);
 
 // Splits a document into DocLines at CR (an LF right after it is skipped); sets DocLineCount.
 // A 101st line abandons the render.

@@ -7,14 +7,14 @@
 #include "base/numbers.h"
 #include "base/text.h"
 #include "engine/algebra/algebra.h"
-#include "engine/document/block_renderer.h"
+#include "engine/document/work_strip.h"
 #include "engine/figures/plot_axes.h"
 #include "engine/figures/plot_evaluator.h"
 #include "engine/figures/plot_sampling.h"
 #include "engine/state/document_state.h"
 #include "engine/state/figure_state.h"
-#include "engine/state/notation.h"
 #include "engine/state/lexicon.h"
+#include "engine/state/notation.h"
 
 namespace orbalin {
 namespace {
