@@ -1,9 +1,6 @@
 #include "engine/document/driver.h"
 
 #include <algorithm>
-#include <new>
-#include <optional>
-#include <stdexcept>
 #include <utility>
 
 #include "base/abandon.h"
@@ -25,8 +22,6 @@
 namespace orbalin {
 
 namespace {
-
-std::string FormulaSource;  // the formula being prepared, the input of the parser
 
 constexpr uint16_t kStartUnit = 10;
 // The curves' colours, each standing out on a white page. Entry 5 is black: its value once named an
@@ -73,34 +68,6 @@ void CreateRenderBitmaps(Engine& engine, int32_t width) {
   engine.Painting.OffscreenBitmap = FilledBitmap(engine, kWorkStripWidth, kWorkStripHeight);
   engine.Painting.OffscreenBitmap->GetCanvas().brush.style = gfx::BrushStyle::Clear;
   engine.Painting.OutputBitmap = FilledBitmap(engine, width, kDrawingStartHeight);
-}
-
-// Why the work was abandoned: the failure's text, with the document line where it is known.
-Abandonment AbandonmentAt(Engine& engine, AbandonKind kind, const std::string& failure) {
-  const std::string text = failure.empty() ? reason::kUnknownFailure.Text : failure;
-  const int32_t line = engine.Document.LineAtWork;
-  engine.Document.LineAtWork = 0;
-  return {kind, line > 0 ? "line " + std::to_string(line) + ": " + text : text};
-}
-
-// Runs Work, the whole of a render or of a formula pass; nothing when it ran to its end, else why it
-// was abandoned. A reason of the engine's own keeps its kind; anything else that stops the work is a
-// fault, or memory that ran out.
-template <typename Work>
-std::optional<Abandonment> AbandonmentOf(Engine& engine, Work work) {
-  engine.Document.LineAtWork = 0;
-  try {
-    work();
-    return std::nullopt;
-  } catch (const RenderAbandoned& abandoned) {
-    return AbandonmentAt(engine, abandoned.Kind(), abandoned.what());
-  } catch (const std::bad_alloc&) {
-    return AbandonmentAt(engine, reason::kOutOfMemory.Kind, reason::kOutOfMemory.Text);
-  } catch (const std::exception& failure) {
-    return AbandonmentAt(engine, AbandonKind::InternalFault, failure.what());
-  } catch (...) {
-    return AbandonmentAt(engine, reason::kUnknownFailure.Kind, reason::kUnknownFailure.Text);
-  }
 }
 
 char SetLetterCode(char letter) {
@@ -233,16 +200,6 @@ void AnswerDerivativeRequests(std::string& postfix) {
   if (whole > 0) postfix = Copy(postfix, 1, whole);
 }
 
-int32_t ToPlatformColor(int32_t v) {
-  const int64_t value = v;
-  const int64_t b = value % 256;
-  const int64_t g = ((value - b) / 256) % 256;
-  const int64_t r = (value - b - 256 * g) / 65536;
-  return static_cast<int32_t>((r & 0xFF) + 256 * (g & 0xFF) + 65536 * (b & 0xFF));
-}
-
-bool IsWrappedDocument(const std::string& text) { return StartsWith(text, notation::kWrapperStart); }
-
 void ApplyPrefixForms(std::string& text) {
   if (StartsWith(text, notation::kFormulaMark)) {
     text = " " + text;
@@ -284,12 +241,12 @@ void ApplyCleanUps(std::string& text) {
 std::string ProcessFormula(Engine& engine, const std::string& formula) {
   std::string f = StripFormulaBlanks(formula);
   MarkPartialProducts(f);
-  FormulaSource = CompleteFormula(f);
-  FormulaSource = OpenClosedBrackets(CloseOpenBrackets(FormulaSource));
-  FormulaSource = CompleteFormula(FormulaSource);
-  ExpandDerivativeShorthands(FormulaSource);
-  ReplaceSetLetters(FormulaSource);
-  ParseFormula(engine, FormulaSource);
+  std::string source = CompleteFormula(f);  // the formula being prepared, the input of the parser
+  source = OpenClosedBrackets(CloseOpenBrackets(source));
+  source = CompleteFormula(source);
+  ExpandDerivativeShorthands(source);
+  ReplaceSetLetters(source);
+  ParseFormula(engine, source);
   ReplaceUntilGone(engine.Document.PostfixFormula, "\\(),", "\\,");
   AnswerDerivativeRequests(engine.Document.PostfixFormula);
   if (Contains(engine.Document.PostfixFormula, "s?,")) Simplify(engine.Document.PostfixFormula);
@@ -333,39 +290,6 @@ void PrepareRender(Engine& engine, const RenderRequest& request) {
   CreateRenderBitmaps(engine, request.Width);
   engine.Typesetting.CreateTables();
   engine.Plots.CreateSamples();
-}
-
-RenderOutcome RenderDocument(Engine& engine, std::string& text, const RenderRequest& request) {
-  RenderOutcome outcome;
-  outcome.DocumentNotEmpty = !text.empty();
-  outcome.Abandoned = AbandonmentOf(engine, [&] {
-    ApplyPrefixForms(text);
-    ApplyCleanUps(text);
-    PrepareRender(engine, request);
-    std::string document = text;
-    RunFormulaPass(engine, document);
-    LayoutDocument(engine, document);
-    engine.Painting.OffscreenBitmap.reset();
-    engine.Plots.ReleaseSamples();
-    text = document;
-  });
-  if (outcome.Abandoned) {
-    ReleaseRender(engine);
-  } else {
-    outcome.Drawing = engine.Painting.OutputBitmap.get();
-    outcome.Runs = &engine.Document.RunRecords;
-  }
-  outcome.ContentWidth = engine.Document.ContentWidth;
-  outcome.ContentHeight = engine.Document.ContentHeight;
-  return outcome;
-}
-
-std::optional<Abandonment> ProcessDocumentFormulas(Engine& engine, std::string& text) {
-  return AbandonmentOf(engine, [&] {
-    ApplyPrefixForms(text);
-    ApplyCleanUps(text);
-    RunFormulaPass(engine, text);
-  });
 }
 
 }  // namespace orbalin
