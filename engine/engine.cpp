@@ -111,6 +111,7 @@ void StartStandaloneRun(Engine& engine, int stripWidth, int stripHeight) {
   engine.Document.LineUnit = kStandaloneUnit;
   engine.Document.CharUnit = kStandaloneUnit;
   engine.Painting.OffscreenBitmap = std::make_unique<gfx::Bitmap>(stripWidth, stripHeight);
+  engine.Painting.OffscreenBitmap->GetCanvas().fontCache = &engine.Fonts;
   UseTextFont(engine, engine.Painting.OffscreenBitmap->GetCanvas());
   engine.Typesetting.CreateTables();
   engine.Typesetting.FormulaSlot = 1;

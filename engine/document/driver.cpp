@@ -57,6 +57,7 @@ void ResetRenderState(Engine& engine, const RenderRequest& request) {
 std::unique_ptr<gfx::Bitmap> FilledBitmap(Engine& engine, int width, int height) {
   auto bitmap = std::make_unique<gfx::Bitmap>();
   gfx::Canvas& canvas = bitmap->GetCanvas();
+  canvas.fontCache = &engine.Fonts;
   canvas.brush.color = engine.Painting.BackColor;
   canvas.brush.style = gfx::BrushStyle::Solid;
   bitmap->SetSize(width, height);  // every pixel takes the brush colour

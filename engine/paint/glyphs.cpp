@@ -161,30 +161,30 @@ int32_t LargestFitting(int32_t guess, int32_t natural, Fits fits) {
 
 }  // namespace
 
-void CondenseToRoom(gfx::Font& font, const std::string& text, int32_t room) {
+void CondenseToRoom(gfx::FontCache& fonts, gfx::Font& font, const std::string& text, int32_t room) {
   if (room <= 0) return;
-  const int32_t right = gfx::TextInk(font, text).right;
+  const int32_t right = fonts.TextInk(font, text).right;
   if (right <= room) return;
-  const int32_t em = gfx::MetricsOf(font).ppem;
+  const int32_t em = fonts.MetricsOf(font).ppem;
   const auto fits = [&](int32_t width) {
     font.width = width;
-    return gfx::TextInk(font, text).right <= room;
+    return fonts.TextInk(font, text).right <= room;
   };
   font.width = LargestFitting(static_cast<int32_t>(int64_t{em} * room / right), em, fits);
 }
 
-int32_t FitToHeight(gfx::Font& font, const std::string& text, int32_t height) {
-  const gfx::Rect ink = gfx::TextInk(font, text);
+int32_t FitToHeight(gfx::FontCache& fonts, gfx::Font& font, const std::string& text, int32_t height) {
+  const gfx::Rect ink = fonts.TextInk(font, text);
   const int32_t tall = ink.bottom - ink.top;
   if (height <= 0 || tall <= height) return ink.top;
-  const int32_t em = gfx::MetricsOf(font).ppem;
+  const int32_t em = fonts.MetricsOf(font).ppem;
   const auto fits = [&](int32_t size) {
     font.height = -size;
-    const gfx::Rect scaled = gfx::TextInk(font, text);
+    const gfx::Rect scaled = fonts.TextInk(font, text);
     return scaled.bottom - scaled.top <= height;
   };
   font.height = -LargestFitting(static_cast<int32_t>(int64_t{em} * height / tall), em, fits);
-  return gfx::TextInk(font, text).top;
+  return fonts.TextInk(font, text).top;
 }
 
 void WriteSymbolChar(Engine& engine, int32_t x, int32_t y, unsigned char code, int32_t room) {
@@ -194,7 +194,7 @@ void WriteSymbolChar(Engine& engine, int32_t x, int32_t y, unsigned char code, i
     DrawPlaceholderSign(engine, x, y);
   } else {
     const std::string sign(1, static_cast<char>(code));
-    CondenseToRoom(canvas.font, sign, room);
+    CondenseToRoom(engine.Fonts, canvas.font, sign, room);
     canvas.TextOut(x, y, sign);
     canvas.font.width = 0;
   }

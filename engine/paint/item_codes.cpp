@@ -72,8 +72,8 @@ struct Rows {
 Rows RowsBetweenLimits(Engine& engine, const ItemFrame& f, const std::string& code) {
   constexpr char kTallLetters[] = "k1";
   const gfx::Font limit = ReducedTextFont(f.lineUnit);
-  const int64_t upperInkEnd = UpperLimitDrop(engine, code, f.h, f.lineUnit) + gfx::MetricsOf(limit).ascent;
-  const int64_t lowerInkStart = LowerLimitDrop(engine, f.h, false) + gfx::TextInk(limit, kTallLetters).top;
+  const int64_t upperInkEnd = UpperLimitDrop(engine, code, f.h, f.lineUnit) + engine.Fonts.MetricsOf(limit).ascent;
+  const int64_t lowerInkStart = LowerLimitDrop(engine, f.h, false) + engine.Fonts.TextInk(limit, kTallLetters).top;
   return {static_cast<int32_t>(upperInkEnd + 1), static_cast<int32_t>(lowerInkStart - 1)};
 }
 
@@ -88,9 +88,9 @@ void BigOperatorSign(Engine& engine, const ItemFrame& f, unsigned char code, con
   const Rows rows = RowsBetweenLimits(engine, f, itemCode);
   canvas.font.name = gfx::kSignFontName;
   canvas.font.SetSize(f.h);
-  FitToHeight(canvas.font, sign, rows.bottom - rows.top);
-  CondenseToRoom(canvas.font, sign, f.w + 1);
-  const gfx::Rect ink = gfx::TextInk(canvas.font, sign);
+  FitToHeight(engine.Fonts, canvas.font, sign, rows.bottom - rows.top);
+  CondenseToRoom(engine.Fonts, canvas.font, sign, f.w + 1);
+  const gfx::Rect ink = engine.Fonts.TextInk(canvas.font, sign);
   const int32_t inkTop = rows.top + (rows.bottom - rows.top - (ink.bottom - ink.top)) / 2;
   canvas.TextOut(f.x, f.y + inkTop - ink.top, sign);
   canvas.font.width = 0;
@@ -101,7 +101,7 @@ void BigOperatorSign(Engine& engine, const ItemFrame& f, unsigned char code, con
 // The minus sign, and the other bars drawn by the "-" code, at the height of the plus sign's bar in the
 // item's font, across the item.
 void MinusSign(Engine& engine, const ItemFrame& f) {
-  const gfx::Rect plus = gfx::TextInk(Canvas(engine).font, "+");
+  const gfx::Rect plus = engine.Fonts.TextInk(Canvas(engine).font, "+");
   const int32_t bar = plus.top + (plus.bottom - plus.top - 1) / 2;
   DrawHorizontalRule(engine, f.x, f.y + bar, f.w - 1);
 }

@@ -1,8 +1,11 @@
 #include "platform/graphics/canvas.h"
 
 #include "base/numbers.h"
+#include "platform/graphics/fonts.h"
 
 namespace gfx {
+
+FontCache& Canvas::Fonts() const { return fontCache != nullptr ? *fontCache : SharedFontCache(); }
 
 void Font::SetSize(int points) {
   height = -orbalin::Round(static_cast<long double>(points) * kScreenPixelsPerInch / 72);

@@ -46,6 +46,7 @@ struct Rect {
 };
 
 class Bitmap;
+class FontCache;
 
 class Canvas {
  public:
@@ -54,6 +55,9 @@ class Canvas {
   Pen pen;
   Brush brush;
   Font font;
+  // The fonts the canvas measures and draws text with: its engine's, or the shared cache when null.
+  FontCache* fontCache = nullptr;
+  FontCache& Fonts() const;
 
   int PenX() const { return penX_; }
   int PenY() const { return penY_; }

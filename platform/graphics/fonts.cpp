@@ -76,12 +76,15 @@ struct SizedFace {
   }
 };
 
-class FontCache {
+}  // namespace
+
+// The faces, sizes and glyphs of one FontCache.
+class FontFaces {
  public:
-  FontCache() : files_(DefaultFontFileCachePath()) {
+  FontFaces() : files_(DefaultFontFileCachePath()) {
     if (FT_Init_FreeType(&library_) != 0) library_ = nullptr;
   }
-  ~FontCache() {
+  ~FontFaces() {
     sizes_.clear();
     faces_.clear();
     if (library_) FT_Done_FreeType(library_);
@@ -89,7 +92,6 @@ class FontCache {
     if (config_) FcConfigDestroy(config_);
   }
 
-  std::mutex mutex;
   size_t glyphBytes = 0;  // coverage held by the sizes' glyphs
 
   FT_Library Library() const { return library_; }
@@ -255,16 +257,12 @@ class FontCache {
   SizedFace* lastSize_ = nullptr;
 };
 
-// The cache is made at the first use and lives until ReleaseFontCache.
-std::mutex cacheCreation;
-std::atomic<FontCache*> cache{nullptr};
+namespace {
 
-FontCache& Cache() {
-  if (FontCache* existing = cache.load(std::memory_order_acquire)) return *existing;
-  std::lock_guard<std::mutex> lock(cacheCreation);
-  if (cache.load() == nullptr) cache.store(new FontCache(), std::memory_order_release);
-  return *cache.load();
-}
+// The shared cache, for the canvases no engine owns: made at the first use, it lives until
+// ReleaseFontCache.
+std::mutex sharedCreation;
+std::atomic<FontCache*> shared{nullptr};
 
 FontMetrics MeasureAnew(const Face& face, int height) {
   if (height == 0) height = kDefaultHeight;
@@ -389,8 +387,8 @@ void BlendSpans(int y, int count, const FT_Span* spans, void* user) {
 }
 
 // Large glyphs: rasterised straight from the outline, clipped to the part inside the bitmap.
-void RenderOutline(SizedFace& sized, unsigned char byte, int64_t originX, int64_t baseline, Color color,
-                   Bitmap& target) {
+void RenderOutline(FT_Library library, SizedFace& sized, unsigned char byte, int64_t originX, int64_t baseline,
+                   Color color, Bitmap& target) {
   if (!LoadGlyph(sized, byte)) return;
   FT_GlyphSlot slot = sized.face->face->glyph;
   if (slot->format != FT_GLYPH_FORMAT_OUTLINE) return;
@@ -407,20 +405,28 @@ void RenderOutline(SizedFace& sized, unsigned char byte, int64_t originX, int64_
   params.gray_spans = BlendSpans;
   params.user = &spanTarget;
   params.clip_box = box;
-  FT_Outline_Render(Cache().Library(), &slot->outline, &params);
+  FT_Outline_Render(library, &slot->outline, &params);
 }
 
 }  // namespace
 
-FontMetrics MetricsOf(const Font& font) {
-  FontCache& cache = Cache();
-  std::lock_guard<std::mutex> lock(cache.mutex);
+FontCache::FontCache() = default;
+FontCache::~FontCache() = default;
+
+FontFaces& FontCache::Faces() {
+  if (!faces_) faces_ = std::make_unique<FontFaces>();
+  return *faces_;
+}
+
+FontMetrics FontCache::MetricsOf(const Font& font) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  FontFaces& cache = Faces();
   return Measure(cache.FaceNamed(font.name), font.height);
 }
 
-int TextAdvance(const Font& font, const std::string& text) {
-  FontCache& cache = Cache();
-  std::lock_guard<std::mutex> lock(cache.mutex);
+int FontCache::TextAdvance(const Font& font, const std::string& text) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  FontFaces& cache = Faces();
   Face& face = cache.FaceNamed(font.name);
   SizedFace& sized = cache.SizeOf(face, Measure(face, font.height).ppem, WidthPpem(font));
   int64_t width = 0;
@@ -428,9 +434,9 @@ int TextAdvance(const Font& font, const std::string& text) {
   return orbalin::CheckedI32(width, orbalin::reason::kTextTooWide);
 }
 
-Rect TextInk(const Font& font, const std::string& text) {
-  FontCache& cache = Cache();
-  std::lock_guard<std::mutex> lock(cache.mutex);
+Rect FontCache::TextInk(const Font& font, const std::string& text) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  FontFaces& cache = Faces();
   Face& face = cache.FaceNamed(font.name);
   const FontMetrics metrics = Measure(face, font.height);
   SizedFace& sized = cache.SizeOf(face, metrics.ppem, WidthPpem(font));
@@ -454,9 +460,9 @@ Rect TextInk(const Font& font, const std::string& text) {
           orbalin::CheckedI32(bottom, what)};
 }
 
-int DrawText(const Font& font, int x, int y, const std::string& text, Bitmap& target) {
-  FontCache& cache = Cache();
-  std::lock_guard<std::mutex> lock(cache.mutex);
+int FontCache::DrawText(const Font& font, int x, int y, const std::string& text, Bitmap& target) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  FontFaces& cache = Faces();
   Face& face = cache.FaceNamed(font.name);
   const FontMetrics metrics = Measure(face, font.height);
   SizedFace& sized = cache.SizeOf(face, metrics.ppem, WidthPpem(font));
@@ -466,7 +472,7 @@ int DrawText(const Font& font, int x, int y, const std::string& text, Bitmap& ta
   for (unsigned char byte : text) {
     const Glyph& glyph = GlyphOf(sized, byte, cache.glyphBytes);
     if (DrawnFromOutline(sized))
-      RenderOutline(sized, byte, pen, baseline, color, target);
+      RenderOutline(cache.Library(), sized, byte, pen, baseline, color, target);
     else if (!glyph.coverage.empty())
       BlitCoverage(glyph, pen, baseline, color, target);
     pen += glyph.advance;
@@ -474,16 +480,34 @@ int DrawText(const Font& font, int x, int y, const std::string& text, Bitmap& ta
   return orbalin::CheckedI32(pen - x, orbalin::reason::kTextTooWide);
 }
 
-void ReleaseFontCache() {
-  std::lock_guard<std::mutex> lock(cacheCreation);
-  delete cache.exchange(nullptr);
+std::string FontCache::FileOf(const std::string& name) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return Faces().FaceNamed(name).file;
 }
 
-std::string FontFileOf(const std::string& name) {
-  FontCache& cache = Cache();
-  std::lock_guard<std::mutex> lock(cache.mutex);
-  return cache.FaceNamed(name).file;
+FontCache& SharedFontCache() {
+  if (FontCache* existing = shared.load(std::memory_order_acquire)) return *existing;
+  std::lock_guard<std::mutex> lock(sharedCreation);
+  if (shared.load() == nullptr) shared.store(new FontCache(), std::memory_order_release);
+  return *shared.load();
 }
+
+FontMetrics MetricsOf(const Font& font) { return SharedFontCache().MetricsOf(font); }
+
+int TextAdvance(const Font& font, const std::string& text) { return SharedFontCache().TextAdvance(font, text); }
+
+Rect TextInk(const Font& font, const std::string& text) { return SharedFontCache().TextInk(font, text); }
+
+int DrawText(const Font& font, int x, int y, const std::string& text, Bitmap& target) {
+  return SharedFontCache().DrawText(font, x, y, text, target);
+}
+
+void ReleaseFontCache() {
+  std::lock_guard<std::mutex> lock(sharedCreation);
+  delete shared.exchange(nullptr);
+}
+
+std::string FontFileOf(const std::string& name) { return SharedFontCache().FileOf(name); }
 
 }  // namespace gfx
 

@@ -1,7 +1,8 @@
 #pragma once
 // Fonts for the canvases: found by name through fontconfig, measured and drawn with FreeType.
-// Faces, sizes and rendered glyphs are cached until ReleaseFontCache; every other call is thread-safe.
 #include <cstdint>
+#include <memory>
+#include <mutex>
 #include <string>
 
 #include "platform/graphics/canvas.h"
@@ -9,6 +10,7 @@
 namespace gfx {
 
 class Bitmap;
+class FontFaces;
 
 // The sizes a font stands for, in whole pixels: the em size (ppem), and the cell above and below the
 // baseline. A height above 0 is the cell height: ppem = round(height * unitsPerEm / (winAscent +
@@ -24,14 +26,41 @@ struct FontMetrics {
 
 constexpr int kMaxFontPixels = 16384;  // a larger em size abandons the render
 
+// The faces, sizes and rendered glyphs of the fonts measured and drawn through it, opened at the first
+// use and kept while it lives. Each engine owns one, which its canvases measure and draw with, so two
+// engines share none; the shared one (SharedFontCache) serves the canvases no engine owns.
+class FontCache {
+ public:
+  FontCache();
+  ~FontCache();
+  FontCache(const FontCache&) = delete;
+  FontCache& operator=(const FontCache&) = delete;
+
+  FontMetrics MetricsOf(const Font& font);
+  // The sum of the whole-pixel hinted advances of the text's characters; no kerning.
+  int TextAdvance(const Font& font, const std::string& text);
+  // The box of the pixels the text inks, relative to the top-left corner of its cell as TextOut places
+  // it (right and bottom excluded); all zero when the text inks nothing.
+  Rect TextInk(const Font& font, const std::string& text);
+  // Blends the text's anti-aliased glyphs in the font colour, the cell's top-left corner at (x, y).
+  // Returns the text's advance. Only the pixels inside the bitmap are touched.
+  int DrawText(const Font& font, int x, int y, const std::string& text, Bitmap& target);
+  // The file that a font name resolves to.
+  std::string FileOf(const std::string& name);
+
+ private:
+  FontFaces& Faces();
+
+  std::mutex mutex_;  // the shared cache is used from any thread
+  std::unique_ptr<FontFaces> faces_;
+};
+
+// The cache of the canvases no engine owns (made at the first use; every call is thread-safe), and
+// the same calls through it.
+FontCache& SharedFontCache();
 FontMetrics MetricsOf(const Font& font);
-// The sum of the whole-pixel hinted advances of the text's characters; no kerning.
 int TextAdvance(const Font& font, const std::string& text);
-// The box of the pixels the text inks, relative to the top-left corner of its cell as TextOut places
-// it (right and bottom excluded); all zero when the text inks nothing.
 Rect TextInk(const Font& font, const std::string& text);
-// Blends the text's anti-aliased glyphs in the font colour, the cell's top-left corner at (x, y).
-// Returns the text's advance. Only the pixels inside the bitmap are touched.
 int DrawText(const Font& font, int x, int y, const std::string& text, Bitmap& target);
 
 // The face of the large operator signs (integral, summation, product), looked up through fontconfig
@@ -49,8 +78,8 @@ bool IsSymbolFontName(const std::string& name);
 // The file that a font name resolves to (for diagnostics and tests).
 std::string FontFileOf(const std::string& name);
 
-// Closes the faces and frees the cached glyphs (a later call opens them again). For a library that
-// unloads: no text may be measured or drawn at the same time.
+// Closes the shared cache's faces and frees its glyphs (a later call opens them again). For a library
+// that unloads: no text may be measured or drawn through it at the same time.
 void ReleaseFontCache();
 
 }  // namespace gfx

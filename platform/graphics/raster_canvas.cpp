@@ -42,17 +42,17 @@ void RasterCanvas::FillRect(const Rect& r) {
 }
 
 void RasterCanvas::TextOut(int x, int y, const std::string& text) {
-  const int width = TextAdvance(font, text);
+  const int width = Fonts().TextAdvance(font, text);
   const int nextX = orbalin::CheckedI32(static_cast<long long>(x) + width, orbalin::reason::kTextBeyond32Bits);
   if (brush.style == BrushStyle::Solid)
-    target_.Fill(x, y, nextX, static_cast<long long>(y) + MetricsOf(font).CellHeight(), brush.color);
-  DrawText(font, x, y, text, target_);
+    target_.Fill(x, y, nextX, static_cast<long long>(y) + Fonts().MetricsOf(font).CellHeight(), brush.color);
+  Fonts().DrawText(font, x, y, text, target_);
   MoveTo(nextX, y);
 }
 
-int RasterCanvas::TextWidth(const std::string& text) { return TextAdvance(font, text); }
+int RasterCanvas::TextWidth(const std::string& text) { return Fonts().TextAdvance(font, text); }
 
-int RasterCanvas::TextHeight(const std::string&) { return MetricsOf(font).CellHeight(); }
+int RasterCanvas::TextHeight(const std::string&) { return Fonts().MetricsOf(font).CellHeight(); }
 
 void RasterCanvas::CopyRect(const Rect& dest, const Bitmap& source, const Rect& sourceRect) {
   CopyScaled(dest.left, dest.top, dest.right, dest.bottom, source, sourceRect);

@@ -102,19 +102,19 @@ void RecordingCanvas::FillRect(const Rect& r) {
 void RecordingCanvas::TextOut(int x, int y, const std::string& text) {
   Add("TextOut" + Ints({x, y}) + " " + QuotedLogText(text) + FontText(font) + " c=" + ColorText(font.color) +
       BrushText(brush));
-  const int width = TextAdvance(font, text);
+  const int width = Fonts().TextAdvance(font, text);
   if (Canvas* c = Mirror()) c->TextOut(x, y, text);
   Canvas::MoveTo(orbalin::CheckedI32(static_cast<long long>(x) + width, orbalin::reason::kTextBeyond32Bits), y);
 }
 
 int RecordingCanvas::TextWidth(const std::string& text) {
-  const int width = TextAdvance(font, text);
+  const int width = Fonts().TextAdvance(font, text);
   if (logMeasurements_) Add("TextWidth " + QuotedLogText(text) + FontText(font) + " = " + std::to_string(width));
   return width;
 }
 
 int RecordingCanvas::TextHeight(const std::string& text) {
-  const int height = MetricsOf(font).CellHeight();
+  const int height = Fonts().MetricsOf(font).CellHeight();
   if (logMeasurements_)
     Add("TextHeight " + QuotedLogText(text) + FontText(font) + " = " + std::to_string(height));
   return height;
