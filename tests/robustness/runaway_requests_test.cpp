@@ -67,12 +67,16 @@ TEST(RunawayAlgebraRequests, StayAsWrittenOnceTheirBudgetIsSpent) {
 }
 
 TEST(RunawayAlgebraRequests, TokenSoupEndsWithoutAHang) {
-  // operators without their operands multiplied out over sums: what it ends with does not matter
+  // operators without their operands multiplied out over sums: it may end with a result or with an
+  // abandon at a limit of the engine, but it ends, and not by a fault of the engine
   std::string soup = std::string("--+$,+,+,,,+,:,++,,,/,:,-.[+,,,,,,+,/,+,+,/,+,#,+,,+-.,++") + '\0' + ",[,/,+,+,s?,-";
+  std::string problem;
   try {
     Simplify(soup);
-  } catch (const RenderAbandoned&) {
+  } catch (const RenderAbandoned& abandoned) {
+    problem = AbandonProblem("simplification", abandoned.Kind(), abandoned.what());
   }
+  EXPECT_EQ(problem, "");
 }
 
 // The same requests typed in a document: the document renders, the request stands as written and
