@@ -110,8 +110,10 @@ void StartStandaloneRun(Engine& engine) { StartStandaloneRun(engine, kWorkStripW
 void StartStandaloneRun(Engine& engine, int stripWidth, int stripHeight) {
   engine.Document.LineUnit = kStandaloneUnit;
   engine.Document.CharUnit = kStandaloneUnit;
-  engine.Painting.OffscreenBitmap = std::make_unique<gfx::Bitmap>(stripWidth, stripHeight);
+  engine.Painting.OffscreenBitmap = std::make_unique<gfx::Bitmap>();
+  engine.Painting.OffscreenBitmap->UsePixelPool(engine.Pixels);
   engine.Painting.OffscreenBitmap->GetCanvas().fontCache = &engine.Fonts;
+  engine.Painting.OffscreenBitmap->SetSize(stripWidth, stripHeight);
   UseTextFont(engine, engine.Painting.OffscreenBitmap->GetCanvas());
   engine.Typesetting.CreateTables();
   engine.Typesetting.FormulaSlot = 1;

@@ -56,6 +56,7 @@ void ResetRenderState(Engine& engine, const RenderRequest& request) {
 
 std::unique_ptr<gfx::Bitmap> FilledBitmap(Engine& engine, int width, int height) {
   auto bitmap = std::make_unique<gfx::Bitmap>();
+  bitmap->UsePixelPool(engine.Pixels);
   gfx::Canvas& canvas = bitmap->GetCanvas();
   canvas.fontCache = &engine.Fonts;
   canvas.brush.color = engine.Painting.BackColor;

@@ -75,6 +75,7 @@ void DrawBitmapFigure(Engine& engine, const std::string& body, int b) {
   while (CharAt(body, nameStart) == ' ') ++nameStart;
   const std::string path = Copy(body, nameStart, kBitmapNameLength);
   gfx::Bitmap picture;
+  picture.UsePixelPool(engine.Pixels);
   std::string error;
   if (!gfx::LoadBmp(path, picture, error)) Abandon(reason::kFigurePictureUnreadable, {error});
   gfx::Canvas& canvas = engine.Painting.Canvas();

@@ -7,6 +7,7 @@
 #include "engine/state/figure_state.h"
 #include "engine/state/paint_state.h"
 #include "engine/state/typeset_state.h"
+#include "platform/graphics/bitmap.h"
 #include "platform/graphics/fonts.h"
 
 namespace orbalin {
@@ -18,8 +19,10 @@ class Engine {
   Engine(const Engine&) = delete;
   Engine& operator=(const Engine&) = delete;
 
-  // The fonts this engine's canvases measure and draw with (made before, and gone after, the bitmaps).
+  // The fonts this engine's canvases measure and draw with, and the pixel storage its bitmaps take and
+  // give back (made before, and gone after, the bitmaps).
   gfx::FontCache Fonts;
+  gfx::PixelPool Pixels;
   DocumentState Document;
   PaintState Painting;
   TypesetState Typesetting;

@@ -18,57 +18,30 @@ constexpr Color kColorBits = 0xFFFFFF;
 // beyond it, so that a line of text drawn glyph by glyph copies its band only a few times.
 constexpr int kStoredColumnStep = 64;
 
-// Pixel storage of released bitmaps and bands, kept for the next ones of a like size. A render stores
-// bands of a few hundred kilobytes each; fresh memory costs a page fault per page on first touch, which
-// would otherwise dominate every keystroke's render. Buffers are keyed by their size.
-class PixelPool {
- public:
-  // A buffer of at least Count pixels and at most twice as many, or an empty one.
-  std::vector<Color> Take(size_t count) {
-    std::lock_guard<std::mutex> lock(mutex_);
-    const auto best = free_.lower_bound(count);
-    if (best == free_.end() || best->first / kMaxOversize > count) return {};
-    std::vector<Color> pixels = std::move(best->second);
-    kept_ -= best->first;
-    free_.erase(best);
-    return pixels;
-  }
-
-  void Give(std::vector<Color>&& pixels) {
-    const size_t size = pixels.size();
-    std::lock_guard<std::mutex> lock(mutex_);
-    if (size == 0 || kept_ + size > kMaxKeptPixels) return;
-    kept_ += size;
-    free_.emplace(size, std::move(pixels));
-  }
-
- private:
-  static constexpr size_t kMaxKeptPixels = 16 * 1024 * 1024;
-  static constexpr size_t kMaxOversize = 2;
-  std::mutex mutex_;
-  std::multimap<size_t, std::vector<Color>> free_;
-  size_t kept_ = 0;
-};
-
-// The pool is made at the first bitmap and lives until ReleasePixelPool; a bitmap that goes after that
-// (say in the static destruction of an unloading library) frees its pixels itself.
+// The shared pool of the bitmaps no engine owns is made at the first bitmap and lives until
+// ReleasePixelPool; a bitmap that goes after that (say in the static destruction of an unloading
+// library) frees its pixels itself.
 std::mutex poolCreation;
 std::atomic<PixelPool*> pool{nullptr};
 
-PixelPool& Pool() {
+PixelPool& SharedPool() {
   if (PixelPool* existing = pool.load(std::memory_order_acquire)) return *existing;
   std::lock_guard<std::mutex> lock(poolCreation);
   if (pool.load() == nullptr) pool.store(new PixelPool, std::memory_order_release);
   return *pool.load();
 }
 
-void GiveBack(std::vector<Color>&& pixels) {
-  if (PixelPool* existing = pool.load(std::memory_order_acquire)) existing->Give(std::move(pixels));
+void GiveBack(PixelPool* own, std::vector<Color>&& pixels) {
+  if (own != nullptr) {
+    own->Give(std::move(pixels));
+  } else if (PixelPool* existing = pool.load(std::memory_order_acquire)) {
+    existing->Give(std::move(pixels));
+  }
 }
 
 // A buffer of exactly Count pixels whose values are left to the caller.
-std::vector<Color> PixelsOfSize(size_t count) {
-  std::vector<Color> pixels = Pool().Take(count);
+std::vector<Color> PixelsOfSize(PixelPool* own, size_t count) {
+  std::vector<Color> pixels = (own != nullptr ? *own : SharedPool()).Take(count);
   pixels.resize(count);
   return pixels;
 }
@@ -76,6 +49,24 @@ std::vector<Color> PixelsOfSize(size_t count) {
 size_t BandCount(int height) { return (static_cast<size_t>(height) + Bitmap::kBandRows - 1) / Bitmap::kBandRows; }
 
 }  // namespace
+
+std::vector<Color> PixelPool::Take(size_t count) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  const auto best = free_.lower_bound(count);
+  if (best == free_.end() || best->first / kMaxOversize > count) return {};
+  std::vector<Color> pixels = std::move(best->second);
+  kept_ -= best->first;
+  free_.erase(best);
+  return pixels;
+}
+
+void PixelPool::Give(std::vector<Color>&& pixels) {
+  const size_t size = pixels.size();
+  std::lock_guard<std::mutex> lock(mutex_);
+  if (size == 0 || kept_ + size > kMaxKeptPixels) return;
+  kept_ += size;
+  free_.emplace(size, std::move(pixels));
+}
 
 void ReleasePixelPool() {
   std::lock_guard<std::mutex> lock(poolCreation);
@@ -95,7 +86,7 @@ Bitmap::Bitmap() : canvas_(new RasterCanvas(*this)) {}
 Bitmap::Bitmap(int width, int height) : Bitmap() { SetSize(width, height); }
 
 Bitmap::~Bitmap() {
-  for (Band& band : bands_) GiveBack(std::move(band.pixels));
+  for (Band& band : bands_) GiveBack(pool_, std::move(band.pixels));
 }
 
 void Bitmap::SetSize(int width, int height) {
@@ -110,7 +101,7 @@ void Bitmap::SetSize(int width, int height) {
   }
   const int keepW = std::min(width, width_), keepH = std::min(height, height_);
   const size_t bands = BandCount(height);
-  for (size_t k = bands; k < bands_.size(); ++k) GiveBack(std::move(bands_[k].pixels));
+  for (size_t k = bands; k < bands_.size(); ++k) GiveBack(pool_, std::move(bands_[k].pixels));
   bands_.resize(bands);
   width_ = width;
   height_ = height;
@@ -125,7 +116,7 @@ void Bitmap::SetSize(int width, int height) {
 }
 
 void Bitmap::ResizeFlat(int width, int height, Color fill) {
-  std::vector<Color> next = PixelsOfSize(static_cast<size_t>(width) * height);
+  std::vector<Color> next = PixelsOfSize(pool_, static_cast<size_t>(width) * height);
   std::fill(next.begin(), next.end(), fill);
   Band& all = bands_.front();
   const int keepW = std::min(width, width_), keepH = std::min(height, height_);
@@ -133,7 +124,7 @@ void Bitmap::ResizeFlat(int width, int height, Color fill) {
     std::copy_n(all.pixels.begin() + static_cast<size_t>(y) * width_, keepW,
                 next.begin() + static_cast<size_t>(y) * width);
   all.pixels.swap(next);
-  GiveBack(std::move(next));
+  GiveBack(pool_, std::move(next));
   all.stride = all.stored = width;
   all.rows = height;
   width_ = width;
@@ -210,11 +201,11 @@ void Bitmap::Store(Band& band, size_t index, int right) {
 void Bitmap::Reallocate(Band& band, size_t index, int stride) {
   stride = std::min(stride, width_);
   const int rows = RowsOf(index);
-  std::vector<Color> next = PixelsOfSize(static_cast<size_t>(rows) * stride);
+  std::vector<Color> next = PixelsOfSize(pool_, static_cast<size_t>(rows) * stride);
   for (int r = 0, kept = std::min(rows, band.rows); r < kept; ++r)
     std::copy_n(band.pixels.data() + static_cast<size_t>(r) * band.stride, band.stored,
                 next.data() + static_cast<size_t>(r) * stride);
-  GiveBack(std::move(band.pixels));
+  GiveBack(pool_, std::move(band.pixels));
   band.pixels = std::move(next);
   band.stride = stride;
   band.rows = rows;
@@ -267,7 +258,7 @@ bool Bitmap::TakeBand(Bitmap& source, size_t index, int top, int end) {
   if (!from.pixels.empty() && from.rows < rows) return false;
   if (!std::equal(backgrounds_.begin() + top, backgrounds_.begin() + end, source.backgrounds_.begin() + top))
     return false;
-  GiveBack(std::move(band.pixels));
+  GiveBack(pool_, std::move(band.pixels));
   band = std::move(from);
   from = Band{};
   for (int y = end; y < first + rows && band.stored > 0; ++y) {
@@ -279,14 +270,14 @@ bool Bitmap::TakeBand(Bitmap& source, size_t index, int top, int end) {
 
 void Bitmap::StoreAll() const {
   if (flat_) return;
-  std::vector<Color> all = PixelsOfSize(static_cast<size_t>(width_) * height_);
+  std::vector<Color> all = PixelsOfSize(pool_, static_cast<size_t>(width_) * height_);
   for (int y = 0; y < height_; ++y) {
     Color* row = all.data() + static_cast<size_t>(y) * width_;
     const int stored = StoredWidth(y);
     std::copy_n(StoredRow(y), stored, row);
     std::fill(row + stored, row + width_, RowBackground(y));
   }
-  for (Band& band : bands_) GiveBack(std::move(band.pixels));
+  for (Band& band : bands_) GiveBack(pool_, std::move(band.pixels));
   bands_.assign(1, Band{std::move(all), width_, height_, width_});
   flat_ = true;
 }

@@ -10,7 +10,9 @@
 // rows stores nothing. Reading never stores. Pixels(), the raw access, stores every pixel
 // once and for all, so that what a caller reads and writes through it is the whole picture.
 #include <cstdint>
+#include <map>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 #include "platform/graphics/canvas.h"
@@ -23,7 +25,25 @@ constexpr int64_t kMaxBitmapPixels = 64LL * 1024 * 1024;
 // kMaxBitmapPixels. Sizes of 0 or less give an empty bitmap and pass.
 void RequireWithinPixelBudget(int64_t width, int64_t height);
 
-// Frees the pixels that released bitmaps left for the next ones. For a library that unloads: no
+// Pixel storage of released bitmaps and bands, kept for the next ones of a like size. A render stores
+// bands of a few hundred kilobytes each; fresh memory costs a page fault per page on first touch, which
+// would otherwise dominate every keystroke's render. Buffers are keyed by their size. Each engine owns one for its
+// bitmaps, so that two engines share none; the bitmaps no engine owns share another.
+class PixelPool {
+ public:
+  // A buffer of at least Count pixels and at most twice as many, or an empty one.
+  std::vector<Color> Take(size_t count);
+  void Give(std::vector<Color>&& pixels);
+
+ private:
+  static constexpr size_t kMaxKeptPixels = 16 * 1024 * 1024;
+  static constexpr size_t kMaxOversize = 2;
+  std::mutex mutex_;  // the shared pool is used from any thread
+  std::multimap<size_t, std::vector<Color>> free_;
+  size_t kept_ = 0;
+};
+
+// Frees the pixels that released bitmaps no engine owns left for the next ones. For a library that unloads: no
 // bitmap may be created or resized at the same time.
 void ReleasePixelPool();
 
@@ -36,6 +56,9 @@ class Bitmap {
   ~Bitmap();
   Bitmap(const Bitmap&) = delete;
   Bitmap& operator=(const Bitmap&) = delete;
+
+  // Takes its pixel storage from Pool, and gives it back there, from now on (the shared pool before).
+  void UsePixelPool(PixelPool& pool) { pool_ = &pool; }
 
   int Width() const { return width_; }
   int Height() const { return height_; }
@@ -87,6 +110,7 @@ class Bitmap {
   void ResizeFlat(int width, int height, Color fill);
   void StoreAll() const;
 
+  PixelPool* pool_ = nullptr;  // null: the shared pool
   int width_ = 0, height_ = 0;
   // After the first Pixels() call: one band holding every row, all of it stored.
   mutable bool flat_ = false;
