@@ -187,6 +187,16 @@ int32_t FitToHeight(gfx::Font& font, const std::string& text, int32_t height) {
   return gfx::TextInk(font, text).top;
 }
 
+int32_t GrowToHeight(gfx::Font& font, const std::string& text, int32_t height) {
+  const auto tallEnough = [&] {
+    const gfx::Rect ink = gfx::TextInk(font, text);
+    return ink.bottom - ink.top >= height;
+  };
+  const int32_t em = gfx::MetricsOf(font).ppem;
+  for (int32_t size = em + 1; size <= 2 * em && !tallEnough(); ++size) font.height = -size;
+  return gfx::TextInk(font, text).top;
+}
+
 void WriteSymbolChar(int32_t x, int32_t y, unsigned char code, int32_t room) {
   gfx::Canvas& canvas = Painting.Canvas();
   canvas.font.name = "Symbol";

@@ -77,18 +77,17 @@ Rows RowsBetweenLimits(const ItemFrame& f, const std::string& code) {
   return {static_cast<int32_t>(upperInkEnd + 1), static_cast<int32_t>(lowerInkStart - 1)};
 }
 
-// The integral, summation and product signs: one character of the sign face at the item's height in
-// points, between the limits the typesetter sets over and under a sign of that size: scaled down where
-// it is taller than the rows they leave, centred in them, and condensed where it is wider than the
-// item and the first of the two or more blank columns the typesetter leaves before the body. The size
-// is left at the item's line unit in points.
-void BigOperatorSign(const ItemFrame& f, unsigned char code, const std::string& itemCode) {
+// The sign's font: one character of the sign face at the item's height in points.
+void UseSignFont(const ItemFrame& f) {
+  Canvas().font.name = gfx::kSignFontName;
+  Canvas().font.SetSize(f.h);
+}
+
+// Writes the sign with its ink centred in Rows, condensed where it is wider than the item and the first
+// of the two or more blank columns the typesetter leaves before the body, and returns to the text font
+// at the item's line unit in points.
+void WriteSignCentred(const ItemFrame& f, const std::string& sign, Rows rows) {
   gfx::Canvas& canvas = Canvas();
-  const std::string sign(1, static_cast<char>(code));
-  const Rows rows = RowsBetweenLimits(f, itemCode);
-  canvas.font.name = gfx::kSignFontName;
-  canvas.font.SetSize(f.h);
-  FitToHeight(canvas.font, sign, rows.bottom - rows.top);
   CondenseToRoom(canvas.font, sign, f.w + 1);
   const gfx::Rect ink = gfx::TextInk(canvas.font, sign);
   const int32_t inkTop = rows.top + (rows.bottom - rows.top - (ink.bottom - ink.top)) / 2;
@@ -96,6 +95,37 @@ void BigOperatorSign(const ItemFrame& f, unsigned char code, const std::string& 
   canvas.font.width = 0;
   canvas.font.SetSize(f.lineUnit);
   canvas.font.name = "Courier New";
+}
+
+// The integral, summation and product signs between limits: scaled down where taller than the rows the
+// limits leave, centred in them.
+void BigOperatorSign(const ItemFrame& f, unsigned char code, const std::string& itemCode) {
+  const std::string sign(1, static_cast<char>(code));
+  const Rows rows = RowsBetweenLimits(f, itemCode);
+  UseSignFont(f);
+  FitToHeight(Canvas().font, sign, rows.bottom - rows.top);
+  WriteSignCentred(f, sign, rows);
+}
+
+// The rows of the body's line of text beside a sign without limits, in the item's text font: from a
+// blank row above its tall letters to the foot of its descenders.
+Rows BodyLineBesideSign(const ItemFrame& f) {
+  constexpr char kTallLetters[] = "dfk";
+  constexpr char kDescender[] = "y";
+  const gfx::Font& text = Canvas().font;
+  const int32_t lineTop = static_cast<int32_t>(BodyLineDrop(f.h, f.lineUnit));
+  return {lineTop + gfx::TextInk(text, kTallLetters).top - 1, lineTop + gfx::TextInk(text, kDescender).bottom};
+}
+
+// The integral, summation and product signs without limits: nothing over or under them, so they stand
+// at the item's height in points, or taller where that would not reach from above the body's tall
+// letters to the foot of its descenders, centred on the body's line.
+void FreeBigOperatorSign(const ItemFrame& f, unsigned char code) {
+  const std::string sign(1, static_cast<char>(code));
+  const Rows line = BodyLineBesideSign(f);
+  UseSignFont(f);
+  GrowToHeight(Canvas().font, sign, line.bottom - line.top);
+  WriteSignCentred(f, sign, line);
 }
 
 // The minus sign, and the other bars drawn by the "-" code, at the height of the plus sign's bar in the
@@ -132,6 +162,7 @@ enum class Condition {
   Reduced,
   NotReduced,
   LongerThanOne,      // Text has more than one character
+  FreeSign,           // StyleTag: a big operator's sign without limits
 };
 
 enum class Action {
@@ -263,6 +294,9 @@ std::vector<ItemCode> BuildItemCodes() {
       Sym({"<>"}, 0xB9),
 
       // Big operators.
+      Call({"Int"}, [](const ItemFrame& f) { FreeBigOperatorSign(f, 0xF2); }, Condition::FreeSign),
+      Call({"Sum"}, [](const ItemFrame& f) { FreeBigOperatorSign(f, 0xE5); }, Condition::FreeSign),
+      Call({"Pro"}, [](const ItemFrame& f) { FreeBigOperatorSign(f, 0xD5); }, Condition::FreeSign),
       Call({"Int"}, [](const ItemFrame& f) { BigOperatorSign(f, 0xF2, "Int"); }),
       Call({"Sum"}, [](const ItemFrame& f) { BigOperatorSign(f, 0xE5, "Sum"); }),
       Call({"Pro"}, [](const ItemFrame& f) { BigOperatorSign(f, 0xD5, "Pro"); }),
@@ -397,6 +431,7 @@ bool ConditionHolds(Condition condition, const LayoutItem& item, const ItemFrame
     case Condition::NotTall: return !tall;
     case Condition::Reduced: return item.Reduced != 0;
     case Condition::NotReduced: return item.Reduced == 0;
+    case Condition::FreeSign: return item.StyleTag == kSignWithoutLimitsStyle;
     case Condition::LongerThanOne: return item.Text.size() > 1;
   }
   return false;
