@@ -2,8 +2,8 @@
 // The algebra kernel's own routines: postfix splitting, tidying, the derivative rules.
 // Everything works on PostfixStrings (tokens each followed by ","), by text splicing.
 // The algebra keeps no state between requests (so it needs no Reset): what a routine hands the next
-// is a returned value, and the one thing a request carries through its work is its WorkBudget,
-// passed by reference.
+// is a returned value, and the one thing a request carries through its work is its budget, passed by
+// reference, which draws on the budget of the document it belongs to.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -13,6 +13,7 @@
 
 #include "base/abandon.h"
 #include "base/text.h"
+#include "engine/state/work_budget.h"
 
 namespace orbalin {
 
@@ -34,16 +35,24 @@ void RequireAlgebraLength(const std::string& s);
 // A formula the algebra is handed or hands back longer than that abandons the render.
 void RequireFormulaLength(const std::string& s);
 
-// Counts the characters the kernel copies and scans within one request; past a generous budget the
-// request stops (RequestOverBudget), so that no formula can keep the editor busy.
-class WorkBudget {
+// The work of one request, counted in the units of its kind of work (the characters the kernel copies
+// and scans, or charges for a step): past its own limit, or once the document's budget is spent, the
+// request stops (RequestOverBudget), so that no formula and no document can keep the editor busy.
+// The document's budget counts the simplifier's units; a unit of a kind that costs more time per unit
+// takes Weight of them.
+class RequestBudget {
  public:
-  explicit WorkBudget(long long limit) : left_(limit) {}
+  RequestBudget(long long limit, long long weight, WorkBudget& document);
   void Spend(long long amount);
 
  private:
-  long long left_;
+  WorkBudget own_;
+  long long weight_;
+  WorkBudget& document_;
 };
+
+// A request that finds the document's budget spent stays as written without doing any work.
+void RequireDocumentWork(const WorkBudget& document);
 
 // ---- tokens -----------------------------------------------------------------------------------
 
@@ -111,7 +120,9 @@ void ReduceFraction(int32_t& num, int32_t& den);
 
 // ---- tidying -----------------------------------------------------------------------------------
 
-// Small clean-ups and the integer arithmetic of a finished answer.
+// Small clean-ups and the integer arithmetic of a finished answer, drawing on the document's budget.
+void TidyResult(std::string& s, WorkBudget& document);
+// The same for a text on its own, with a whole document's budget.
 void TidyResult(std::string& s);
 // The operands of a sum run cut apart: the text before them and the operands, leftmost first.
 struct ChainSplit {
@@ -124,9 +135,9 @@ ChainSplit SplitChainOperands(const std::string& s, int count);
 // ---- simplifying -------------------------------------------------------------------------------
 
 // Normalises, rewrites and tidies one expression (the work Simplify does on the text before "s?").
-void SimplifyExpression(std::string& w);
+void SimplifyExpression(std::string& w, WorkBudget& document);
 // Simplify without its answer to a request over budget: RequestOverBudget leaves it.
-void SimplifyRequest(std::string& s);
+void SimplifyRequest(std::string& s, WorkBudget& document);
 
 // ---- differentiation ---------------------------------------------------------------------------
 
@@ -140,6 +151,6 @@ void NormaliseDerivativeNotations(std::string& w);
 // derivatives of E's parts written as pending "Part,X,dd(1;2),". Empty when no rule applies.
 std::optional<std::string> DerivativeRule(const std::string& e, const RootSplit& split, const std::string& x);
 // Expands every pending derivative of W. One that no rule can expand stays as written.
-std::string ExpandDerivatives(const std::string& w, WorkBudget& budget);
+std::string ExpandDerivatives(const std::string& w, RequestBudget& budget);
 
 }  // namespace orbalin

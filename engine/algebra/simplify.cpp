@@ -15,6 +15,8 @@ namespace {
 // the slowest passes cost a few nanoseconds per character charged, so tens of millions keep any request
 // within a fraction of a second.
 constexpr long long kSimplifyBudget = 40000000;
+// The document's budget counts in these units.
+constexpr long long kSimplifyWeight = 1;
 constexpr int kMaxCycles = 100000;
 
 // Which operators of an operand a template accepts: one of Ops, or (Negate) none of them.
@@ -121,7 +123,7 @@ std::string RootOperatorBefore(const std::string& w, int end) {
 // tokens from the left and keeps the starts of the complete operands before it on a stack, so that
 // the operands of each operator are known without searching back.
 template <std::size_t N>
-bool RunPass(std::string& w, const std::string& op, const RewriteTemplate (&table)[N], WorkBudget& budget) {
+bool RunPass(std::string& w, const std::string& op, const RewriteTemplate (&table)[N], RequestBudget& budget) {
   bool changed = false;
   std::vector<int> starts;
   int from = 1;
@@ -170,8 +172,8 @@ bool RunPass(std::string& w, const std::string& op, const RewriteTemplate (&tabl
 
 }  // namespace
 
-void SimplifyExpression(std::string& w) {
-  WorkBudget budget(kSimplifyBudget);
+void SimplifyExpression(std::string& w, WorkBudget& document) {
+  RequestBudget budget(kSimplifyBudget, kSimplifyWeight, document);
   Normalise(w);
   for (int cycle = 0;; ++cycle) {
     if (cycle >= kMaxCycles) throw RequestOverBudget(reason::kSimplificationDoesNotSettle);
@@ -180,29 +182,35 @@ void SimplifyExpression(std::string& w) {
     changed = RunPass(w, "+,", kSumTemplates, budget) || changed;
     if (!changed) break;
   }
-  TidyResult(w);
+  TidyResult(w, document);
 }
 
-void SimplifyRequest(std::string& s) {
+void SimplifyRequest(std::string& s, WorkBudget& document) {
   RequireAlgebraLength(s);
   const int slot = FindTokens(s, "s?,");
   if (slot == 0) {
-    TidyResult(s);
+    TidyResult(s, document);
     return;
   }
   std::string w = Copy(s, 1, slot - 1);
   ReadCoefficientProducts(w);
-  SimplifyExpression(w);
+  SimplifyExpression(w, document);
   Delete(s, slot, 3);
   Insert(w, s, slot);
   RequireAlgebraLength(s);
 }
 
 void Simplify(std::string& s) {
+  WorkBudget document(kDocumentAlgebraWork);
+  Simplify(s, document);
+}
+
+void Simplify(std::string& s, WorkBudget& document) {
   RequireFormulaLength(s);
   try {
+    RequireDocumentWork(document);
     std::string answered = s;
-    SimplifyRequest(answered);
+    SimplifyRequest(answered, document);
     s = answered;
   } catch (const RequestOverBudget&) {
     // Left as written: the answer slot shows the expression that stands before it.

@@ -147,9 +147,17 @@ void RequireFormulaLength(const std::string& s) {
   Require(Length(s) <= MaxAlgebraText, reason::kAlgebraFormulaTooLong);
 }
 
-void WorkBudget::Spend(long long amount) {
-  left_ -= std::max(amount, 1LL);
-  if (left_ < 0) throw RequestOverBudget(reason::kAlgebraTakesTooLong);
+RequestBudget::RequestBudget(long long limit, long long weight, WorkBudget& document)
+    : own_(limit), weight_(weight), document_(document) {}
+
+void RequestBudget::Spend(long long amount) {
+  const bool ownLeft = own_.Spend(amount);
+  const bool documentLeft = document_.Spend(std::max(amount, 1LL) * weight_);
+  if (!ownLeft || !documentLeft) throw RequestOverBudget(reason::kAlgebraTakesTooLong);
+}
+
+void RequireDocumentWork(const WorkBudget& document) {
+  if (document.Spent()) throw RequestOverBudget(reason::kAlgebraTakesTooLong);
 }
 
 int TokenArity(std::string_view token) {
