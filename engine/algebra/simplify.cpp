@@ -1,3 +1,7 @@
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "base/abandon.h"
@@ -111,77 +115,257 @@ const RewriteTemplate* MatchingTemplate(const RewriteTemplate (&table)[N], const
   return nullptr;
 }
 
-// The operator at the root of the operand that ends just before position End ("" for a single
-// name or number).
-std::string RootOperatorBefore(const std::string& w, int end) {
-  const int start = TokenStart(w, end - 1);
-  const std::string token = Copy(w, start, end - 1 - start);
-  return TokenArity(token) > 0 ? token + "," : std::string();
-}
+// The passes of a cycle, in their order: each rewrites at the tokens of its operator.
+struct Pass {
+  const char* token;
+  const RewriteTemplate* (*choose)(const std::string& aOp, const std::string& bOp);
+};
+const Pass kPasses[] = {
+    {"*.", [](const std::string& a, const std::string& b) { return MatchingTemplate(kProductTemplates, a, b); }},
+    {"/", [](const std::string& a, const std::string& b) { return MatchingTemplate(kQuotientTemplates, a, b); }},
+    {"+", [](const std::string& a, const std::string& b) { return MatchingTemplate(kSumTemplates, a, b); }},
+};
+constexpr int kPassCount = 3;
 
-// One pass over W at the tokens Op; returns true when it rewrote something. The pass reads the
-// tokens from the left and keeps the starts of the complete operands before it on a stack, so that
-// the operands of each operator are known without searching back.
-template <std::size_t N>
-bool RunPass(std::string& w, const std::string& op, const RewriteTemplate (&table)[N], RequestBudget& budget) {
-  bool changed = false;
-  std::vector<int> starts;
-  int from = 1;
-  while (from <= Length(w)) {
-    budget.Spend(1);
-    int comma = PosFrom(",", w, from);
-    if (comma == 0) comma = Length(w) + 1;
-    const std::string token = Copy(w, from, comma - from);
-    const std::size_t arity = static_cast<std::size_t>(TokenArity(token));
-    if (arity > starts.size()) {
-      // Operands are missing: what stands here starts afresh.
-      starts.assign(1, from);
-      from = comma + 1;
-      continue;
-    }
-    const int start = arity == 0 ? from : starts[starts.size() - arity];
-    const int startB = arity == 2 ? starts.back() : 0;
-    starts.resize(starts.size() - arity);
-    starts.push_back(start);
-    from = comma + 1;
-    if (arity != 2 || token + "," != op) continue;
+// What the templates tell operands apart by: the operator at their root.
+enum OperandKind { kSumOperand, kQuotientOperand, kProductOperand, kOtherOperand, kOperandKinds };
+const char* const kKindOperators[kOperandKinds] = {"+,", "/,", "*.,", ""};
 
-    const RewriteTemplate* rewrite =
-        MatchingTemplate(table, RootOperatorBefore(w, startB), RootOperatorBefore(w, comma - Length(token)));
-    if (rewrite == nullptr) continue;
-    RootSplit a, b;
-    const std::string operandA = Copy(w, start, startB - start);
-    const std::string operandB = Copy(w, startB, comma - Length(token) - startB);
-    SplitAtRoot(operandA, a);
-    SplitAtRoot(operandB, b);
-    if (!a.Complete || !b.Complete) continue;
-    TemplateValues parts;
-    parts.Set("A", operandA).Set("B", operandB);
-    parts.Set("a1", a.First).Set("a2", a.Second).Set("b1", b.First).Set("b2", b.Second);
-    const std::string block = parts.Fill(rewrite->block);
-    Delete(w, start, comma - start + 1);
-    Insert(block, w, start);
-    RequireAlgebraLength(w);
-    budget.Spend(Length(w));
-    changed = true;
-    // The block is one operand; the pass goes on after it.
-    from = start + Length(block);
+// The text being simplified as a forest of expression trees, so that a pass finds the operators it
+// rewrites without reading the text again: every node knows whether a pass rewrites it or something
+// below it, and a pass steps over the rest whole. Nodes never change; a rewrite makes new ones, and an
+// operand copied into several places is one node in all of them. The passes rewrite exactly what the
+// same passes over the text would, and charge the budget as those do: one unit for every token read
+// and the length of the whole text for every rewrite.
+class RewriteForest {
+ public:
+  RewriteForest(const std::string& w, RequestBudget& budget) : budget_(budget) {
+    for (int p = 0; p < kPassCount; ++p)
+      for (int a = 0; a < kOperandKinds; ++a)
+        for (int b = 0; b < kOperandKinds; ++b) chosen_[p][a][b] = kPasses[p].choose(kKindOperators[a], kKindOperators[b]);
+    Read(w);
   }
-  return changed;
-}
+
+  // One pass over the whole text; true when it rewrote something.
+  bool RunPass(int pass) {
+    pass_ = pass;
+    changed_ = false;
+    for (int& root : roots_) root = Walk(root);
+    return changed_;
+  }
+
+  std::string Text() const {
+    std::string text;
+    text.reserve(static_cast<std::size_t>(length_));
+    for (int root : roots_) AppendText(root, text);
+    return text;
+  }
+
+ private:
+  struct TokenInfo {
+    std::string text;
+    int arity;
+    OperandKind kind;  // as the root of an operand
+    int pass;          // the pass that rewrites at this token, or -1
+  };
+  struct Node {
+    int token;
+    int firstChild, childCount;  // in children_
+    int length, tokens;          // of the node's text, with every operand
+    bool orphan;                 // an operator whose operands are missing from the text: it stands alone
+    bool holdsOrphan;            // an orphan is the node's first token (the only place one can be)
+    uint8_t rewrites;            // bit p: pass p rewrites this node
+    uint8_t below;               // bit p: pass p rewrites this node or one of its operands
+  };
+  struct Frame {
+    int node, next, results;
+  };
+
+  int Intern(const std::string& token) {
+    const auto [entry, added] = tokenIds_.emplace(token, static_cast<int>(tokens_.size()));
+    if (added) {
+      const int arity = TokenArity(token);
+      OperandKind kind = kOtherOperand;
+      for (int k = 0; k < kOtherOperand && arity > 0; ++k)
+        if (token + "," == kKindOperators[k]) kind = static_cast<OperandKind>(k);
+      int pass = -1;
+      for (int p = 0; p < kPassCount; ++p)
+        if (token == kPasses[p].token) pass = p;
+      tokens_.push_back({token, arity, kind, pass});
+    }
+    return entry->second;
+  }
+
+  const TokenInfo& InfoOf(int node) const { return tokens_[static_cast<std::size_t>(nodes_[static_cast<std::size_t>(node)].token)]; }
+  const Node& At(int node) const { return nodes_[static_cast<std::size_t>(node)]; }
+  int Child(int node, int k) const { return children_[static_cast<std::size_t>(At(node).firstChild + k)]; }
+
+  // What the splitter finds complete: a name or number, or an operator over operands without an orphan.
+  bool Complete(int node) const { return InfoOf(node).arity == 0 || !At(node).holdsOrphan; }
+
+  // A new node of Token over the last Count entries of Operands (which it takes off).
+  int MakeNode(int token, std::vector<int>& operands, int count, bool orphan) {
+    const TokenInfo& info = tokens_[static_cast<std::size_t>(token)];
+    Node node{token, static_cast<int>(children_.size()), count, Length(info.text) + 1, 1, orphan, orphan, 0, 0};
+    const std::size_t first = operands.size() - static_cast<std::size_t>(count);
+    for (std::size_t k = first; k < operands.size(); ++k) {
+      const Node& child = At(operands[k]);
+      node.length += child.length;
+      node.tokens += child.tokens;
+      node.below |= child.below;
+      children_.push_back(operands[k]);
+    }
+    if (count > 0) node.holdsOrphan = node.holdsOrphan || At(operands[first]).holdsOrphan;
+    if (!orphan && count == 2 && info.pass >= 0) {
+      const int a = operands[first], b = operands[first + 1];
+      if (chosen_[info.pass][InfoOf(a).kind][InfoOf(b).kind] != nullptr && Complete(a) && Complete(b))
+        node.rewrites = static_cast<uint8_t>(1u << info.pass);
+    }
+    node.below |= node.rewrites;
+    operands.resize(first);
+    nodes_.push_back(node);
+    return static_cast<int>(nodes_.size()) - 1;
+  }
+
+  // Reads the text as the passes over the text read it: operands are taken from a stack, and an
+  // operator that finds too few starts afresh, standing alone.
+  void Read(const std::string& w) {
+    Require(w.empty() || w.back() == ',', reason::kUnknownFailure);
+    std::vector<int> stack;
+    std::size_t from = 0;
+    while (from < w.size()) {
+      const std::size_t comma = w.find(',', from);
+      const int token = Intern(w.substr(from, comma - from));
+      from = comma + 1;
+      const int arity = tokens_[static_cast<std::size_t>(token)].arity;
+      if (static_cast<std::size_t>(arity) > stack.size()) {
+        roots_.insert(roots_.end(), stack.begin(), stack.end());
+        stack.clear();
+        stack.push_back(MakeNode(token, stack, 0, true));
+        continue;
+      }
+      stack.push_back(MakeNode(token, stack, arity, false));
+    }
+    roots_.insert(roots_.end(), stack.begin(), stack.end());
+    length_ = Length(w);
+  }
+
+  // Steps into the operands of a node only where the pass rewrites something; a node whose operands
+  // changed is made anew, and a node the pass rewrites gives way to its template's block, which the
+  // pass does not enter.
+  int Walk(int root) {
+    const uint8_t bit = static_cast<uint8_t>(1u << pass_);
+    std::vector<Frame> frames;
+    std::vector<int> results;
+    auto enter = [&](int node) {
+      if ((At(node).below & bit) == 0) {
+        budget_.Spend(At(node).tokens);
+        results.push_back(node);
+      } else {
+        frames.push_back({node, 0, static_cast<int>(results.size())});
+      }
+    };
+    enter(root);
+    while (!frames.empty()) {
+      Frame& frame = frames.back();
+      if (frame.next < At(frame.node).childCount) {
+        enter(Child(frame.node, frame.next++));
+        continue;
+      }
+      const int node = frame.node;
+      const std::size_t first = static_cast<std::size_t>(frame.results);
+      frames.pop_back();
+      budget_.Spend(1);
+      bool changed = false;
+      for (std::size_t k = first; k < results.size(); ++k) changed = changed || results[k] != Child(node, static_cast<int>(k - first));
+      int now = node;
+      if (changed) {
+        now = MakeNode(At(node).token, results, At(node).childCount, At(node).orphan);
+      } else {
+        results.resize(first);
+      }
+      if (At(now).rewrites & bit) now = Rewrite(now);
+      results.push_back(now);
+    }
+    return results.back();
+  }
+
+  // The block of the template that the pass applies at Node.
+  int Rewrite(int node) {
+    const int a = Child(node, 0), b = Child(node, 1);
+    const RewriteTemplate* rewrite = chosen_[pass_][InfoOf(a).kind][InfoOf(b).kind];
+    auto operandOf = [&](int operand, int k) { return At(operand).childCount > k ? Child(operand, k) : -1; };
+    const std::pair<const char*, int> parts[] = {
+        {"A", a}, {"B", b}, {"a1", operandOf(a, 0)}, {"a2", operandOf(a, 1)}, {"b1", operandOf(b, 0)}, {"b2", operandOf(b, 1)},
+    };
+    std::vector<int> stack;
+    const std::string block = rewrite->block;
+    std::size_t at = 0;
+    while (at < block.size()) {
+      if (block[at] == '{') {
+        const std::size_t close = block.find('}', at);
+        const std::string name = block.substr(at + 1, close - at - 1);
+        int part = -1;
+        for (const auto& [partName, partNode] : parts)
+          if (name == partName) part = partNode;
+        Require(part >= 0, reason::kUnknownTemplatePart);
+        stack.push_back(part);
+        at = close + 1;
+        continue;
+      }
+      const std::size_t comma = block.find(',', at);
+      const int token = Intern(block.substr(at, comma - at));
+      stack.push_back(MakeNode(token, stack, tokens_[static_cast<std::size_t>(token)].arity, false));
+      at = comma + 1;
+    }
+    Require(stack.size() == 1, reason::kUnknownTemplatePart);
+    length_ += At(stack.back()).length - At(node).length;
+    if (length_ > MaxAlgebraText) throw RequestOverBudget(reason::kAlgebraTextTooLong);
+    budget_.Spend(length_);
+    changed_ = true;
+    return stack.back();
+  }
+
+  void AppendText(int root, std::string& text) const {
+    std::vector<std::pair<int, int>> stack = {{root, 0}};  // node, next operand
+    while (!stack.empty()) {
+      auto& [node, next] = stack.back();
+      if (next < At(node).childCount) {
+        const int child = Child(node, next++);
+        stack.push_back({child, 0});
+        continue;
+      }
+      text += InfoOf(node).text;
+      text += ',';
+      stack.pop_back();
+    }
+  }
+
+  RequestBudget& budget_;
+  const RewriteTemplate* chosen_[kPassCount][kOperandKinds][kOperandKinds];
+  std::unordered_map<std::string, int> tokenIds_;
+  std::vector<TokenInfo> tokens_;
+  std::vector<Node> nodes_;
+  std::vector<int> children_;
+  std::vector<int> roots_;
+  int length_ = 0;  // of the whole text
+  int pass_ = 0;
+  bool changed_ = false;
+};
 
 }  // namespace
 
 void SimplifyExpression(std::string& w, WorkBudget& document) {
   RequestBudget budget(kSimplifyBudget, kSimplifyWeight, document);
   Normalise(w);
+  RewriteForest forest(w, budget);
   for (int cycle = 0;; ++cycle) {
     if (cycle >= kMaxCycles) throw RequestOverBudget(reason::kSimplificationDoesNotSettle);
-    bool changed = RunPass(w, "*.,", kProductTemplates, budget);
-    changed = RunPass(w, "/,", kQuotientTemplates, budget) || changed;
-    changed = RunPass(w, "+,", kSumTemplates, budget) || changed;
+    bool changed = false;
+    for (int pass = 0; pass < kPassCount; ++pass) changed = forest.RunPass(pass) || changed;
     if (!changed) break;
   }
+  w = forest.Text();
   TidyResult(w, document);
 }
 
