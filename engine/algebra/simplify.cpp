@@ -131,6 +131,12 @@ constexpr int kPassCount = 3;
 enum OperandKind { kSumOperand, kQuotientOperand, kProductOperand, kOtherOperand, kOperandKinds };
 const char* const kKindOperators[kOperandKinds] = {"+,", "/,", "*.,", ""};
 
+// The parts of a template's block that stand for operands: A, B and their operands.
+enum TemplatePart { kPartA, kPartB, kPartA1, kPartA2, kPartB1, kPartB2, kToken };
+const std::pair<const char*, TemplatePart> kTemplateParts[] = {
+    {"A", kPartA}, {"B", kPartB}, {"a1", kPartA1}, {"a2", kPartA2}, {"b1", kPartB1}, {"b2", kPartB2},
+};
+
 // The text being simplified as a forest of expression trees, so that a pass finds the operators it
 // rewrites without reading the text again: every node knows whether a pass rewrites it or something
 // below it, and a pass steps over the rest whole. Nodes never change; a rewrite makes new ones, and an
@@ -142,7 +148,12 @@ class RewriteForest {
   RewriteForest(const std::string& w, RequestBudget& budget) : budget_(budget) {
     for (int p = 0; p < kPassCount; ++p)
       for (int a = 0; a < kOperandKinds; ++a)
-        for (int b = 0; b < kOperandKinds; ++b) chosen_[p][a][b] = kPasses[p].choose(kKindOperators[a], kKindOperators[b]);
+        for (int b = 0; b < kOperandKinds; ++b) {
+          const RewriteTemplate* rewrite = kPasses[p].choose(kKindOperators[a], kKindOperators[b]);
+          chosen_[p][a][b] = rewrite == nullptr ? -1 : Compile(rewrite->block);
+        }
+    nodes_.reserve(static_cast<std::size_t>(Length(w)));
+    children_.reserve(static_cast<std::size_t>(Length(w)));
     Read(w);
   }
 
@@ -150,7 +161,8 @@ class RewriteForest {
   bool RunPass(int pass) {
     pass_ = pass;
     changed_ = false;
-    for (int& root : roots_) root = Walk(root);
+    for (int& root : roots_) Walk(root);
+    SpendTokensRead();
     return changed_;
   }
 
@@ -164,6 +176,7 @@ class RewriteForest {
  private:
   struct TokenInfo {
     std::string text;
+    int length;  // with its ","
     int arity;
     OperandKind kind;  // as the root of an operand
     int pass;          // the pass that rewrites at this token, or -1
@@ -179,7 +192,41 @@ class RewriteForest {
   };
   struct Frame {
     int node, next, results;
+    bool alone;  // the node and every node above it are held in one place only
   };
+  // A template's block as steps: an operand part (kPartA ... kPartB2), or a token (kToken + its id).
+  using Block = std::vector<int>;
+
+  Block CompileBlock(const std::string& block) {
+    Block steps;
+    std::size_t at = 0;
+    while (at < block.size()) {
+      if (block[at] == '{') {
+        const std::size_t close = block.find('}', at);
+        Require(close != std::string::npos, reason::kUnclosedTemplatePart);
+        const std::string name = block.substr(at + 1, close - at - 1);
+        int part = -1;
+        for (const auto& [partName, partStep] : kTemplateParts)
+          if (name == partName) part = partStep;
+        Require(part >= 0, reason::kUnknownTemplatePart);
+        steps.push_back(part);
+        at = close + 1;
+        continue;
+      }
+      const std::size_t comma = block.find(',', at);
+      steps.push_back(kToken + Intern(block.substr(at, comma - at)));
+      at = comma + 1;
+    }
+    return steps;
+  }
+
+  int Compile(const char* block) {
+    for (std::size_t k = 0; k < blockTexts_.size(); ++k)
+      if (blockTexts_[k] == block) return static_cast<int>(k);
+    blockTexts_.push_back(block);
+    blocks_.push_back(CompileBlock(block));
+    return static_cast<int>(blocks_.size()) - 1;
+  }
 
   int Intern(const std::string& token) {
     const auto [entry, added] = tokenIds_.emplace(token, static_cast<int>(tokens_.size()));
@@ -191,7 +238,7 @@ class RewriteForest {
       int pass = -1;
       for (int p = 0; p < kPassCount; ++p)
         if (token == kPasses[p].token) pass = p;
-      tokens_.push_back({token, arity, kind, pass});
+      tokens_.push_back({token, Length(token) + 1, arity, kind, pass});
     }
     return entry->second;
   }
@@ -205,26 +252,56 @@ class RewriteForest {
 
   // A new node of Token over the last Count entries of Operands (which it takes off).
   int MakeNode(int token, std::vector<int>& operands, int count, bool orphan) {
-    const TokenInfo& info = tokens_[static_cast<std::size_t>(token)];
-    Node node{token, static_cast<int>(children_.size()), count, Length(info.text) + 1, 1, orphan, orphan, 0, 0};
     const std::size_t first = operands.size() - static_cast<std::size_t>(count);
+    const int node = static_cast<int>(nodes_.size());
+    nodes_.push_back({token, static_cast<int>(children_.size()), count, 0, 0, orphan, orphan, 0, 0});
+    references_.push_back(0);
     for (std::size_t k = first; k < operands.size(); ++k) {
-      const Node& child = At(operands[k]);
+      children_.push_back(operands[k]);
+      ++references_[static_cast<std::size_t>(operands[k])];
+    }
+    operands.resize(first);
+    Recount(node);
+    return node;
+  }
+
+  // The node's length, tokens and rewrites, from its token and its operands.
+  void Recount(int id) {
+    Node& node = nodes_[static_cast<std::size_t>(id)];
+    const TokenInfo& info = tokens_[static_cast<std::size_t>(node.token)];
+    node.length = info.length;
+    node.tokens = 1;
+    node.holdsOrphan = node.orphan;
+    node.rewrites = 0;
+    node.below = 0;
+    for (int k = 0; k < node.childCount; ++k) {
+      const Node& child = At(Child(id, k));
       node.length += child.length;
       node.tokens += child.tokens;
       node.below |= child.below;
-      children_.push_back(operands[k]);
     }
-    if (count > 0) node.holdsOrphan = node.holdsOrphan || At(operands[first]).holdsOrphan;
-    if (!orphan && count == 2 && info.pass >= 0) {
-      const int a = operands[first], b = operands[first + 1];
-      if (chosen_[info.pass][InfoOf(a).kind][InfoOf(b).kind] != nullptr && Complete(a) && Complete(b))
+    if (node.childCount > 0) node.holdsOrphan = node.holdsOrphan || At(Child(id, 0)).holdsOrphan;
+    if (!node.orphan && node.childCount == 2 && info.pass >= 0) {
+      const int a = Child(id, 0), b = Child(id, 1);
+      if (chosen_[info.pass][InfoOf(a).kind][InfoOf(b).kind] >= 0 && Complete(a) && Complete(b))
         node.rewrites = static_cast<uint8_t>(1u << info.pass);
     }
     node.below |= node.rewrites;
-    operands.resize(first);
-    nodes_.push_back(node);
-    return static_cast<int>(nodes_.size()) - 1;
+  }
+
+  // A place in the text that held Old holds Now.
+  void Replace(int& place, int now) {
+    ++references_[static_cast<std::size_t>(now)];
+    Unreference(place);
+    place = now;
+  }
+  // A node that no place holds any more no longer holds its operands (counted one level down: a count
+  // that stays too high only makes a later rewrite copy what it could have changed in place).
+  void Unreference(int node) {
+    if (--references_[static_cast<std::size_t>(node)] == 0) ReleaseOperands(node);
+  }
+  void ReleaseOperands(int node) {
+    for (int k = 0; k < At(node).childCount; ++k) --references_[static_cast<std::size_t>(Child(node, k))];
   }
 
   // Reads the text as the passes over the text read it: operands are taken from a stack, and an
@@ -239,91 +316,125 @@ class RewriteForest {
       from = comma + 1;
       const int arity = tokens_[static_cast<std::size_t>(token)].arity;
       if (static_cast<std::size_t>(arity) > stack.size()) {
-        roots_.insert(roots_.end(), stack.begin(), stack.end());
+        AddRoots(stack);
         stack.clear();
         stack.push_back(MakeNode(token, stack, 0, true));
         continue;
       }
       stack.push_back(MakeNode(token, stack, arity, false));
     }
-    roots_.insert(roots_.end(), stack.begin(), stack.end());
+    AddRoots(stack);
     length_ = Length(w);
   }
 
-  // Steps into the operands of a node only where the pass rewrites something; a node whose operands
-  // changed is made anew, and a node the pass rewrites gives way to its template's block, which the
-  // pass does not enter.
-  int Walk(int root) {
+  void AddRoots(const std::vector<int>& trees) {
+    for (int tree : trees) {
+      roots_.push_back(tree);
+      ++references_[static_cast<std::size_t>(tree)];
+    }
+  }
+
+  // Steps into the operands of a node only where the pass rewrites something; a rewritten node gives
+  // way to its template's block, which the pass does not enter. A node held in one place only, within
+  // nodes held in one place only, takes its new operands in place; any other is made anew.
+  void Walk(int& root) {
     const uint8_t bit = static_cast<uint8_t>(1u << pass_);
-    std::vector<Frame> frames;
-    std::vector<int> results;
-    auto enter = [&](int node) {
+    std::vector<Frame>& frames = frames_;
+    std::vector<int>& results = results_;
+    std::vector<char>& recounted = recounted_;  // the result is the same node, changed in place
+    frames.clear();
+    results.clear();
+    recounted.clear();
+    auto enter = [&](int node, bool aloneAbove) {
       if ((At(node).below & bit) == 0) {
-        budget_.Spend(At(node).tokens);
+        tokensRead_ += At(node).tokens;
         results.push_back(node);
+        recounted.push_back(0);
       } else {
-        frames.push_back({node, 0, static_cast<int>(results.size())});
+        const bool alone = aloneAbove && references_[static_cast<std::size_t>(node)] == 1;
+        frames.push_back({node, 0, static_cast<int>(results.size()), alone});
       }
     };
-    enter(root);
+    enter(root, true);
     while (!frames.empty()) {
       Frame& frame = frames.back();
       if (frame.next < At(frame.node).childCount) {
-        enter(Child(frame.node, frame.next++));
+        const bool alone = frame.alone;
+        enter(Child(frame.node, frame.next++), alone);
         continue;
       }
       const int node = frame.node;
+      const bool alone = frame.alone;
       const std::size_t first = static_cast<std::size_t>(frame.results);
       frames.pop_back();
-      budget_.Spend(1);
-      bool changed = false;
-      for (std::size_t k = first; k < results.size(); ++k) changed = changed || results[k] != Child(node, static_cast<int>(k - first));
+      ++tokensRead_;
+      bool moved = false, changed = false;
+      for (std::size_t k = first; k < results.size(); ++k) {
+        moved = moved || results[k] != Child(node, static_cast<int>(k - first));
+        changed = changed || recounted[k] != 0;
+      }
       int now = node;
-      if (changed) {
-        now = MakeNode(At(node).token, results, At(node).childCount, At(node).orphan);
+      bool inPlace = false;
+      if (moved || changed) {
+        if (alone) {
+          for (std::size_t k = first; k < results.size(); ++k) {
+            int& place = children_[static_cast<std::size_t>(At(node).firstChild) + (k - first)];
+            if (place != results[k]) Replace(place, results[k]);
+          }
+          Recount(node);
+          inPlace = true;
+          results.resize(first);
+        } else {
+          now = MakeNode(At(node).token, results, At(node).childCount, At(node).orphan);
+        }
       } else {
         results.resize(first);
       }
-      if (At(now).rewrites & bit) now = Rewrite(now);
+      recounted.resize(first);
+      if (At(now).rewrites & bit) {
+        const int block = Rewrite(now);
+        if (references_[static_cast<std::size_t>(now)] == 0) ReleaseOperands(now);  // a copy made just now
+        now = block;
+        inPlace = false;
+      }
       results.push_back(now);
+      recounted.push_back(inPlace ? 1 : 0);
     }
-    return results.back();
+    if (results.back() != root) Replace(root, results.back());
   }
 
   // The block of the template that the pass applies at Node.
   int Rewrite(int node) {
     const int a = Child(node, 0), b = Child(node, 1);
-    const RewriteTemplate* rewrite = chosen_[pass_][InfoOf(a).kind][InfoOf(b).kind];
+    const Block& block = blocks_[static_cast<std::size_t>(chosen_[pass_][InfoOf(a).kind][InfoOf(b).kind])];
     auto operandOf = [&](int operand, int k) { return At(operand).childCount > k ? Child(operand, k) : -1; };
-    const std::pair<const char*, int> parts[] = {
-        {"A", a}, {"B", b}, {"a1", operandOf(a, 0)}, {"a2", operandOf(a, 1)}, {"b1", operandOf(b, 0)}, {"b2", operandOf(b, 1)},
-    };
-    std::vector<int> stack;
-    const std::string block = rewrite->block;
-    std::size_t at = 0;
-    while (at < block.size()) {
-      if (block[at] == '{') {
-        const std::size_t close = block.find('}', at);
-        const std::string name = block.substr(at + 1, close - at - 1);
-        int part = -1;
-        for (const auto& [partName, partNode] : parts)
-          if (name == partName) part = partNode;
-        Require(part >= 0, reason::kUnknownTemplatePart);
-        stack.push_back(part);
-        at = close + 1;
+    const int parts[kToken] = {a, b, operandOf(a, 0), operandOf(a, 1), operandOf(b, 0), operandOf(b, 1)};
+    std::vector<int>& stack = blockStack_;
+    stack.clear();
+    for (int step : block) {
+      if (step < kToken) {
+        Require(parts[step] >= 0, reason::kUnknownTemplatePart);
+        stack.push_back(parts[step]);
         continue;
       }
-      const std::size_t comma = block.find(',', at);
-      const int token = Intern(block.substr(at, comma - at));
-      stack.push_back(MakeNode(token, stack, tokens_[static_cast<std::size_t>(token)].arity, false));
-      at = comma + 1;
+      const int token = step - kToken;
+      const int arity = tokens_[static_cast<std::size_t>(token)].arity;
+      Require(static_cast<std::size_t>(arity) <= stack.size(), reason::kUnknownTemplatePart);
+      stack.push_back(MakeNode(token, stack, arity, false));
     }
     Require(stack.size() == 1, reason::kUnknownTemplatePart);
     length_ += At(stack.back()).length - At(node).length;
     if (length_ > MaxAlgebraText) throw RequestOverBudget(reason::kAlgebraTextTooLong);
+    SpendTokensRead();
     budget_.Spend(length_);
     changed_ = true;
     return stack.back();
+  }
+
+  // The tokens read are charged together before each rewrite and at the end of a pass: the same total.
+  void SpendTokensRead() {
+    if (tokensRead_ > 0) budget_.Spend(tokensRead_);
+    tokensRead_ = 0;
   }
 
   void AppendText(int root, std::string& text) const {
@@ -342,13 +453,21 @@ class RewriteForest {
   }
 
   RequestBudget& budget_;
-  const RewriteTemplate* chosen_[kPassCount][kOperandKinds][kOperandKinds];
+  int chosen_[kPassCount][kOperandKinds][kOperandKinds];  // the block each pass applies, or -1
+  std::vector<const char*> blockTexts_;
+  std::vector<Block> blocks_;
+  std::vector<int> blockStack_;
+  std::vector<Frame> frames_;
+  std::vector<int> results_;
+  std::vector<char> recounted_;
+  std::vector<int> references_;  // places that hold each node: operand places of nodes, and roots
   std::unordered_map<std::string, int> tokenIds_;
   std::vector<TokenInfo> tokens_;
   std::vector<Node> nodes_;
   std::vector<int> children_;
   std::vector<int> roots_;
   int length_ = 0;  // of the whole text
+  long long tokensRead_ = 0;  // not yet charged
   int pass_ = 0;
   bool changed_ = false;
 };
