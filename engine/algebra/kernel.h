@@ -4,6 +4,7 @@
 // The algebra keeps no state between requests (so it needs no Reset): what a routine hands the next
 // is a returned value, and the one thing a request carries through its work is its budget, passed by
 // reference, which draws on the budget of the document it belongs to.
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -93,12 +94,18 @@ bool ReadsAsInteger(const std::string& operand, int32_t& value);
 // A rewrite template: literal postfix text with "{Name}" standing for a named part.
 class TemplateValues {
  public:
-  TemplateValues& Set(const std::string& name, const std::string& text);
+  // Text is not copied: it must stay as it is while the values are used.
+  TemplateValues& Set(std::string_view name, std::string_view text);
+  // Text is kept by the values.
+  TemplateValues& Keep(std::string_view name, std::string text);
   // The template with every "{Name}" replaced by its text; an unknown name abandons the render.
-  std::string Fill(const std::string& tmpl) const;
+  std::string Fill(std::string_view tmpl) const;
 
  private:
-  std::vector<std::pair<std::string, std::string>> values_;
+  static constexpr int kCapacity = 20;  // more names than any template set uses
+  std::array<std::pair<std::string_view, std::string_view>, kCapacity> values_;
+  std::array<std::string, kCapacity> kept_;
+  int count_ = 0, keptCount_ = 0;
 };
 
 // ---- splitting ---------------------------------------------------------------------------------

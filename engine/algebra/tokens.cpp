@@ -1,6 +1,5 @@
 #include <algorithm>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "base/abandon.h"
@@ -162,23 +161,18 @@ void RequireDocumentWork(const WorkBudget& document) {
 
 int TokenArity(std::string_view token) {
   if (token.empty()) return 0;
-  static const std::unordered_map<std::string_view, int> kOperators = [] {
-    std::unordered_map<std::string_view, int> operators;
+  // The operators that take operands, by their first character (most tokens, names and numbers, meet
+  // none or a few).
+  using Candidates = std::vector<std::pair<std::string_view, int>>;
+  static const std::vector<Candidates> kOperatorsByFirst = [] {
+    std::vector<Candidates> operators(256);
     for (const OperatorName& name : OperatorNames())
-      if (name.Takes != Operands::None) operators.emplace(name.Token, static_cast<int>(name.Takes));
+      if (name.Takes != Operands::None && name.Token[0] != '\0')
+        operators[static_cast<unsigned char>(name.Token[0])].emplace_back(name.Token, static_cast<int>(name.Takes));
     return operators;
   }();
-  // Names and numbers are most tokens: only a token that starts like an operator is looked up.
-  static const std::string kOperatorStarts = [] {
-    std::string starts;
-    for (const auto& entry : kOperators)
-      if (starts.find(entry.first.front()) == std::string::npos) starts += entry.first.front();
-    return starts;
-  }();
-  if (kOperatorStarts.find(token.front()) != std::string_view::npos) {
-    const auto known = kOperators.find(token);
-    if (known != kOperators.end()) return known->second;
-  }
+  for (const auto& [name, arity] : kOperatorsByFirst[static_cast<unsigned char>(token.front())])
+    if (name == token) return arity;
   const int shape = ShapeArity(token);
   if (shape >= 0) return shape;
   return EndsInBracketPair(token) ? 1 : 0;
@@ -241,13 +235,15 @@ int TokenCount(const std::string& s) {
 }
 
 int TokenStart(const std::string& s, int end) {
-  const std::size_t comma = end >= 2 ? s.rfind(',', static_cast<std::size_t>(end - 2)) : std::string::npos;
-  return comma == std::string::npos ? 1 : static_cast<int>(comma) + 2;
+  if (end < 2) return 1;
+  int start = std::min(end, Length(s) + 1);
+  while (start > 1 && s[static_cast<std::size_t>(start - 2)] != ',') --start;
+  return start;
 }
 
 int OperandStart(const std::string& s, int end) {
   int need = 1;
-  int cursor = std::min(end, Length(s));
+  int cursor = std::min(end, Length(s));  // the end of the token being read
   while (cursor >= 1) {
     const int start = TokenStart(s, cursor);
     need += TokenArity(std::string_view(s).substr(static_cast<std::size_t>(start - 1), static_cast<std::size_t>(cursor - start))) - 1;
@@ -279,37 +275,44 @@ bool ReadsAsInteger(const std::string& operand, int32_t& value) {
   return ReadInteger(text, value);
 }
 
-TemplateValues& TemplateValues::Set(const std::string& name, const std::string& text) {
-  for (auto& value : values_) {
-    if (value.first == name) {
-      value.second = text;
+TemplateValues& TemplateValues::Set(std::string_view name, std::string_view text) {
+  for (int k = 0; k < count_; ++k) {
+    if (values_[static_cast<std::size_t>(k)].first == name) {
+      values_[static_cast<std::size_t>(k)].second = text;
       return *this;
     }
   }
-  values_.emplace_back(name, text);
+  Require(count_ < kCapacity, reason::kUnknownTemplatePart);
+  values_[static_cast<std::size_t>(count_++)] = {name, text};
   return *this;
 }
 
-std::string TemplateValues::Fill(const std::string& tmpl) const {
+TemplateValues& TemplateValues::Keep(std::string_view name, std::string text) {
+  Require(keptCount_ < kCapacity, reason::kUnknownTemplatePart);
+  std::string& kept = kept_[static_cast<std::size_t>(keptCount_++)];
+  kept = std::move(text);
+  return Set(name, kept);
+}
+
+std::string TemplateValues::Fill(std::string_view tmpl) const {
   std::string out;
-  int from = 1;
-  for (int open = PosFrom("{", tmpl, from); open > 0; open = PosFrom("{", tmpl, from)) {
-    const int close = PosFrom("}", tmpl, open);
-    Require(close > 0, reason::kUnclosedTemplatePart);
-    out += Copy(tmpl, from, open - from);
-    const std::string name = Copy(tmpl, open + 1, close - open - 1);
+  std::size_t from = 0;
+  for (std::size_t open = tmpl.find('{'); open != std::string_view::npos; open = tmpl.find('{', from)) {
+    const std::size_t close = tmpl.find('}', open);
+    Require(close != std::string_view::npos, reason::kUnclosedTemplatePart);
+    out.append(tmpl.substr(from, open - from));
+    const std::string_view name = tmpl.substr(open + 1, close - open - 1);
     bool found = false;
-    for (const auto& value : values_) {
-      if (value.first == name) {
-        out += value.second;
+    for (int k = 0; k < count_ && !found; ++k) {
+      if (values_[static_cast<std::size_t>(k)].first == name) {
+        out.append(values_[static_cast<std::size_t>(k)].second);
         found = true;
-        break;
       }
     }
     Require(found, reason::kUnknownTemplatePart);
     from = close + 1;
   }
-  out += CopyFrom(tmpl, from);
+  out.append(tmpl.substr(from));
   RequireAlgebraLength(out);
   return out;
 }
