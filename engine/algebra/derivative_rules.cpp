@@ -374,7 +374,7 @@ std::optional<std::string> DerivativeRule(const std::string& e, const RootSplit&
   StepFacts f{e, split, x, DependsOn(split.First, x), DependsOn(split.Second, x), DependsOn(split.Third, x), {}};
   f.values.Set("x", x).Set("Op", split.Op);
   f.values.Set("A", split.First).Set("B", split.Second).Set("C", split.Third);
-  f.values.Keep("DA", Pending(split.First, x)).Keep("DB", Pending(split.Second, x)).Keep("DC", Pending(split.Third, x));
+  f.values.SetPending("DA", split.First, x).SetPending("DB", split.Second, x).SetPending("DC", split.Third, x);
 
   if (auto text = ApplyOperatorRules(f)) return text;
   if (auto text = ApplyFunctionRules(f)) return text;

@@ -91,6 +91,9 @@ bool DependsOn(const std::string& operand, const std::string& variable);
 // The token's text (without its ",") reads as a signed 32-bit integer.
 bool ReadsAsInteger(const std::string& operand, int32_t& value);
 
+// The first derivative of its first operand in its second, still to be worked out.
+constexpr char kPendingDerivative[] = "dd(1;2),";
+
 // A rewrite template: literal postfix text with "{Name}" standing for a named part.
 class TemplateValues {
  public:
@@ -98,12 +101,20 @@ class TemplateValues {
   TemplateValues& Set(std::string_view name, std::string_view text);
   // Text is kept by the values.
   TemplateValues& Keep(std::string_view name, std::string text);
+  // The pending derivative of Part in X (Part, X, "dd(1;2),"), written only where a template uses it;
+  // Part and X are not copied.
+  TemplateValues& SetPending(std::string_view name, std::string_view part, std::string_view x);
   // The template with every "{Name}" replaced by its text; an unknown name abandons the render.
   std::string Fill(std::string_view tmpl) const;
 
  private:
+  struct Value {
+    std::string_view name, text;
+    std::string_view pendingIn;  // for a pending derivative: its variable
+    bool pending;
+  };
   static constexpr int kCapacity = 20;  // more names than any template set uses
-  std::array<std::pair<std::string_view, std::string_view>, kCapacity> values_;
+  std::array<Value, kCapacity> values_;
   std::array<std::string, kCapacity> kept_;
   int count_ = 0, keptCount_ = 0;
 };
@@ -148,8 +159,6 @@ void SimplifyRequest(std::string& s, WorkBudget& document);
 
 // ---- differentiation ---------------------------------------------------------------------------
 
-// The first derivative of its first operand in its second, still to be worked out.
-constexpr char kPendingDerivative[] = "dd(1;2),";
 
 // Rewrites the derivative notations of W (df, dp, de with two or three operands) into chains of
 // first derivatives "dd(1;2)"; a notation whose order or variables do not read stays as written.

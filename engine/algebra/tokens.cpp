@@ -162,16 +162,25 @@ void RequireDocumentWork(const WorkBudget& document) {
 int TokenArity(std::string_view token) {
   if (token.empty()) return 0;
   // The operators that take operands, by their first character (most tokens, names and numbers, meet
-  // none or a few).
-  using Candidates = std::vector<std::pair<std::string_view, int>>;
-  static const std::vector<Candidates> kOperatorsByFirst = [] {
-    std::vector<Candidates> operators(256);
-    for (const OperatorName& name : OperatorNames())
-      if (name.Takes != Operands::None && name.Token[0] != '\0')
-        operators[static_cast<unsigned char>(name.Token[0])].emplace_back(name.Token, static_cast<int>(name.Takes));
-    return operators;
+  // none or a few), and the operand count of every one-character token.
+  struct OperatorTable {
+    std::vector<std::vector<std::pair<std::string_view, int>>> byFirst = decltype(byFirst)(256);
+    int ofCharacter[256] = {};
+  };
+  static const OperatorTable kOperators = [] {
+    OperatorTable table;
+    for (const OperatorName& name : OperatorNames()) {
+      const std::string_view token = name.Token;
+      if (name.Takes == Operands::None || token.empty()) continue;
+      const unsigned char first = static_cast<unsigned char>(token.front());
+      table.byFirst[first].emplace_back(token, static_cast<int>(name.Takes));
+      if (token.size() == 1 && table.ofCharacter[first] == 0) table.ofCharacter[first] = static_cast<int>(name.Takes);
+    }
+    return table;
   }();
-  for (const auto& [name, arity] : kOperatorsByFirst[static_cast<unsigned char>(token.front())])
+  const unsigned char first = static_cast<unsigned char>(token.front());
+  if (token.size() == 1) return kOperators.ofCharacter[first];  // too short for a shape or brackets
+  for (const auto& [name, arity] : kOperators.byFirst[first])
     if (name == token) return arity;
   const int shape = ShapeArity(token);
   if (shape >= 0) return shape;
@@ -277,13 +286,23 @@ bool ReadsAsInteger(const std::string& operand, int32_t& value) {
 
 TemplateValues& TemplateValues::Set(std::string_view name, std::string_view text) {
   for (int k = 0; k < count_; ++k) {
-    if (values_[static_cast<std::size_t>(k)].first == name) {
-      values_[static_cast<std::size_t>(k)].second = text;
+    if (values_[static_cast<std::size_t>(k)].name == name) {
+      values_[static_cast<std::size_t>(k)] = {name, text, {}, false};
       return *this;
     }
   }
   Require(count_ < kCapacity, reason::kUnknownTemplatePart);
-  values_[static_cast<std::size_t>(count_++)] = {name, text};
+  values_[static_cast<std::size_t>(count_++)] = {name, text, {}, false};
+  return *this;
+}
+
+TemplateValues& TemplateValues::SetPending(std::string_view name, std::string_view part, std::string_view x) {
+  Set(name, part);
+  for (int k = 0; k < count_; ++k)
+    if (values_[static_cast<std::size_t>(k)].name == name) {
+      values_[static_cast<std::size_t>(k)].pendingIn = x;
+      values_[static_cast<std::size_t>(k)].pending = true;
+    }
   return *this;
 }
 
@@ -304,8 +323,10 @@ std::string TemplateValues::Fill(std::string_view tmpl) const {
     const std::string_view name = tmpl.substr(open + 1, close - open - 1);
     bool found = false;
     for (int k = 0; k < count_ && !found; ++k) {
-      if (values_[static_cast<std::size_t>(k)].first == name) {
-        out.append(values_[static_cast<std::size_t>(k)].second);
+      const Value& value = values_[static_cast<std::size_t>(k)];
+      if (value.name == name) {
+        out.append(value.text);
+        if (value.pending) out.append(value.pendingIn).append(kPendingDerivative);
         found = true;
       }
     }
