@@ -123,14 +123,17 @@ void BM_WorstRequest(benchmark::State& state) {
 }
 BENCHMARK(BM_WorstRequest)->DenseRange(0, 1)->Unit(benchmark::kMillisecond);
 
-// Documents of the most algebra work that fits: requests repeated until the formulas fill the first
-// 65535 characters (where formula marks may stand), over at most 100 lines.
-std::string DocumentOf(const std::string& formula, int lines) {
+// Documents of the most algebra work that fits: Count requests (all that fit in the first 65535
+// characters, where formula marks may stand, when Count is 0) over at most 100 lines. A document that
+// holds all that fit grows past that reach once its answers are written, and its render abandons; one
+// request to a line for 100 lines is drawn.
+std::string DocumentOf(const std::string& formula, int lines, int count = 0) {
   constexpr std::size_t kFormulaReach = 65000;
   const std::string mark = "$$";
   std::string document = " ";
   int line = 1;
-  while (document.size() + formula.size() + 2 * mark.size() < kFormulaReach) {
+  for (int n = 0; count == 0 || n < count; ++n) {
+    if (document.size() + formula.size() + 2 * mark.size() >= kFormulaReach) break;
     document += mark + formula + mark;
     if (line < lines) {
       document += "\r";
@@ -164,6 +167,8 @@ const std::vector<WorstDocument>& WorstDocuments() {
     std::string ones = "1";
     for (int i = 0; i < 120; ++i) ones += "+1";
     return std::vector<WorstDocument>{
+        {"squares_over_limit_100_lines", DocumentOf(overLimitSquare, 100, 100)},
+        {"derivatives_20_100_lines", DocumentOf(derivative, 100, 100)},
         {"squares_over_limit", DocumentOf(overLimitSquare, 100)},
         {"squares_answered", DocumentOf(square, 100)},
         {"derivatives_20", DocumentOf(derivative, 100)},
@@ -190,6 +195,6 @@ void BM_WorstDocument(benchmark::State& state) {
   });
   state.SetLabel(std::string(worst.name) + (abandoned ? " (abandoned)" : " (drawn)"));
 }
-BENCHMARK(BM_WorstDocument)->DenseRange(0, 5)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_WorstDocument)->DenseRange(0, 7)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 }  // namespace

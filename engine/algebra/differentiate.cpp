@@ -11,11 +11,11 @@ namespace orbalin {
 namespace {
 
 // Each character charged stands for the splitting, rule matching and copying done on it, some tens of
-// nanoseconds: two million keep the longest request within a tenth of a second. Answers that can still
-// be typeset take well under a million.
+// nanoseconds: two million keep the longest request within a few hundredths of a second. Answers that
+// can still be typeset take well under a million.
 constexpr long long kDifferentiateBudget = 2000000;
-// What such a character costs in the simplifier's units, in which the document's budget counts: a
-// request at this limit takes about as long as one at the simplifier's.
+// Such a character in the simplifier's units, in which the document's budget counts: a request at this
+// limit spends as much of the document's budget as one at the simplifier's limit.
 constexpr long long kDifferentiateWeight = 20;
 // Nesting of pending derivatives inside one another (the depth of the expression).
 constexpr int kMaxNesting = 400;

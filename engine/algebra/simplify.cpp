@@ -15,9 +15,9 @@ namespace orbalin {
 
 namespace {
 
-// A rewrite is charged the length of the whole text but also re-reads its operands token by token:
-// the slowest passes cost a few nanoseconds per character charged, so tens of millions keep any request
-// within a fraction of a second.
+// Every token a pass reads is charged, and every rewrite the length of the whole text (what the passes
+// would copy and read if they worked on the text itself): tens of millions keep any request within a
+// fraction of a second.
 constexpr long long kSimplifyBudget = 40000000;
 // The document's budget counts in these units.
 constexpr long long kSimplifyWeight = 1;

@@ -24,9 +24,9 @@ class WorkBudget {
 
 // The algebra work that all the derivative and simplification requests of one document may spend
 // together, in the algebra's work units (the simplifier's: about a character scanned or copied). It is
-// as much as one request may spend at most by its own limits (a simplification and the tidying of its
-// answer), so that a request alone meets its own limits first; an ordinary document spends a small part
-// of it, and none can keep a render busy for long.
-constexpr long long kDocumentAlgebraWork = 240000000;
+// the most that one request may spend by its own limits (a derivative, a simplification and the tidying
+// of the answer), so that a request alone meets its own limits first; an ordinary document spends a
+// small part of it, and none can keep a render busy for long.
+constexpr long long kDocumentAlgebraWork = 280000000;
 
 }  // namespace orbalin

@@ -82,7 +82,7 @@ std::string OverLimitSquare() {
 TEST(DocumentAlgebraBudget, ADocumentOfManyLargeRequestsLeavesTheLaterOnesAsWritten) {
   // A small request, requests that each spend the most one request may, and the small request again.
   std::string document = " $$(a+b)*(c+d)=s,$$\r";
-  for (int i = 0; i < 7; ++i) document += "$$" + OverLimitSquare() + "$$\r";
+  for (int i = 0; i < 8; ++i) document += "$$" + OverLimitSquare() + "$$\r";
   document += "$$(a+b)*(c+d)=s,$$";
   ASSERT_FALSE(ProcessDocumentFormulas(document).has_value());
 
