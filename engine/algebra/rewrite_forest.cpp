@@ -32,12 +32,9 @@ const RewriteTemplate* MatchingTemplate(const RewritePass& pass, const std::stri
 RewriteForest::RewriteForest(const std::string& w, const RewritePass* passes, int passCount, RequestBudget& budget)
     : budget_(budget), passes_(passes), passCount_(passCount) {
   Require(passCount <= kMaxPasses, reason::kUnknownFailure);
-  for (int p = 0; p < passCount; ++p)
-    for (int a = 0; a < kOperandKinds; ++a)
-      for (int b = 0; b < kOperandKinds; ++b) {
-        const RewriteTemplate* rewrite = MatchingTemplate(passes[p], kKindOperators[a], kKindOperators[b]);
-        chosen_[p][a][b] = rewrite == nullptr ? -1 : Compile(rewrite->block);
-      }
+  for (auto& pass : chosen_)
+    for (auto& a : pass)
+      for (int& b : a) b = kNotChosenYet;
   nodes_.reserve(static_cast<std::size_t>(Length(w)));
   children_.reserve(static_cast<std::size_t>(Length(w)));
   references_.reserve(static_cast<std::size_t>(Length(w)));
@@ -83,6 +80,16 @@ RewriteForest::Block RewriteForest::CompileBlock(const std::string& block) {
   return steps;
 }
 
+// The block that a pass applies to operands of the two kinds, or -1; chosen when first asked for.
+int RewriteForest::Chosen(int pass, OperandKind a, OperandKind b) {
+  int& chosen = chosen_[pass][a][b];
+  if (chosen == kNotChosenYet) {
+    const RewriteTemplate* rewrite = MatchingTemplate(passes_[pass], kKindOperators[a], kKindOperators[b]);
+    chosen = rewrite == nullptr ? -1 : Compile(rewrite->block);
+  }
+  return chosen;
+}
+
 int RewriteForest::Compile(const char* block) {
   for (std::size_t k = 0; k < blockTexts_.size(); ++k)
     if (blockTexts_[k] == block) return static_cast<int>(k);
@@ -125,6 +132,7 @@ int RewriteForest::MakeNode(int token, std::vector<int>& operands, int count, bo
 void RewriteForest::Recount(int id) {
   Node& node = nodes_[static_cast<std::size_t>(id)];
   const TokenInfo& info = tokens_[static_cast<std::size_t>(node.token)];
+  const int pass = info.pass;  // choosing a block may add tokens (and move Info)
   node.length = info.length;
   node.tokens = 1;
   node.holdsOrphan = node.orphan;
@@ -137,10 +145,10 @@ void RewriteForest::Recount(int id) {
     node.below |= child.below;
   }
   if (node.childCount > 0) node.holdsOrphan = node.holdsOrphan || At(Child(id, 0)).holdsOrphan;
-  if (!node.orphan && node.childCount == 2 && info.pass >= 0) {
+  if (!node.orphan && node.childCount == 2 && pass >= 0) {
     const int a = Child(id, 0), b = Child(id, 1);
-    if (chosen_[info.pass][InfoOf(a).kind][InfoOf(b).kind] >= 0 && Complete(a) && Complete(b))
-      node.rewrites = static_cast<uint8_t>(1u << info.pass);
+    if (Complete(a) && Complete(b) && Chosen(pass, InfoOf(a).kind, InfoOf(b).kind) >= 0)
+      node.rewrites = static_cast<uint8_t>(1u << pass);
   }
   node.below |= node.rewrites;
 }
@@ -257,7 +265,7 @@ void RewriteForest::Walk(int& root) {
 // The block of the template that the pass applies at Node.
 int RewriteForest::Rewrite(int node) {
   const int a = Child(node, 0), b = Child(node, 1);
-  const Block& block = blocks_[static_cast<std::size_t>(chosen_[pass_][InfoOf(a).kind][InfoOf(b).kind])];
+  const Block& block = blocks_[static_cast<std::size_t>(Chosen(pass_, InfoOf(a).kind, InfoOf(b).kind))];
   auto operandOf = [&](int operand, int k) { return At(operand).childCount > k ? Child(operand, k) : -1; };
   const int parts[kTokenStep] = {a, b, operandOf(a, 0), operandOf(a, 1), operandOf(b, 0), operandOf(b, 1)};
   blockStack_.clear();

@@ -3,6 +3,7 @@
 // finds the operators it rewrites without reading the whole text again.
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -75,6 +76,8 @@ class RewriteForest {
   // A template's block as steps: an operand part (TemplatePart), or a token (kTokenStep + its id).
   using Block = std::vector<int>;
 
+  static constexpr int kNotChosenYet = -2;
+  int Chosen(int pass, OperandKind a, OperandKind b);
   Block CompileBlock(const std::string& block);
   int Compile(const char* block);
   int Intern(const std::string& token);
@@ -101,9 +104,10 @@ class RewriteForest {
   RequestBudget& budget_;
   const RewritePass* passes_;
   int passCount_;
-  int chosen_[kMaxPasses][kOperandKinds][kOperandKinds];  // the block each pass applies, or -1
+  // The block each pass applies to operands of two kinds, -1 for none, or kNotChosenYet.
+  int chosen_[kMaxPasses][kOperandKinds][kOperandKinds];
   std::vector<const char*> blockTexts_;
-  std::vector<Block> blocks_;
+  std::deque<Block> blocks_;  // a block stays where it is while blocks are added
   std::unordered_map<std::string, int> tokenIds_;
   std::vector<TokenInfo> tokens_;
   std::vector<Node> nodes_;
