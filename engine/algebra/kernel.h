@@ -52,7 +52,8 @@ class RequestBudget {
   WorkBudget& document_;
 };
 
-// A request that finds the document's budget spent stays as written without doing any work.
+// Stops a request (RequestOverBudget) that finds the document's budget spent before it does any work,
+// so that it stays as written.
 void RequireDocumentWork(const WorkBudget& document);
 
 // ---- tokens -----------------------------------------------------------------------------------
@@ -158,7 +159,6 @@ void SimplifyExpression(std::string& w, WorkBudget& document);
 void SimplifyRequest(std::string& s, WorkBudget& document);
 
 // ---- differentiation ---------------------------------------------------------------------------
-
 
 // Rewrites the derivative notations of W (df, dp, de with two or three operands) into chains of
 // first derivatives "dd(1;2)"; a notation whose order or variables do not read stays as written.
