@@ -108,7 +108,7 @@ std::string WalkTokens(const std::string& w, Visit visit) {
   return out;
 }
 
-std::string Derive(const std::string& e, const std::string& x, RequestBudget& budget, int depth);
+std::string Derive(const std::string& e, const RootSplit& split, const std::string& x, RequestBudget& budget, int depth);
 
 std::string Expand(const std::string& w, RequestBudget& budget, int depth) {
   Require(depth < kMaxNesting, reason::kDerivativeTooDeep);
@@ -118,10 +118,10 @@ std::string Expand(const std::string& w, RequestBudget& budget, int depth) {
   for (int p = FindTokens(w, kPendingDerivative, from); p > 0; p = FindTokens(w, kPendingDerivative, from)) {
     out += Copy(w, from, p + tokenLength - from);
     from = p + tokenLength;
-    RootSplit split;
-    SplitAtRoot(out, split);
+    RootSplit split, expression;
+    SplitAtRootWithFirst(out, split, expression);
     if (!split.Complete || split.First.empty() || !IsVariable(split.Second)) continue;
-    const std::string derivative = Derive(split.First, split.Second, budget, depth + 1);
+    const std::string derivative = Derive(split.First, expression, split.Second, budget, depth + 1);
     Delete(out, split.PosFirst, Length(out));
     out += derivative;
     RequireAlgebraLength(out);
@@ -129,10 +129,9 @@ std::string Expand(const std::string& w, RequestBudget& budget, int depth) {
   return out + CopyFrom(w, from);
 }
 
-std::string Derive(const std::string& e, const std::string& x, RequestBudget& budget, int depth) {
+// The derivative of E (whose root and operands are Split) in X.
+std::string Derive(const std::string& e, const RootSplit& split, const std::string& x, RequestBudget& budget, int depth) {
   budget.Spend(Length(e));
-  RootSplit split;
-  SplitAtRoot(e, split);
   const std::optional<std::string> rule = DerivativeRule(e, split, x);
   if (!rule) return DependsOn(e, x) ? e + x + kPendingDerivative : std::string("0,");
   return Expand(*rule, budget, depth);

@@ -86,7 +86,9 @@ int TokenStart(const std::string& s, int end);
 int TokenCount(const std::string& s);
 // Start of the complete operand whose last token ends with the "," at End; 0 when the text before
 // End runs out before the operand is complete.
-int OperandStart(const std::string& s, int end);
+// With Parts, also the starts of the operands of the operand's root token, the first operand's first
+// (those the text runs out before are 0).
+int OperandStart(const std::string& s, int end, std::vector<int>* parts = nullptr);
 // The operand holds the variable (one or more whole tokens, with its ",").
 bool DependsOn(const std::string& operand, const std::string& variable);
 // The token's text (without its ",") reads as a signed 32-bit integer.
@@ -135,6 +137,11 @@ struct RootSplit {
 void SplitAtRoot(const std::string& s, RootSplit& split);
 // The same for the text S[1..Length], which ends with ",", without copying it.
 void SplitAtRootOf(const std::string& s, int length, RootSplit& split);
+// With FirstSplit, also what SplitAtRoot gives for the first operand, when the text holds all of it
+// (read in the same scan).
+void SplitAtRootOf(const std::string& s, int length, RootSplit& split, RootSplit* firstSplit);
+// SplitAtRoot of S (which ends with ","), and SplitAtRoot of its first operand.
+void SplitAtRootWithFirst(const std::string& s, RootSplit& split, RootSplit& firstSplit);
 void ReduceFraction(int32_t& num, int32_t& den);
 
 // ---- tidying -----------------------------------------------------------------------------------

@@ -250,12 +250,20 @@ int TokenStart(const std::string& s, int end) {
   return start;
 }
 
-int OperandStart(const std::string& s, int end) {
+int OperandStart(const std::string& s, int end, std::vector<int>* parts) {
   int need = 1;
+  int level = -1;  // the next operand of the root whose start Parts takes, counted from 0
   int cursor = std::min(end, Length(s));  // the end of the token being read
   while (cursor >= 1) {
     const int start = TokenStart(s, cursor);
-    need += TokenArity(std::string_view(s).substr(static_cast<std::size_t>(start - 1), static_cast<std::size_t>(cursor - start))) - 1;
+    const int arity = TokenArity(std::string_view(s).substr(static_cast<std::size_t>(start - 1), static_cast<std::size_t>(cursor - start)));
+    if (parts != nullptr && level < 0 && need == 1) {
+      parts->assign(static_cast<std::size_t>(arity), 0);
+      level = arity;
+    }
+    need += arity - 1;
+    // The need falls by one token at most: an operand of the root begins where it first reaches its level.
+    if (parts != nullptr && level > 0 && need <= level - 1) (*parts)[static_cast<std::size_t>(--level)] = start;
     if (need <= 0) return start;
     cursor = start - 1;
   }
