@@ -173,6 +173,7 @@ struct StepFacts {
   const RootSplit& split;
   const std::string& x;
   bool aDep, bDep, cDep;
+  bool aIsX, bIsX, aEqualsB;
   TemplateValues values;
 };
 
@@ -222,9 +223,8 @@ std::optional<std::string> ApplyOperatorRules(StepFacts& f) {
     if (!listed) continue;
     // A rule of the table needs every operand its operator takes.
     if (s.First.empty() || (s.Operands >= 2 && s.Second.empty())) return std::nullopt;
-    if (!HoldsDeps(rule.deps, f.aDep, f.bDep) || !Holds(rule.aIsX, s.First == f.x) ||
-        !Holds(rule.bIsX, s.Second == f.x) || !Holds(rule.aEqualsB, s.First == s.Second) ||
-        !HoldsExtra(rule.extra, s, f.values)) {
+    if (!HoldsDeps(rule.deps, f.aDep, f.bDep) || !Holds(rule.aIsX, f.aIsX) || !Holds(rule.bIsX, f.bIsX) ||
+        !Holds(rule.aEqualsB, f.aEqualsB) || !HoldsExtra(rule.extra, s, f.values)) {
       continue;
     }
     const std::string text = f.values.Fill(rule.text);
@@ -371,7 +371,16 @@ std::optional<std::string> ApplyBigOperatorRules(StepFacts& f) {
 std::optional<std::string> DerivativeRule(const std::string& e, const RootSplit& split, const std::string& x) {
   if (!split.Complete || split.Operands > 3) return std::nullopt;
   if (split.Op.empty()) return std::string(split.First == x ? "1," : "0,");
-  StepFacts f{e, split, x, DependsOn(split.First, x), DependsOn(split.Second, x), DependsOn(split.Third, x), {}};
+  StepFacts f{e,
+              split,
+              x,
+              DependsOn(split.First, x),
+              DependsOn(split.Second, x),
+              DependsOn(split.Third, x),
+              split.First == x,
+              split.Second == x,
+              split.First == split.Second,
+              {}};
   f.values.Set("x", x).Set("Op", split.Op);
   f.values.Set("A", split.First).Set("B", split.Second).Set("C", split.Third);
   f.values.SetPending("DA", split.First, x).SetPending("DB", split.Second, x).SetPending("DC", split.Third, x);

@@ -116,6 +116,8 @@ class TemplateValues {
     std::string_view pendingIn;  // for a pending derivative: its variable
     bool pending;
   };
+  // The value of Name, or a new one.
+  Value& Slot(std::string_view name);
   static constexpr int kCapacity = 20;  // more names than any template set uses
   std::array<Value, kCapacity> values_;
   std::array<std::string, kCapacity> kept_;

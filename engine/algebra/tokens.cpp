@@ -292,25 +292,22 @@ bool ReadsAsInteger(const std::string& operand, int32_t& value) {
   return ReadInteger(text, value);
 }
 
-TemplateValues& TemplateValues::Set(std::string_view name, std::string_view text) {
+TemplateValues::Value& TemplateValues::Slot(std::string_view name) {
   for (int k = 0; k < count_; ++k) {
-    if (values_[static_cast<std::size_t>(k)].name == name) {
-      values_[static_cast<std::size_t>(k)] = {name, text, {}, false};
-      return *this;
-    }
+    Value& value = values_[static_cast<std::size_t>(k)];
+    if (value.name == name) return value;
   }
   Require(count_ < kCapacity, reason::kUnknownTemplatePart);
-  values_[static_cast<std::size_t>(count_++)] = {name, text, {}, false};
+  return values_[static_cast<std::size_t>(count_++)];
+}
+
+TemplateValues& TemplateValues::Set(std::string_view name, std::string_view text) {
+  Slot(name) = {name, text, {}, false};
   return *this;
 }
 
 TemplateValues& TemplateValues::SetPending(std::string_view name, std::string_view part, std::string_view x) {
-  Set(name, part);
-  for (int k = 0; k < count_; ++k)
-    if (values_[static_cast<std::size_t>(k)].name == name) {
-      values_[static_cast<std::size_t>(k)].pendingIn = x;
-      values_[static_cast<std::size_t>(k)].pending = true;
-    }
+  Slot(name) = {name, part, x, true};
   return *this;
 }
 
