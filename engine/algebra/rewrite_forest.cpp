@@ -80,14 +80,10 @@ RewriteForest::Block RewriteForest::CompileBlock(const std::string& block) {
   return steps;
 }
 
-// The block that a pass applies to operands of the two kinds, or -1; chosen when first asked for.
-int RewriteForest::Chosen(int pass, OperandKind a, OperandKind b) {
-  int& chosen = chosen_[pass][a][b];
-  if (chosen == kNotChosenYet) {
-    const RewriteTemplate* rewrite = MatchingTemplate(passes_[pass], kKindOperators[a], kKindOperators[b]);
-    chosen = rewrite == nullptr ? -1 : Compile(rewrite->block);
-  }
-  return chosen;
+int RewriteForest::Choose(int pass, OperandKind a, OperandKind b) {
+  const RewriteTemplate* rewrite = MatchingTemplate(passes_[pass], kKindOperators[a], kKindOperators[b]);
+  chosen_[pass][a][b] = rewrite == nullptr ? -1 : Compile(rewrite->block);
+  return chosen_[pass][a][b];
 }
 
 int RewriteForest::Compile(const char* block) {
@@ -131,26 +127,31 @@ int RewriteForest::MakeNode(int token, std::vector<int>& operands, int count, bo
 // The node's length, tokens and rewrites, from its token and its operands.
 void RewriteForest::Recount(int id) {
   Node& node = nodes_[static_cast<std::size_t>(id)];
-  const TokenInfo& info = tokens_[static_cast<std::size_t>(node.token)];
-  const int pass = info.pass;  // choosing a block may add tokens (and move Info)
-  node.length = info.length;
-  node.tokens = 1;
-  node.holdsOrphan = node.orphan;
+  const int pass = tokens_[static_cast<std::size_t>(node.token)].pass;
+  node.holdsOrphan = node.orphan || (node.childCount > 0 && At(Child(id, 0)).holdsOrphan);
   node.rewrites = 0;
-  node.below = 0;
+  if (!node.orphan && node.childCount == 2 && pass >= 0) {
+    const int a = Child(id, 0), b = Child(id, 1);
+    // Choosing a block may add tokens, which moves the token records but not the nodes.
+    if (Complete(a) && Complete(b) && Chosen(pass, InfoOf(a).kind, InfoOf(b).kind) >= 0)
+      node.rewrites = static_cast<uint8_t>(1u << pass);
+  }
+  RecountSizes(id);
+}
+
+// The node's length and tokens, and what passes rewrite below it, when only its operands' own
+// operands changed (what the node's rewrites depend on, the roots of its operands, is as it was).
+void RewriteForest::RecountSizes(int id) {
+  Node& node = nodes_[static_cast<std::size_t>(id)];
+  node.length = tokens_[static_cast<std::size_t>(node.token)].length;
+  node.tokens = 1;
+  node.below = node.rewrites;
   for (int k = 0; k < node.childCount; ++k) {
     const Node& child = At(Child(id, k));
     node.length += child.length;
     node.tokens += child.tokens;
     node.below |= child.below;
   }
-  if (node.childCount > 0) node.holdsOrphan = node.holdsOrphan || At(Child(id, 0)).holdsOrphan;
-  if (!node.orphan && node.childCount == 2 && pass >= 0) {
-    const int a = Child(id, 0), b = Child(id, 1);
-    if (Complete(a) && Complete(b) && Chosen(pass, InfoOf(a).kind, InfoOf(b).kind) >= 0)
-      node.rewrites = static_cast<uint8_t>(1u << pass);
-  }
-  node.below |= node.rewrites;
 }
 
 // A place in the text that held one node holds Now.
@@ -205,14 +206,14 @@ void RewriteForest::AddRoots(const std::vector<int>& trees) {
 // held in one place only, takes its new operands in place; any other is made anew.
 void RewriteForest::Walk(int& root) {
   const uint8_t bit = static_cast<uint8_t>(1u << pass_);
+  // A result is a node twice over, plus 1 when it is the node that was there, changed in place.
+  auto resultOf = [](int node, bool inPlace) { return 2 * node + (inPlace ? 1 : 0); };
   frames_.clear();
   results_.clear();
-  recounted_.clear();
   auto enter = [&](int node, bool aloneAbove) {
     if ((At(node).below & bit) == 0) {
       tokensRead_ += At(node).tokens;
-      results_.push_back(node);
-      recounted_.push_back(0);
+      results_.push_back(resultOf(node, false));
     } else {
       const bool alone = aloneAbove && references_[static_cast<std::size_t>(node)] == 1;
       frames_.push_back({node, 0, static_cast<int>(results_.size()), alone});
@@ -233,33 +234,36 @@ void RewriteForest::Walk(int& root) {
     ++tokensRead_;
     bool moved = false, changed = false;
     for (std::size_t k = first; k < results_.size(); ++k) {
+      changed = changed || (results_[k] & 1) != 0;
+      results_[k] >>= 1;  // from here on the node alone
       moved = moved || results_[k] != Child(node, static_cast<int>(k - first));
-      changed = changed || recounted_[k] != 0;
     }
     int now = node;
     bool inPlace = false;
-    if ((moved || changed) && alone) {
+    if (moved && alone) {
       for (std::size_t k = first; k < results_.size(); ++k) {
         int& place = children_[static_cast<std::size_t>(At(node).firstChild) + (k - first)];
         if (place != results_[k]) Replace(place, results_[k]);
       }
       Recount(node);
       inPlace = true;
+    } else if (changed && alone) {
+      RecountSizes(node);
+      inPlace = true;
     } else if (moved || changed) {
       now = MakeNode(At(node).token, results_, At(node).childCount, At(node).orphan);
     }
     results_.resize(first);
-    recounted_.resize(first);
     if (At(now).rewrites & bit) {
       const int block = Rewrite(now);
       if (references_[static_cast<std::size_t>(now)] == 0) ReleaseOperands(now);  // a copy made just now
       now = block;
       inPlace = false;
     }
-    results_.push_back(now);
-    recounted_.push_back(inPlace ? 1 : 0);
+    results_.push_back(resultOf(now, inPlace));
   }
-  if (results_.back() != root) Replace(root, results_.back());
+  const int now = results_.back() >> 1;
+  if (now != root) Replace(root, now);
 }
 
 // The block of the template that the pass applies at Node.

@@ -77,7 +77,12 @@ class RewriteForest {
   using Block = std::vector<int>;
 
   static constexpr int kNotChosenYet = -2;
-  int Chosen(int pass, OperandKind a, OperandKind b);
+  // The block that a pass applies to operands of the two kinds, or -1; chosen when first asked for.
+  int Chosen(int pass, OperandKind a, OperandKind b) {
+    const int chosen = chosen_[pass][a][b];
+    return chosen != kNotChosenYet ? chosen : Choose(pass, a, b);
+  }
+  int Choose(int pass, OperandKind a, OperandKind b);
   Block CompileBlock(const std::string& block);
   int Compile(const char* block);
   int Intern(const std::string& token);
@@ -90,6 +95,7 @@ class RewriteForest {
 
   int MakeNode(int token, std::vector<int>& operands, int count, bool orphan);
   void Recount(int node);
+  void RecountSizes(int node);
   void Replace(int& place, int now);
   void Unreference(int node);
   void ReleaseOperands(int node);
@@ -117,7 +123,6 @@ class RewriteForest {
   // Working stacks of Walk and Rewrite, kept from one call to the next.
   std::vector<Frame> frames_;
   std::vector<int> results_;
-  std::vector<char> recounted_;  // the result is the same node, changed in place
   std::vector<int> blockStack_;
   int length_ = 0;            // of the whole text
   long long tokensRead_ = 0;  // not yet charged
