@@ -77,7 +77,7 @@ std::string SumOfLetters() {
 
 struct WorstRequest {
   const char* name;
-  const char* formula;  // as typed in a document
+  std::string formula;  // as typed in a document
   void (*request)(std::string&);
   std::string postfix;  // as the formula pass hands it to the algebra
 };
@@ -88,8 +88,9 @@ const std::vector<WorstRequest>& WorstRequests() {
   static const std::vector<WorstRequest> requests = [] {
     std::string sum = "a,";
     for (char c = 'b'; c <= 'z'; ++c) sum += std::string(1, c) + ",+,";
+    const std::string square = "(" + SumOfLetters() + ")*(" + SumOfLetters() + ")=s,";
     return std::vector<WorstRequest>{
-        {"square_of_26_terms", nullptr, orbalin::Simplify, sum + sum + "*,s?,=,"},
+        {"square_of_26_terms", square, orbalin::Simplify, sum + sum + "*,s?,=,"},
         {"derivative_20_of_three", "df(sin(x)*cos(x)*exp(x),x^20)=d,", orbalin::Differentiate,
          "x,sin(),x,cos(),*,x,exp(),*,x,20,^,df(1;2),d?,=,"},
     };
@@ -122,6 +123,22 @@ void BM_WorstRequest(benchmark::State& state) {
   state.SetLabel(worst.name);
 }
 BENCHMARK(BM_WorstRequest)->DenseRange(0, 1)->Unit(benchmark::kMillisecond);
+
+// Each worst request through the command line, as a process (`orbalin postfix` of a document of the
+// request alone), beside the one-fraction command-line render.
+void BM_WorstRequestCli(benchmark::State& state) {
+  const WorstRequest& worst = WorstRequests()[static_cast<size_t>(state.range(0))];
+  const std::string document = kFolder + "/bench_algebra_" + worst.name + ".txt";
+  std::ofstream(document, std::ios::binary) << bench::OneFormulaDocument(worst.formula) << "\n";
+  const std::vector<std::string> postfix = {ORBALIN_CLI, "postfix", document};
+  const double baseline = CliFractionSeconds();
+  bench::RunBeside(state, baseline, [&] {
+    if (!bench::RunProcess(postfix)) state.SkipWithError("orbalin postfix failed");
+  });
+  state.SetLabel(worst.name);
+  std::remove(document.c_str());
+}
+BENCHMARK(BM_WorstRequestCli)->DenseRange(0, 1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Documents of the most algebra work that fits: Count requests (all that fit in the first 65535
 // characters, where formula marks may stand, when Count is 0) over at most 100 lines. A document that

@@ -118,9 +118,10 @@ class TemplateValues {
   };
   // The value of Name, or a new one.
   Value& Slot(std::string_view name);
-  static constexpr int kCapacity = 20;  // more names than any template set uses
+  static constexpr int kCapacity = 20;     // more names than any template set uses
+  static constexpr int kKeptCapacity = 8;  // more texts than any rule keeps
   std::array<Value, kCapacity> values_;
-  std::array<std::string, kCapacity> kept_;
+  std::array<std::string, kKeptCapacity> kept_;
   int count_ = 0, keptCount_ = 0;
 };
 

@@ -312,7 +312,7 @@ TemplateValues& TemplateValues::SetPending(std::string_view name, std::string_vi
 }
 
 TemplateValues& TemplateValues::Keep(std::string_view name, std::string text) {
-  Require(keptCount_ < kCapacity, reason::kUnknownTemplatePart);
+  Require(keptCount_ < kKeptCapacity, reason::kUnknownTemplatePart);
   std::string& kept = kept_[static_cast<std::size_t>(keptCount_++)];
   kept = std::move(text);
   return Set(name, kept);
