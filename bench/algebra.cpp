@@ -197,7 +197,7 @@ const std::vector<WorstDocument>& WorstDocuments() {
   return documents;
 }
 
-// The whole render of each worst document as the editor asks for it, beside the one-fraction
+// The whole render of each worst document (every keystroke of the editor pays one), beside the one-fraction
 // command-line render; the aim is about 2 s at most, whether the render ends in a drawing or abandons.
 void BM_WorstDocument(benchmark::State& state) {
   const WorstDocument& worst = WorstDocuments()[static_cast<size_t>(state.range(0))];
