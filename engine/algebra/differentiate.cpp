@@ -108,7 +108,8 @@ std::string WalkTokens(const std::string& w, Visit visit) {
   return out;
 }
 
-std::string Derive(const std::string& e, const RootSplit& split, const std::string& x, RequestBudget& budget, int depth);
+std::string Derive(const std::string& e, const RootSplit& split, const std::string& x, RequestBudget& budget,
+                   int depth);
 
 std::string Expand(const std::string& w, RequestBudget& budget, int depth) {
   Require(depth < kMaxNesting, reason::kDerivativeTooDeep);
@@ -130,7 +131,8 @@ std::string Expand(const std::string& w, RequestBudget& budget, int depth) {
 }
 
 // The derivative of E (whose root and operands are Split) in X.
-std::string Derive(const std::string& e, const RootSplit& split, const std::string& x, RequestBudget& budget, int depth) {
+std::string Derive(const std::string& e, const RootSplit& split, const std::string& x, RequestBudget& budget,
+                   int depth) {
   budget.Spend(Length(e));
   const std::optional<std::string> rule = DerivativeRule(e, split, x);
   if (!rule) return DependsOn(e, x) ? e + x + kPendingDerivative : std::string("0,");

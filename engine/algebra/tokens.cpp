@@ -256,7 +256,9 @@ int OperandStart(const std::string& s, int end, std::vector<int>* parts) {
   int cursor = std::min(end, Length(s));  // the end of the token being read
   while (cursor >= 1) {
     const int start = TokenStart(s, cursor);
-    const int arity = TokenArity(std::string_view(s).substr(static_cast<std::size_t>(start - 1), static_cast<std::size_t>(cursor - start)));
+    const std::string_view token =
+        std::string_view(s).substr(static_cast<std::size_t>(start - 1), static_cast<std::size_t>(cursor - start));
+    const int arity = TokenArity(token);
     if (parts != nullptr && level < 0 && need == 1) {
       parts->assign(static_cast<std::size_t>(arity), 0);
       level = arity;
