@@ -221,7 +221,7 @@ void ReplaceSetLetters(std::string& f) {
 void AnswerDerivativeRequests(std::string& postfix) {
   if (Pos("d?,=,", postfix) == 0 && Pos("rund()", postfix) == 0) return;
   if (HasDerivativeToken(postfix)) {
-    Differentiate(postfix);
+    Differentiate(postfix, Document.AlgebraWork);
     return;
   }
   const int slot = Pos("d?,=,", postfix);
@@ -293,7 +293,7 @@ std::string ProcessFormula(const std::string& formula) {
   ParseFormula(FormulaSource);
   ReplaceUntilGone(Document.PostfixFormula, "\\(),", "\\,");
   AnswerDerivativeRequests(Document.PostfixFormula);
-  if (Contains(Document.PostfixFormula, "s?,")) Simplify(Document.PostfixFormula);
+  if (Contains(Document.PostfixFormula, "s?,")) Simplify(Document.PostfixFormula, Document.AlgebraWork);
   return Document.PostfixFormula;
 }
 
@@ -302,6 +302,7 @@ void RunFormulaPass(std::string& document) {
   // start of its postfix form. The opening mark moves forward in every round and may not pass position
   // 65535, so the pass ends. The line of each formula is counted on from the one before.
   Document.LineAtWork = 1;
+  Document.AlgebraWork = WorkBudget(kDocumentAlgebraWork);  // the document's requests share it
   std::string done;  // the processed document before the scan position
   TextAhead ahead(document);
   for (;;) {

@@ -60,7 +60,7 @@ void DropDerivativeRequest(std::string& formula) {
   const int at = Pos("rund(),", formula);
   if (at == 0) return;
   Delete(formula, at, 7);
-  if (HasDerivativeToken(Document.PostfixFormula)) Differentiate(formula);
+  if (HasDerivativeToken(Document.PostfixFormula)) Differentiate(formula, Document.AlgebraWork);
 }
 
 void ReadTokens(int slot, std::string formula) {
