@@ -173,6 +173,7 @@ struct StepFacts {
   const RootSplit& split;
   const std::string& x;
   bool aDep, bDep, cDep;
+  bool aIsX, bIsX, aEqualsB;
   TemplateValues values;
 };
 
@@ -200,7 +201,7 @@ bool HoldsExtra(Extra extra, const RootSplit& split, TemplateValues& values) {
     case Extra::ExponentTwo: return integer && n == 2;
     case Extra::ExponentOtherInteger:
       if (!integer || n == 2) return false;
-      values.Set("n-1", IntToText(static_cast<long long>(n) - 1));
+      values.Keep("n-1", IntToText(static_cast<long long>(n) - 1));
       return true;
     case Extra::ExponentNotInteger: return !integer;
     case Extra::BaseIsE: return split.First == "e,";
@@ -211,13 +212,19 @@ bool HoldsExtra(Extra extra, const RootSplit& split, TemplateValues& values) {
 
 std::optional<std::string> ApplyOperatorRules(StepFacts& f) {
   const RootSplit& s = f.split;
+  // The rules of one operator stand together: the list is read once for each of them.
+  const char* listRead = nullptr;
+  bool listed = false;
   for (const OperatorRule& rule : kOperatorRules) {
-    if (!ListsOperator(rule.ops, s.Op)) continue;
+    if (rule.ops != listRead) {
+      listRead = rule.ops;
+      listed = ListsOperator(rule.ops, s.Op);
+    }
+    if (!listed) continue;
     // A rule of the table needs every operand its operator takes.
     if (s.First.empty() || (s.Operands >= 2 && s.Second.empty())) return std::nullopt;
-    if (!HoldsDeps(rule.deps, f.aDep, f.bDep) || !Holds(rule.aIsX, s.First == f.x) ||
-        !Holds(rule.bIsX, s.Second == f.x) || !Holds(rule.aEqualsB, s.First == s.Second) ||
-        !HoldsExtra(rule.extra, s, f.values)) {
+    if (!HoldsDeps(rule.deps, f.aDep, f.bDep) || !Holds(rule.aIsX, f.aIsX) || !Holds(rule.bIsX, f.bIsX) ||
+        !Holds(rule.aEqualsB, f.aEqualsB) || !HoldsExtra(rule.extra, s, f.values)) {
       continue;
     }
     const std::string text = f.values.Fill(rule.text);
@@ -326,7 +333,7 @@ std::optional<std::string> ApplyBigOperatorRules(StepFacts& f) {
     if (!f.aDep) return std::string("0,");
     const std::string k = index.First;
     const std::string other = Copy(k, 1, Length(k) - 1) + "',";
-    v.Set("k", k).Set("k'", other).Set("S", index.Second).Set("A(k')", ReplaceTokens(s.First, k, other));
+    v.Keep("k", k).Keep("k'", other).Keep("S", index.Second).Keep("A(k')", ReplaceTokens(s.First, k, other));
     const char* rest = fromStart ? "{A(k')}{k'}{S}=,{k'}{k}<>,&v,{C}Pro(1;3),"
                                  : "{A(k')}{k'}{S}{k}-S,<:,Pro(1;2),";
     const std::string sum = fromStart ? "{B}{C}Sum(1;3)," : "{B}Sum(1;2),";
@@ -339,7 +346,7 @@ std::optional<std::string> ApplyBigOperatorRules(StepFacts& f) {
     const bool bodyDepends = f.aDep && t != f.x;
     const std::string atLower = ReplaceTokens(integrand, t, s.Second);
     const std::string atUpper = ReplaceTokens(integrand, t, s.Third);
-    v.Set("fB", atLower).Set("fBb", Bracketed(atLower)).Set("fCb", Bracketed(atUpper));
+    v.Keep("fB", atLower).Keep("fBb", Bracketed(atLower)).Keep("fCb", Bracketed(atUpper));
     std::string text;
     if (!f.bDep && !f.cDep) {
       if (!bodyDepends) return std::string("0,");
@@ -364,10 +371,19 @@ std::optional<std::string> ApplyBigOperatorRules(StepFacts& f) {
 std::optional<std::string> DerivativeRule(const std::string& e, const RootSplit& split, const std::string& x) {
   if (!split.Complete || split.Operands > 3) return std::nullopt;
   if (split.Op.empty()) return std::string(split.First == x ? "1," : "0,");
-  StepFacts f{e, split, x, DependsOn(split.First, x), DependsOn(split.Second, x), DependsOn(split.Third, x), {}};
-  f.values.Set("E", e).Set("x", x).Set("Op", split.Op);
+  StepFacts f{e,
+              split,
+              x,
+              DependsOn(split.First, x),
+              DependsOn(split.Second, x),
+              DependsOn(split.Third, x),
+              split.First == x,
+              split.Second == x,
+              split.First == split.Second,
+              {}};
+  f.values.Set("x", x).Set("Op", split.Op);
   f.values.Set("A", split.First).Set("B", split.Second).Set("C", split.Third);
-  f.values.Set("DA", Pending(split.First, x)).Set("DB", Pending(split.Second, x)).Set("DC", Pending(split.Third, x));
+  f.values.SetPending("DA", split.First, x).SetPending("DB", split.Second, x).SetPending("DC", split.Third, x);
 
   if (auto text = ApplyOperatorRules(f)) return text;
   if (auto text = ApplyFunctionRules(f)) return text;

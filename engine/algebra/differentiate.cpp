@@ -11,9 +11,12 @@ namespace orbalin {
 namespace {
 
 // Each character charged stands for the splitting, rule matching and copying done on it, some tens of
-// nanoseconds: two million keep the longest request within a tenth of a second. Answers that can still
-// be typeset take well under a million.
+// nanoseconds: two million keep the longest request within a few hundredths of a second. Answers that
+// can still be typeset take well under a million.
 constexpr long long kDifferentiateBudget = 2000000;
+// Such a character in the simplifier's units, in which the document's budget counts: a request at this
+// limit spends as much of the document's budget as one at the simplifier's limit.
+constexpr long long kDifferentiateWeight = 20;
 // Nesting of pending derivatives inside one another (the depth of the expression).
 constexpr int kMaxNesting = 400;
 // Longest variable, order and chain of first derivatives that a request may ask for; a request
@@ -105,9 +108,10 @@ std::string WalkTokens(const std::string& w, Visit visit) {
   return out;
 }
 
-std::string Derive(const std::string& e, const std::string& x, WorkBudget& budget, int depth);
+std::string Derive(const std::string& e, const RootSplit& split, const std::string& x, RequestBudget& budget,
+                   int depth);
 
-std::string Expand(const std::string& w, WorkBudget& budget, int depth) {
+std::string Expand(const std::string& w, RequestBudget& budget, int depth) {
   Require(depth < kMaxNesting, reason::kDerivativeTooDeep);
   const int tokenLength = Length(kPendingDerivative);
   std::string out;
@@ -115,10 +119,10 @@ std::string Expand(const std::string& w, WorkBudget& budget, int depth) {
   for (int p = FindTokens(w, kPendingDerivative, from); p > 0; p = FindTokens(w, kPendingDerivative, from)) {
     out += Copy(w, from, p + tokenLength - from);
     from = p + tokenLength;
-    RootSplit split;
-    SplitAtRoot(out, split);
+    RootSplit split, expression;
+    SplitAtRootWithFirst(out, split, expression);
     if (!split.Complete || split.First.empty() || !IsVariable(split.Second)) continue;
-    const std::string derivative = Derive(split.First, split.Second, budget, depth + 1);
+    const std::string derivative = Derive(split.First, expression, split.Second, budget, depth + 1);
     Delete(out, split.PosFirst, Length(out));
     out += derivative;
     RequireAlgebraLength(out);
@@ -126,10 +130,10 @@ std::string Expand(const std::string& w, WorkBudget& budget, int depth) {
   return out + CopyFrom(w, from);
 }
 
-std::string Derive(const std::string& e, const std::string& x, WorkBudget& budget, int depth) {
+// The derivative of E (whose root and operands are Split) in X.
+std::string Derive(const std::string& e, const RootSplit& split, const std::string& x, RequestBudget& budget,
+                   int depth) {
   budget.Spend(Length(e));
-  RootSplit split;
-  SplitAtRoot(e, split);
   const std::optional<std::string> rule = DerivativeRule(e, split, x);
   if (!rule) return DependsOn(e, x) ? e + x + kPendingDerivative : std::string("0,");
   return Expand(*rule, budget, depth);
@@ -173,7 +177,7 @@ void NormaliseDerivativeNotations(std::string& w) {
   });
 }
 
-std::string ExpandDerivatives(const std::string& w, WorkBudget& budget) { return Expand(w, budget, 0); }
+std::string ExpandDerivatives(const std::string& w, RequestBudget& budget) { return Expand(w, budget, 0); }
 
 namespace {
 
@@ -189,19 +193,24 @@ void PutAnswer(std::string& s, const std::string& answer, bool answerSlot) {
 }
 
 // The request answered: its derivative expanded, tidied and with its products drawn with a dot.
-std::string Answer(const std::string& request) {
+std::string Answer(const std::string& request, WorkBudget& document) {
   std::string w = request;
   ReadCoefficientProducts(w);
   NormaliseDerivativeNotations(w);
-  WorkBudget budget(kDifferentiateBudget);
+  RequestBudget budget(kDifferentiateBudget, kDifferentiateWeight, document);
   w = ExpandDerivatives(w, budget);
-  SimplifyRequest(w);
+  SimplifyRequest(w, document);
   return ReplaceTokens(w, "*,", "*.,");
 }
 
 }  // namespace
 
 void Differentiate(std::string& s) {
+  WorkBudget document(kDocumentAlgebraWork);
+  Differentiate(s, document);
+}
+
+void Differentiate(std::string& s, WorkBudget& document) {
   RequireFormulaLength(s);
   std::string s0 = s;
   ReplaceTokensUntilGone(s0, kPartialFactor, "");
@@ -210,8 +219,9 @@ void Differentiate(std::string& s) {
   if (!ReadRequest(s0, request, answerSlot)) return;
 
   try {
+    RequireDocumentWork(document);
     std::string answered = s;
-    PutAnswer(answered, Answer(request), answerSlot);
+    PutAnswer(answered, Answer(request, document), answerSlot);
     ApplyTokenRewrites(answered, kAnswerCleanUps);
     RequireAlgebraLength(answered);
     s = answered;

@@ -2,8 +2,9 @@
 // The algebra kernel's own routines: postfix splitting, tidying, the derivative rules.
 // Everything works on PostfixStrings (tokens each followed by ","), by text splicing.
 // The algebra keeps no state between requests (so it needs no Reset): what a routine hands the next
-// is a returned value, and the one thing a request carries through its work is its WorkBudget,
-// passed by reference.
+// is a returned value, and the one thing a request carries through its work is its budget, passed by
+// reference, which draws on the budget of the document it belongs to.
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -13,6 +14,7 @@
 
 #include "base/abandon.h"
 #include "base/text.h"
+#include "engine/state/work_budget.h"
 
 namespace orbalin {
 
@@ -34,16 +36,25 @@ void RequireAlgebraLength(const std::string& s);
 // A formula the algebra is handed or hands back longer than that abandons the render.
 void RequireFormulaLength(const std::string& s);
 
-// Counts the characters the kernel copies and scans within one request; past a generous budget the
-// request stops (RequestOverBudget), so that no formula can keep the editor busy.
-class WorkBudget {
+// The work of one request, counted in the units of its kind of work (the characters the kernel copies
+// and scans, or charges for a step): past its own limit, or once the document's budget is spent, the
+// request stops (RequestOverBudget), so that no formula and no document can keep the editor busy.
+// The document's budget counts the simplifier's units; a unit of a kind that costs more time per unit
+// takes Weight of them.
+class RequestBudget {
  public:
-  explicit WorkBudget(long long limit) : left_(limit) {}
+  RequestBudget(long long limit, long long weight, WorkBudget& document);
   void Spend(long long amount);
 
  private:
-  long long left_;
+  WorkBudget own_;
+  long long weight_;
+  WorkBudget& document_;
 };
+
+// Stops a request (RequestOverBudget) that finds the document's budget spent before it does any work,
+// so that it stays as written.
+void RequireDocumentWork(const WorkBudget& document);
 
 // ---- tokens -----------------------------------------------------------------------------------
 
@@ -75,21 +86,43 @@ int TokenStart(const std::string& s, int end);
 int TokenCount(const std::string& s);
 // Start of the complete operand whose last token ends with the "," at End; 0 when the text before
 // End runs out before the operand is complete.
-int OperandStart(const std::string& s, int end);
+// With Parts, also the starts of the operands of the operand's root token, the first operand's first
+// (those the text runs out before are 0).
+int OperandStart(const std::string& s, int end, std::vector<int>* parts = nullptr);
 // The operand holds the variable (one or more whole tokens, with its ",").
 bool DependsOn(const std::string& operand, const std::string& variable);
 // The token's text (without its ",") reads as a signed 32-bit integer.
 bool ReadsAsInteger(const std::string& operand, int32_t& value);
 
+// The first derivative of its first operand in its second, still to be worked out.
+constexpr char kPendingDerivative[] = "dd(1;2),";
+
 // A rewrite template: literal postfix text with "{Name}" standing for a named part.
 class TemplateValues {
  public:
-  TemplateValues& Set(const std::string& name, const std::string& text);
+  // Text is not copied: it must stay as it is while the values are used.
+  TemplateValues& Set(std::string_view name, std::string_view text);
+  // Text is kept by the values.
+  TemplateValues& Keep(std::string_view name, std::string text);
+  // The pending derivative of Part in X (Part, X, "dd(1;2),"), written only where a template uses it;
+  // Part and X are not copied.
+  TemplateValues& SetPending(std::string_view name, std::string_view part, std::string_view x);
   // The template with every "{Name}" replaced by its text; an unknown name abandons the render.
-  std::string Fill(const std::string& tmpl) const;
+  std::string Fill(std::string_view tmpl) const;
 
  private:
-  std::vector<std::pair<std::string, std::string>> values_;
+  struct Value {
+    std::string_view name, text;
+    std::string_view pendingIn;  // for a pending derivative: its variable
+    bool pending;
+  };
+  // The value of Name, or a new one.
+  Value& Slot(std::string_view name);
+  static constexpr int kCapacity = 20;     // more names than any template set uses
+  static constexpr int kKeptCapacity = 8;  // more texts than any rule keeps
+  std::array<Value, kCapacity> values_;
+  std::array<std::string, kKeptCapacity> kept_;
+  int count_ = 0, keptCount_ = 0;
 };
 
 // ---- splitting ---------------------------------------------------------------------------------
@@ -107,11 +140,18 @@ struct RootSplit {
 void SplitAtRoot(const std::string& s, RootSplit& split);
 // The same for the text S[1..Length], which ends with ",", without copying it.
 void SplitAtRootOf(const std::string& s, int length, RootSplit& split);
+// With FirstSplit, also what SplitAtRoot gives for the first operand, when the text holds all of it
+// (read in the same scan).
+void SplitAtRootOf(const std::string& s, int length, RootSplit& split, RootSplit* firstSplit);
+// SplitAtRoot of S (which ends with ","), and SplitAtRoot of its first operand.
+void SplitAtRootWithFirst(const std::string& s, RootSplit& split, RootSplit& firstSplit);
 void ReduceFraction(int32_t& num, int32_t& den);
 
 // ---- tidying -----------------------------------------------------------------------------------
 
-// Small clean-ups and the integer arithmetic of a finished answer.
+// Small clean-ups and the integer arithmetic of a finished answer, drawing on the document's budget.
+void TidyResult(std::string& s, WorkBudget& document);
+// The same for a text on its own, with a whole document's budget.
 void TidyResult(std::string& s);
 // The operands of a sum run cut apart: the text before them and the operands, leftmost first.
 struct ChainSplit {
@@ -124,14 +164,11 @@ ChainSplit SplitChainOperands(const std::string& s, int count);
 // ---- simplifying -------------------------------------------------------------------------------
 
 // Normalises, rewrites and tidies one expression (the work Simplify does on the text before "s?").
-void SimplifyExpression(std::string& w);
+void SimplifyExpression(std::string& w, WorkBudget& document);
 // Simplify without its answer to a request over budget: RequestOverBudget leaves it.
-void SimplifyRequest(std::string& s);
+void SimplifyRequest(std::string& s, WorkBudget& document);
 
 // ---- differentiation ---------------------------------------------------------------------------
-
-// The first derivative of its first operand in its second, still to be worked out.
-constexpr char kPendingDerivative[] = "dd(1;2),";
 
 // Rewrites the derivative notations of W (df, dp, de with two or three operands) into chains of
 // first derivatives "dd(1;2)"; a notation whose order or variables do not read stays as written.
@@ -140,6 +177,6 @@ void NormaliseDerivativeNotations(std::string& w);
 // derivatives of E's parts written as pending "Part,X,dd(1;2),". Empty when no rule applies.
 std::optional<std::string> DerivativeRule(const std::string& e, const RootSplit& split, const std::string& x);
 // Expands every pending derivative of W. One that no rule can expand stays as written.
-std::string ExpandDerivatives(const std::string& w, WorkBudget& budget);
+std::string ExpandDerivatives(const std::string& w, RequestBudget& budget);
 
 }  // namespace orbalin

@@ -10,7 +10,9 @@ namespace orbalin {
 
 namespace {
 
+// A round of the tidying is charged the length of the text, which it scans a few times.
 constexpr long long kTidyBudget = 200000000;
+constexpr long long kTidyWeight = 1;
 
 struct Fraction {
   int32_t num = 0, den = 1;
@@ -46,7 +48,7 @@ bool FractionText(long long num, long long den, std::string& text) {
 }
 
 // Rewrites the sum runs after the first unary minus into left-nested chains of "+" and "-".
-void RegroupNegatedTerms(std::string& s, WorkBudget& budget) {
+void RegroupNegatedTerms(std::string& s, RequestBudget& budget) {
   const int firstMinus = FindTokens(s, "-.,");
   if (firstMinus == 0) return;
   int i = firstMinus + 3;
@@ -102,8 +104,13 @@ ChainSplit SplitChainOperands(const std::string& s, int count) {
 }
 
 void TidyResult(std::string& s) {
+  WorkBudget document(kDocumentAlgebraWork);
+  TidyResult(s, document);
+}
+
+void TidyResult(std::string& s, WorkBudget& document) {
   RequireAlgebraLength(s);
-  WorkBudget budget(kTidyBudget);
+  RequestBudget budget(kTidyBudget, kTidyWeight, document);
   for (const char* division : {"1,/,", "1,/.,", "1,:,"}) ReplaceTokensUntilGone(s, division, "");
   if (Length(s) > 3 && EndsWith(s, ",(),")) Delete(s, Length(s) - 2, 3);
 

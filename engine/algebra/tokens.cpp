@@ -1,6 +1,5 @@
 #include <algorithm>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "base/abandon.h"
@@ -124,30 +123,42 @@ void RequireFormulaLength(const std::string& s) {
   Require(Length(s) <= MaxAlgebraText, reason::kAlgebraFormulaTooLong);
 }
 
-void WorkBudget::Spend(long long amount) {
-  left_ -= std::max(amount, 1LL);
-  if (left_ < 0) throw RequestOverBudget(reason::kAlgebraTakesTooLong);
+RequestBudget::RequestBudget(long long limit, long long weight, WorkBudget& document)
+    : own_(limit), weight_(weight), document_(document) {}
+
+void RequestBudget::Spend(long long amount) {
+  const bool ownLeft = own_.Spend(amount);
+  const bool documentLeft = document_.Spend(std::max(amount, 1LL) * weight_);
+  if (!ownLeft || !documentLeft) throw RequestOverBudget(reason::kAlgebraTakesTooLong);
+}
+
+void RequireDocumentWork(const WorkBudget& document) {
+  if (document.Spent()) throw RequestOverBudget(reason::kAlgebraTakesTooLong);
 }
 
 int TokenArity(std::string_view token) {
   if (token.empty()) return 0;
-  static const std::unordered_map<std::string_view, int> kOperators = [] {
-    std::unordered_map<std::string_view, int> operators;
-    for (const OperatorName& name : OperatorNames())
-      if (name.Takes != Operands::None) operators.emplace(name.Token, static_cast<int>(name.Takes));
-    return operators;
+  // The operators that take operands, by their first character (most tokens, names and numbers, meet
+  // none or a few), and the operand count of every one-character token.
+  struct OperatorTable {
+    std::vector<std::vector<std::pair<std::string_view, int>>> byFirst = decltype(byFirst)(256);
+    int ofCharacter[256] = {};
+  };
+  static const OperatorTable kOperators = [] {
+    OperatorTable table;
+    for (const OperatorName& name : OperatorNames()) {
+      const std::string_view token = name.Token;
+      if (name.Takes == Operands::None || token.empty()) continue;
+      const unsigned char first = static_cast<unsigned char>(token.front());
+      table.byFirst[first].emplace_back(token, static_cast<int>(name.Takes));
+      if (token.size() == 1 && table.ofCharacter[first] == 0) table.ofCharacter[first] = static_cast<int>(name.Takes);
+    }
+    return table;
   }();
-  // Names and numbers are most tokens: only a token that starts like an operator is looked up.
-  static const std::string kOperatorStarts = [] {
-    std::string starts;
-    for (const auto& entry : kOperators)
-      if (starts.find(entry.first.front()) == std::string::npos) starts += entry.first.front();
-    return starts;
-  }();
-  if (kOperatorStarts.find(token.front()) != std::string_view::npos) {
-    const auto known = kOperators.find(token);
-    if (known != kOperators.end()) return known->second;
-  }
+  const unsigned char first = static_cast<unsigned char>(token.front());
+  if (token.size() == 1) return kOperators.ofCharacter[first];  // too short for a shape or brackets
+  for (const auto& [name, arity] : kOperators.byFirst[first])
+    if (name == token) return arity;
   const int shape = ShapeArity(token);
   if (shape >= 0) return shape;
   return EndsInBracketPair(token) ? 1 : 0;
@@ -210,16 +221,28 @@ int TokenCount(const std::string& s) {
 }
 
 int TokenStart(const std::string& s, int end) {
-  const std::size_t comma = end >= 2 ? s.rfind(',', static_cast<std::size_t>(end - 2)) : std::string::npos;
-  return comma == std::string::npos ? 1 : static_cast<int>(comma) + 2;
+  if (end < 2) return 1;
+  int start = std::min(end, Length(s) + 1);
+  while (start > 1 && s[static_cast<std::size_t>(start - 2)] != ',') --start;
+  return start;
 }
 
-int OperandStart(const std::string& s, int end) {
+int OperandStart(const std::string& s, int end, std::vector<int>* parts) {
   int need = 1;
-  int cursor = std::min(end, Length(s));
+  int level = -1;  // the next operand of the root whose start Parts takes, counted from 0
+  int cursor = std::min(end, Length(s));  // the end of the token being read
   while (cursor >= 1) {
     const int start = TokenStart(s, cursor);
-    need += TokenArity(std::string_view(s).substr(static_cast<std::size_t>(start - 1), static_cast<std::size_t>(cursor - start))) - 1;
+    const std::string_view token =
+        std::string_view(s).substr(static_cast<std::size_t>(start - 1), static_cast<std::size_t>(cursor - start));
+    const int arity = TokenArity(token);
+    if (parts != nullptr && level < 0 && need == 1) {
+      parts->assign(static_cast<std::size_t>(arity), 0);
+      level = arity;
+    }
+    need += arity - 1;
+    // The need falls by one token at most: an operand of the root begins where it first reaches its level.
+    if (parts != nullptr && level > 0 && need <= level - 1) (*parts)[static_cast<std::size_t>(--level)] = start;
     if (need <= 0) return start;
     cursor = start - 1;
   }
@@ -248,37 +271,53 @@ bool ReadsAsInteger(const std::string& operand, int32_t& value) {
   return ReadInteger(text, value);
 }
 
-TemplateValues& TemplateValues::Set(const std::string& name, const std::string& text) {
-  for (auto& value : values_) {
-    if (value.first == name) {
-      value.second = text;
-      return *this;
-    }
+TemplateValues::Value& TemplateValues::Slot(std::string_view name) {
+  for (int k = 0; k < count_; ++k) {
+    Value& value = values_[static_cast<std::size_t>(k)];
+    if (value.name == name) return value;
   }
-  values_.emplace_back(name, text);
+  Require(count_ < kCapacity, reason::kUnknownTemplatePart);
+  return values_[static_cast<std::size_t>(count_++)];
+}
+
+TemplateValues& TemplateValues::Set(std::string_view name, std::string_view text) {
+  Slot(name) = {name, text, {}, false};
   return *this;
 }
 
-std::string TemplateValues::Fill(const std::string& tmpl) const {
+TemplateValues& TemplateValues::SetPending(std::string_view name, std::string_view part, std::string_view x) {
+  Slot(name) = {name, part, x, true};
+  return *this;
+}
+
+TemplateValues& TemplateValues::Keep(std::string_view name, std::string text) {
+  Require(keptCount_ < kKeptCapacity, reason::kUnknownTemplatePart);
+  std::string& kept = kept_[static_cast<std::size_t>(keptCount_++)];
+  kept = std::move(text);
+  return Set(name, kept);
+}
+
+std::string TemplateValues::Fill(std::string_view tmpl) const {
   std::string out;
-  int from = 1;
-  for (int open = PosFrom("{", tmpl, from); open > 0; open = PosFrom("{", tmpl, from)) {
-    const int close = PosFrom("}", tmpl, open);
-    Require(close > 0, reason::kUnclosedTemplatePart);
-    out += Copy(tmpl, from, open - from);
-    const std::string name = Copy(tmpl, open + 1, close - open - 1);
+  std::size_t from = 0;
+  for (std::size_t open = tmpl.find('{'); open != std::string_view::npos; open = tmpl.find('{', from)) {
+    const std::size_t close = tmpl.find('}', open);
+    Require(close != std::string_view::npos, reason::kUnclosedTemplatePart);
+    out.append(tmpl.substr(from, open - from));
+    const std::string_view name = tmpl.substr(open + 1, close - open - 1);
     bool found = false;
-    for (const auto& value : values_) {
-      if (value.first == name) {
-        out += value.second;
+    for (int k = 0; k < count_ && !found; ++k) {
+      const Value& value = values_[static_cast<std::size_t>(k)];
+      if (value.name == name) {
+        out.append(value.text);
+        if (value.pending) out.append(value.pendingIn).append(kPendingDerivative);
         found = true;
-        break;
       }
     }
     Require(found, reason::kUnknownTemplatePart);
     from = close + 1;
   }
-  out += CopyFrom(tmpl, from);
+  out.append(tmpl.substr(from));
   RequireAlgebraLength(out);
   return out;
 }

@@ -186,10 +186,10 @@ void ReplaceSetLetters(std::string& f) {
 
 // "d?," after "=" asks for the derivative of the left side; "rund()" for that of the whole formula.
 // Without a derivative to take, the answer slot shows the left side again and "rund()" is dropped.
-void AnswerDerivativeRequests(std::string& postfix) {
+void AnswerDerivativeRequests(std::string& postfix, WorkBudget& algebraWork) {
   if (Pos("d?,=,", postfix) == 0 && Pos("rund()", postfix) == 0) return;
   if (HasDerivativeToken(postfix)) {
-    Differentiate(postfix);
+    Differentiate(postfix, algebraWork);
     return;
   }
   const int slot = Pos("d?,=,", postfix);
@@ -250,8 +250,9 @@ std::string ProcessFormula(Engine& engine, const std::string& formula) {
   ReplaceSetLetters(source);
   ParseFormula(engine, source);
   ReplaceUntilGone(engine.Document.PostfixFormula, "\\(),", "\\,");
-  AnswerDerivativeRequests(engine.Document.PostfixFormula);
-  if (Contains(engine.Document.PostfixFormula, "s?,")) Simplify(engine.Document.PostfixFormula);
+  AnswerDerivativeRequests(engine.Document.PostfixFormula, engine.Document.AlgebraWork);
+  if (Contains(engine.Document.PostfixFormula, "s?,"))
+    Simplify(engine.Document.PostfixFormula, engine.Document.AlgebraWork);
   return engine.Document.PostfixFormula;
 }
 
@@ -260,6 +261,7 @@ void RunFormulaPass(Engine& engine, std::string& document) {
   // start of its postfix form. The opening mark moves forward in every round and may not pass position
   // 65535, so the pass ends. The line of each formula is counted on from the one before.
   engine.Document.LineAtWork = 1;
+  engine.Document.AlgebraWork = WorkBudget(kDocumentAlgebraWork);  // the document's requests share it
   std::string done;  // the processed document before the scan position
   TextAhead ahead(document);
   for (;;) {

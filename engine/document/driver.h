@@ -38,6 +38,6 @@ void ReplaceSetLetters(std::string& formula);
 // Derivative requests of a parsed formula: handed to Differentiate when the formula holds a
 // derivative to take; otherwise the answer slot "d?" after "=" gets a copy of the left side and
 // "rund()" is cut off with everything after it.
-void AnswerDerivativeRequests(std::string& postfix);
+void AnswerDerivativeRequests(std::string& postfix, WorkBudget& algebraWork);
 
 }  // namespace orbalin

@@ -61,7 +61,7 @@ void DropDerivativeRequest(Engine& engine, std::string& formula) {
   const int at = Pos("rund(),", formula);
   if (at == 0) return;
   Delete(formula, at, 7);
-  if (HasDerivativeToken(engine.Document.PostfixFormula)) Differentiate(formula);
+  if (HasDerivativeToken(engine.Document.PostfixFormula)) Differentiate(formula, engine.Document.AlgebraWork);
 }
 
 void ReadTokens(Engine& engine, int slot, std::string formula) {

@@ -187,6 +187,16 @@ int32_t FitToHeight(gfx::FontCache& fonts, gfx::Font& font, const std::string& t
   return fonts.TextInk(font, text).top;
 }
 
+int32_t GrowToHeight(gfx::FontCache& fonts, gfx::Font& font, const std::string& text, int32_t height) {
+  const auto tallEnough = [&] {
+    const gfx::Rect ink = fonts.TextInk(font, text);
+    return ink.bottom - ink.top >= height;
+  };
+  const int32_t em = fonts.MetricsOf(font).ppem;
+  for (int32_t size = em + 1; size <= 2 * em && !tallEnough(); ++size) font.height = -size;
+  return fonts.TextInk(font, text).top;
+}
+
 void WriteSymbolChar(Engine& engine, int32_t x, int32_t y, unsigned char code, int32_t room) {
   gfx::Canvas& canvas = engine.Painting.Canvas();
   canvas.font.name = "Symbol";

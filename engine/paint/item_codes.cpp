@@ -77,18 +77,17 @@ Rows RowsBetweenLimits(Engine& engine, const ItemFrame& f, const std::string& co
   return {static_cast<int32_t>(upperInkEnd + 1), static_cast<int32_t>(lowerInkStart - 1)};
 }
 
-// The integral, summation and product signs: one character of the sign face at the item's height in
-// points, between the limits the typesetter sets over and under a sign of that size: scaled down where
-// it is taller than the rows they leave, centred in them, and condensed where it is wider than the
-// item and the first of the two or more blank columns the typesetter leaves before the body. The size
-// is left at the item's line unit in points.
-void BigOperatorSign(Engine& engine, const ItemFrame& f, unsigned char code, const std::string& itemCode) {
+// The sign's font: one character of the sign face at the item's height in points.
+void UseSignFont(Engine& engine, const ItemFrame& f) {
+  Canvas(engine).font.name = gfx::kSignFontName;
+  Canvas(engine).font.SetSize(f.h);
+}
+
+// Writes the sign with its ink centred in Rows, condensed where it is wider than the item and the first
+// of the two or more blank columns the typesetter leaves before the body, and returns to the text font
+// at the item's line unit in points.
+void WriteSignCentred(Engine& engine, const ItemFrame& f, const std::string& sign, Rows rows) {
   gfx::Canvas& canvas = Canvas(engine);
-  const std::string sign(1, static_cast<char>(code));
-  const Rows rows = RowsBetweenLimits(engine, f, itemCode);
-  canvas.font.name = gfx::kSignFontName;
-  canvas.font.SetSize(f.h);
-  FitToHeight(engine.Fonts, canvas.font, sign, rows.bottom - rows.top);
   CondenseToRoom(engine.Fonts, canvas.font, sign, f.w + 1);
   const gfx::Rect ink = engine.Fonts.TextInk(canvas.font, sign);
   const int32_t inkTop = rows.top + (rows.bottom - rows.top - (ink.bottom - ink.top)) / 2;
@@ -96,6 +95,38 @@ void BigOperatorSign(Engine& engine, const ItemFrame& f, unsigned char code, con
   canvas.font.width = 0;
   canvas.font.SetSize(f.lineUnit);
   canvas.font.name = "Courier New";
+}
+
+// The integral, summation and product signs between limits: scaled down where taller than the rows the
+// limits leave, centred in them.
+void BigOperatorSign(Engine& engine, const ItemFrame& f, unsigned char code, const std::string& itemCode) {
+  const std::string sign(1, static_cast<char>(code));
+  const Rows rows = RowsBetweenLimits(engine, f, itemCode);
+  UseSignFont(engine, f);
+  FitToHeight(engine.Fonts, Canvas(engine).font, sign, rows.bottom - rows.top);
+  WriteSignCentred(engine, f, sign, rows);
+}
+
+// The rows of the body's line of text beside a sign without limits, in the item's text font: from a
+// blank row above its tall letters to the foot of its descenders.
+Rows BodyLineBesideSign(Engine& engine, const ItemFrame& f) {
+  constexpr char kTallLetters[] = "dfk";
+  constexpr char kDescender[] = "y";
+  const gfx::Font& text = Canvas(engine).font;
+  const int32_t lineTop = static_cast<int32_t>(BodyLineDrop(f.h, f.lineUnit));
+  return {lineTop + engine.Fonts.TextInk(text, kTallLetters).top - 1,
+          lineTop + engine.Fonts.TextInk(text, kDescender).bottom};
+}
+
+// The integral, summation and product signs without limits: nothing over or under them, so they stand
+// at the item's height in points, or taller where that would not reach from above the body's tall
+// letters to the foot of its descenders, centred on the body's line.
+void FreeBigOperatorSign(Engine& engine, const ItemFrame& f, unsigned char code) {
+  const std::string sign(1, static_cast<char>(code));
+  const Rows line = BodyLineBesideSign(engine, f);
+  UseSignFont(engine, f);
+  GrowToHeight(engine.Fonts, Canvas(engine).font, sign, line.bottom - line.top);
+  WriteSignCentred(engine, f, sign, line);
 }
 
 // The minus sign, and the other bars drawn by the "-" code, at the height of the plus sign's bar in the
@@ -132,6 +163,7 @@ enum class Condition {
   Reduced,
   NotReduced,
   LongerThanOne,      // Text has more than one character
+  FreeSign,           // StyleTag: a big operator's sign without limits
 };
 
 enum class Action {
@@ -263,6 +295,9 @@ std::vector<ItemCode> BuildItemCodes() {
       Sym({"<>"}, 0xB9),
 
       // Big operators.
+      Call({"Int"}, [](Engine& engine, const ItemFrame& f) { FreeBigOperatorSign(engine, f, 0xF2); }, Condition::FreeSign),
+      Call({"Sum"}, [](Engine& engine, const ItemFrame& f) { FreeBigOperatorSign(engine, f, 0xE5); }, Condition::FreeSign),
+      Call({"Pro"}, [](Engine& engine, const ItemFrame& f) { FreeBigOperatorSign(engine, f, 0xD5); }, Condition::FreeSign),
       Call({"Int"}, [](Engine& engine, const ItemFrame& f) { BigOperatorSign(engine, f, 0xF2, "Int"); }),
       Call({"Sum"}, [](Engine& engine, const ItemFrame& f) { BigOperatorSign(engine, f, 0xE5, "Sum"); }),
       Call({"Pro"}, [](Engine& engine, const ItemFrame& f) { BigOperatorSign(engine, f, 0xD5, "Pro"); }),
@@ -397,6 +432,7 @@ bool ConditionHolds(Condition condition, const LayoutItem& item, const ItemFrame
     case Condition::NotTall: return !tall;
     case Condition::Reduced: return item.Reduced != 0;
     case Condition::NotReduced: return item.Reduced == 0;
+    case Condition::FreeSign: return item.StyleTag == kSignWithoutLimitsStyle;
     case Condition::LongerThanOne: return item.Text.size() > 1;
   }
   return false;

@@ -11,6 +11,7 @@ namespace {
 
 // The decimal factors of the limits' places, as the nearest doubles, used in extended precision.
 // "PerSize" factors scale the sign's size, "Lines" factors the line unit.
+constexpr long double kSmallSignRaiseLines = 0.4;
 constexpr long double kLowerLimitDropLines = 1.5;
 constexpr long double kLargeSignLimitShiftPerSize = 0.3;
 constexpr long double kLargeSignLimitShiftLines = 0.9;
@@ -18,6 +19,11 @@ constexpr long double kUpperLimitGapPerSize = 0.1;
 constexpr long double kUpperLimitShiftLines = 0.1;
 
 }  // namespace
+
+long long BodyLineDrop(int size, int lineUnit) {
+  const long double lu = lineUnit;
+  return size <= lineUnit ? Round(0.5L * size - kSmallSignRaiseLines * lu) : Round(0.5L * size);
+}
 
 long long LowerLimitDrop(Engine& engine, int size, bool signLowered) {
   const long long lu = engine.Document.LineUnit;

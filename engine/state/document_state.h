@@ -9,6 +9,7 @@
 
 #include "base/text.h"
 #include "engine/state/run_record.h"
+#include "engine/state/work_budget.h"
 
 namespace orbalin {
 
@@ -75,6 +76,11 @@ struct DocumentState {
   // The postfix form of the formula being processed; after a render that of its last formula, which a
   // document of raw "__" runs reads in the next render. W: parser. R: driver, layout, plot blocks.
   std::string PostfixFormula;
+  // The algebra work the requests of the document may still spend (a full kDocumentAlgebraWork at the
+  // start of every formula pass); once it is spent, the requests that follow stay as written. W: driver
+  // (at the start of the formula pass), the algebra, through the requests handed to it (the formula
+  // pass and plot blocks).
+  WorkBudget AlgebraWork{kDocumentAlgebraWork};
   // The document line the formula pass or the block walk is working on, 0 outside them; an abandoned
   // render names it in its reason. W: driver, block renderer. R: driver.
   int32_t LineAtWork = 0;

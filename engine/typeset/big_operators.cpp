@@ -19,7 +19,6 @@ namespace {
 
 // The decimal factors of the layout rules, as the nearest doubles, used in extended precision. "PerSize"
 // factors scale the symbol's size, "Lines" factors the line unit.
-constexpr long double kSmallSignRaiseLines = 0.4;
 constexpr long double kLimitLiftPerSize = 0.2;
 
 // The operator item drawn as the sign or word Text.
@@ -64,6 +63,8 @@ long long ClearOfLimits(Engine& engine, long long x, std::initializer_list<long 
   return x;
 }
 
+bool IsLogicSign(const std::string& code) { return code == "And" || code == "AND" || code == "Or" || code == "OR"; }
+
 int SymbolWidth(const std::string& code, int size, bool withLimits) {
   if (code == "Int") return Round(size / 2.0L);
   return withLimits ? size + 1 : size + 3;
@@ -93,16 +94,16 @@ void TypesetBigOperator(Engine& engine) {
   const int s = SymbolSize(engine, a);
   const int w = SymbolWidth(code, s, false);
 
-  const long long d =
-      s <= lu ? a.LineTop - Round(0.5L * s - kSmallSignRaiseLines * lu) : a.LineTop - Round(0.5L * s);
-  long long symbolY = 0;
-  if (d >= 0) {
-    symbolY = s >= lu ? d : 0;
-    PlaceOperand(engine, body, w + 2, 0);
-  } else {
-    PlaceOperand(engine, body, w + 2, ItemPosition(s > lu ? -d - 3 : -1));
-  }
+  // The body's main line stands BodyLineDrop below the sign's top, and is the construct's: the sign
+  // moves down beside a body whose main line is lower, the body down where it is higher. The logic
+  // signs are drawn inside their item, to a body that stays a row above the box or three rows above
+  // that line.
+  const long long d = a.LineTop - BodyLineDrop(s, engine.Document.LineUnit);
+  const long long symbolY = d >= 0 && s >= lu ? d : 0;
+  const long long logicBodyDrop = s > lu ? -d - 3 : -1;
+  PlaceOperand(engine, body, w + 2, d >= 0 ? 0 : ItemPosition(IsLogicSign(code) ? logicBodyDrop : -d));
   SetOperatorItem(engine, code, 0, symbolY, s, w);
+  Item(engine, engine.Typesetting.TokenIndex).StyleTag = kSignWithoutLimitsStyle;
 
   const long long height =
       (d >= 0 ? std::max<long long>(symbolY + s, a.Height) : std::max<long long>(s, a.Height - d)) +
@@ -158,8 +159,7 @@ void TypesetBigOperatorTwoLimits(Engine& engine) {
   const long long e = Round(lift);
   long long d = a.LineTop - Round(lift + 0.5L * s + c.Height) - 2;
   if (s <= lu) d += 2;
-  const bool logicSign = code == "And" || code == "AND" || code == "Or" || code == "OR";
-  if (logicSign && lu < s && s <= 2 * lu) {
+  if (IsLogicSign(code) && lu < s && s <= 2 * lu) {
     d -= 2;
   } else if (s <= 2 * lu) {
     d += Round(0.5L * lu) - 1;

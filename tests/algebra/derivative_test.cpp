@@ -129,7 +129,8 @@ TEST(DerivativeExpansion, ExpandsEveryPendingDerivativeInPlace) {
       {"x,2,^,x,1,+,dd(1;2),", "x,2,^,x,1,+,dd(1;2),"},
   };
   for (const RuleCase& c : cases) {
-    WorkBudget budget(1000000);
+    WorkBudget document(kDocumentAlgebraWork);
+    RequestBudget budget(1000000, 1, document);
     EXPECT_EQ(ExpandDerivatives(c.e, budget), c.step) << c.e;
   }
 }

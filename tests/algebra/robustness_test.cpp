@@ -28,7 +28,8 @@ TEST(AlgebraRobustness, AnyTokenSoupEndsCleanly) {
     if (trial % 3 == 0) s += "x,dd(1;2),rund(),";
     if (trial % 3 == 1) s += "d?,=,";
     if (trial % 5 == 0) s += "s?,=,";
-    for (void (*request)(std::string&) : {Differentiate, Simplify, TidyResult}) {
+    using Request = void (*)(std::string&);
+    for (Request request : {Request(Differentiate), Request(Simplify), Request(TidyResult)}) {
       std::string text = s;
       try {
         request(text);

@@ -91,6 +91,10 @@ TEST(Simplify, RewritesTheExpressionBeforeTheSlot) {
       {"x,(),+.,s?,=,", "x,(),+.,x,=,"},
       // Tokens that merely hold the pass operators are opaque.
       {"a,b,+Mod,c,*Mod,s?,=,", "a,b,+Mod,c,*Mod,a,b,+Mod,c,*Mod,=,"},
+      // An operator that lacks its operands stands alone: it is no operand a template takes apart, what
+      // stood before it is no operand of what follows, and the rest is rewritten.
+      {"+,a,b,+,c,*.,s?,=,", "+,a,b,+,c,*.,+,a,c,*.,b,c,*.,+,=,"},
+      {"a,+,b,c,+,*.,s?,=,", "a,+,b,c,+,*.,a,+,b,c,+,*.,=,"},
       {"a,b,-+,c,+-,s?,=,", "a,b,-+,c,+-,a,b,-+,c,+-,=,"},
   };
   for (const RewriteCase& c : cases) ExpectRewrite(Simplify, c);

@@ -114,7 +114,11 @@ TEST(AnswerDerivativeRequests, WithoutADerivativeTheSlotShowsTheLeftSide) {
       {"rund(),x,", "rund(),x,"},
       {"x,y,=,", "x,y,=,"},
   };
-  for (const TextCase& c : cases) ExpectStep(AnswerDerivativeRequests, c);
+  const auto answer = [](std::string& postfix) {
+    WorkBudget algebraWork(kDocumentAlgebraWork);
+    AnswerDerivativeRequests(postfix, algebraWork);
+  };
+  for (const TextCase& c : cases) ExpectStep(answer, c);
 }
 
 }  // namespace

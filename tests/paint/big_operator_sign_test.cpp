@@ -13,6 +13,7 @@
 #include "engine/state/typeset_state.h"
 #include "engine/typeset/typesetter.h"
 #include "platform/graphics/bitmap.h"
+#include "platform/graphics/fonts.h"
 
 namespace orbalin {
 namespace {
@@ -62,6 +63,26 @@ class BigOperatorSignTest : public ::testing::Test {
   }
 };
 
+// The rows a mask's ink spans, bottom excluded, and its leftmost column; an empty mask spans none.
+struct InkBox {
+  int top = kStripHeight;
+  int bottom = 0;
+  int left = kStripWidth;
+};
+
+InkBox InkOf(const Mask& mask) {
+  InkBox box;
+  for (int y = 0; y < kStripHeight; ++y) {
+    for (int x = 0; x < kStripWidth; ++x) {
+      if (!mask[y][x]) continue;
+      box.top = std::min(box.top, y);
+      box.bottom = std::max(box.bottom, y + 1);
+      box.left = std::min(box.left, x);
+    }
+  }
+  return box;
+}
+
 // Every sign is drawn as dark as text, tall enough to read (at least its size in pixels), and no ink of
 // the limits or the body lies on or next to it.
 TEST_F(BigOperatorSignTest, SignsAreDarkReadableAndTouchNothing) {
@@ -71,6 +92,14 @@ TEST_F(BigOperatorSignTest, SignsAreDarkReadableAndTouchNothing) {
   } cases[] = {
       {"x,Int(),", 10},
       {"x,Sum(),", 10},
+      {"f,dx,*,dy,*,Int(),", 10},
+      {"f,dx,*,dy,*,Int(),Int(),", 10},
+      {"k,Pro(),", 10},
+      {"1,k,2,^,/,Sum(),", 16},
+      {"1,k,2,^,/,Pro(),", 16},
+      {"1,x,/,dx,*,Int(),", 16},
+      {"1,1,1,k,/,+,/,Sum(),", 20},
+      {"1,1,1,k,/,+,/,Int(),", 20},
       {"x,i,Sum(1;2),", 10},
       {"x,a,b,Int(1;3),", 10},
       {"x,0,1,Int(1;3),", 10},
@@ -105,6 +134,30 @@ TEST_F(BigOperatorSignTest, SignsAreDarkReadableAndTouchNothing) {
       }
     }
     EXPECT_GE(bottom - top + 1, c.size) << c.formula;
+  }
+}
+
+// A sign without limits has nothing over or under it: it stands as tall as the body's line of text,
+// from above its tall letters down to the foot of its descenders, as a reader expects an integral,
+// sum or product sign beside a line of text to stand; yet within the formula's box at its top and
+// left, where other lines and runs may stand.
+TEST_F(BigOperatorSignTest, SignsWithoutLimitsSpanTheLineOfTheirBody) {
+  gfx::Font text;
+  text.name = "Courier New";
+  text.height = kFontHeightTenthsPerLine * engine.Document.LineUnit / 10;
+  // Every body below begins its ink with a tall letter, so the top of the body's ink tells where its
+  // line of text stands.
+  const int tallTop = gfx::TextInk(text, "dfk").top;
+  const int descenderFoot = gfx::TextInk(text, "y").bottom;
+  for (const char* formula : {"x,dx,*,Int(),", "f,dx,*,dy,*,Int(),", "k,Sum(),", "k,Pro(),"}) {
+    int darkest = 0;
+    const InkBox sign = InkOf(Paint(formula, true, darkest));
+    const InkBox body = InkOf(Paint(formula, false, darkest));
+    const int lineTop = body.top - tallTop;
+    EXPECT_LT(sign.top, body.top) << formula;
+    EXPECT_GE(sign.bottom, lineTop + descenderFoot) << formula;
+    EXPECT_GE(sign.top, kTop) << formula;
+    EXPECT_GE(sign.left, kLeft) << formula;
   }
 }
 

@@ -39,12 +39,12 @@ TEST(MetricFields, RightAlignedThreeCharacterNumbers) {
 
 TEST_F(BigOperators, SymbolsWithoutLimits) {
   const ConstructCase cases[] = {
-      {"x,Sum(),", {}, {{"x", 15, -1, 10, 10}, {"Sum", 0, 0, 13, 10}}, {}, {23, 14, 1, "Sum0"}, "  0 10", 2},
-      {"x,Int(),", {}, {{"x", 7, -1, 10, 10}, {"Int", 0, 0, 5, 10}}, {}, {15, 14, 1, "Int0"}, "  0 10", 2},
+      {"x,Sum(),", {}, {{"x", 15, 1, 10, 10}, {"Sum", 0, 0, 13, 10}}, {}, {23, 14, 1, "Sum0"}, "  0 10", 2},
+      {"x,Int(),", {}, {{"x", 7, 1, 10, 10}, {"Int", 0, 0, 5, 10}}, {}, {15, 14, 1, "Int0"}, "  0 10", 2},
       // The outer symbol takes the inner one's size from its MetricTag, not from the box height.
       {"x,Sum(),Sum(),",
        {},
-       {{"x", 30, -1, 10, 10}, {"Sum", 15, 0, 13, 10}, {"Sum", 0, 0, 13, 10}},
+       {{"x", 30, 1, 10, 10}, {"Sum", 15, 0, 13, 10}, {"Sum", 0, 0, 13, 10}},
        {},
        {36, 17, 1, "Sum0"},
        "  0 10",
@@ -55,6 +55,35 @@ TEST_F(BigOperators, SymbolsWithoutLimits) {
       {"x,OR(),", {}, {{"x", 15, -1, 10, 10}, {"OR", 0, 0, 13, 10}}, {}, {23, 14, 1, "OR0"}, "  0 10", 2},
   };
   for (const ConstructCase& c : cases) ExpectCase(engine, c);
+}
+
+// Beside an integral, sum or product sign without limits the body's main line is the construct's: a
+// one-line body's items stand on the construct's LineTop, and a tall body's main line moves with the
+// body to it.
+TEST_F(BigOperators, BodyWithoutLimitsStandsOnTheConstructsMainLine) {
+  const struct {
+    const char* input;
+    std::function<void(orbalin::Engine&)> shape;
+    int bodyLineTop;  // the body's own LineTop, before the construct
+  } cases[] = {
+      {"x,Int(),", {}, 0},
+      {"x,Sum(),", {}, 0},
+      {"x,Pro(),", {}, 0},
+      {"x,Sum(),Sum(),", {}, 0},
+      // A body three lines high whose main line is its second row (d < 0 for the larger sign).
+      {"f,Int(),", ShapeNode(1, 12, 31, 2), 2},
+      {"f,Sum(),", ShapeNode(1, 12, 31, 2), 2},
+      // A body whose main line is low: the sign moves down instead.
+      {"f,Sum(),", ShapeNode(1, 12, 31, 10, "/"), 10},
+  };
+  for (const auto& c : cases) {
+    engine.Typesetting.ResultNodeChosen = false;
+    TokenizeFormula(engine, c.input);
+    if (c.shape) c.shape(engine);
+    ReduceFormula(engine);
+    // The body's first token is item 1; it stood at Y 0 in its own box.
+    EXPECT_EQ(Item(engine, 1).Y + c.bodyLineTop, Node(engine, engine.Typesetting.OperandA).LineTop) << c.input;
+  }
 }
 
 TEST_F(BigOperators, SymbolsWithOneLimit) {
