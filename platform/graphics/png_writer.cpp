@@ -36,27 +36,56 @@ void OnPngError(png_structp png, png_const_charp message) {
 
 void OnPngWarning(png_structp, png_const_charp) {}
 
+// Colours are 0x00BBGGRR, red in the low byte; a gray has the three alike.
+png_byte Red(Color pixel) { return static_cast<png_byte>(pixel & 0xFF); }
+
 void PutRgb(Color pixel, png_bytep rgb) {
-  rgb[0] = static_cast<png_byte>(pixel & 0xFF);
+  rgb[0] = Red(pixel);
   rgb[1] = static_cast<png_byte>((pixel >> 8) & 0xFF);
   rgb[2] = static_cast<png_byte>((pixel >> 16) & 0xFF);
 }
 
-// The first Width pixels of row Y as RGB bytes; colours are 0x00BBGGRR, red in the low byte. Reading
-// stores nothing: right of the row's stored pixels lies its background.
+// The stored pixels of row Y within the first Width columns; right of them lies the row's background.
+int StoredColumns(const Bitmap& bitmap, int y, int width) { return std::min(bitmap.StoredWidth(y), width); }
+
+// True when every pixel of the top-left Width x Height region is a gray, as a drawing in black on white
+// is: it is then written with one byte a pixel, a third of what deflate has to go through. A row is
+// looked at whole (the differences of its pixels' channels gathered), which the compiler vectorises.
+bool IsGrayRegion(const Bitmap& bitmap, int width, int height) {
+  for (int y = 0; y < height; ++y) {
+    const Color* stored = bitmap.StoredRow(y);
+    const int storedWidth = StoredColumns(bitmap, y, width);
+    Color channelsDiffer = storedWidth < width ? bitmap.RowBackground(y) ^ (bitmap.RowBackground(y) >> 8) : 0;
+    for (int x = 0; x < storedWidth; ++x) channelsDiffer |= stored[x] ^ (stored[x] >> 8);
+    if ((channelsDiffer & 0xFFFF) != 0) return false;
+  }
+  return true;
+}
+
+// The first Width pixels of row Y as RGB bytes. Reading stores nothing: right of the row's stored pixels
+// lies its background, copied in doubling blocks.
 void RowToRgb(const Bitmap& bitmap, int y, int width, png_bytep rgb) {
   const Color* stored = bitmap.StoredRow(y);
-  const int storedWidth = std::min(bitmap.StoredWidth(y), width);
+  const int storedWidth = StoredColumns(bitmap, y, width);
   for (int x = 0; x < storedWidth; ++x, rgb += 3) PutRgb(stored[x], rgb);
-  png_byte background[3];
-  PutRgb(bitmap.RowBackground(y), background);
-  for (int x = storedWidth; x < width; ++x, rgb += 3) std::copy_n(background, 3, rgb);
+  if (storedWidth == width) return;
+  PutRgb(bitmap.RowBackground(y), rgb);
+  const size_t tail = static_cast<size_t>(width - storedWidth) * 3;
+  for (size_t filled = 3; filled < tail; filled *= 2) std::memcpy(rgb + filled, rgb, std::min(filled, tail - filled));
+}
+
+// The first Width pixels of row Y, all grays, as one byte each.
+void RowToGray(const Bitmap& bitmap, int y, int width, png_bytep gray) {
+  const Color* stored = bitmap.StoredRow(y);
+  const int storedWidth = StoredColumns(bitmap, y, width);
+  std::transform(stored, stored + storedWidth, gray, Red);
+  std::memset(gray + storedWidth, Red(bitmap.RowBackground(y)), static_cast<size_t>(width - storedWidth));
 }
 
 // libpng reports failures by a long jump: nothing with a destructor may live in this frame.
-// Each row is converted into Row (3 x Width bytes) as it is written.
-bool Encode(FILE* file, const Bitmap& bitmap, int width, int height, png_bytep row, const PngCompression& compression,
-            std::string& error) {
+// Each row is converted into Row (3 x Width bytes) as it is written: one byte a pixel when Gray.
+bool Encode(FILE* file, const Bitmap& bitmap, int width, int height, bool gray, png_bytep row,
+            const PngCompression& compression, std::string& error) {
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &error, OnPngError, OnPngWarning);
   if (!png) {
     error = "out of memory";
@@ -76,11 +105,12 @@ bool Encode(FILE* file, const Bitmap& bitmap, int width, int height, png_bytep r
   png_set_compression_level(png, compression.level);
   png_set_compression_strategy(png, compression.strategy);
   png_set_filter(png, PNG_FILTER_TYPE_BASE, compression.filters);
-  png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8, PNG_COLOR_TYPE_RGB,
-               PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
+               gray ? PNG_COLOR_TYPE_GRAY : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+               PNG_FILTER_TYPE_DEFAULT);
   png_write_info(png, info);
   for (int y = 0; y < height; ++y) {
-    RowToRgb(bitmap, y, width, row);
+    gray ? RowToGray(bitmap, y, width, row) : RowToRgb(bitmap, y, width, row);
     png_write_row(png, row);
   }
   png_write_end(png, nullptr);
@@ -231,11 +261,15 @@ bool ReplaceFile(const Bitmap& bitmap, int width, int height, const std::string&
   bool ok = file != nullptr;
   if (!ok) why = SystemReason();
   if (ok) ok = WritePng(bitmap, width, height, file, why);
-  if (ok && fsync(fd) != 0) {
+  // A file replaced is flushed to the disk before the rename, so that a crash of the system leaves the
+  // earlier picture or the new one whole. A new file is not waited for: a crash may leave it short, but
+  // nothing that was there is lost.
+  if (ok && existing && fsync(fd) != 0) {
     why = SystemReason();
     ok = false;
   }
-  // Whole and on the disk: closing the file has nothing left to report.
+  // Whole (and, when it replaces a file, on the disk; a new one is written back by the system in its
+  // time): closing the file has nothing left to report.
   if (ok && !PutInPlace(fd, unnamed, folder, name)) {
     why = SystemReason();
     ok = false;
@@ -272,7 +306,7 @@ bool WritePng(const Bitmap& bitmap, int width, int height, std::FILE* file, std:
     return false;
   }
   errno = 0;
-  bool ok = Encode(file, bitmap, width, height, row.data(), compression, error);
+  bool ok = Encode(file, bitmap, width, height, IsGrayRegion(bitmap, width, height), row.data(), compression, error);
   if (ok && std::fflush(file) != 0) ok = false;
   // A failed write of the stream says more than libpng's own message.
   if (std::ferror(file) && errno != 0) error = SystemReason();

@@ -47,15 +47,40 @@ void DrawInkOnBackground(Bitmap& b) {
   canvas.FillRect({b.Width() / 3, b.Height() - 9, b.Width() / 3 + 11, b.Height() - 2});
 }
 
+// Black and gray ink on a white background, as a render in the default colours draws it: a line (its
+// edges in shades of gray) and a filled box.
+void DrawGrayInk(Bitmap& b) {
+  Canvas& canvas = b.GetCanvas();
+  canvas.brush.color = 0xFFFFFF;
+  canvas.FillRect({0, 0, b.Width(), b.Height()});
+  canvas.pen.color = 0x000000;
+  canvas.MoveTo(3, 5);
+  canvas.LineTo(b.Width() - 7, b.Height() / 2);
+  canvas.brush.color = 0x808080;
+  canvas.FillRect({b.Width() / 3, b.Height() - 9, b.Width() / 3 + 11, b.Height() - 2});
+}
+
+// The same gray ink over rows whose background, right of the ink, is light blue.
+void DrawGrayInkOnColouredRows(Bitmap& b) {
+  Canvas& canvas = b.GetCanvas();
+  canvas.brush.color = 0xFFE0C0;
+  canvas.FillRect({0, 0, b.Width(), b.Height()});
+  canvas.brush.color = 0x404040;
+  canvas.FillRect({1, 1, b.Width() / 2, b.Height() - 1});
+}
+
 struct PictureCase {
   const char* name;
   int bitmapWidth, bitmapHeight, width, height;  // the bitmap and the region written
   void (*draw)(Bitmap&);
+  bool allGray;  // every pixel of the region written is a gray
 };
 
 const PictureCase kPictures[] = {
-    {"gradient", 7, 5, 6, 4, DrawGradient},
-    {"ink_on_background", 420, 260, 400, 250, DrawInkOnBackground},
+    {"gradient", 7, 5, 6, 4, DrawGradient, false},
+    {"ink_on_background", 420, 260, 400, 250, DrawInkOnBackground, false},
+    {"gray_ink", 420, 260, 400, 250, DrawGrayInk, true},
+    {"gray_ink_on_coloured_rows", 60, 20, 50, 20, DrawGrayInkOnColouredRows, false},
 };
 
 const PngCompression kCompressions[] = {
@@ -92,6 +117,32 @@ TEST(Png, WrittenRegionReadsBackToTheSamePixels) {
       EXPECT_EQ(differing, 0);
       std::remove(path.c_str());
     }
+  }
+}
+
+// A picture whose every pixel is a gray is written with one gray byte a pixel, any other as RGB; both
+// read back to the same pixels (above).
+TEST(Png, AllGrayPicturesAreWrittenAsGray) {
+  for (const PictureCase& c : kPictures) {
+    SCOPED_TRACE(c.name);
+    Bitmap b(c.bitmapWidth, c.bitmapHeight);
+    c.draw(b);
+    int grays = 0;
+    for (int y = 0; y < c.height; ++y)
+      for (int x = 0; x < c.width; ++x) {
+        const Color pixel = b.Pixel(x, y);
+        grays += (pixel & 0xFF) == ((pixel >> 8) & 0xFF) && (pixel & 0xFF) == ((pixel >> 16) & 0xFF);
+      }
+    ASSERT_EQ(grays == c.width * c.height, c.allGray);
+    const std::string path = TempPath("gray.png");
+    std::string error;
+    ASSERT_TRUE(WritePng(b, c.width, c.height, path, error)) << error;
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    ASSERT_TRUE(png_image_begin_read_from_file(&image, path.c_str()));
+    EXPECT_EQ((image.format & PNG_FORMAT_FLAG_COLOR) == 0, c.allGray);
+    png_image_free(&image);
+    std::remove(path.c_str());
   }
 }
 
