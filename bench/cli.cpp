@@ -1,11 +1,12 @@
-// The command-line host end to end: the optimised `orbalin render` of a one-formula document to a PNG
-// file, run as a process, beside a process that does nothing (/bin/true) started the same way.
+// The command-line host end to end: the optimised `orbalin render` of a document to a PNG file, run as a
+// process. One formula beside a process that does nothing (/bin/true) started the same way; a hundred
+// lines beside the same document rendered in this process, the two taking turns.
 #include <benchmark/benchmark.h>
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <fstream>
 #include <string>
@@ -13,29 +14,14 @@
 
 #include "bench/baseline.h"
 #include "bench/documents.h"
-
-extern char** environ;
+#include "bench/process.h"
+#include "engine/engine.h"
 
 namespace {
 
-const std::string kFolder = ORBALIN_BENCH_OUTPUT;
+using bench::RunProcess;
 
-// Runs the program with its arguments, its standard output and error thrown away; true when it
-// exits with status 0.
-bool RunProcess(const std::vector<std::string>& arguments) {
-  std::vector<char*> argv;
-  for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
-  argv.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-  pid_t child = 0;
-  const int failed = posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  int status = 0;
-  return failed == 0 && waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
+const std::string kFolder = ORBALIN_BENCH_OUTPUT;
 
 void BM_CliRenderFormula(benchmark::State& state) {
   const bench::NamedFormula& formula = bench::TypicalFormulas()[static_cast<size_t>(state.range(0))];
@@ -53,5 +39,75 @@ void BM_CliRenderFormula(benchmark::State& state) {
   std::remove(picture.c_str());
 }
 BENCHMARK(BM_CliRenderFormula)->DenseRange(0, 7)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+constexpr int kLines = 100;
+
+// The engine's entry on Document as the command line calls it (width 800, black on white), released
+// with the scope. False when the render was abandoned.
+bool RenderInProcess(orbalin::Engine& engine, const std::string& document) {
+  std::string text = document;
+  const orbalin::RenderScope render(engine, text, orbalin::RenderRequest());
+  return !render.Outcome().Abandoned;
+}
+
+long FileSize(const std::string& path) {
+  struct stat file;
+  return stat(path.c_str(), &file) == 0 ? static_cast<long>(file.st_size) : -1;
+}
+
+double Median(std::vector<double> values) {
+  std::nth_element(values.begin(), values.begin() + static_cast<long>(values.size() / 2), values.end());
+  return values[values.size() / 2];
+}
+
+// The hundred-line document (as bench_render's BM_RenderLines/100) rendered to a PNG file by the command
+// line, each time followed by the same document rendered in this process kRendersPerRun times, untimed:
+// they take turns, so that a busy machine weighs on both alike, and the first of each turn's renders
+// (on caches the process left cold) weighs less than as a turn of one. Argument 0 writes a new file
+// every time (the picture is removed before each run, untimed), 1 replaces the file of the run before.
+// Counters: render_ms, the median in-process render; x_render, the median process over it; bytes, the
+// PNG file's size.
+constexpr int kRendersPerRun = 5;
+
+void BM_CliRenderLines(benchmark::State& state) {
+  const bool replacing = state.range(0) == 1;
+  orbalin::Engine engine;  // one for the benchmark's renders, as the command line has one for its run
+  const std::string text = bench::ManyLineDocument(kLines);
+  const std::string document = kFolder + "/bench_cli_lines.txt";
+  const std::string picture = kFolder + "/bench_cli_lines.png";
+  std::ofstream(document, std::ios::binary) << text;
+  const std::vector<std::string> render = {ORBALIN_CLI, "render", "--width", "800", document, "-o", picture};
+  if (!RenderInProcess(engine, text) || !RunProcess(render)) {
+    state.SkipWithError("render failed");
+    return;
+  }
+  std::vector<double> processSeconds, renderSeconds;
+  for (auto _ : state) {
+    if (!replacing) {
+      state.PauseTiming();
+      std::remove(picture.c_str());
+      state.ResumeTiming();
+    }
+    auto start = std::chrono::steady_clock::now();
+    if (!RunProcess(render)) state.SkipWithError("orbalin render failed");
+    processSeconds.push_back(bench::SecondsSince(start));
+    state.PauseTiming();
+    for (int i = 0; i < kRendersPerRun; ++i) {
+      start = std::chrono::steady_clock::now();
+      if (!RenderInProcess(engine, text)) state.SkipWithError("render abandoned");
+      renderSeconds.push_back(bench::SecondsSince(start));
+    }
+    state.ResumeTiming();
+  }
+  if (!renderSeconds.empty()) {
+    state.counters["render_ms"] = Median(renderSeconds) * 1e3;
+    state.counters["x_render"] = Median(processSeconds) / Median(renderSeconds);
+  }
+  state.counters["bytes"] = static_cast<double>(FileSize(picture));
+  state.SetLabel(replacing ? "replacing" : "new file");
+  std::remove(document.c_str());
+  std::remove(picture.c_str());
+}
+BENCHMARK(BM_CliRenderLines)->ArgName("replacing")->DenseRange(0, 1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

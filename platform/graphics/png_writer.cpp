@@ -17,6 +17,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 namespace gfx {
@@ -36,27 +38,57 @@ void OnPngError(png_structp png, png_const_charp message) {
 
 void OnPngWarning(png_structp, png_const_charp) {}
 
+// Colours are 0x00BBGGRR, red in the low byte; a gray has the three alike.
+png_byte Red(Color pixel) { return static_cast<png_byte>(pixel & 0xFF); }
+
 void PutRgb(Color pixel, png_bytep rgb) {
-  rgb[0] = static_cast<png_byte>(pixel & 0xFF);
+  rgb[0] = Red(pixel);
   rgb[1] = static_cast<png_byte>((pixel >> 8) & 0xFF);
   rgb[2] = static_cast<png_byte>((pixel >> 16) & 0xFF);
 }
 
-// The first Width pixels of row Y as RGB bytes; colours are 0x00BBGGRR, red in the low byte. Reading
-// stores nothing: right of the row's stored pixels lies its background.
+// The stored pixels of row Y within the first Width columns; right of them lies the row's background.
+int StoredColumns(const Bitmap& bitmap, int y, int width) { return std::min(bitmap.StoredWidth(y), width); }
+
+// True when every pixel of rows Top..Bottom-1 within the first Width columns is a gray, as in a drawing
+// in black on white: it is then written with one byte a pixel, a third of what deflate has to go
+// through. A row is looked at whole (the differences of its pixels' channels gathered), which the
+// compiler vectorises.
+bool AreGrayRows(const Bitmap& bitmap, int width, int top, int bottom) {
+  for (int y = top; y < bottom; ++y) {
+    const Color* stored = bitmap.StoredRow(y);
+    const int storedWidth = StoredColumns(bitmap, y, width);
+    Color channelsDiffer = storedWidth < width ? bitmap.RowBackground(y) ^ (bitmap.RowBackground(y) >> 8) : 0;
+    for (int x = 0; x < storedWidth; ++x) channelsDiffer |= stored[x] ^ (stored[x] >> 8);
+    if ((channelsDiffer & 0xFFFF) != 0) return false;
+  }
+  return true;
+}
+
+// The first Width pixels of row Y as RGB bytes. Reading stores nothing: right of the row's stored pixels
+// lies its background, copied in doubling blocks.
 void RowToRgb(const Bitmap& bitmap, int y, int width, png_bytep rgb) {
   const Color* stored = bitmap.StoredRow(y);
-  const int storedWidth = std::min(bitmap.StoredWidth(y), width);
+  const int storedWidth = StoredColumns(bitmap, y, width);
   for (int x = 0; x < storedWidth; ++x, rgb += 3) PutRgb(stored[x], rgb);
-  png_byte background[3];
-  PutRgb(bitmap.RowBackground(y), background);
-  for (int x = storedWidth; x < width; ++x, rgb += 3) std::copy_n(background, 3, rgb);
+  if (storedWidth == width) return;
+  PutRgb(bitmap.RowBackground(y), rgb);
+  const size_t tail = static_cast<size_t>(width - storedWidth) * 3;
+  for (size_t filled = 3; filled < tail; filled *= 2) std::memcpy(rgb + filled, rgb, std::min(filled, tail - filled));
+}
+
+// The first Width pixels of row Y, all grays, as one byte each.
+void RowToGray(const Bitmap& bitmap, int y, int width, png_bytep gray) {
+  const Color* stored = bitmap.StoredRow(y);
+  const int storedWidth = StoredColumns(bitmap, y, width);
+  std::transform(stored, stored + storedWidth, gray, Red);
+  std::memset(gray + storedWidth, Red(bitmap.RowBackground(y)), static_cast<size_t>(width - storedWidth));
 }
 
 // libpng reports failures by a long jump: nothing with a destructor may live in this frame.
-// Each row is converted into Row (3 x Width bytes) as it is written.
-bool Encode(FILE* file, const Bitmap& bitmap, int width, int height, png_bytep row, const PngCompression& compression,
-            std::string& error) {
+// Each row is converted into Row (3 x Width bytes) as it is written: one byte a pixel when Gray.
+bool Encode(FILE* file, const Bitmap& bitmap, int width, int height, bool gray, png_bytep row,
+            const PngCompression& compression, std::string& error) {
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &error, OnPngError, OnPngWarning);
   if (!png) {
     error = "out of memory";
@@ -76,16 +108,177 @@ bool Encode(FILE* file, const Bitmap& bitmap, int width, int height, png_bytep r
   png_set_compression_level(png, compression.level);
   png_set_compression_strategy(png, compression.strategy);
   png_set_filter(png, PNG_FILTER_TYPE_BASE, compression.filters);
-  png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8, PNG_COLOR_TYPE_RGB,
-               PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
+               gray ? PNG_COLOR_TYPE_GRAY : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+               PNG_FILTER_TYPE_DEFAULT);
   png_write_info(png, info);
   for (int y = 0; y < height; ++y) {
-    RowToRgb(bitmap, y, width, row);
+    gray ? RowToGray(bitmap, y, width, row) : RowToRgb(bitmap, y, width, row);
     png_write_row(png, row);
   }
   png_write_end(png, nullptr);
   png_destroy_write_struct(&png, &info);
   return true;
+}
+
+// Rows unfiltered are deflated in strips of rows side by side, a thread a strip: every strip but the
+// last ends on a byte boundary (a sync flush), so that the strips one after the other are one deflate
+// stream, and the zlib check value of the whole is the strips' combined. A strip starts without the
+// window of the one before, which costs a few bytes at each seam.
+constexpr int kMinStripRows = 256;
+constexpr unsigned kMaxStrips = 4;
+constexpr int kRowsPerFeed = 16;
+constexpr size_t kDeflateStep = 64 * 1024;
+const png_byte kZlibHeader[2] = {0x78, 0x01};  // deflate with a 32 KiB window; the check bits make it 31's multiple
+
+struct Strip {
+  int top = 0, bottom = 0;         // its rows
+  std::vector<png_byte> deflated;  // its piece of the deflate stream
+  uLong adler = 1;                 // the zlib check value of its unfiltered rows
+  z_off_t size = 0;                // and their size in bytes
+  bool ok = false;
+};
+
+// Deflates Size bytes at Data into Out with the given flush.
+bool Feed(z_stream& z, png_bytep data, size_t size, int flush, std::vector<png_byte>& out) {
+  z.next_in = data;
+  z.avail_in = static_cast<uInt>(size);
+  do {
+    out.resize(z.total_out + kDeflateStep);
+    z.next_out = out.data() + z.total_out;
+    z.avail_out = static_cast<uInt>(kDeflateStep);
+    const int result = deflate(&z, flush);
+    out.resize(z.total_out);
+    if (result != Z_OK && result != Z_STREAM_END && result != Z_BUF_ERROR) return false;
+  } while (z.avail_out == 0);
+  return z.avail_in == 0;
+}
+
+// Deflates the strip's rows, each its filter byte (none) and its pixels, a few rows at a time.
+void DeflateStrip(const Bitmap& bitmap, int width, bool gray, const PngCompression& compression, bool last,
+                  Strip& strip) {
+  z_stream z{};
+  if (deflateInit2(&z, compression.level, Z_DEFLATED, -MAX_WBITS, 8, compression.strategy) != Z_OK) return;
+  const size_t rowBytes = 1 + static_cast<size_t>(width) * (gray ? 1 : 3);
+  try {
+    std::vector<png_byte> rows(rowBytes * kRowsPerFeed);
+    bool ok = true;
+    for (int y = strip.top; ok && y < strip.bottom; y += kRowsPerFeed) {
+      const int count = std::min(kRowsPerFeed, strip.bottom - y);
+      for (int i = 0; i < count; ++i) {
+        png_bytep row = rows.data() + rowBytes * i;
+        row[0] = PNG_FILTER_VALUE_NONE;
+        gray ? RowToGray(bitmap, y + i, width, row + 1) : RowToRgb(bitmap, y + i, width, row + 1);
+      }
+      const size_t size = rowBytes * count;
+      strip.adler = adler32_z(strip.adler, rows.data(), size);
+      strip.size += static_cast<z_off_t>(size);
+      const int flush = y + count < strip.bottom ? Z_NO_FLUSH : last ? Z_FINISH : Z_SYNC_FLUSH;
+      ok = Feed(z, rows.data(), size, flush, strip.deflated);
+    }
+    strip.ok = ok;
+  } catch (const std::bad_alloc&) {
+  }
+  deflateEnd(&z);
+}
+
+// The strips of Height rows: as many as the cores, at most kMaxStrips, each at least kMinStripRows high
+// (one for a short picture).
+std::vector<Strip> StripsOf(int height) {
+  const unsigned tallEnough = std::clamp(static_cast<unsigned>(height / kMinStripRows), 1u, kMaxStrips);
+  // The cores are asked of the system only when there is more than one strip to share.
+  const unsigned count = tallEnough == 1 ? 1 : std::min(tallEnough, std::max(1u, std::thread::hardware_concurrency()));
+  std::vector<Strip> strips(count);
+  for (unsigned i = 0; i < count; ++i) {
+    strips[i].top = static_cast<int>(static_cast<int64_t>(height) * i / count);
+    strips[i].bottom = static_cast<int>(static_cast<int64_t>(height) * (i + 1) / count);
+  }
+  return strips;
+}
+
+// Runs Work(I) for every strip I, each but the first on a thread of its own (on this one when no thread
+// can be started), and waits for all.
+template <typename Work>
+void ForEachStrip(size_t count, Work work) {
+  std::vector<std::thread> threads;
+  std::vector<size_t> unstarted;
+  // Room for all first: a thread started must be joined, whatever fails after it.
+  threads.reserve(count);
+  unstarted.reserve(count);
+  for (size_t i = 1; i < count; ++i) {
+    try {
+      threads.emplace_back(work, i);
+    } catch (const std::system_error&) {
+      unstarted.push_back(i);
+    }
+  }
+  work(0);
+  for (std::thread& thread : threads) thread.join();
+  for (size_t i : unstarted) work(i);
+}
+
+// Deflates the rows in strips side by side, gray when every strip is gray. False when a strip could not
+// be deflated (out of memory).
+bool DeflateInStrips(const Bitmap& bitmap, int width, const PngCompression& compression, std::vector<Strip>& strips,
+                     bool& gray) {
+  std::vector<char> grays(strips.size());
+  ForEachStrip(strips.size(),
+               [&](size_t i) { grays[i] = AreGrayRows(bitmap, width, strips[i].top, strips[i].bottom); });
+  gray = std::all_of(grays.begin(), grays.end(), [](char stripGray) { return stripGray != 0; });
+  ForEachStrip(strips.size(), [&](size_t i) {
+    DeflateStrip(bitmap, width, gray, compression, i + 1 == strips.size(), strips[i]);
+  });
+  return std::all_of(strips.begin(), strips.end(), [](const Strip& strip) { return strip.ok; });
+}
+
+// The zlib check value of the strips' rows one after the other, most significant byte first.
+void PutCheckValue(const std::vector<Strip>& strips, png_byte (&bytes)[4]) {
+  uLong adler = strips.front().adler;
+  for (size_t i = 1; i < strips.size(); ++i) adler = adler32_combine(adler, strips[i].adler, strips[i].size);
+  for (int i = 0; i < 4; ++i) bytes[i] = static_cast<png_byte>(adler >> (24 - 8 * i));
+}
+
+// The PNG around deflated strips: its header, the zlib header, every strip and the check value, each
+// an IDAT chunk of its own, and the end. libpng reports failures by a long jump: nothing with a
+// destructor may live in this frame.
+bool WriteStrips(FILE* file, int width, int height, bool gray, const std::vector<Strip>& strips, const png_byte* check,
+                 std::string& error) {
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &error, OnPngError, OnPngWarning);
+  png_infop info = png ? png_create_info_struct(png) : nullptr;
+  if (!info) {
+    png_destroy_write_struct(&png, nullptr);
+    error = "out of memory";
+    return false;
+  }
+  if (setjmp(png_jmpbuf(png))) {
+    png_destroy_write_struct(&png, &info);
+    return false;
+  }
+  png_init_io(png, file);
+  png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
+               gray ? PNG_COLOR_TYPE_GRAY : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+               PNG_FILTER_TYPE_DEFAULT);
+  png_write_info(png, info);
+  const png_byte idat[5] = "IDAT", iend[5] = "IEND";
+  png_write_chunk(png, idat, kZlibHeader, sizeof kZlibHeader);
+  for (const Strip& strip : strips) png_write_chunk(png, idat, strip.deflated.data(), strip.deflated.size());
+  png_write_chunk(png, idat, check, 4);
+  png_write_chunk(png, iend, nullptr, 0);
+  png_destroy_write_struct(&png, &info);
+  return true;
+}
+
+bool EncodeInStrips(FILE* file, const Bitmap& bitmap, int width, int height, const PngCompression& compression,
+                    std::string& error) {
+  std::vector<Strip> strips = StripsOf(height);
+  bool gray = false;
+  if (!DeflateInStrips(bitmap, width, compression, strips, gray)) {
+    error = "out of memory";
+    return false;
+  }
+  png_byte check[4];
+  PutCheckValue(strips, check);
+  return WriteStrips(file, width, height, gray, strips, check, error);
 }
 
 std::string SystemReason() { return std::strerror(errno); }
@@ -231,11 +424,15 @@ bool ReplaceFile(const Bitmap& bitmap, int width, int height, const std::string&
   bool ok = file != nullptr;
   if (!ok) why = SystemReason();
   if (ok) ok = WritePng(bitmap, width, height, file, why);
-  if (ok && fsync(fd) != 0) {
+  // A file replaced is flushed to the disk before the rename, so that a crash of the system leaves the
+  // earlier picture or the new one whole. A new file is not waited for: a crash may leave it short, but
+  // nothing that was there is lost.
+  if (ok && existing && fsync(fd) != 0) {
     why = SystemReason();
     ok = false;
   }
-  // Whole and on the disk: closing the file has nothing left to report.
+  // Whole (and, when it replaces a file, on the disk; a new one is written back by the system in its
+  // time): closing the file has nothing left to report.
   if (ok && !PutInPlace(fd, unnamed, folder, name)) {
     why = SystemReason();
     ok = false;
@@ -244,6 +441,14 @@ bool ReplaceFile(const Bitmap& bitmap, int width, int height, const std::string&
   file ? std::fclose(file) : close(fd);
   close(folder);
   return ok;
+}
+
+// Flushes the stream after an encoding that went as OK says: true when both went well. A failed write
+// of the stream says more than libpng's own message.
+bool Flushed(FILE* file, bool ok, std::string& error) {
+  if (ok && std::fflush(file) != 0) ok = false;
+  if (std::ferror(file) && errno != 0) error = SystemReason();
+  return ok && !std::ferror(file);
 }
 
 }  // namespace
@@ -264,6 +469,16 @@ bool WritePng(const Bitmap& bitmap, int width, int height, std::FILE* file, std:
             std::to_string(bitmap.Width()) + "x" + std::to_string(bitmap.Height()) + " bitmap";
     return false;
   }
+  errno = 0;
+  if (compression.filters == PNG_FILTER_NONE) {
+    bool ok = false;
+    try {
+      ok = EncodeInStrips(file, bitmap, width, height, compression, error);
+    } catch (const std::bad_alloc&) {
+      error = "out of memory";
+    }
+    return Flushed(file, ok, error);
+  }
   std::vector<png_byte> row;
   try {
     row.resize(static_cast<size_t>(width) * 3);
@@ -272,11 +487,9 @@ bool WritePng(const Bitmap& bitmap, int width, int height, std::FILE* file, std:
     return false;
   }
   errno = 0;
-  bool ok = Encode(file, bitmap, width, height, row.data(), compression, error);
-  if (ok && std::fflush(file) != 0) ok = false;
-  // A failed write of the stream says more than libpng's own message.
-  if (std::ferror(file) && errno != 0) error = SystemReason();
-  return ok && !std::ferror(file);
+  const bool ok =
+      Encode(file, bitmap, width, height, AreGrayRows(bitmap, width, 0, height), row.data(), compression, error);
+  return Flushed(file, ok, error);
 }
 
 bool WritePng(const Bitmap& bitmap, int width, int height, const std::string& path, std::string& error) {

@@ -18,13 +18,17 @@ struct PngCompression {
 // with the others on typical renders).
 extern const PngCompression kDrawingCompression;
 
-// Writes the top-left Width x Height region of the bitmap as an 8-bit RGB PNG file. The region must lie
-// within the bitmap and be at least 1 x 1. False with "cannot write PATH: why" in Error when it cannot
+// Writes the top-left Width x Height region of the bitmap as an 8-bit PNG file: gray when every pixel of
+// the region is a gray, else RGB (either reads back to the same pixels). Unfiltered rows of a tall
+// picture are deflated on up to four threads at once, which read the bitmap only. The region must lie within the
+// bitmap and be at least 1 x 1. False with "cannot write PATH: why" in Error when it cannot
 // be written.
 //
 // A regular file (or a new one) is replaced only by a complete picture: the PNG goes to a temporary
 // file in the same folder, which is renamed over Path when it is whole, so a failure or a kill midway
-// leaves an earlier file as it was. The temporary file has no name while it is written (nothing of it
+// leaves an earlier file as it was; a file replaced is flushed to the disk before the rename, so that a
+// crash of the system leaves it too whole, old or new (a new file is not waited for: a crash can lose
+// nothing there). The temporary file has no name while it is written (nothing of it
 // outlives the process); where the folder's file system cannot make such a file it has a short hidden
 // name of its own, removed on failure and by RemoveTemporaryPicture. A symbolic link keeps its place
 // and the file it names is replaced. A device or a FIFO is written to, never replaced or removed; a
