@@ -447,7 +447,7 @@ bool TextMatches(const ItemCode& row, const std::string& text) {
 
 // The first row, in table order, whose texts and condition the item meets. Every row's texts are
 // non-empty, so only the rows filed under the first character of the item's text can match.
-const ItemCode* FindItemCode(Engine& engine, const LayoutItem& item, const ItemFrame& f) {
+const ItemCode* FindItemCode(const LayoutItem& item, const ItemFrame& f) {
   static const FirstCharIndex index(ItemCodes(), [](const ItemCode& row) { return row.texts; });
   const std::string& text = item.Text;
   if (text.empty()) return nullptr;
@@ -480,7 +480,7 @@ void Draw(Engine& engine, const ItemCode& row, const LayoutItem& item, const Ite
 
 }  // namespace
 
-bool HasItemCode(Engine& engine, const std::string& text) {
+bool HasItemCode(const std::string& text) {
   for (const ItemCode& row : ItemCodes()) {
     const bool prefix = row.action == Action::NablaPrefix || row.action == Action::DifferentialPrefix;
     if (!prefix && TextMatches(row, text)) return true;
@@ -492,7 +492,7 @@ void PaintItem(Engine& engine, LayoutItem& item, int32_t x, int32_t y, ItemUnits
   // Every pass round this loop removes at least one character of the item's Text, so it ends.
   for (;;) {
     const ItemFrame f = FrameOf(item, x, y, units);
-    const ItemCode* row = FindItemCode(engine, item, f);
+    const ItemCode* row = FindItemCode(item, f);
     if (row == nullptr) {
       Canvas(engine).font.name = "Courier New";
       Canvas(engine).TextOut(f.x, f.y, item.Text);

@@ -31,6 +31,6 @@ void PaintItem(Engine& engine, LayoutItem& item, int32_t x, int32_t y, ItemUnits
 
 // True when a row of the code table draws an item of this Text, under whatever condition (the
 // differential prefixes aside: they draw a text's beginning and go on with the rest).
-bool HasItemCode(Engine& engine, const std::string& text);
+bool HasItemCode(const std::string& text);
 
 }  // namespace orbalin

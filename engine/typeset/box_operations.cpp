@@ -14,12 +14,12 @@ uint16_t BoxSizeAtLeastZero(long long value) { return BoxSize(std::max(0LL, valu
 
 int32_t ItemPosition(long long value) { return CheckedI32(value, reason::kFormulaPartBeyond32Bits); }
 
-void MoveItem(Engine& engine, LayoutItem& item, long long dx, long long dy) {
+void MoveItem(LayoutItem& item, long long dx, long long dy) {
   item.X = ItemPosition(item.X + dx);
   item.Y = ItemPosition(item.Y + dy);
 }
 
-void MoveItem(Engine& engine, int k, long long dx, long long dy) { MoveItem(engine, Item(engine, k), dx, dy); }
+void MoveItem(Engine& engine, int k, long long dx, long long dy) { MoveItem(Item(engine, k), dx, dy); }
 
 void MoveItems(Engine& engine, const std::vector<uint16_t>& items, long long dx, long long dy) {
   for (uint16_t k : items) MoveItem(engine, k, dx, dy);

@@ -23,7 +23,7 @@ uint16_t BoxSizeAtLeastZero(long long value);
 int32_t ItemPosition(long long value);
 
 // Moves the item, item K, or the listed items, by (dx, dy).
-void MoveItem(Engine& engine, LayoutItem& item, long long dx, long long dy);
+void MoveItem(LayoutItem& item, long long dx, long long dy);
 void MoveItem(Engine& engine, int k, long long dx, long long dy);
 void MoveItems(Engine& engine, const std::vector<uint16_t>& items, long long dx, long long dy);
 

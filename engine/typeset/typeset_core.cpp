@@ -115,7 +115,7 @@ void PlaceOperand(Engine& engine, const Operand& operand, int32_t dx, int32_t dy
   for (uint16_t k : operand.Items) {
     LayoutItem& item = UnreportedItem(engine, k);
     item.Owner = owner;
-    MoveItem(engine, item, dx, dy);
+    MoveItem(item, dx, dy);
   }
   engine.Typesetting.Index.EndOwnerChange(operand.Items, owner);
 }

@@ -11,8 +11,8 @@ namespace {
 using Relations = TypesetFixture;
 
 // a, b and the operator item, for a join of two one-letter operands on one line.
-ConstructCase PlainJoin(orbalin::Engine& engine, const std::string& op, const std::string& code, int opX, int opWidth,
-                        int bX, int width, const std::string& metric = "") {
+ConstructCase PlainJoin(const std::string& op, const std::string& code, int opX, int opWidth, int bX, int width,
+                        const std::string& metric = "") {
   return {"a,b," + op + ",",
           [&](orbalin::Engine& engine) { Node(engine, 1).MetricTag = " 7"; },
           {{"a", 0, 0, 10, 10}, {"b", bX, 0, 10, 10}, {code, opX, 0, opWidth, 10}},
@@ -24,44 +24,44 @@ ConstructCase PlainJoin(orbalin::Engine& engine, const std::string& op, const st
 
 TEST_F(Relations, LogicAndSetOperatorsClearTheMetrics) {
   const ConstructCase cases[] = {
-      PlainJoin(engine, "|l", "|", 10, 10, 21, 31),
-      PlainJoin(engine, "&l", "&", 10, 10, 21, 31),
-      PlainJoin(engine, "|", "|", 10, 10, 21, 31),
+      PlainJoin("|l", "|", 10, 10, 21, 31),
+      PlainJoin("&l", "&", 10, 10, 21, 31),
+      PlainJoin("|", "|", 10, 10, 21, 31),
       // The words are set as the signs they name.
-      PlainJoin(engine, "or", "|", 10, 10, 21, 31),
-      PlainJoin(engine, "and", "&", 10, 10, 21, 31),
-      PlainJoin(engine, "ors", "|S", 10, 10, 21, 31),
-      PlainJoin(engine, "ands", "&S", 10, 10, 21, 31),
-      PlainJoin(engine, "cond", "|c", 10, 10, 21, 31),
-      PlainJoin(engine, "&S", "&S", 10, 10, 21, 31),
-      PlainJoin(engine, "|Sh", "|Sh", 10, 10, 21, 31),
+      PlainJoin("or", "|", 10, 10, 21, 31),
+      PlainJoin("and", "&", 10, 10, 21, 31),
+      PlainJoin("ors", "|S", 10, 10, 21, 31),
+      PlainJoin("ands", "&S", 10, 10, 21, 31),
+      PlainJoin("cond", "|c", 10, 10, 21, 31),
+      PlainJoin("&S", "&S", 10, 10, 21, 31),
+      PlainJoin("|Sh", "|Sh", 10, 10, 21, 31),
       // Set difference signs stand two pixels in.
-      PlainJoin(engine, "\\", "\\", 12, 10, 21, 31),
-      PlainJoin(engine, "-S", "-S", 12, 10, 21, 31),
-      PlainJoin(engine, "+Mod", "+Mod", 10, 10, 23, 33),
-      PlainJoin(engine, "-Sym", "-Sym", 10, 10, 23, 33),
-      PlainJoin(engine, "xor", "xor", 10, 40, 51, 61),
-      PlainJoin(engine, "|-", "|-", 12, 22, 33, 41),
-      PlainJoin(engine, "-|", "-|", 12, 22, 33, 41),
+      PlainJoin("\\", "\\", 12, 10, 21, 31),
+      PlainJoin("-S", "-S", 12, 10, 21, 31),
+      PlainJoin("+Mod", "+Mod", 10, 10, 23, 33),
+      PlainJoin("-Sym", "-Sym", 10, 10, 23, 33),
+      PlainJoin("xor", "xor", 10, 40, 51, 61),
+      PlainJoin("|-", "|-", 12, 22, 33, 41),
+      PlainJoin("-|", "-|", 12, 22, 33, 41),
       // The wide turnstile: b reaches two pixels past the box.
-      PlainJoin(engine, "-|-", "-|-", 14, 24, 39, 47),
+      PlainJoin("-|-", "-|-", 14, 24, 39, 47),
   };
   for (const ConstructCase& c : cases) ExpectCase(engine, c);
 }
 
 TEST_F(Relations, ArrowsSetRelationsAndRelationsKeepTheMetrics) {
   const ConstructCase cases[] = {
-      PlainJoin(engine, "->", "->", 12, 15, 29, 39, " 7"),
-      PlainJoin(engine, "<->", "<->", 12, 15, 29, 39, " 7"),
-      PlainJoin(engine, "<if", "<if", 12, 60, 74, 84, " 7"),
-      PlainJoin(engine, "IN", "IN", 10, 10, 20, 30, " 7"),
-      PlainJoin(engine, "<::/", "<::/", 10, 10, 20, 30, " 7"),
-      PlainJoin(engine, "NII", "NII", 10, 10, 20, 30, " 7"),
-      PlainJoin(engine, "=", "=", 11, 11, 22, 36, " 7"),
-      PlainJoin(engine, "<=", "<=", 11, 11, 22, 36, " 7"),
-      PlainJoin(engine, "==/", "==/", 11, 11, 22, 36, " 7"),
+      PlainJoin("->", "->", 12, 15, 29, 39, " 7"),
+      PlainJoin("<->", "<->", 12, 15, 29, 39, " 7"),
+      PlainJoin("<if", "<if", 12, 60, 74, 84, " 7"),
+      PlainJoin("IN", "IN", 10, 10, 20, 30, " 7"),
+      PlainJoin("<::/", "<::/", 10, 10, 20, 30, " 7"),
+      PlainJoin("NII", "NII", 10, 10, 20, 30, " 7"),
+      PlainJoin("=", "=", 11, 11, 22, 36, " 7"),
+      PlainJoin("<=", "<=", 11, 11, 22, 36, " 7"),
+      PlainJoin("==/", "==/", 11, 11, 22, 36, " 7"),
       // The approximation sign is drawn, and tagged, as "~".
-      PlainJoin(engine, "~.", "~", 11, 11, 22, 36, " 7"),
+      PlainJoin("~.", "~", 11, 11, 22, 36, " 7"),
   };
   for (const ConstructCase& c : cases) ExpectCase(engine, c);
 }
