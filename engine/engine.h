@@ -1,7 +1,8 @@
 #pragma once
 // The engine's one entry for its hosts (the controls, the command line, the benchmarks, the fuzz
-// targets and tests): one call renders a document, one releases what a render made, and the formula
-// pass runs alone. Nothing outside the engine frees its tables or bitmaps itself.
+// targets and tests): the Engine object a host owns (one per control instance, command-line run or
+// test), a call that renders a document on it, one that releases what a render made, and the formula
+// pass alone. Nothing outside the engine frees its tables or bitmaps itself.
 #include <cstdint>
 #include <optional>
 #include <string>

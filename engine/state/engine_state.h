@@ -3,7 +3,6 @@
 // owns. Every stage is handed it (or the part of it it works on) explicitly; two engines share nothing
 // mutable, so they may render at the same time on two threads.
 #include "engine/state/document_state.h"
-#include "engine/state/engine_state.h"
 #include "engine/state/figure_state.h"
 #include "engine/state/paint_state.h"
 #include "engine/state/typeset_state.h"
