@@ -65,13 +65,14 @@ TEST(RunawayAlgebraRequests, StayAsWrittenOnceTheirBudgetIsSpent) {
   }
 }
 
+// Operators without their operands, multiplied out over sums, grow without bound like the requests
+// above: the request spends its budget and ends as written, its slot filled with what stands before it.
 TEST(RunawayAlgebraRequests, TokenSoupEndsWithoutAHang) {
-  // operators without their operands multiplied out over sums: what it ends with does not matter
-  std::string soup = std::string("--+$,+,+,,,+,:,++,,,/,:,-.[+,,,,,,+,/,+,+,/,+,#,+,,+-.,++") + '\0' + ",[,/,+,+,s?,-";
-  try {
-    Simplify(soup);
-  } catch (const RenderAbandoned&) {
-  }
+  const std::string request =
+      std::string("--+$,+,+,,,+,:,++,,,/,:,-.[+,,,,,,+,/,+,+,/,+,#,+,,+-.,++") + '\0' + ",[,/,+,+,s?,-";
+  std::string soup = request;
+  EXPECT_NO_THROW(Simplify(soup));
+  EXPECT_EQ(soup, AnsweredAsWritten(request, "s?,"));
 }
 
 // The same requests typed in a document: the document renders, the request stands as written and
