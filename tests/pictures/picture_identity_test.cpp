@@ -21,6 +21,7 @@
 #include "platform/graphics/bitmap.h"
 #include "platform/graphics/fonts.h"
 #include "platform/graphics/png_writer.h"
+#include "tests/support/document_text.h"
 
 namespace orbalin {
 namespace {
@@ -81,24 +82,6 @@ std::vector<PictureCase> Cases() {
   };
 }
 
-std::string Slurp(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream out;
-  out << in.rdbuf();
-  return out.str();
-}
-
-// Documents are kept as UTF-8 with LF line ends; the engine takes windows-1251 with CR.
-std::string EngineText(const std::string& utf8) {
-  std::string text;
-  std::size_t bad = 0;
-  if (!Utf8ToCp1251(utf8, text, bad)) ADD_FAILURE() << "document is not windows-1251 text at byte " << bad;
-  for (char& c : text)
-    if (c == '\n') c = '\r';
-  if (!text.empty() && text.back() == '\r') text.pop_back();
-  return text;
-}
-
 // What a render shows apart from its pixels: the extent of the drawing and every run's display list,
 // or the fact that it was abandoned.
 std::string Listing(const RenderOutcome& outcome) {
@@ -137,7 +120,7 @@ std::string FontRecord() {
 
 // How the fonts of this machine differ from those the references were made with, or empty.
 std::string FontDifference() {
-  std::istringstream recorded(Slurp(kFontRecord));
+  std::istringstream recorded(ReadWholeFile(kFontRecord));
   std::string line;
   for (const char* face : kFaces) {
     const std::string prefix = std::string(face) + ": ";
@@ -199,7 +182,7 @@ class PictureIdentityTest : public ::testing::TestWithParam<PictureCase> {
 
 TEST_P(PictureIdentityTest, RenderMatchesTheRecordedPicture) {
   const PictureCase& c = GetParam();
-  std::string text = EngineText(Slurp(c.path));
+  std::string text = EngineText(ReadWholeFile(c.path));
   RenderRequest request;
   request.Width = c.width;
   request.BackgroundColor = c.background;
@@ -223,7 +206,7 @@ TEST_P(PictureIdentityTest, RenderMatchesTheRecordedPicture) {
     }
     return;
   }
-  EXPECT_EQ(listing, Slurp(base + ".txt"));
+  EXPECT_EQ(listing, ReadWholeFile(base + ".txt"));
   if (drawing == nullptr) return;
   const std::string difference = PictureDifference(*drawing, width, height, base + ".png");
   if (!difference.empty()) {
