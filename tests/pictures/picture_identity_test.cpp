@@ -1,13 +1,16 @@
 // Whole renders of a set of varied documents compared with pictures recorded from an earlier build: the
-// whole drawing pixel for pixel, the extent of the drawing and the display list of every formula
-// run. A change to how the engine works inside keeps them; a change that is meant to move a pixel
-// records them anew (ORBALIN_RECORD_PICTURES=1 writes the references into the source tree) and the
-// pictures are looked at before they are committed.
+// drawn area (the outcome's extent from the top left) pixel for pixel, the extent of the drawing and
+// the display list of every formula run. A change to how the engine works inside keeps them; a change
+// that is meant to move a pixel records them anew (ORBALIN_RECORD_PICTURES=1 writes the references
+// into the source tree) and the pictures are looked at before they are committed. The references
+// name the font files they were drawn with (reference/fonts.txt): on a machine whose fonts differ the
+// tests fail with that reason rather than with a difference of pixels.
 #include <gtest/gtest.h>
 #include <png.h>
 #include <unistd.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -16,7 +19,9 @@
 #include "base/cp1251.h"
 #include "engine/engine.h"
 #include "platform/graphics/bitmap.h"
+#include "platform/graphics/fonts.h"
 #include "platform/graphics/png_writer.h"
+#include "tests/support/document_text.h"
 
 namespace orbalin {
 namespace {
@@ -24,6 +29,10 @@ namespace {
 const std::string kDocuments = std::string(ORBALIN_TEST_DIR) + "/documents/";
 const std::string kReferences = std::string(ORBALIN_TEST_DIR) + "/reference/";
 const std::string kExamples = std::string(ORBALIN_TEST_DIR) + "/../../examples/";
+const std::string kFontRecord = kReferences + "fonts.txt";
+
+// Every face the engine draws with.
+const char* const kFaces[] = {"Courier New", "Symbol", gfx::kSignFontName};
 
 struct PictureCase {
   const char* name;      // the reference's name
@@ -73,24 +82,6 @@ std::vector<PictureCase> Cases() {
   };
 }
 
-std::string Slurp(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream out;
-  out << in.rdbuf();
-  return out.str();
-}
-
-// Documents are kept as UTF-8 with LF line ends; the engine takes windows-1251 with CR.
-std::string EngineText(const std::string& utf8) {
-  std::string text;
-  std::size_t bad = 0;
-  if (!Utf8ToCp1251(utf8, text, bad)) ADD_FAILURE() << "document is not windows-1251 text at byte " << bad;
-  for (char& c : text)
-    if (c == '\n') c = '\r';
-  if (!text.empty() && text.back() == '\r') text.pop_back();
-  return text;
-}
-
 // What a render shows apart from its pixels: the extent of the drawing and every run's display list,
 // or the fact that it was abandoned.
 std::string Listing(const RenderOutcome& outcome) {
@@ -112,6 +103,40 @@ std::string Listing(const RenderOutcome& outcome) {
   return out.str();
 }
 
+// The font file a face resolves to on this machine, as the font record names it: "FILE (size N)".
+std::string FontFileEntry(const std::string& face) {
+  const std::filesystem::path file = gfx::FontFileOf(face);
+  std::error_code error;
+  const auto size = std::filesystem::file_size(file, error);
+  return file.filename().string() + " (size " + (error ? std::string("unknown") : std::to_string(size)) + ")";
+}
+
+// The font record of this machine: a line "FACE: FILE (size N)" for each face.
+std::string FontRecord() {
+  std::string record;
+  for (const char* face : kFaces) record += std::string(face) + ": " + FontFileEntry(face) + "\n";
+  return record;
+}
+
+// How the fonts of this machine differ from those the references were made with, or empty.
+std::string FontDifference() {
+  std::istringstream recorded(ReadWholeFile(kFontRecord));
+  std::string line;
+  for (const char* face : kFaces) {
+    const std::string prefix = std::string(face) + ": ";
+    std::string made;
+    recorded.clear();
+    recorded.seekg(0);
+    while (std::getline(recorded, line))
+      if (line.compare(0, prefix.size(), prefix) == 0) made = line.substr(prefix.size());
+    if (made.empty()) return "the font record " + kFontRecord + " names no file for \"" + face + "\"";
+    const std::string here = FontFileEntry(face);
+    if (made != here)
+      return "\"" + std::string(face) + "\": references made with " + made + "; this machine has " + here;
+  }
+  return "";
+}
+
 // The pixels of a PNG file as 0x00BBGGRR values.
 bool ReadPicture(const std::string& path, int& width, int& height, std::vector<uint32_t>& pixels) {
   png_image image{};
@@ -128,13 +153,14 @@ bool ReadPicture(const std::string& path, int& width, int& height, std::vector<u
   return true;
 }
 
-// Where the drawn picture first differs from the recorded one, or empty when they are the same.
-std::string PictureDifference(const gfx::Bitmap& drawn, const std::string& path) {
+// Where the drawn area (Width x Height from the top left) first differs from the recorded picture, or
+// empty when they are the same.
+std::string PictureDifference(const gfx::Bitmap& drawn, int drawnWidth, int drawnHeight, const std::string& path) {
   int width = 0, height = 0;
   std::vector<uint32_t> recorded;
   if (!ReadPicture(path, width, height, recorded)) return "cannot read " + path;
-  if (width != drawn.Width() || height != drawn.Height())
-    return "size " + std::to_string(drawn.Width()) + "x" + std::to_string(drawn.Height()) + ", recorded " +
+  if (width != drawnWidth || height != drawnHeight)
+    return "drawn area " + std::to_string(drawnWidth) + "x" + std::to_string(drawnHeight) + ", recorded " +
            std::to_string(width) + "x" + std::to_string(height);
   for (int y = 0; y < height; ++y)
     for (int x = 0; x < width; ++x)
@@ -148,13 +174,16 @@ class PictureIdentityTest : public ::testing::TestWithParam<PictureCase> {
   orbalin::Engine engine;  // the test's own
   void SetUp() override {
     ASSERT_EQ(chdir(kDocuments.c_str()), 0);  // bitmap files are named relative to the documents
+    if (std::getenv("ORBALIN_RECORD_PICTURES") != nullptr) return;
+    const std::string fonts = FontDifference();
+    if (!fonts.empty()) GTEST_FAIL() << "the references cannot be compared: " << fonts;
   }
   void TearDown() override { ReleaseRender(engine); }
 };
 
 TEST_P(PictureIdentityTest, RenderMatchesTheRecordedPicture) {
   const PictureCase& c = GetParam();
-  std::string text = EngineText(Slurp(c.path));
+  std::string text = EngineText(ReadWholeFile(c.path));
   RenderRequest request;
   request.Width = c.width;
   request.BackgroundColor = c.background;
@@ -166,21 +195,25 @@ TEST_P(PictureIdentityTest, RenderMatchesTheRecordedPicture) {
   const std::string listing = Listing(outcome);
   const std::string base = kReferences + c.name;
 
+  const int32_t width = outcome.ContentWidth;
+  const int32_t height = outcome.ContentHeight;
+
   if (std::getenv("ORBALIN_RECORD_PICTURES") != nullptr) {
     std::ofstream(base + ".txt", std::ios::binary) << listing;
+    std::ofstream(kFontRecord, std::ios::binary) << FontRecord();
     std::string error;
     if (drawing != nullptr) {
-      ASSERT_TRUE(gfx::WritePng(*drawing, drawing->Width(), drawing->Height(), base + ".png", error)) << error;
+      ASSERT_TRUE(gfx::WritePng(*drawing, width, height, base + ".png", error)) << error;
     }
     return;
   }
-  EXPECT_EQ(listing, Slurp(base + ".txt"));
+  EXPECT_EQ(listing, ReadWholeFile(base + ".txt"));
   if (drawing == nullptr) return;
-  const std::string difference = PictureDifference(*drawing, base + ".png");
+  const std::string difference = PictureDifference(*drawing, width, height, base + ".png");
   if (!difference.empty()) {
     std::string error;
     const std::string drawn = ::testing::TempDir() + "/" + c.name + ".drawn.png";
-    gfx::WritePng(*drawing, drawing->Width(), drawing->Height(), drawn, error);
+    gfx::WritePng(*drawing, width, height, drawn, error);
     ADD_FAILURE() << c.name << ": " << difference << " (the drawing is in " << drawn << ")";
   }
 }

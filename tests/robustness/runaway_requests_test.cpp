@@ -9,7 +9,6 @@
 #include "base/abandon.h"
 #include "engine/algebra/algebra.h"
 #include "engine/document/driver.h"
-#include "engine/engine.h"
 #include "fuzz/fuzz_checks.h"
 
 namespace orbalin {
@@ -66,23 +65,19 @@ TEST(RunawayAlgebraRequests, StayAsWrittenOnceTheirBudgetIsSpent) {
   }
 }
 
+// Operators without their operands, multiplied out over sums, grow without bound like the requests
+// above: the request spends its budget and ends as written, its slot filled with what stands before it.
 TEST(RunawayAlgebraRequests, TokenSoupEndsWithoutAHang) {
-  // operators without their operands multiplied out over sums: it may end with a result or with an
-  // abandon at a limit of the engine, but it ends, and not by a fault of the engine
-  std::string soup = std::string("--+$,+,+,,,+,:,++,,,/,:,-.[+,,,,,,+,/,+,+,/,+,#,+,,+-.,++") + '\0' + ",[,/,+,+,s?,-";
-  std::string problem;
-  try {
-    Simplify(soup);
-  } catch (const RenderAbandoned& abandoned) {
-    problem = AbandonProblem("simplification", abandoned.Kind(), abandoned.what());
-  }
-  EXPECT_EQ(problem, "");
+  const std::string request =
+      std::string("--+$,+,+,,,+,:,++,,,/,:,-.[+,,,,,,+,/,+,+,/,+,#,+,,+-.,++") + '\0' + ",[,/,+,+,s?,-";
+  std::string soup = request;
+  EXPECT_NO_THROW(Simplify(soup));
+  EXPECT_EQ(soup, AnsweredAsWritten(request, "s?,"));
 }
 
 // The same requests typed in a document: the document renders, the request stands as written and
 // the other formulas are answered.
 TEST(RunawayAlgebraRequests, LeaveTheRestOfTheirDocumentToRender) {
-  orbalin::Engine engine;
   const std::vector<std::string> documents = {
       "$$df(x^3*sin(x)*exp(x),x^20)=d,$$\r$$dd(x^2,x)=d,$$",
       "text $$a+b$$ and $$df(x^3*sin(x)*exp(x),x^24) rund()$$\r$$dd(x^2,x)=d,$$",
@@ -91,11 +86,11 @@ TEST(RunawayAlgebraRequests, LeaveTheRestOfTheirDocumentToRender) {
   };
   for (const std::string& document : documents) {
     SCOPED_TRACE(document);
-    const RenderCheck check = CheckRenderOutcome(engine, document, 600);
+    const RenderCheck check = CheckRenderOutcome(document, 600);
     ASSERT_EQ(check.Problem, "");
     EXPECT_FALSE(check.Abandoned.has_value()) << check.Abandoned->Reason;
     std::string processed = document;
-    ASSERT_FALSE(ProcessDocumentFormulas(engine, processed).has_value());
+    ASSERT_FALSE(ProcessDocumentFormulas(processed).has_value());
     EXPECT_NE(processed.find("$$x,2,^,x,dd(1;2),2,x,*.,=,$$"), std::string::npos) << processed;
   }
 }
