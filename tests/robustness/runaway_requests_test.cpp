@@ -9,6 +9,7 @@
 #include "base/abandon.h"
 #include "engine/algebra/algebra.h"
 #include "engine/document/driver.h"
+#include "engine/engine.h"
 #include "fuzz/fuzz_checks.h"
 
 namespace orbalin {
@@ -78,6 +79,7 @@ TEST(RunawayAlgebraRequests, TokenSoupEndsWithoutAHang) {
 // The same requests typed in a document: the document renders, the request stands as written and
 // the other formulas are answered.
 TEST(RunawayAlgebraRequests, LeaveTheRestOfTheirDocumentToRender) {
+  orbalin::Engine engine;
   const std::vector<std::string> documents = {
       "$$df(x^3*sin(x)*exp(x),x^20)=d,$$\r$$dd(x^2,x)=d,$$",
       "text $$a+b$$ and $$df(x^3*sin(x)*exp(x),x^24) rund()$$\r$$dd(x^2,x)=d,$$",
@@ -86,11 +88,11 @@ TEST(RunawayAlgebraRequests, LeaveTheRestOfTheirDocumentToRender) {
   };
   for (const std::string& document : documents) {
     SCOPED_TRACE(document);
-    const RenderCheck check = CheckRenderOutcome(document, 600);
+    const RenderCheck check = CheckRenderOutcome(engine, document, 600);
     ASSERT_EQ(check.Problem, "");
     EXPECT_FALSE(check.Abandoned.has_value()) << check.Abandoned->Reason;
     std::string processed = document;
-    ASSERT_FALSE(ProcessDocumentFormulas(processed).has_value());
+    ASSERT_FALSE(ProcessDocumentFormulas(engine, processed).has_value());
     EXPECT_NE(processed.find("$$x,2,^,x,dd(1;2),2,x,*.,=,$$"), std::string::npos) << processed;
   }
 }
