@@ -2,7 +2,8 @@
 // The engine's one entry for its hosts (the controls, the command line, the benchmarks, the fuzz
 // targets and tests): the Engine object a host owns (one per control instance, command-line run or
 // test), a call that renders a document on it, one that releases what a render made, and the formula
-// pass alone. Nothing outside the engine frees its tables or bitmaps itself.
+// pass alone. Nothing outside the engine frees its tables or bitmaps itself. The request a render is
+// given and the colour conversion it uses are in engine/state/render_request.h, which the stages read.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -10,6 +11,7 @@
 
 #include "base/abandon.h"
 #include "engine/state/engine_state.h"
+#include "engine/state/render_request.h"
 #include "engine/state/run_record.h"
 
 namespace gfx {
@@ -17,16 +19,6 @@ class Bitmap;
 }
 
 namespace orbalin {
-
-struct RenderRequest {
-  int32_t Width = 800;                 // the drawing width in pixels
-  int32_t BackgroundColor = 0xFFFFFF;  // 0xRRGGBB
-  int32_t TextColor = 0x000000;        // the formulas' colour, 0xRRGGBB
-  int32_t PlainTextColor = 0x000000;   // the colour of plain text, which the document does not set, 0xRRGGBB
-  // Set: render as the editor does, with a drawing at least this high and Width wide.
-  std::optional<int32_t> EditorMinHeight;
-  bool KeepRunRecords = false;  // record every formula run drawn (the command line's listing)
-};
 
 // Why a render or a formula pass was abandoned, with the document line where it is known.
 struct Abandonment {
@@ -80,9 +72,6 @@ std::optional<Abandonment> ProcessDocumentFormulas(Engine& engine, std::string& 
 
 // True for a text in the "<ff" wrapper, whose body loses its CR LF pairs and becomes one line.
 bool IsWrappedDocument(const std::string& text);
-
-// A colour given as 0xRRGGBB in the platform's order (red in the low byte).
-int32_t ToPlatformColor(int32_t rrggbb);
 
 // The state a formula run is typeset and painted in outside a render: units of 10 pixels, a work strip
 // of the given size (the usual one without) with the text font, fresh tables, row 1. ReleaseRender

@@ -4,7 +4,9 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/engine.h"
+#include "engine/state/engine_state.h"
+#include "engine/state/render_request.h"
+#include "engine/state/work_budget.h"
 
 namespace orbalin {
 

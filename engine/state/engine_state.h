@@ -29,4 +29,8 @@ class Engine {
   PlotState Plots;
 };
 
+// Sets the text font on Canvas: "Courier New", 1.8 line units high. Plain text, figure captions and
+// labels, and the words the typesetter measures use it, whatever font a formula's painting left.
+void UseTextFont(Engine& engine, gfx::Canvas& canvas);
+
 }  // namespace orbalin

@@ -3,7 +3,6 @@
 #include "base/abandon.h"
 #include "base/abandon_reasons.h"
 #include "base/numbers.h"
-#include "engine/state/engine_state.h"
 
 namespace orbalin {
 
@@ -14,10 +13,5 @@ gfx::Canvas& PaintState::Canvas() {
 }
 
 void PaintState::Reset() { *this = PaintState(); }
-
-void UseTextFont(Engine& engine, gfx::Canvas& canvas) {
-  canvas.font.name = "Courier New";
-  canvas.font.height = Trunc(kFontHeightTenthsPerLine / 10.0L * engine.Document.LineUnit);
-}
 
 }  // namespace orbalin

@@ -8,7 +8,6 @@
 
 namespace orbalin {
 
-class Engine;
 
 // The work strip a render starts with; it grows with what is drawn on it.
 constexpr int kWorkStripWidth = 2000;
@@ -42,9 +41,5 @@ struct PaintState {
   // Back to the state of a newly made engine: the bitmaps freed, no override.
   void Reset();
 };
-
-// Sets the text font on Canvas: "Courier New", 1.8 line units high. Plain text, figure captions and
-// labels, and the words the typesetter measures use it, whatever font a formula's painting left.
-void UseTextFont(Engine& engine, gfx::Canvas& canvas);
 
 }  // namespace orbalin

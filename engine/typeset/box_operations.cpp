@@ -8,17 +8,6 @@
 
 namespace orbalin {
 
-uint16_t BoxSize(long long value) { return CheckedU16(value, reason::kFormulaPartTooLarge); }
-
-uint16_t BoxSizeAtLeastZero(long long value) { return BoxSize(std::max(0LL, value)); }
-
-int32_t ItemPosition(long long value) { return CheckedI32(value, reason::kFormulaPartBeyond32Bits); }
-
-void MoveItem(LayoutItem& item, long long dx, long long dy) {
-  item.X = ItemPosition(item.X + dx);
-  item.Y = ItemPosition(item.Y + dy);
-}
-
 void MoveItem(Engine& engine, int k, long long dx, long long dy) { MoveItem(Item(engine, k), dx, dy); }
 
 void MoveItems(Engine& engine, const std::vector<uint16_t>& items, long long dx, long long dy) {
@@ -32,13 +21,6 @@ void PlaceOperandMarked(Engine& engine, const Operand& operand, long long dx, lo
     if (marks.Reduced) item.Reduced = 1;
     if (!marks.StyleTag.empty()) item.StyleTag = marks.StyleTag;
   }
-}
-
-void PlaceItem(LayoutItem& item, long long x, long long y, long long width, long long height) {
-  item.X = ItemPosition(x);
-  item.Y = ItemPosition(y);
-  item.Width = BoxSize(width);
-  item.Height = BoxSize(height);
 }
 
 void TakeOperatorItem(Engine& engine, long long x, long long y, long long width, long long height) {

@@ -1,6 +1,5 @@
 #pragma once
-// The operations on boxes and items that the construct handlers share: checked narrowing of layout
-// values into item and node fields, moving and marking items, the operator item taken over, a pair
+// The operations on boxes and items that the construct handlers share: moving and marking items, the operator item taken over, a pair
 // of parentheses, and the result box finished. The operand searches, consuming and re-owning are in
 // typeset_core.h.
 #include <cstdint>
@@ -11,19 +10,12 @@
 
 #include "engine/state/engine_state.h"
 #include "engine/state/typeset_records.h"
+#include "engine/typeset/record_values.h"
 #include "engine/typeset/typeset_core.h"
 
 namespace orbalin {
 
-// A node or item size; outside 0..65535 the render is abandoned.
-uint16_t BoxSize(long long value);
-// A size that cannot be negative (a bar one pixel narrower than an empty box is no bar).
-uint16_t BoxSizeAtLeastZero(long long value);
-// An item position; outside 32 bits the render is abandoned.
-int32_t ItemPosition(long long value);
-
-// Moves the item, item K, or the listed items, by (dx, dy).
-void MoveItem(LayoutItem& item, long long dx, long long dy);
+// Moves item K, or the listed items, by (dx, dy).
 void MoveItem(Engine& engine, int k, long long dx, long long dy);
 void MoveItems(Engine& engine, const std::vector<uint16_t>& items, long long dx, long long dy);
 
@@ -39,9 +31,6 @@ void PlaceOperandMarked(Engine& engine, const Operand& operand, long long dx, lo
 void TakeOperatorItem(Engine& engine, long long x, long long y, long long width, long long height);
 void TakeOperatorItem(Engine& engine, const std::string& text, long long x, long long y, long long width,
                       long long height);
-
-// The item's place and size; values beyond its fields abandon the render.
-void PlaceItem(LayoutItem& item, long long x, long long y, long long width, long long height);
 
 // Pending item K as PendingItemAt writes it, a negative width or height taken as 0.
 LayoutItem& NewItem(Engine& engine, int k, const std::string& text, long long x, long long y, long long width,

@@ -8,7 +8,7 @@
 #include "base/numbers.h"
 #include "engine/state/document_state.h"
 #include "engine/state/paint_state.h"
-#include "engine/typeset/box_operations.h"
+#include "engine/typeset/record_values.h"
 
 namespace orbalin {
 
