@@ -52,8 +52,6 @@ std::optional<Abandonment> AbandonmentOf(Engine& engine, Work work) {
 
 }  // namespace
 
-bool IsWrappedDocument(const std::string& text) { return StartsWith(text, notation::kWrapperStart); }
-
 RenderOutcome RenderDocument(Engine& engine, std::string& text, const RenderRequest& request) {
   RenderOutcome outcome;
   outcome.DocumentNotEmpty = !text.empty();

@@ -3,7 +3,8 @@
 // targets and tests): the Engine object a host owns (one per control instance, command-line run or
 // test), a call that renders a document on it, one that releases what a render made, and the formula
 // pass alone. Nothing outside the engine frees its tables or bitmaps itself. The request a render is
-// given and the colour conversion it uses are in engine/state/render_request.h, which the stages read.
+// given and the colour conversion it uses are in engine/state/render_request.h, which the stages read;
+// whether a text is in the "<ff" wrapper is told by the lexicon.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -11,6 +12,7 @@
 
 #include "base/abandon.h"
 #include "engine/state/engine_state.h"
+#include "engine/state/lexicon.h"
 #include "engine/state/render_request.h"
 #include "engine/state/run_record.h"
 
@@ -70,8 +72,6 @@ class RenderScope {
 // with the failure handling of a render: nothing when it ran to its end.
 std::optional<Abandonment> ProcessDocumentFormulas(Engine& engine, std::string& text);
 
-// True for a text in the "<ff" wrapper, whose body loses its CR LF pairs and becomes one line.
-bool IsWrappedDocument(const std::string& text);
 
 // The state a formula run is typeset and painted in outside a render: units of 10 pixels, a work strip
 // of the given size (the usual one without) with the text font, fresh tables, row 1. ReleaseRender

@@ -226,4 +226,6 @@ bool IsOperatorChar(char c) {
   }
 }
 
+bool IsWrappedDocument(const std::string& text) { return StartsWith(text, notation::kWrapperStart); }
+
 }  // namespace orbalin

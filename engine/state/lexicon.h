@@ -75,4 +75,7 @@ bool IsOperatorChar(char c);
 // ("1.5E2") is no such pair.
 bool SplitNumberAgainstName(const std::string& text, std::string& number, std::string& name);
 
+// True for a text in the "<ff" wrapper, whose body loses its CR LF pairs and becomes one line.
+bool IsWrappedDocument(const std::string& text);
+
 }  // namespace orbalin

@@ -1,6 +1,7 @@
 #pragma once
 // The operations on boxes and items that the construct handlers share: moving and marking items, the operator item taken over, a pair
-// of parentheses, and the result box finished. The operand searches, consuming and re-owning are in
+// of parentheses, the result box finished, and the side-by-side join of two operands with optional
+// precedence parentheses. The operand searches, consuming and re-owning are in
 // typeset_core.h.
 #include <cstdint>
 #include <initializer_list>
@@ -74,5 +75,27 @@ void KeepTogetherWhenNarrow(Engine& engine, uint16_t k, const FormulaNode& base)
 // A line is never broken at any of the items: a construct of stacked rows moves to the next piece
 // whole, as a cut between its columns would part each row from the rows below it.
 void KeepWhole(Engine& engine, const std::vector<uint16_t>& items);
+
+// The sign set between two operands that stand side by side on a common main line.
+enum class SignItem {
+  None,          // nothing between them ("*")
+  OperatorItem,  // the operator item itself, one CharUnit wide on the main line
+  NewItem,       // a new item with the operator's text, appended after any parentheses
+};
+
+struct SideBySide {
+  bool ParenA = false;
+  bool ParenB = false;
+  SignItem Sign = SignItem::OperatorItem;
+  int SignWidth = 1;      // in CharUnits
+  int GapAroundSign = 0;  // CharUnits of space on each side of the sign
+  int SignDrop = 0;       // pixels the sign stands below the main line
+  std::string ResultTag;  // OperatorTag of the result
+  bool KeepIntegralMetrics = false;  // keep A's MetricTag when A is an integral ("Int0".."Int2")
+};
+
+// Sets A, the sign and B in a row on the main line max(A.LineTop, B.LineTop) into node OperandA,
+// with parentheses where asked, and consumes the operator node and B.
+void JoinSideBySide(Engine& engine, const Operand& a, const Operand& b, const SideBySide& how);
 
 }  // namespace orbalin

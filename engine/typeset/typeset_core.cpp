@@ -170,61 +170,6 @@ bool TagIsOneOf(const std::string& text, const std::vector<std::string>& list) {
   return std::find(list.begin(), list.end(), text) != list.end();
 }
 
-void JoinSideBySide(Engine& engine, const Operand& a, const Operand& b, const SideBySide& how) {
-  const FormulaNode& boxA = a.Box;
-  const FormulaNode& boxB = b.Box;
-  const int mainLine = std::max(boxA.LineTop, boxB.LineTop);
-  const int dropA = std::max(0, boxB.LineTop - boxA.LineTop);
-  const int dropB = std::max(0, boxA.LineTop - boxB.LineTop);
-  const long long cu = engine.Document.CharUnit;
-
-  int pending = 0;
-  long long x = 0;
-  long long aX = 0;
-  if (how.ParenA) {
-    ParenthesiseOperand(engine, pending, 0, boxA, dropA);
-    aX = cu;
-    x = boxA.Width + 2 * cu;
-  } else {
-    x = boxA.Width;
-  }
-  long long signX = x;
-  if (how.Sign != SignItem::None) {
-    signX = x + how.GapAroundSign * cu;
-    x += (2 * how.GapAroundSign + how.SignWidth) * cu;
-  }
-  long long bX = x;
-  if (how.ParenB) {
-    ParenthesiseOperand(engine, pending, x, boxB, dropB);
-    bX = x + cu;
-    x += boxB.Width + 2 * cu;
-  } else {
-    x += boxB.Width;
-  }
-
-  const long long signWidth = how.SignWidth * cu;
-  if (how.Sign == SignItem::NewItem) {
-    PendingItemAt(engine, ++pending, OperatorText(engine), signX, mainLine + how.SignDrop, signWidth,
-                  engine.Document.LineUnit);
-  }
-  if (how.Sign == SignItem::OperatorItem)
-    TakeOperatorItem(engine, signX, mainLine, signWidth, engine.Document.LineUnit);
-
-  PlaceOperand(engine, a, static_cast<int32_t>(aX), dropA);
-  PlaceOperand(engine, b, ItemPosition(bX), dropB);
-
-  const bool keepMetrics =
-      how.KeepIntegralMetrics && TagIsOneOf(boxA.OperatorTag, {"Int0", "Int1", "Int2"});
-  ResultBox result;
-  result.Width = x;
-  result.Height = std::max(boxA.Height - boxA.LineTop, boxB.Height - boxB.LineTop) + mainLine;
-  result.LineTop = mainLine;
-  result.MetricTag = keepMetrics ? boxA.MetricTag.str() : std::string();
-  result.OperatorTag = how.ResultTag;
-  FinishConstruct(engine, result, how.Sign == SignItem::OperatorItem ? OperatorItem::Drawn : OperatorItem::Undrawn,
-                  {b.Node}, pending);
-}
-
 std::string MetricField(long long value) {
   std::string digits = Copy(IntToText(value), 1, 3);
   while (Length(digits) < 3) Insert(" ", digits, 1);

@@ -1,7 +1,7 @@
 #pragma once
 // The helpers every construct handler shares: access to the current row, operand searches, consuming,
-// re-owning and placing operands, new items, the side-by-side join of two operands with optional precedence
-// parentheses, and word measuring. The typesetter's state is Typesetting (engine/state/typeset_state.h).
+// re-owning and placing operands, new items, and word measuring. The typesetter's state is the engine's
+// Typesetting (engine/state/typeset_state.h).
 #include <array>
 #include <cstdint>
 #include <string>
@@ -74,28 +74,6 @@ struct BracketSpan {
   long long Height;
 };
 BracketSpan BracketBeside(Engine& engine, const std::string& text, const FormulaNode& operand, long long top);
-
-// The sign set between two operands that stand side by side on a common main line.
-enum class SignItem {
-  None,          // nothing between them ("*")
-  OperatorItem,  // the operator item itself, one CharUnit wide on the main line
-  NewItem,       // a new item with the operator's text, appended after any parentheses
-};
-
-struct SideBySide {
-  bool ParenA = false;
-  bool ParenB = false;
-  SignItem Sign = SignItem::OperatorItem;
-  int SignWidth = 1;      // in CharUnits
-  int GapAroundSign = 0;  // CharUnits of space on each side of the sign
-  int SignDrop = 0;       // pixels the sign stands below the main line
-  std::string ResultTag;  // OperatorTag of the result
-  bool KeepIntegralMetrics = false;  // keep A's MetricTag when A is an integral ("Int0".."Int2")
-};
-
-// Sets A, the sign and B in a row on the main line max(A.LineTop, B.LineTop) into node OperandA,
-// with parentheses where asked, and consumes the operator node and B.
-void JoinSideBySide(Engine& engine, const Operand& a, const Operand& b, const SideBySide& how);
 
 // MetricTag fields: numbers right-aligned in three characters; a longer number keeps its first three digits.
 std::string MetricField(long long value);
