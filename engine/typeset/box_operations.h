@@ -1,8 +1,8 @@
 #pragma once
-// The operations on boxes and items that the construct handlers share: moving and marking items, the operator item taken over, a pair
-// of parentheses, the result box finished, and the side-by-side join of two operands with optional
-// precedence parentheses. The operand searches, consuming and re-owning are in
-// typeset_core.h.
+// The operations on boxes and items that the construct handlers share: moving and marking items, the
+// operator item taken over, a pair of parentheses, the result box finished, and the side-by-side join
+// of two operands with optional precedence parentheses. The operand searches, consuming and re-owning
+// are in typeset_core.h; the checked values and moves of one record in record_values.h.
 #include <cstdint>
 #include <initializer_list>
 #include <optional>
