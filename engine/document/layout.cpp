@@ -65,18 +65,39 @@ void SkipOperatorsDrawnAcross(std::vector<BreakItem>& items) {
   }
 }
 
-// The candidate to end the current piece at: the rightmost one that fits (first in item order among
-// equals), else the leftmost one. Null when there is no candidate right of Start.
-BreakItem* ChooseBreakItem(std::vector<BreakItem>& items, int64_t start, int64_t fitLimit) {
-  BreakItem* best = nullptr;
-  BreakItem* leftmost = nullptr;
-  for (BreakItem& item : items) {
-    if (!IsCandidate(item, start)) continue;
-    if (item.X <= fitLimit && (best == nullptr || item.X > best->X)) best = &item;
-    if (leftmost == nullptr || item.X < leftmost->X) leftmost = &item;
+// The break candidates in order of X (item order among equals), handed out as the line is broken.
+// Start never moves left and the only used candidates right of it sit at its next column, so one
+// forward cursor and a binary search per piece find each choice.
+class BreakCandidates {
+ public:
+  explicit BreakCandidates(std::vector<BreakItem>& items) {
+    for (BreakItem& item : items)
+      if (IsCandidate(item, INT64_MIN)) sorted_.push_back(&item);
+    std::stable_sort(sorted_.begin(), sorted_.end(),
+                     [](const BreakItem* a, const BreakItem* b) { return a->X < b->X; });
   }
-  return best != nullptr ? best : leftmost;
-}
+
+  // The candidate to end the current piece at: the rightmost one right of Start that fits (first in
+  // item order among equals), else the leftmost one. Null when there is no candidate right of Start.
+  BreakItem* Choose(int64_t start, int64_t fitLimit) {
+    while (first_ < sorted_.size() && !IsCandidate(*sorted_[first_], start)) ++first_;
+    if (first_ == sorted_.size()) return nullptr;
+    const auto begin = sorted_.begin() + static_cast<std::ptrdiff_t>(first_);
+    const auto fitEnd = std::upper_bound(begin, sorted_.end(), fitLimit,
+                                         [](int64_t limit, const BreakItem* item) { return limit < item->X; });
+    if (fitEnd == begin) return sorted_[first_];
+    const int64_t bestX = (*(fitEnd - 1))->X;
+    auto best = std::lower_bound(begin, fitEnd, bestX,
+                                 [](const BreakItem* item, int64_t x) { return item->X < x; });
+    // Used candidates right of Start open its next column's group, which the cursor has passed.
+    while (best + 1 != fitEnd && !IsCandidate(**best, start)) ++best;
+    return *best;
+  }
+
+ private:
+  std::vector<BreakItem*> sorted_;
+  std::size_t first_ = 0;  // candidates before it are used or left of Start
+};
 
 void SetStripSize(Engine& engine, gfx::Bitmap& bitmap, int64_t width, int64_t height) {
   Require(width <= INT32_MAX && height <= INT32_MAX, reason::kDrawingBeyond32Bits);
@@ -185,6 +206,7 @@ StripLayout PlanStripPieces(int64_t width, int64_t height, int64_t breakWidth, i
     right = w;
   } else {
     SkipOperatorsDrawnAcross(items);
+    BreakCandidates candidates(items);
     // Every round either stops or uses up one candidate, so there are at most items + 1 rounds.
     for (n = 1;; ++n) {
       Require(n <= static_cast<int64_t>(items.size()) + 1, reason::kLineBreakingDoesNotEnd);
@@ -193,7 +215,7 @@ StripLayout PlanStripPieces(int64_t width, int64_t height, int64_t breakWidth, i
         right = std::max(right, indent + w - start);
         break;
       }
-      BreakItem* item = ChooseBreakItem(items, start, n == 1 ? b : start + b - indent);
+      BreakItem* item = candidates.Choose(start, n == 1 ? b : start + b - indent);
       if (item == nullptr) {
         if (n == 1) {
           place(0, w, 0);

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <ostream>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -203,6 +204,124 @@ TEST(PlanStripPieces, EndsWithManyOperatorsThatNeverFit) {
   EXPECT_GT(layout.Pieces.size(), 1u);
   EXPECT_LE(layout.Pieces.size(), items.size() + 1);
   EXPECT_EQ(layout.Height, static_cast<int64_t>(layout.Pieces.size()) * 20);
+}
+
+// The breaking rules as plainly as they read, every piece searching all items: an operator with a
+// drawn item reaching past its right edge from its left is no break point; each piece ends at the
+// rightmost candidate right of its start that fits (first in item order among equals), else at the
+// leftmost one.
+bool IsPlainCandidate(const BreakItem& item, int64_t start, const std::vector<std::string>& operators) {
+  return item.X > start && item.Reduced == 0 && item.Breakable && item.Drawn &&
+         std::any_of(operators.begin(), operators.end(), [&](const std::string& op) { return item.Text == op; });
+}
+
+StripLayout PlainPlan(int64_t w, int64_t h, int64_t b, int64_t c, std::vector<BreakItem>& items) {
+  const std::vector<std::string> operators = BreakOperators();
+  for (BreakItem& op : items) {
+    if (!op.Drawn || !IsPlainCandidate(op, INT64_MIN, operators)) continue;
+    for (const BreakItem& other : items)
+      if (other.Drawn && other.X < op.X && int64_t{other.X} + other.Width > int64_t{op.X} + op.Width)
+        op.Breakable = false;
+  }
+  bool haveEquals = false;
+  int64_t equalsX = 0;
+  for (const BreakItem& item : items)
+    if (item.Drawn && item.Text == "=" && item.Reduced == 0 && (!haveEquals || item.X < equalsX)) {
+      haveEquals = true;
+      equalsX = item.X;
+    }
+  int64_t indent = 50;
+  if (haveEquals && equalsX < static_cast<int64_t>(static_cast<long double>(b) / 3)) indent = equalsX;
+  StripLayout layout;
+  int64_t right = 0, start = 0, n = 1;
+  auto place = [&](int64_t left, int64_t end, int64_t x) { layout.Pieces.push_back({left, end, x, (n - 1) * h, 0, h}); };
+  if (w <= b) {
+    place(0, w, 0);
+    right = w;
+  } else {
+    for (n = 1;; ++n) {
+      if (w - start <= b - indent) {
+        place(start, w, indent);
+        right = std::max(right, indent + w - start);
+        break;
+      }
+      const int64_t fitLimit = n == 1 ? b : start + b - indent;
+      BreakItem* best = nullptr;
+      BreakItem* leftmost = nullptr;
+      for (BreakItem& item : items) {
+        if (!IsPlainCandidate(item, start, operators)) continue;
+        if (item.X <= fitLimit && (best == nullptr || item.X > best->X)) best = &item;
+        if (leftmost == nullptr || item.X < leftmost->X) leftmost = &item;
+      }
+      BreakItem* item = best != nullptr ? best : leftmost;
+      if (item == nullptr) {
+        if (n == 1) {
+          place(0, w, 0);
+          right = w;
+        } else {
+          if (n == 2 && haveEquals && w - start < b - equalsX) indent = equalsX;
+          if (w - start + indent <= b) {
+            place(start, w, indent);
+            right = std::max(right, w - start + indent);
+          } else {
+            place(start, w, std::max<int64_t>(0, b - (w - start)));
+            right = std::max(b, w - start);
+          }
+        }
+        break;
+      }
+      const int64_t end = item->X + c + 1;
+      const int64_t pieceWidth = end - start;
+      if (n == 1) {
+        place(start, end, 0);
+        right = end;
+      } else if (indent + pieceWidth <= b) {
+        place(start, end, indent);
+        right = std::max(right, indent + pieceWidth);
+      } else {
+        indent = std::max<int64_t>(0, b - pieceWidth);
+        place(start, end, indent);
+        right = std::max(right, std::max(pieceWidth, b));
+      }
+      start = item->X - 1;
+      item->Text = "@";
+    }
+  }
+  layout.Height = n * h;
+  layout.Width = n > 1 ? c + right : w;
+  return layout;
+}
+
+TEST(PlanStripPieces, PlansAsThePlainRulesOverGeneratedLines) {
+  constexpr int64_t kHeight = 30, kChar = 10;
+  const char* const texts[] = {"+", "-", "=", "*.", "&", "|S", "a", "/", "@"};
+  std::mt19937 random(20261214);
+  const auto pick = [&](int from, int to) { return std::uniform_int_distribution<int>(from, to)(random); };
+  int broken = 0;
+  for (int line = 0; line < 1000; ++line) {
+    const int64_t width = pick(50, 1500), breakWidth = pick(40, 400);
+    std::vector<BreakItem> items;
+    const int count = pick(0, 60);
+    for (int i = 0; i < count; ++i) {
+      // few columns, so that operators share them and pieces meet the same column again
+      BreakItem item = Op(texts[pick(0, 8)], pick(-5, static_cast<int>(width) / 8) * 8, pick(0, 9) == 0 ? 1 : 0,
+                          pick(0, 9) != 0, pick(0, 9) != 0);
+      item.Width = pick(0, 9) == 0 ? pick(20, 200) : 10;
+      items.push_back(item);
+    }
+    std::vector<BreakItem> expectedItems = items;
+    const StripLayout expected = PlainPlan(width, kHeight, breakWidth, kChar, expectedItems);
+    const StripLayout layout = PlanStripPieces(width, kHeight, breakWidth, kChar, false, items);
+    ASSERT_EQ(layout.Pieces, expected.Pieces) << "line " << line;
+    for (std::size_t k = 0; k < layout.Pieces.size(); ++k)
+      ASSERT_TRUE(SameRows(layout.Pieces[k], expected.Pieces[k].Top, expected.Pieces[k].Bottom)) << line;
+    ASSERT_EQ(layout.Width, expected.Width) << "line " << line;
+    ASSERT_EQ(layout.Height, expected.Height) << "line " << line;
+    for (std::size_t i = 0; i < items.size(); ++i)
+      ASSERT_EQ(items[i].Text == "@", expectedItems[i].Text == "@") << "line " << line << " item " << i;
+    if (layout.Pieces.size() > 2) ++broken;
+  }
+  EXPECT_GT(broken, 100);  // the lines exercise breaking into several pieces, not only whole copies
 }
 
 // --- Runs of one line on a shared main line ---------------------------------------------------------
