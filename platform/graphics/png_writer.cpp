@@ -38,6 +38,17 @@ void OnPngError(png_structp png, png_const_charp message) {
 
 void OnPngWarning(png_structp, png_const_charp) {}
 
+// A libpng writer that reports its failures into Error; false, with "out of memory", when it cannot
+// be made. The caller sets its own jump point: libpng's long jump must land in a frame that still runs.
+bool CreateWriter(std::string& error, png_structp& png, png_infop& info) {
+  png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &error, OnPngError, OnPngWarning);
+  info = png ? png_create_info_struct(png) : nullptr;
+  if (info) return true;
+  png_destroy_write_struct(&png, nullptr);
+  error = "out of memory";
+  return false;
+}
+
 // Colours are 0x00BBGGRR, red in the low byte; a gray has the three alike.
 png_byte Red(Color pixel) { return static_cast<png_byte>(pixel & 0xFF); }
 
@@ -89,17 +100,9 @@ void RowToGray(const Bitmap& bitmap, int y, int width, png_bytep gray) {
 // Each row is converted into Row (3 x Width bytes) as it is written: one byte a pixel when Gray.
 bool Encode(FILE* file, const Bitmap& bitmap, int width, int height, bool gray, png_bytep row,
             const PngCompression& compression, std::string& error) {
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &error, OnPngError, OnPngWarning);
-  if (!png) {
-    error = "out of memory";
-    return false;
-  }
-  png_infop info = png_create_info_struct(png);
-  if (!info) {
-    png_destroy_write_struct(&png, nullptr);
-    error = "out of memory";
-    return false;
-  }
+  png_structp png = nullptr;
+  png_infop info = nullptr;
+  if (!CreateWriter(error, png, info)) return false;
   if (setjmp(png_jmpbuf(png))) {
     png_destroy_write_struct(&png, &info);
     return false;
@@ -243,13 +246,9 @@ void PutCheckValue(const std::vector<Strip>& strips, png_byte (&bytes)[4]) {
 // destructor may live in this frame.
 bool WriteStrips(FILE* file, int width, int height, bool gray, const std::vector<Strip>& strips, const png_byte* check,
                  std::string& error) {
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &error, OnPngError, OnPngWarning);
-  png_infop info = png ? png_create_info_struct(png) : nullptr;
-  if (!info) {
-    png_destroy_write_struct(&png, nullptr);
-    error = "out of memory";
-    return false;
-  }
+  png_structp png = nullptr;
+  png_infop info = nullptr;
+  if (!CreateWriter(error, png, info)) return false;
   if (setjmp(png_jmpbuf(png))) {
     png_destroy_write_struct(&png, &info);
     return false;
