@@ -1,12 +1,22 @@
-// Costs of the algebra requests on formulas of growing size.
+// Costs of the algebra requests on formulas of growing size; the worst requests beside a one-fraction
+// render through the command line; the worst documents of requests, whose algebra shares one budget.
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
+#include <fstream>
 #include <string>
+#include <vector>
 
 #include "base/abandon.h"
+#include "bench/baseline.h"
+#include "bench/documents.h"
+#include "bench/process.h"
 #include "engine/algebra/algebra.h"
+#include "engine/engine.h"
 
 namespace {
+
+const std::string kFolder = ORBALIN_BENCH_OUTPUT;
 
 // A product of N two-term sums, asked to be simplified.
 std::string ProductOfSums(int n) {
@@ -55,5 +65,154 @@ void BM_DifferentiateHighOrder(benchmark::State& state) {
   RunRequest(state, orbalin::Differentiate, input);
 }
 BENCHMARK(BM_DifferentiateHighOrder)->DenseRange(1, 13, 4);
+
+// ---- the worst requests and documents ----------------------------------------------------------
+
+// a+b+...+z.
+std::string SumOfLetters() {
+  std::string sum;
+  for (char c = 'a'; c <= 'z'; ++c) sum += std::string(c == 'a' ? "" : "+") + c;
+  return sum;
+}
+
+struct WorstRequest {
+  const char* name;
+  std::string formula;  // as typed in a document
+  void (*request)(std::string&);
+  std::string postfix;  // as the formula pass hands it to the algebra
+};
+
+// The square of a 26-term sum, simplified (676 products); the 20th derivative of a product of three
+// functions (beyond the length an answer may have, so it stays as written).
+const std::vector<WorstRequest>& WorstRequests() {
+  static const std::vector<WorstRequest> requests = [] {
+    std::string sum = "a,";
+    for (char c = 'b'; c <= 'z'; ++c) sum += std::string(1, c) + ",+,";
+    const std::string square = "(" + SumOfLetters() + ")*(" + SumOfLetters() + ")=s,";
+    return std::vector<WorstRequest>{
+        {"square_of_26_terms", square, orbalin::Simplify, sum + sum + "*,s?,=,"},
+        {"derivative_20_of_three", "df(sin(x)*cos(x)*exp(x),x^20)=d,", orbalin::Differentiate,
+         "x,sin(),x,cos(),*,x,exp(),*,x,20,^,df(1;2),d?,=,"},
+    };
+  }();
+  return requests;
+}
+
+// The one-fraction document rendered through the command line, as a process: the baseline of the
+// worst requests.
+double CliFractionSeconds() {
+  const std::string document = kFolder + "/bench_algebra_fraction.txt";
+  const std::string picture = kFolder + "/bench_algebra_fraction.png";
+  std::ofstream(document, std::ios::binary) << bench::OneFormulaDocument(bench::TypicalFormulas()[0].text) << "\n";
+  const std::vector<std::string> render = {ORBALIN_CLI, "render", "--width", "800", document, "-o", picture};
+  const double seconds = bench::MedianSeconds([&] { bench::RunProcess(render); });
+  std::remove(document.c_str());
+  std::remove(picture.c_str());
+  return seconds;
+}
+
+// Each worst request on its own, in the process, beside the one-fraction command-line render.
+void BM_WorstRequest(benchmark::State& state) {
+  const WorstRequest& worst = WorstRequests()[static_cast<size_t>(state.range(0))];
+  const double baseline = CliFractionSeconds();
+  bench::RunBeside(state, baseline, [&] {
+    std::string s = worst.postfix;
+    worst.request(s);
+    benchmark::DoNotOptimize(s);
+  });
+  state.SetLabel(worst.name);
+}
+BENCHMARK(BM_WorstRequest)->DenseRange(0, 1)->Unit(benchmark::kMillisecond);
+
+// Each worst request through the command line, as a process (`orbalin postfix` of a document of the
+// request alone), beside the one-fraction command-line render.
+void BM_WorstRequestCli(benchmark::State& state) {
+  const WorstRequest& worst = WorstRequests()[static_cast<size_t>(state.range(0))];
+  const std::string document = kFolder + "/bench_algebra_" + worst.name + ".txt";
+  std::ofstream(document, std::ios::binary) << bench::OneFormulaDocument(worst.formula) << "\n";
+  const std::vector<std::string> postfix = {ORBALIN_CLI, "postfix", document};
+  const double baseline = CliFractionSeconds();
+  bench::RunBeside(state, baseline, [&] {
+    if (!bench::RunProcess(postfix)) state.SkipWithError("orbalin postfix failed");
+  });
+  state.SetLabel(worst.name);
+  std::remove(document.c_str());
+}
+BENCHMARK(BM_WorstRequestCli)->DenseRange(0, 1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Documents of the most algebra work that fits: Count requests (all that fit in the first 65535
+// characters, where formula marks may stand, when Count is 0) over at most 100 lines. A document that
+// holds all that fit grows past that reach once its answers are written, and its render abandons; one
+// request to a line for 100 lines is drawn.
+std::string DocumentOf(const std::string& formula, int lines, int count = 0) {
+  constexpr std::size_t kFormulaReach = 65000;
+  const std::string mark = "$$";
+  std::string document = " ";
+  int line = 1;
+  for (int n = 0; count == 0 || n < count; ++n) {
+    if (document.size() + formula.size() + 2 * mark.size() >= kFormulaReach) break;
+    document += mark + formula + mark;
+    if (line < lines) {
+      document += "\r";
+      ++line;
+    }
+  }
+  return document;
+}
+
+// A document of 4 MiB: the worst formulas first, then plain text to the limit, in long lines.
+std::string FullSizeDocument(const std::string& formula) {
+  constexpr std::size_t kMaxDocument = 4 * 1024 * 1024;
+  std::string document = DocumentOf(formula, 50);
+  const std::string line = "\r" + std::string(40000, 'w');
+  while (document.size() + line.size() <= kMaxDocument) document += line;
+  return document;
+}
+
+struct WorstDocument {
+  const char* name;
+  std::string text;
+};
+
+const std::vector<WorstDocument>& WorstDocuments() {
+  static const std::vector<WorstDocument> documents = [] {
+    const std::string sum = SumOfLetters();
+    const std::string overLimitSquare = "(" + sum + ")*(" + sum + ")*0=s,";
+    const std::string square = "(" + sum + ")*(" + sum + ")=s,";
+    const std::string derivative = WorstRequests()[1].formula;
+    const std::string smallDerivative = "df(x^2*sin(x)*ln(x),x^9)=d,";
+    std::string ones = "1";
+    for (int i = 0; i < 120; ++i) ones += "+1";
+    return std::vector<WorstDocument>{
+        {"squares_over_limit_100_lines", DocumentOf(overLimitSquare, 100, 100)},
+        {"derivatives_20_100_lines", DocumentOf(derivative, 100, 100)},
+        {"squares_over_limit", DocumentOf(overLimitSquare, 100)},
+        {"squares_answered", DocumentOf(square, 100)},
+        {"derivatives_20", DocumentOf(derivative, 100)},
+        {"derivatives_9", DocumentOf(smallDerivative, 100)},
+        {"sums_of_ones", DocumentOf(ones + "=s,", 100)},
+        {"full_size_squares", FullSizeDocument(overLimitSquare)},
+    };
+  }();
+  return documents;
+}
+
+// The whole render of each worst document (every keystroke of the editor pays one), beside the one-fraction
+// command-line render; the aim is about 2 s at most, whether the render ends in a drawing or abandons.
+void BM_WorstDocument(benchmark::State& state) {
+  const WorstDocument& worst = WorstDocuments()[static_cast<size_t>(state.range(0))];
+  const double baseline = CliFractionSeconds();
+  bool abandoned = false;
+  orbalin::Engine engine;
+  bench::RunBeside(state, baseline, [&] {
+    std::string text = worst.text;
+    orbalin::RenderRequest request;
+    request.Width = 800;
+    const orbalin::RenderScope render(engine, text, request);
+    abandoned = render.Outcome().Abandoned.has_value();
+  });
+  state.SetLabel(std::string(worst.name) + (abandoned ? " (abandoned)" : " (drawn)"));
+}
+BENCHMARK(BM_WorstDocument)->DenseRange(0, 7)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 }  // namespace
