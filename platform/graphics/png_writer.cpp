@@ -142,16 +142,16 @@ struct Strip {
   bool ok = false;
 };
 
-// Deflates Size bytes at Data into Out with the given flush.
+// Deflates Size bytes at Data into Out with the given flush. Out keeps room beyond what was deflated
+// (z.total_out bytes) for the next feed: it grows by kDeflateStep when less than that is left.
 bool Feed(z_stream& z, png_bytep data, size_t size, int flush, std::vector<png_byte>& out) {
   z.next_in = data;
   z.avail_in = static_cast<uInt>(size);
   do {
-    out.resize(z.total_out + kDeflateStep);
+    if (out.size() - z.total_out < kDeflateStep) out.resize(z.total_out + kDeflateStep);
     z.next_out = out.data() + z.total_out;
-    z.avail_out = static_cast<uInt>(kDeflateStep);
+    z.avail_out = static_cast<uInt>(out.size() - z.total_out);
     const int result = deflate(&z, flush);
-    out.resize(z.total_out);
     if (result != Z_OK && result != Z_STREAM_END && result != Z_BUF_ERROR) return false;
   } while (z.avail_out == 0);
   return z.avail_in == 0;
@@ -179,6 +179,7 @@ void DeflateStrip(const Bitmap& bitmap, int width, bool gray, const PngCompressi
       const int flush = y + count < strip.bottom ? Z_NO_FLUSH : last ? Z_FINISH : Z_SYNC_FLUSH;
       ok = Feed(z, rows.data(), size, flush, strip.deflated);
     }
+    strip.deflated.resize(z.total_out);
     strip.ok = ok;
   } catch (const std::bad_alloc&) {
   }
