@@ -193,7 +193,10 @@ void DeflateStrip(const Bitmap& bitmap, int width, const PngCompression& compres
           notGray->store(true, std::memory_order_relaxed);
         }
       }
-      if (gray && notGray->load(std::memory_order_relaxed)) break;
+      if (gray && notGray->load(std::memory_order_relaxed)) {
+        ok = false;
+        break;
+      }
       const size_t size = rowBytes * count;
       strip.adler = adler32_z(strip.adler, rows.data(), size);
       strip.size += static_cast<z_off_t>(size);
