@@ -1,6 +1,6 @@
 // The command-line host end to end: the optimised `orbalin render` of a document to a PNG file, run as a
-// process. One formula beside a process that does nothing (/bin/true) started the same way; a hundred
-// lines beside the same document rendered in this process, the two taking turns.
+// process. One formula, and `orbalin --help`, beside a process that does nothing (/bin/true) started the
+// same way; a hundred lines beside the same document rendered in this process, the two taking turns.
 #include <benchmark/benchmark.h>
 
 #include <sys/stat.h>
@@ -39,6 +39,18 @@ void BM_CliRenderFormula(benchmark::State& state) {
   std::remove(picture.c_str());
 }
 BENCHMARK(BM_CliRenderFormula)->DenseRange(0, 7)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The start and end of a process of the command line that renders nothing (`orbalin --help`), beside a
+// process that does nothing (/bin/true) started the same way: what loading the program costs.
+void BM_CliHelp(benchmark::State& state) {
+  const std::vector<std::string> help = {ORBALIN_CLI, "--help"};
+  const std::vector<std::string> nothing = {"/bin/true"};
+  const double baseline = bench::MedianSeconds([&] { RunProcess(nothing); });
+  bench::RunBeside(state, baseline, [&] {
+    if (!RunProcess(help)) state.SkipWithError("orbalin --help failed");
+  });
+}
+BENCHMARK(BM_CliHelp)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 constexpr int kLines = 100;
 

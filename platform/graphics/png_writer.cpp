@@ -11,6 +11,7 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -88,12 +89,20 @@ void RowToRgb(const Bitmap& bitmap, int y, int width, png_bytep rgb) {
   for (size_t filled = 3; filled < tail; filled *= 2) std::memcpy(rgb + filled, rgb, std::min(filled, tail - filled));
 }
 
-// The first Width pixels of row Y, all grays, as one byte each.
-void RowToGray(const Bitmap& bitmap, int y, int width, png_bytep gray) {
+// The first Width pixels of row Y as one byte each, their red; false when a pixel is not a gray (the
+// bytes then do not stand for the row). The check is made on the pixels as they are converted, in one
+// loop that the compiler vectorises.
+bool RowToGray(const Bitmap& bitmap, int y, int width, png_bytep gray) {
   const Color* stored = bitmap.StoredRow(y);
   const int storedWidth = StoredColumns(bitmap, y, width);
-  std::transform(stored, stored + storedWidth, gray, Red);
-  std::memset(gray + storedWidth, Red(bitmap.RowBackground(y)), static_cast<size_t>(width - storedWidth));
+  const Color background = bitmap.RowBackground(y);
+  Color channelsDiffer = storedWidth < width ? background ^ (background >> 8) : 0;
+  for (int x = 0; x < storedWidth; ++x) {
+    gray[x] = Red(stored[x]);
+    channelsDiffer |= stored[x] ^ (stored[x] >> 8);
+  }
+  std::memset(gray + storedWidth, Red(background), static_cast<size_t>(width - storedWidth));
+  return (channelsDiffer & 0xFFFF) == 0;
 }
 
 // libpng reports failures by a long jump: nothing with a destructor may live in this frame.
@@ -116,7 +125,11 @@ bool Encode(FILE* file, const Bitmap& bitmap, int width, int height, bool gray, 
                PNG_FILTER_TYPE_DEFAULT);
   png_write_info(png, info);
   for (int y = 0; y < height; ++y) {
-    gray ? RowToGray(bitmap, y, width, row) : RowToRgb(bitmap, y, width, row);
+    if (gray) {
+      RowToGray(bitmap, y, width, row);
+    } else {
+      RowToRgb(bitmap, y, width, row);
+    }
     png_write_row(png, row);
   }
   png_write_end(png, nullptr);
@@ -142,24 +155,27 @@ struct Strip {
   bool ok = false;
 };
 
-// Deflates Size bytes at Data into Out with the given flush.
+// Deflates Size bytes at Data into Out with the given flush. Out keeps room beyond what was deflated
+// (z.total_out bytes) for the next feed: it grows by kDeflateStep when less than that is left.
 bool Feed(z_stream& z, png_bytep data, size_t size, int flush, std::vector<png_byte>& out) {
   z.next_in = data;
   z.avail_in = static_cast<uInt>(size);
   do {
-    out.resize(z.total_out + kDeflateStep);
+    if (out.size() - z.total_out < kDeflateStep) out.resize(z.total_out + kDeflateStep);
     z.next_out = out.data() + z.total_out;
-    z.avail_out = static_cast<uInt>(kDeflateStep);
+    z.avail_out = static_cast<uInt>(out.size() - z.total_out);
     const int result = deflate(&z, flush);
-    out.resize(z.total_out);
     if (result != Z_OK && result != Z_STREAM_END && result != Z_BUF_ERROR) return false;
   } while (z.avail_out == 0);
   return z.avail_in == 0;
 }
 
-// Deflates the strip's rows, each its filter byte (none) and its pixels, a few rows at a time.
-void DeflateStrip(const Bitmap& bitmap, int width, bool gray, const PngCompression& compression, bool last,
-                  Strip& strip) {
+// Deflates the strip's rows, each its filter byte (none) and its pixels, a few rows at a time. As gray
+// when NotGray is given: a row that is not all grays sets NotGray, and a strip that sees NotGray set (by
+// itself or another) stops unfinished.
+void DeflateStrip(const Bitmap& bitmap, int width, const PngCompression& compression, bool last,
+                  std::atomic<bool>* notGray, Strip& strip) {
+  const bool gray = notGray != nullptr;
   z_stream z{};
   if (deflateInit2(&z, compression.level, Z_DEFLATED, -MAX_WBITS, 8, compression.strategy) != Z_OK) return;
   const size_t rowBytes = 1 + static_cast<size_t>(width) * (gray ? 1 : 3);
@@ -171,7 +187,15 @@ void DeflateStrip(const Bitmap& bitmap, int width, bool gray, const PngCompressi
       for (int i = 0; i < count; ++i) {
         png_bytep row = rows.data() + rowBytes * i;
         row[0] = PNG_FILTER_VALUE_NONE;
-        gray ? RowToGray(bitmap, y + i, width, row + 1) : RowToRgb(bitmap, y + i, width, row + 1);
+        if (!gray) {
+          RowToRgb(bitmap, y + i, width, row + 1);
+        } else if (!RowToGray(bitmap, y + i, width, row + 1)) {
+          notGray->store(true, std::memory_order_relaxed);
+        }
+      }
+      if (gray && notGray->load(std::memory_order_relaxed)) {
+        ok = false;
+        break;
       }
       const size_t size = rowBytes * count;
       strip.adler = adler32_z(strip.adler, rows.data(), size);
@@ -179,6 +203,7 @@ void DeflateStrip(const Bitmap& bitmap, int width, bool gray, const PngCompressi
       const int flush = y + count < strip.bottom ? Z_NO_FLUSH : last ? Z_FINISH : Z_SYNC_FLUSH;
       ok = Feed(z, rows.data(), size, flush, strip.deflated);
     }
+    strip.deflated.resize(z.total_out);
     strip.ok = ok;
   } catch (const std::bad_alloc&) {
   }
@@ -220,17 +245,25 @@ void ForEachStrip(size_t count, Work work) {
   for (size_t i : unstarted) work(i);
 }
 
-// Deflates the rows in strips side by side, gray when every strip is gray. False when a strip could not
-// be deflated (out of memory).
+// Deflates the rows in strips side by side, gray when every pixel is a gray. The strips are deflated as
+// gray first, each row checked as it is converted (a drawing in black on white is read once); when a
+// strip meets a pixel that is not a gray, every strip stops and all are deflated again as RGB. False
+// when a strip could not be deflated (out of memory).
 bool DeflateInStrips(const Bitmap& bitmap, int width, const PngCompression& compression, std::vector<Strip>& strips,
                      bool& gray) {
-  std::vector<char> grays(strips.size());
-  ForEachStrip(strips.size(),
-               [&](size_t i) { grays[i] = AreGrayRows(bitmap, width, strips[i].top, strips[i].bottom); });
-  gray = std::all_of(grays.begin(), grays.end(), [](char stripGray) { return stripGray != 0; });
-  ForEachStrip(strips.size(), [&](size_t i) {
-    DeflateStrip(bitmap, width, gray, compression, i + 1 == strips.size(), strips[i]);
-  });
+  const std::vector<Strip> unstarted = strips;
+  const auto deflateAll = [&](std::atomic<bool>* notGray) {
+    ForEachStrip(strips.size(), [&](size_t i) {
+      DeflateStrip(bitmap, width, compression, i + 1 == strips.size(), notGray, strips[i]);
+    });
+  };
+  std::atomic<bool> notGray{false};
+  deflateAll(&notGray);
+  gray = !notGray.load();
+  if (!gray) {
+    strips = unstarted;
+    deflateAll(nullptr);
+  }
   return std::all_of(strips.begin(), strips.end(), [](const Strip& strip) { return strip.ok; });
 }
 

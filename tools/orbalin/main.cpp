@@ -1,6 +1,8 @@
 // orbalin: renders formula documents and shows what the engine makes of them.
 #include <signal.h>
+#include <unistd.h>
 
+#include <cstdio>
 #include <iostream>
 #include <new>
 #include <string>
@@ -49,6 +51,15 @@ void PrepareSignals() {
   }
 }
 
+// Ends the process once a command is done, its output flushed, without destroying what the run holds:
+// it is memory only (every file the command wrote is closed), which the system takes back whole faster
+// than the run's engine would free it piece by piece.
+[[noreturn]] void Leave(int status) {
+  std::cout.flush();
+  std::fflush(nullptr);
+  _exit(status);
+}
+
 void PrintUsage(std::ostream& out) {
   out << "usage:\n";
   for (const Command& command : kCommands) out << "  orbalin " << command.usage << "\n";
@@ -82,8 +93,8 @@ int main(int argc, char** argv) {
       return kExitUsage;
     }
     try {
-      orbalin::Engine engine;  // the run's own
-      return command.run(engine, options);
+      orbalin::Engine engine;  // the run's own, left to the system by Leave
+      Leave(command.run(engine, options));
     } catch (const std::bad_alloc&) {
       std::cerr << "orbalin " << command.name << ": out of memory\n";
     } catch (const std::exception& failure) {
