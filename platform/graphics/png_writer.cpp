@@ -210,12 +210,11 @@ void DeflateStrip(const Bitmap& bitmap, int width, const PngCompression& compres
   deflateEnd(&z);
 }
 
-// The strips of Height rows: as many as the cores, at most kMaxStrips, each at least kMinStripRows high
-// (one for a short picture).
+// The strips of Height rows: at most kMaxStrips, each at least kMinStripRows high (one for a short
+// picture). Their number depends on the picture alone, never on the machine's cores, so that a picture
+// is written as the same bytes everywhere.
 std::vector<Strip> StripsOf(int height) {
-  const unsigned tallEnough = std::clamp(static_cast<unsigned>(height / kMinStripRows), 1u, kMaxStrips);
-  // The cores are asked of the system only when there is more than one strip to share.
-  const unsigned count = tallEnough == 1 ? 1 : std::min(tallEnough, std::max(1u, std::thread::hardware_concurrency()));
+  const unsigned count = std::clamp(static_cast<unsigned>(height / kMinStripRows), 1u, kMaxStrips);
   std::vector<Strip> strips(count);
   for (unsigned i = 0; i < count; ++i) {
     strips[i].top = static_cast<int>(static_cast<int64_t>(height) * i / count);
