@@ -65,6 +65,20 @@ struct Face {
   }
 };
 
+// Every blend of one colour over one background colour, by coverage: a glyph's pixels mostly fall on
+// its row's background, where a look-up replaces mixing the three channels.
+struct BlendTable {
+  bool filled = false;
+  Color background = 0, color = 0;
+  std::array<Color, 256> mixed{};
+  void Fill(Color under, Color over) {
+    filled = true;
+    background = under;
+    color = over;
+    for (unsigned coverage = 0; coverage < mixed.size(); ++coverage) mixed[coverage] = BlendPixel(under, over, coverage);
+  }
+};
+
 struct SizedFace {
   Face* face = nullptr;
   FT_Size size = nullptr;
@@ -93,6 +107,16 @@ class FontFaces {
   }
 
   size_t glyphBytes = 0;  // coverage held by the sizes' glyphs
+
+  // The table of Color over Background, made anew only when neither it nor a few others used lately are.
+  const BlendTable& BlendTableFor(Color background, Color color) {
+    for (const BlendTable& table : blendTables_)
+      if (table.filled && table.background == background && table.color == color) return table;
+    BlendTable& table = blendTables_[nextBlendTable_];
+    nextBlendTable_ = (nextBlendTable_ + 1) % blendTables_.size();
+    table.Fill(background, color);
+    return table;
+  }
 
   FT_Library Library() const { return library_; }
 
@@ -255,6 +279,8 @@ class FontFaces {
   std::string lastName_;
   Face* lastFace_ = nullptr;
   SizedFace* lastSize_ = nullptr;
+  std::array<BlendTable, 4> blendTables_;  // text colours in use over backgrounds in use
+  size_t nextBlendTable_ = 0;              // the one to make anew next
 };
 
 namespace {
@@ -355,7 +381,8 @@ const Glyph& GlyphOf(SizedFace& sized, unsigned char byte, size_t& cachedBytes) 
   return glyph;
 }
 
-void BlitCoverage(const Glyph& glyph, int64_t originX, int64_t baseline, Color color, Bitmap& target) {
+// Blends the glyph in Blend's colour; its pixels on Blend's background are looked up.
+void BlitCoverage(const Glyph& glyph, int64_t originX, int64_t baseline, const BlendTable& blend, Bitmap& target) {
   const int64_t left = originX + glyph.left, top = baseline - glyph.top;
   const int64_t x0 = std::max<int64_t>(left, 0), x1 = std::min<int64_t>(left + glyph.width, target.Width());
   const int64_t y0 = std::max<int64_t>(top, 0), y1 = std::min<int64_t>(top + glyph.rows, target.Height());
@@ -363,7 +390,12 @@ void BlitCoverage(const Glyph& glyph, int64_t originX, int64_t baseline, Color c
   for (int64_t y = y0; y < y1; ++y) {
     const uint8_t* cov = &glyph.coverage[static_cast<size_t>(y - top) * glyph.width + (x0 - left)];
     Color* row = target.RowToWrite(static_cast<int>(y), static_cast<int>(x1));
-    for (int64_t x = x0; x < x1; ++x, ++cov) row[x] = BlendPixel(row[x], color, *cov);
+    for (int64_t x = x0; x < x1; ++x, ++cov) {
+      const unsigned coverage = *cov;
+      if (coverage == 0) continue;
+      Color& pixel = row[x];
+      pixel = pixel == blend.background ? blend.mixed[coverage] : BlendPixel(pixel, blend.color, coverage);
+    }
   }
 }
 
@@ -469,12 +501,18 @@ int FontCache::DrawText(const Font& font, int x, int y, const std::string& text,
   const int64_t baseline = static_cast<int64_t>(y) + metrics.ascent;
   int64_t pen = x;
   const Color color = font.color & 0xFFFFFF;
+  const BlendTable* blend = nullptr;  // over the background of the text's baseline, at its first glyph
   for (unsigned char byte : text) {
     const Glyph& glyph = GlyphOf(sized, byte, cache.glyphBytes);
-    if (DrawnFromOutline(sized))
+    if (DrawnFromOutline(sized)) {
       RenderOutline(cache.Library(), sized, byte, pen, baseline, color, target);
-    else if (!glyph.coverage.empty())
-      BlitCoverage(glyph, pen, baseline, color, target);
+    } else if (!glyph.coverage.empty() && target.Height() > 0) {
+      if (!blend) {
+        const int row = static_cast<int>(std::clamp<int64_t>(baseline, 0, target.Height() - 1));
+        blend = &cache.BlendTableFor(target.RowBackground(row), color);
+      }
+      BlitCoverage(glyph, pen, baseline, *blend, target);
+    }
     pen += glyph.advance;
   }
   return orbalin::CheckedI32(pen - x, orbalin::reason::kTextTooWide);
