@@ -233,9 +233,10 @@ void RasterEllipse(Bitmap& target, const EllipseBox& box, const OutlinePen& pen,
   }
   if (pen.dotted) {
     const DotPattern dots(box);
+    RowWriter pixels(target, pen.color);
     ForEachOutlineRun(target, box, pen.width, [&](int64_t py, int64_t from, int64_t to) {
       for (int64_t px = from; px <= to; ++px)
-        if (dots.On(px, py)) target.SetPixel(static_cast<int>(px), static_cast<int>(py), pen.color);
+        if (dots.On(px, py)) pixels.Set(static_cast<int>(px), static_cast<int>(py));
     });
     return;
   }
@@ -255,24 +256,17 @@ bool Narrow(std::initializer_list<int64_t> coordinates) {
   return true;
 }
 
-// The arc's pixels go straight into each row: the outline runs are already clipped to the bitmap.
 template <typename Int>
 void RasterArcIn(Bitmap& target, const EllipseBox& box, const OutlinePen& pen, int x3, int y3, int x4, int y4) {
   const Direction<Int> start = FromCentre<Int>(box, x3, y3);
   const Sector<Int> sector(start, FromCentre<Int>(box, x4, y4));
   const DotPattern dots(box, static_cast<double>(start.x), static_cast<double>(start.y));
-  const Color color = pen.color & 0xFFFFFF;
+  RowWriter pixels(target, pen.color);
   ForEachOutlineRun(
       target, box, pen.width,
       [&](int64_t py, int64_t from, int64_t to) {
-        const int y = static_cast<int>(py);
-        // Background beyond the stored columns stays unstored, as a single pixel set there would.
-        if (color == target.RowBackground(y) && from >= target.StoredWidth(y)) return;
-        Color* row = nullptr;  // stored up to To at the row's first pixel of the arc
         sector.ForEachPixel(box, py, from, to, [&](int64_t px) {
-          if (pen.dotted && !dots.On(px, py)) return;
-          if (!row) row = target.RowToWrite(y, static_cast<int>(to + 1));
-          row[px] = color;
+          if (!pen.dotted || dots.On(px, py)) pixels.Set(static_cast<int>(px), static_cast<int>(py));
         });
       },
       [&](int64_t py, int64_t from, int64_t to) { return sector.MayHoldPixelsOf(box, py, from, to); });
