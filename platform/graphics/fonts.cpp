@@ -46,6 +46,8 @@ struct Glyph {
   std::vector<uint8_t> coverage;
 };
 
+struct SizedFace;
+
 struct Face {
   FT_Face face = nullptr;
   // The font file's bytes, mapped: FreeType reads the file that was opened and checked, nothing else.
@@ -55,10 +57,12 @@ struct Face {
   bool symbolCoded = false;  // the face's character map holds those codes instead of Unicode
   int unitsPerEm = 1, winAscent = 1, winDescent = 0;
   std::string file;
-  // The metrics of the last height measured (text is drawn in one size for a while).
+  // The metrics of the last height measured and the size last asked for: text is drawn in one size
+  // of a face for a while, with other faces between.
   bool measured = false;
   int measuredHeight = 0;
   FontMetrics metrics;
+  SizedFace* lastSize = nullptr;
   ~Face() {
     if (face) FT_Done_Face(face);
     if (mapped != MAP_FAILED) munmap(mapped, mappedBytes);
@@ -121,21 +125,23 @@ class FontFaces {
   FT_Library Library() const { return library_; }
 
   Face& FaceNamed(const std::string& name) {
-    if (lastFace_ != nullptr && name == lastName_) return *lastFace_;
+    for (const RecentFace& recent : recentFaces_)
+      if (recent.face != nullptr && recent.name == name) return *recent.face;
     Face& face = FaceFor(name);
-    lastName_ = name;
-    lastFace_ = &face;
+    RecentFace& replaced = recentFaces_[nextRecentFace_];
+    nextRecentFace_ = (nextRecentFace_ + 1) % recentFaces_.size();
+    replaced.name = name;
+    replaced.face = &face;
     return face;
   }
 
   // Glyphs and sizes stay valid until the next call of SizeOf. WidthPpem 0 keeps the face's proportions.
   SizedFace& SizeOf(Face& face, int ppem, int widthPpem) {
     if (glyphBytes >= kMaxGlyphBytes) ClearSizes();
-    if (lastSize_ != nullptr && lastSize_->face == &face && lastSize_->ppem == ppem &&
-        lastSize_->widthPpem == widthPpem)
-      return *lastSize_;
-    lastSize_ = &SizeFor(face, ppem, widthPpem);
-    return *lastSize_;
+    SizedFace* last = face.lastSize;
+    if (last != nullptr && last->ppem == ppem && last->widthPpem == widthPpem) return *last;
+    face.lastSize = &SizeFor(face, ppem, widthPpem);
+    return *face.lastSize;
   }
 
  private:
@@ -147,7 +153,7 @@ class FontFaces {
     if (faces_.size() >= kMaxFaces) {
       ClearSizes();
       faces_.clear();
-      lastFace_ = nullptr;
+      for (RecentFace& recent : recentFaces_) recent.face = nullptr;
     }
     std::unique_ptr<Face> face = OpenFace(name);
     if (!face) face = OpenFace("Courier New");
@@ -181,7 +187,7 @@ class FontFaces {
 
   void ClearSizes() {
     sizes_.clear();
-    lastSize_ = nullptr;
+    for (auto& named : faces_) named.second->lastSize = nullptr;
     glyphBytes = 0;
   }
 
@@ -275,10 +281,13 @@ class FontFaces {
   FcConfig* config_ = nullptr;
   std::map<std::string, std::unique_ptr<Face>> faces_;
   std::map<std::tuple<Face*, int, int>, std::unique_ptr<SizedFace>> sizes_;
-  // The face and the size asked for last: a run of text asks for the same ones again and again.
-  std::string lastName_;
-  Face* lastFace_ = nullptr;
-  SizedFace* lastSize_ = nullptr;
+  // The faces asked for lately by the names they were asked for by: text switches between a few.
+  struct RecentFace {
+    std::string name;
+    Face* face = nullptr;
+  };
+  std::array<RecentFace, 4> recentFaces_;
+  size_t nextRecentFace_ = 0;  // the one to replace next
   std::array<BlendTable, 4> blendTables_;  // text colours in use over backgrounds in use
   size_t nextBlendTable_ = 0;              // the one to make anew next
 };
