@@ -41,8 +41,8 @@ class EllipseRegion {
 };
 
 // Calls Paint(py, first, last) for the outline pixels of each visible row: those of the outer region
-// that are not inside the inner one, clipped to the bitmap. Rows for which Wanted(py, first, last),
-// asked with every visible column the outline could take in any row, is false are passed over.
+// that are not inside the inner one, clipped to the bitmap. Only the rows Wanted(first, last, from, to)
+// gives are visited, asked with the visible rows and every visible column the outline could take.
 template <typename Paint, typename Wanted>
 void ForEachOutlineRun(const Bitmap& target, const EllipseBox& box, int penWidth, Paint paint, Wanted wanted) {
   const double cx = (box.left + static_cast<double>(box.right)) / 2;
@@ -80,8 +80,8 @@ void ForEachOutlineRun(const Bitmap& target, const EllipseBox& box, int penWidth
     holeRow = py;
     return EllipseRegion::Interior(holeRows[0], holeRows[1], holeRows[2]);
   };
-  for (int64_t py = first; py <= last; ++py) {
-    if (!wanted(py, columnsFrom, columnsTo)) continue;
+  const Span rows = wanted(first, last, columnsFrom, columnsTo);
+  for (int64_t py = std::max(first, rows.first), end = std::min(last, rows.last); py <= end; ++py) {
     const Span ring = outer.Row(py);
     if (ring.Empty()) continue;
     const Span hole = holeOf(py);
@@ -96,7 +96,8 @@ void ForEachOutlineRun(const Bitmap& target, const EllipseBox& box, int penWidth
 
 template <typename Paint>
 void ForEachOutlineRun(const Bitmap& target, const EllipseBox& box, int penWidth, Paint paint) {
-  ForEachOutlineRun(target, box, penWidth, paint, [](int64_t, int64_t, int64_t) { return true; });
+  ForEachOutlineRun(target, box, penWidth, paint,
+                    [](int64_t first, int64_t last, int64_t, int64_t) { return Span{first, last}; });
 }
 
 // Directions and their products are exact in Int: 128 bits hold them for any 32-bit coordinates, 64
@@ -117,6 +118,21 @@ Direction<Int> FromCentre(const EllipseBox& box, int64_t px, int64_t py) {
   return {2 * static_cast<Int>(px) + 1 - box.left - box.right, -(2 * static_cast<Int>(py) + 1 - box.top - box.bottom)};
 }
 
+// The rows of First..Last where Holds, for a Holds that is true on all of them, on none, or on a run
+// from one end.
+template <typename Holds>
+Span RunOfRows(int64_t first, int64_t last, Holds holds) {
+  if (first > last) return {};
+  const bool atFirst = holds(first), atLast = holds(last);
+  if (atFirst == atLast) return atFirst ? Span{first, last} : Span{};
+  int64_t in = atFirst ? first : last, out = atFirst ? last : first;  // the run's end lies between
+  while (in - out > 1 || out - in > 1) {
+    const int64_t middle = in + (out - in) / 2;
+    (holds(middle) ? in : out) = middle;
+  }
+  return atFirst ? Span{first, in} : Span{in, last};
+}
+
 template <typename Int>
 class Sector {
  public:
@@ -132,19 +148,26 @@ class Sector {
     beforeEndStep_ = Cross(nextPixel, end_);
   }
 
+  // The rows of First..Last whose pixels From..To may lie in the sector. The sector's tests are linear
+  // along a row, so a test that fails at both ends fails all along; where every pixel must pass it (a
+  // sector under a half turn, or a half turn's one test), such a row holds none. Whether a test holds
+  // at either end is linear in the row too (both ends' values move by the same step from row to row),
+  // so the rows where it does run from one end of First..Last: they are found by bisection.
+  Span RowsThatMayHoldPixels(const EllipseBox& box, int64_t first, int64_t last, int64_t from, int64_t to) const {
+    if (whole_ || turn_ < 0) return {first, last};
+    const Span afterStart = RunOfRows(first, last, [&](int64_t py) {
+      return Cross(start_, FromCentre<Int>(box, from, py)) >= 0 || Cross(start_, FromCentre<Int>(box, to, py)) >= 0;
+    });
+    if (turn_ == 0) return afterStart;
+    const Span beforeEnd = RunOfRows(first, last, [&](int64_t py) {
+      return Cross(FromCentre<Int>(box, from, py), end_) >= 0 || Cross(FromCentre<Int>(box, to, py), end_) >= 0;
+    });
+    return {std::max(afterStart.first, beforeEnd.first), std::min(afterStart.last, beforeEnd.last)};
+  }
+
   // Calls Each(px) for the pixels From..To of row Py whose centres lie in the sector: counter-clockwise
   // from the start ray to the end ray, both included, and the centre itself (where both cross products
   // are 0). Along a row each cross product changes by the same amount from one pixel to the next.
-  // False when no pixel From..To of row Py lies in the sector. The sector's tests are linear along a
-  // row, so a test that fails at both ends fails all along; where every pixel must pass it (a sector
-  // under a half turn, or a half turn's one test), the row holds none.
-  bool MayHoldPixelsOf(const EllipseBox& box, int64_t py, int64_t from, int64_t to) const {
-    if (whole_ || turn_ < 0) return true;
-    const Direction first = FromCentre<Int>(box, from, py), last = FromCentre<Int>(box, to, py);
-    if (Cross(start_, first) < 0 && Cross(start_, last) < 0) return false;
-    return turn_ == 0 || Cross(first, end_) >= 0 || Cross(last, end_) >= 0;
-  }
-
   template <typename Each>
   void ForEachPixel(const EllipseBox& box, int64_t py, int64_t from, int64_t to, Each each) const {
     const Direction first = FromCentre<Int>(box, from, py);
@@ -269,7 +292,9 @@ void RasterArcIn(Bitmap& target, const EllipseBox& box, const OutlinePen& pen, i
           if (!pen.dotted || dots.On(px, py)) pixels.Set(static_cast<int>(px), static_cast<int>(py));
         });
       },
-      [&](int64_t py, int64_t from, int64_t to) { return sector.MayHoldPixelsOf(box, py, from, to); });
+      [&](int64_t first, int64_t last, int64_t from, int64_t to) {
+        return sector.RowsThatMayHoldPixels(box, first, last, from, to);
+      });
 }
 
 }  // namespace
