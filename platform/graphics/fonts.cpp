@@ -13,6 +13,7 @@
 #include <array>
 #include <atomic>
 #include <cctype>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -44,6 +45,11 @@ struct Glyph {
   // The inked box relative to the pen on the baseline (the coverage bitmap's, when it is kept).
   int left = 0, top = 0, width = 0, rows = 0;
   std::vector<uint8_t> coverage;
+  // Each row's inked columns, first..last-1 of the coverage (first = last where a row inks nothing).
+  struct InkedColumns {
+    int first = 0, last = 0;
+  };
+  std::vector<InkedColumns> inked;
 };
 
 struct SizedFace;
@@ -354,6 +360,19 @@ bool LoadGlyph(SizedFace& sized, unsigned char byte) {
   return FT_Load_Glyph(sized.face->face, GlyphIndex(*sized.face, byte), FT_LOAD_DEFAULT) == 0;
 }
 
+std::vector<Glyph::InkedColumns> InkedColumnsOf(const Glyph& glyph) {
+  std::vector<Glyph::InkedColumns> inked(static_cast<size_t>(glyph.rows));
+  for (int row = 0; row < glyph.rows; ++row) {
+    const uint8_t* begin = glyph.coverage.data() + static_cast<size_t>(row) * glyph.width;
+    const uint8_t* end = begin + glyph.width;
+    const uint8_t* first = std::find_if(begin, end, [](uint8_t c) { return c != 0; });
+    const uint8_t* last = std::find_if(std::make_reverse_iterator(end), std::make_reverse_iterator(first),
+                                       [](uint8_t c) { return c != 0; }).base();
+    inked[static_cast<size_t>(row)] = {static_cast<int>(first - begin), static_cast<int>(last - begin)};
+  }
+  return inked;
+}
+
 const Glyph& GlyphOf(SizedFace& sized, unsigned char byte, size_t& cachedBytes) {
   Glyph& glyph = sized.glyphs[byte];
   if (glyph.loaded) return glyph;
@@ -387,6 +406,8 @@ const Glyph& GlyphOf(SizedFace& sized, unsigned char byte, size_t& cachedBytes) 
                                              : bm.buffer + static_cast<ptrdiff_t>(glyph.rows - 1 - row) * -bm.pitch;
     std::copy_n(src, glyph.width, glyph.coverage.begin() + static_cast<size_t>(row) * glyph.width);
   }
+  glyph.inked = InkedColumnsOf(glyph);
+  cachedBytes += glyph.inked.size() * sizeof(Glyph::InkedColumns);
   return glyph;
 }
 
@@ -397,9 +418,12 @@ void BlitCoverage(const Glyph& glyph, int64_t originX, int64_t baseline, const B
   const int64_t y0 = std::max<int64_t>(top, 0), y1 = std::min<int64_t>(top + glyph.rows, target.Height());
   if (x0 >= x1 || y0 >= y1) return;
   for (int64_t y = y0; y < y1; ++y) {
-    const uint8_t* cov = &glyph.coverage[static_cast<size_t>(y - top) * glyph.width + (x0 - left)];
-    Color* row = target.RowToWrite(static_cast<int>(y), static_cast<int>(x1));
-    for (int64_t x = x0; x < x1; ++x, ++cov) {
+    const Glyph::InkedColumns& inked = glyph.inked[static_cast<size_t>(y - top)];
+    const int64_t from = std::max(x0, left + inked.first), to = std::min(x1, left + inked.last);
+    if (from >= to) continue;
+    const uint8_t* cov = &glyph.coverage[static_cast<size_t>(y - top) * glyph.width + (from - left)];
+    Color* row = target.RowToWrite(static_cast<int>(y), static_cast<int>(to));
+    for (int64_t x = from; x < to; ++x, ++cov) {
       const unsigned coverage = *cov;
       if (coverage == 0) continue;
       Color& pixel = row[x];
