@@ -283,18 +283,28 @@ template <typename Int>
 void RasterArcIn(Bitmap& target, const EllipseBox& box, const OutlinePen& pen, int x3, int y3, int x4, int y4) {
   const Direction<Int> start = FromCentre<Int>(box, x3, y3);
   const Sector<Int> sector(start, FromCentre<Int>(box, x4, y4));
-  const DotPattern dots(box, static_cast<double>(start.x), static_cast<double>(start.y));
   RowWriter pixels(target, pen.color);
+  const auto rows = [&](int64_t first, int64_t last, int64_t from, int64_t to) {
+    return sector.RowsThatMayHoldPixels(box, first, last, from, to);
+  };
+  if (!pen.dotted) {
+    ForEachOutlineRun(
+        target, box, pen.width,
+        [&](int64_t py, int64_t from, int64_t to) {
+          sector.ForEachPixel(box, py, from, to, [&](int64_t px) { pixels.Set(static_cast<int>(px), static_cast<int>(py)); });
+        },
+        rows);
+    return;
+  }
+  const DotPattern dots(box, static_cast<double>(start.x), static_cast<double>(start.y));
   ForEachOutlineRun(
       target, box, pen.width,
       [&](int64_t py, int64_t from, int64_t to) {
         sector.ForEachPixel(box, py, from, to, [&](int64_t px) {
-          if (!pen.dotted || dots.On(px, py)) pixels.Set(static_cast<int>(px), static_cast<int>(py));
+          if (dots.On(px, py)) pixels.Set(static_cast<int>(px), static_cast<int>(py));
         });
       },
-      [&](int64_t first, int64_t last, int64_t from, int64_t to) {
-        return sector.RowsThatMayHoldPixels(box, first, last, from, to);
-      });
+      rows);
 }
 
 }  // namespace
