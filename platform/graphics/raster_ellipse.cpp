@@ -82,9 +82,10 @@ void ForEachOutlineRun(const Bitmap& target, const EllipseBox& box, int penWidth
   };
   const Span rows = wanted(first, last, columnsFrom, columnsTo);
   for (int64_t py = std::max(first, rows.first), end = std::min(last, rows.last); py <= end; ++py) {
-    const Span ring = outer.Row(py);
-    if (ring.Empty()) continue;
     const Span hole = holeOf(py);
+    // Without growth the outer region is the inner one, whose row holeOf has just found.
+    const Span ring = grow == 0 ? holeRows[1] : outer.Row(py);
+    if (ring.Empty()) continue;
     if (hole.Empty()) {
       emit(py, ring.first, ring.last);
     } else {
