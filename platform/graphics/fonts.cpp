@@ -13,6 +13,7 @@
 #include <array>
 #include <atomic>
 #include <cctype>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -44,7 +45,14 @@ struct Glyph {
   // The inked box relative to the pen on the baseline (the coverage bitmap's, when it is kept).
   int left = 0, top = 0, width = 0, rows = 0;
   std::vector<uint8_t> coverage;
+  // Each row's inked columns, first..last-1 of the coverage (first = last where a row inks nothing).
+  struct InkedColumns {
+    int first = 0, last = 0;
+  };
+  std::vector<InkedColumns> inked;
 };
+
+struct SizedFace;
 
 struct Face {
   FT_Face face = nullptr;
@@ -55,13 +63,29 @@ struct Face {
   bool symbolCoded = false;  // the face's character map holds those codes instead of Unicode
   int unitsPerEm = 1, winAscent = 1, winDescent = 0;
   std::string file;
-  // The metrics of the last height measured (text is drawn in one size for a while).
+  // The metrics of the last height measured and the size last asked for: text is drawn in one size
+  // of a face for a while, with other faces between.
   bool measured = false;
   int measuredHeight = 0;
   FontMetrics metrics;
+  SizedFace* lastSize = nullptr;
   ~Face() {
     if (face) FT_Done_Face(face);
     if (mapped != MAP_FAILED) munmap(mapped, mappedBytes);
+  }
+};
+
+// Every blend of one colour over one background colour, by coverage: a glyph's pixels mostly fall on
+// its row's background, where a look-up replaces mixing the three channels.
+struct BlendTable {
+  bool filled = false;
+  Color background = 0, color = 0;
+  std::array<Color, 256> mixed{};
+  void Fill(Color under, Color over) {
+    filled = true;
+    background = under;
+    color = over;
+    for (unsigned coverage = 0; coverage < mixed.size(); ++coverage) mixed[coverage] = BlendPixel(under, over, coverage);
   }
 };
 
@@ -94,24 +118,36 @@ class FontFaces {
 
   size_t glyphBytes = 0;  // coverage held by the sizes' glyphs
 
+  // The table of Color over Background, made anew only when neither it nor a few others used lately are.
+  const BlendTable& BlendTableFor(Color background, Color color) {
+    for (const BlendTable& table : blendTables_)
+      if (table.filled && table.background == background && table.color == color) return table;
+    BlendTable& table = blendTables_[nextBlendTable_];
+    nextBlendTable_ = (nextBlendTable_ + 1) % blendTables_.size();
+    table.Fill(background, color);
+    return table;
+  }
+
   FT_Library Library() const { return library_; }
 
   Face& FaceNamed(const std::string& name) {
-    if (lastFace_ != nullptr && name == lastName_) return *lastFace_;
+    for (const RecentFace& recent : recentFaces_)
+      if (recent.face != nullptr && recent.name == name) return *recent.face;
     Face& face = FaceFor(name);
-    lastName_ = name;
-    lastFace_ = &face;
+    RecentFace& replaced = recentFaces_[nextRecentFace_];
+    nextRecentFace_ = (nextRecentFace_ + 1) % recentFaces_.size();
+    replaced.name = name;
+    replaced.face = &face;
     return face;
   }
 
   // Glyphs and sizes stay valid until the next call of SizeOf. WidthPpem 0 keeps the face's proportions.
   SizedFace& SizeOf(Face& face, int ppem, int widthPpem) {
     if (glyphBytes >= kMaxGlyphBytes) ClearSizes();
-    if (lastSize_ != nullptr && lastSize_->face == &face && lastSize_->ppem == ppem &&
-        lastSize_->widthPpem == widthPpem)
-      return *lastSize_;
-    lastSize_ = &SizeFor(face, ppem, widthPpem);
-    return *lastSize_;
+    SizedFace* last = face.lastSize;
+    if (last != nullptr && last->ppem == ppem && last->widthPpem == widthPpem) return *last;
+    face.lastSize = &SizeFor(face, ppem, widthPpem);
+    return *face.lastSize;
   }
 
  private:
@@ -123,7 +159,7 @@ class FontFaces {
     if (faces_.size() >= kMaxFaces) {
       ClearSizes();
       faces_.clear();
-      lastFace_ = nullptr;
+      for (RecentFace& recent : recentFaces_) recent.face = nullptr;
     }
     std::unique_ptr<Face> face = OpenFace(name);
     if (!face) face = OpenFace("Courier New");
@@ -157,7 +193,7 @@ class FontFaces {
 
   void ClearSizes() {
     sizes_.clear();
-    lastSize_ = nullptr;
+    for (auto& named : faces_) named.second->lastSize = nullptr;
     glyphBytes = 0;
   }
 
@@ -251,10 +287,15 @@ class FontFaces {
   FcConfig* config_ = nullptr;
   std::map<std::string, std::unique_ptr<Face>> faces_;
   std::map<std::tuple<Face*, int, int>, std::unique_ptr<SizedFace>> sizes_;
-  // The face and the size asked for last: a run of text asks for the same ones again and again.
-  std::string lastName_;
-  Face* lastFace_ = nullptr;
-  SizedFace* lastSize_ = nullptr;
+  // The faces asked for lately by the names they were asked for by: text switches between a few.
+  struct RecentFace {
+    std::string name;
+    Face* face = nullptr;
+  };
+  std::array<RecentFace, 4> recentFaces_;
+  size_t nextRecentFace_ = 0;  // the one to replace next
+  std::array<BlendTable, 4> blendTables_;  // text colours in use over backgrounds in use
+  size_t nextBlendTable_ = 0;              // the one to make anew next
 };
 
 namespace {
@@ -319,6 +360,19 @@ bool LoadGlyph(SizedFace& sized, unsigned char byte) {
   return FT_Load_Glyph(sized.face->face, GlyphIndex(*sized.face, byte), FT_LOAD_DEFAULT) == 0;
 }
 
+std::vector<Glyph::InkedColumns> InkedColumnsOf(const Glyph& glyph) {
+  std::vector<Glyph::InkedColumns> inked(static_cast<size_t>(glyph.rows));
+  for (int row = 0; row < glyph.rows; ++row) {
+    const uint8_t* begin = glyph.coverage.data() + static_cast<size_t>(row) * glyph.width;
+    const uint8_t* end = begin + glyph.width;
+    const uint8_t* first = std::find_if(begin, end, [](uint8_t c) { return c != 0; });
+    const uint8_t* last = std::find_if(std::make_reverse_iterator(end), std::make_reverse_iterator(first),
+                                       [](uint8_t c) { return c != 0; }).base();
+    inked[static_cast<size_t>(row)] = {static_cast<int>(first - begin), static_cast<int>(last - begin)};
+  }
+  return inked;
+}
+
 const Glyph& GlyphOf(SizedFace& sized, unsigned char byte, size_t& cachedBytes) {
   Glyph& glyph = sized.glyphs[byte];
   if (glyph.loaded) return glyph;
@@ -352,18 +406,29 @@ const Glyph& GlyphOf(SizedFace& sized, unsigned char byte, size_t& cachedBytes) 
                                              : bm.buffer + static_cast<ptrdiff_t>(glyph.rows - 1 - row) * -bm.pitch;
     std::copy_n(src, glyph.width, glyph.coverage.begin() + static_cast<size_t>(row) * glyph.width);
   }
+  glyph.inked = InkedColumnsOf(glyph);
+  cachedBytes += glyph.inked.size() * sizeof(Glyph::InkedColumns);
   return glyph;
 }
 
-void BlitCoverage(const Glyph& glyph, int64_t originX, int64_t baseline, Color color, Bitmap& target) {
+// Blends the glyph in Blend's colour; its pixels on Blend's background are looked up.
+void BlitCoverage(const Glyph& glyph, int64_t originX, int64_t baseline, const BlendTable& blend, Bitmap& target) {
   const int64_t left = originX + glyph.left, top = baseline - glyph.top;
   const int64_t x0 = std::max<int64_t>(left, 0), x1 = std::min<int64_t>(left + glyph.width, target.Width());
   const int64_t y0 = std::max<int64_t>(top, 0), y1 = std::min<int64_t>(top + glyph.rows, target.Height());
   if (x0 >= x1 || y0 >= y1) return;
   for (int64_t y = y0; y < y1; ++y) {
-    const uint8_t* cov = &glyph.coverage[static_cast<size_t>(y - top) * glyph.width + (x0 - left)];
-    Color* row = target.RowToWrite(static_cast<int>(y), static_cast<int>(x1));
-    for (int64_t x = x0; x < x1; ++x, ++cov) row[x] = BlendPixel(row[x], color, *cov);
+    const Glyph::InkedColumns& inked = glyph.inked[static_cast<size_t>(y - top)];
+    const int64_t from = std::max(x0, left + inked.first), to = std::min(x1, left + inked.last);
+    if (from >= to) continue;
+    const uint8_t* cov = &glyph.coverage[static_cast<size_t>(y - top) * glyph.width + (from - left)];
+    Color* row = target.RowToWrite(static_cast<int>(y), static_cast<int>(to));
+    for (int64_t x = from; x < to; ++x, ++cov) {
+      const unsigned coverage = *cov;
+      if (coverage == 0) continue;
+      Color& pixel = row[x];
+      pixel = pixel == blend.background ? blend.mixed[coverage] : BlendPixel(pixel, blend.color, coverage);
+    }
   }
 }
 
@@ -469,12 +534,18 @@ int FontCache::DrawText(const Font& font, int x, int y, const std::string& text,
   const int64_t baseline = static_cast<int64_t>(y) + metrics.ascent;
   int64_t pen = x;
   const Color color = font.color & 0xFFFFFF;
+  const BlendTable* blend = nullptr;  // over the background of the text's baseline, at its first glyph
   for (unsigned char byte : text) {
     const Glyph& glyph = GlyphOf(sized, byte, cache.glyphBytes);
-    if (DrawnFromOutline(sized))
+    if (DrawnFromOutline(sized)) {
       RenderOutline(cache.Library(), sized, byte, pen, baseline, color, target);
-    else if (!glyph.coverage.empty())
-      BlitCoverage(glyph, pen, baseline, color, target);
+    } else if (!glyph.coverage.empty() && target.Height() > 0) {
+      if (!blend) {
+        const int row = static_cast<int>(std::clamp<int64_t>(baseline, 0, target.Height() - 1));
+        blend = &cache.BlendTableFor(target.RowBackground(row), color);
+      }
+      BlitCoverage(glyph, pen, baseline, *blend, target);
+    }
     pen += glyph.advance;
   }
   return orbalin::CheckedI32(pen - x, orbalin::reason::kTextTooWide);

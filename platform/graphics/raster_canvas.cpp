@@ -42,12 +42,14 @@ void RasterCanvas::FillRect(const Rect& r) {
 }
 
 void RasterCanvas::TextOut(int x, int y, const std::string& text) {
-  const int width = Fonts().TextAdvance(font, text);
-  const int nextX = orbalin::CheckedI32(static_cast<long long>(x) + width, orbalin::reason::kTextBeyond32Bits);
+  const auto after = [x](int width) {
+    return orbalin::CheckedI32(static_cast<long long>(x) + width, orbalin::reason::kTextBeyond32Bits);
+  };
+  // The cell is filled before the text is drawn; without a fill the drawing itself gives the width.
   if (brush.style == BrushStyle::Solid)
-    target_.Fill(x, y, nextX, static_cast<long long>(y) + Fonts().MetricsOf(font).CellHeight(), brush.color);
-  Fonts().DrawText(font, x, y, text, target_);
-  MoveTo(nextX, y);
+    target_.Fill(x, y, after(Fonts().TextAdvance(font, text)),
+                 static_cast<long long>(y) + Fonts().MetricsOf(font).CellHeight(), brush.color);
+  MoveTo(after(Fonts().DrawText(font, x, y, text, target_)), y);
 }
 
 int RasterCanvas::TextWidth(const std::string& text) { return Fonts().TextAdvance(font, text); }

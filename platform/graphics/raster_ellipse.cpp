@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
 
 #include "platform/graphics/bitmap.h"
 #include "platform/graphics/raster.h"
@@ -7,8 +8,6 @@
 namespace gfx {
 
 namespace {
-
-using Wide = __int128;
 
 struct Span {
   int64_t first = 1, last = 0;  // empty when first > last
@@ -42,8 +41,8 @@ class EllipseRegion {
 };
 
 // Calls Paint(py, first, last) for the outline pixels of each visible row: those of the outer region
-// that are not inside the inner one, clipped to the bitmap. Rows for which Wanted(py, first, last),
-// asked with every visible column the outline could take in any row, is false are passed over.
+// that are not inside the inner one, clipped to the bitmap. Only the rows Wanted(first, last, from, to)
+// gives are visited, asked with the visible rows and every visible column the outline could take.
 template <typename Paint, typename Wanted>
 void ForEachOutlineRun(const Bitmap& target, const EllipseBox& box, int penWidth, Paint paint, Wanted wanted) {
   const double cx = (box.left + static_cast<double>(box.right)) / 2;
@@ -81,11 +80,12 @@ void ForEachOutlineRun(const Bitmap& target, const EllipseBox& box, int penWidth
     holeRow = py;
     return EllipseRegion::Interior(holeRows[0], holeRows[1], holeRows[2]);
   };
-  for (int64_t py = first; py <= last; ++py) {
-    if (!wanted(py, columnsFrom, columnsTo)) continue;
-    const Span ring = outer.Row(py);
-    if (ring.Empty()) continue;
+  const Span rows = wanted(first, last, columnsFrom, columnsTo);
+  for (int64_t py = std::max(first, rows.first), end = std::min(last, rows.last); py <= end; ++py) {
     const Span hole = holeOf(py);
+    // Without growth the outer region is the inner one, whose row holeOf has just found.
+    const Span ring = grow == 0 ? holeRows[1] : outer.Row(py);
+    if (ring.Empty()) continue;
     if (hole.Empty()) {
       emit(py, ring.first, ring.last);
     } else {
@@ -97,27 +97,51 @@ void ForEachOutlineRun(const Bitmap& target, const EllipseBox& box, int penWidth
 
 template <typename Paint>
 void ForEachOutlineRun(const Bitmap& target, const EllipseBox& box, int penWidth, Paint paint) {
-  ForEachOutlineRun(target, box, penWidth, paint, [](int64_t, int64_t, int64_t) { return true; });
+  ForEachOutlineRun(target, box, penWidth, paint,
+                    [](int64_t first, int64_t last, int64_t, int64_t) { return Span{first, last}; });
 }
 
+// Directions and their products are exact in Int: 128 bits hold them for any 32-bit coordinates, 64
+// bits where every coordinate lies within kNarrowCoordinate of the origin (see RasterArc).
+template <typename Int>
 struct Direction {
-  Wide x, y;  // y upward, so that counter-clockwise on the screen is counter-clockwise here
+  Int x, y;  // y upward, so that counter-clockwise on the screen is counter-clockwise here
 };
 
-Wide Cross(const Direction& a, const Direction& b) { return a.x * b.y - a.y * b.x; }
-Wide Dot(const Direction& a, const Direction& b) { return a.x * b.x + a.y * b.y; }
+template <typename Int>
+Int Cross(const Direction<Int>& a, const Direction<Int>& b) { return a.x * b.y - a.y * b.x; }
+template <typename Int>
+Int Dot(const Direction<Int>& a, const Direction<Int>& b) { return a.x * b.x + a.y * b.y; }
 
 // Directions from the box centre, in half pixels, to the centre of pixel (px, py).
-Direction FromCentre(const EllipseBox& box, int64_t px, int64_t py) {
-  return {2 * static_cast<Wide>(px) + 1 - box.left - box.right, -(2 * static_cast<Wide>(py) + 1 - box.top - box.bottom)};
+template <typename Int>
+Direction<Int> FromCentre(const EllipseBox& box, int64_t px, int64_t py) {
+  return {2 * static_cast<Int>(px) + 1 - box.left - box.right, -(2 * static_cast<Int>(py) + 1 - box.top - box.bottom)};
 }
 
+// The rows of First..Last where Holds, for a Holds that is true on all of them, on none, or on a run
+// from one end.
+template <typename Holds>
+Span RunOfRows(int64_t first, int64_t last, Holds holds) {
+  if (first > last) return {};
+  const bool atFirst = holds(first), atLast = holds(last);
+  if (atFirst == atLast) return atFirst ? Span{first, last} : Span{};
+  int64_t in = atFirst ? first : last, out = atFirst ? last : first;  // the run's end lies between
+  while (in - out > 1 || out - in > 1) {
+    const int64_t middle = in + (out - in) / 2;
+    (holds(middle) ? in : out) = middle;
+  }
+  return atFirst ? Span{first, in} : Span{in, last};
+}
+
+template <typename Int>
 class Sector {
  public:
+  using Direction = gfx::Direction<Int>;
   Sector(Direction start, Direction end) : start_(start), end_(end) {
     if (start_.x == 0 && start_.y == 0) start_ = {1, 0};
     if (end_.x == 0 && end_.y == 0) end_ = {1, 0};
-    const Wide turn = Cross(start_, end_);
+    const Int turn = Cross(start_, end_);
     whole_ = turn == 0 && Dot(start_, end_) > 0;
     turn_ = turn;
     const Direction nextPixel{2, 0};
@@ -125,29 +149,36 @@ class Sector {
     beforeEndStep_ = Cross(nextPixel, end_);
   }
 
+  // The rows of First..Last whose pixels From..To may lie in the sector. The sector's tests are linear
+  // along a row, so a test that fails at both ends fails all along; where every pixel must pass it (a
+  // sector under a half turn, or a half turn's one test), such a row holds none. Whether a test holds
+  // at either end is linear in the row too (both ends' values move by the same step from row to row),
+  // so the rows where it does run from one end of First..Last: they are found by bisection.
+  Span RowsThatMayHoldPixels(const EllipseBox& box, int64_t first, int64_t last, int64_t from, int64_t to) const {
+    if (whole_ || turn_ < 0) return {first, last};
+    const Span afterStart = RunOfRows(first, last, [&](int64_t py) {
+      return Cross(start_, FromCentre<Int>(box, from, py)) >= 0 || Cross(start_, FromCentre<Int>(box, to, py)) >= 0;
+    });
+    if (turn_ == 0) return afterStart;
+    const Span beforeEnd = RunOfRows(first, last, [&](int64_t py) {
+      return Cross(FromCentre<Int>(box, from, py), end_) >= 0 || Cross(FromCentre<Int>(box, to, py), end_) >= 0;
+    });
+    return {std::max(afterStart.first, beforeEnd.first), std::min(afterStart.last, beforeEnd.last)};
+  }
+
   // Calls Each(px) for the pixels From..To of row Py whose centres lie in the sector: counter-clockwise
   // from the start ray to the end ray, both included, and the centre itself (where both cross products
   // are 0). Along a row each cross product changes by the same amount from one pixel to the next.
-  // False when no pixel From..To of row Py lies in the sector. The sector's tests are linear along a
-  // row, so a test that fails at both ends fails all along; where every pixel must pass it (a sector
-  // under a half turn, or a half turn's one test), the row holds none.
-  bool MayHoldPixelsOf(const EllipseBox& box, int64_t py, int64_t from, int64_t to) const {
-    if (whole_ || turn_ < 0) return true;
-    const Direction first = FromCentre(box, from, py), last = FromCentre(box, to, py);
-    if (Cross(start_, first) < 0 && Cross(start_, last) < 0) return false;
-    return turn_ == 0 || Cross(first, end_) >= 0 || Cross(last, end_) >= 0;
-  }
-
   template <typename Each>
   void ForEachPixel(const EllipseBox& box, int64_t py, int64_t from, int64_t to, Each each) const {
-    const Direction first = FromCentre(box, from, py);
-    Wide afterStart = Cross(start_, first), beforeEnd = Cross(first, end_);
+    const Direction first = FromCentre<Int>(box, from, py);
+    Int afterStart = Cross(start_, first), beforeEnd = Cross(first, end_);
     for (int64_t px = from; px <= to; ++px, afterStart += afterStartStep_, beforeEnd += beforeEndStep_)
       if (Contains(afterStart, beforeEnd)) each(px);
   }
 
  private:
-  bool Contains(Wide afterStart, Wide beforeEnd) const {
+  bool Contains(Int afterStart, Int beforeEnd) const {
     if (whole_) return true;
     if (turn_ > 0) return afterStart >= 0 && beforeEnd >= 0;
     if (turn_ < 0) return afterStart >= 0 || beforeEnd >= 0;  // all but what lies clockwise of both rays
@@ -155,8 +186,8 @@ class Sector {
   }
 
   Direction start_, end_;
-  Wide afterStartStep_ = 0, beforeEndStep_ = 0;  // one pixel to the right
-  Wide turn_ = 0;
+  Int afterStartStep_ = 0, beforeEndStep_ = 0;  // one pixel to the right
+  Int turn_ = 0;
   bool whole_ = false;
 };
 
@@ -166,8 +197,8 @@ class Sector {
 // degrees, then leftward to the top, and so on round the ellipse counter-clockwise.
 class DotPattern {
  public:
-  // From the rightmost point, or from where the ray along Start meets the ellipse.
-  DotPattern(const EllipseBox& box, const Direction* start)
+  // From the rightmost point, or from where the ray along (StartX, StartY) meets the ellipse.
+  DotPattern(const EllipseBox& box, double startX = 0, double startY = 0)
       : cx_((box.left + static_cast<double>(box.right)) / 2), cy_((box.top + static_cast<double>(box.bottom)) / 2) {
     const double a = (box.right - box.left) / 2.0, b = (box.bottom - box.top) / 2.0;
     quarter_ = std::sqrt(a * a + b * b);
@@ -175,8 +206,8 @@ class DotPattern {
       turnX_ = a * a / quarter_;
       turnY_ = b * b / quarter_;
     }
-    if (start && a > 0 && b > 0 && (start->x != 0 || start->y != 0)) {
-      const double sx = static_cast<double>(start->x), sy = static_cast<double>(start->y);
+    if (a > 0 && b > 0 && (startX != 0 || startY != 0)) {
+      const double sx = startX, sy = startY;
       const double t = 1 / std::sqrt((sx / a) * (sx / a) + (sy / b) * (sy / b));
       origin_ = Along(t * sx, t * sy);
     }
@@ -225,10 +256,11 @@ void RasterEllipse(Bitmap& target, const EllipseBox& box, const OutlinePen& pen,
     }
   }
   if (pen.dotted) {
-    const DotPattern dots(box, nullptr);
+    const DotPattern dots(box);
+    RowWriter pixels(target, pen.color);
     ForEachOutlineRun(target, box, pen.width, [&](int64_t py, int64_t from, int64_t to) {
       for (int64_t px = from; px <= to; ++px)
-        if (dots.On(px, py)) target.SetPixel(static_cast<int>(px), static_cast<int>(py), pen.color);
+        if (dots.On(px, py)) pixels.Set(static_cast<int>(px), static_cast<int>(py));
     });
     return;
   }
@@ -236,18 +268,53 @@ void RasterEllipse(Bitmap& target, const EllipseBox& box, const OutlinePen& pen,
                     [&](int64_t py, int64_t from, int64_t to) { target.Fill(from, py, to + 1, py + 1, pen.color); });
 }
 
-void RasterArc(Bitmap& target, const EllipseBox& box, const OutlinePen& pen, int x3, int y3, int x4, int y4) {
-  const Direction start = FromCentre(box, x3, y3);
-  const Sector sector(start, FromCentre(box, x4, y4));
-  const DotPattern dots(box, &start);
+namespace {
+
+// Coordinates within this distance of the origin keep every direction below 2^31 half pixels and so
+// every cross product of two within 64 bits (bitmap columns and rows are far smaller).
+constexpr int64_t kNarrowCoordinate = int64_t{1} << 29;
+
+bool Narrow(std::initializer_list<int64_t> coordinates) {
+  for (int64_t c : coordinates)
+    if (c <= -kNarrowCoordinate || c >= kNarrowCoordinate) return false;
+  return true;
+}
+
+template <typename Int>
+void RasterArcIn(Bitmap& target, const EllipseBox& box, const OutlinePen& pen, int x3, int y3, int x4, int y4) {
+  const Direction<Int> start = FromCentre<Int>(box, x3, y3);
+  const Sector<Int> sector(start, FromCentre<Int>(box, x4, y4));
+  RowWriter pixels(target, pen.color);
+  const auto rows = [&](int64_t first, int64_t last, int64_t from, int64_t to) {
+    return sector.RowsThatMayHoldPixels(box, first, last, from, to);
+  };
+  if (!pen.dotted) {
+    ForEachOutlineRun(
+        target, box, pen.width,
+        [&](int64_t py, int64_t from, int64_t to) {
+          sector.ForEachPixel(box, py, from, to, [&](int64_t px) { pixels.Set(static_cast<int>(px), static_cast<int>(py)); });
+        },
+        rows);
+    return;
+  }
+  const DotPattern dots(box, static_cast<double>(start.x), static_cast<double>(start.y));
   ForEachOutlineRun(
       target, box, pen.width,
       [&](int64_t py, int64_t from, int64_t to) {
         sector.ForEachPixel(box, py, from, to, [&](int64_t px) {
-          if (!pen.dotted || dots.On(px, py)) target.SetPixel(static_cast<int>(px), static_cast<int>(py), pen.color);
+          if (dots.On(px, py)) pixels.Set(static_cast<int>(px), static_cast<int>(py));
         });
       },
-      [&](int64_t py, int64_t from, int64_t to) { return sector.MayHoldPixelsOf(box, py, from, to); });
+      rows);
+}
+
+}  // namespace
+
+void RasterArc(Bitmap& target, const EllipseBox& box, const OutlinePen& pen, int x3, int y3, int x4, int y4) {
+  if (Narrow({box.left, box.top, box.right, box.bottom, x3, y3, x4, y4}))
+    RasterArcIn<int64_t>(target, box, pen, x3, y3, x4, y4);
+  else
+    RasterArcIn<__int128>(target, box, pen, x3, y3, x4, y4);
 }
 
 }  // namespace gfx

@@ -133,11 +133,12 @@ void RasterThinLine(Bitmap& target, int64_t x0, int64_t y0, int64_t x1, int64_t 
   const Wide firstNum = 2 * lo * dMinor + dMajor;
   int64_t offset = static_cast<int64_t>(firstNum / (2 * static_cast<Wide>(dMajor)));
   int64_t rest = static_cast<int64_t>(firstNum % (2 * static_cast<Wide>(dMajor)));
+  RowWriter pixels(target, color);
   for (int64_t i = static_cast<int64_t>(lo), last = static_cast<int64_t>(hi); i <= last; ++i) {
     if (!dotted || (i / 3) % 2 == 0) {
       const int64_t major = majorStart + majorDir * i, minor = minorStart + minorDir * offset;
       const int64_t x = xMajor ? major : minor, y = xMajor ? minor : major;
-      target.SetPixel(static_cast<int>(x), static_cast<int>(y), color);
+      pixels.Set(static_cast<int>(x), static_cast<int>(y));
     }
     rest += 2 * dMinor;
     if (rest >= 2 * dMajor) {

@@ -81,6 +81,15 @@ const std::vector<Step>& Steps() {
          c.pen.style = PenStyle::Dot;
          c.LineTo(100, 139);
        }},
+      {"lines and an arc in the background colour, from unstored columns leftward into stored ones", [](Bitmap& b, bool) {
+         Canvas& c = b.GetCanvas();
+         c.pen = Pen{kBack, 1, PenStyle::Solid};
+         c.MoveTo(kWidth - 1, 133);
+         c.LineTo(0, 133);
+         c.MoveTo(kWidth - 1, 139);
+         c.LineTo(0, 130);
+         c.Arc(-20, 40, 160, 138, 150, 80, 0, 80);
+       }},
       {"grow taller with the background", [](Bitmap& b, bool) { UseBrush(b.GetCanvas(), kBack); b.SetSize(kWidth, 210); }},
       {"text in a solid cell across a band edge", [](Bitmap& b, bool) {
          Canvas& c = b.GetCanvas();

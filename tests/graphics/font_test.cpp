@@ -6,6 +6,7 @@
 
 #include "base/abandon.h"
 #include "platform/graphics/bitmap.h"
+#include "platform/graphics/blend.h"
 #include "platform/graphics/fonts.h"
 #include "platform/graphics/recording_canvas.h"
 
@@ -171,6 +172,51 @@ TEST(Fonts, SolidBrushFillsTheCell) {
   EXPECT_EQ(ink.top, 7);
   EXPECT_EQ(ink.right, 24);
   EXPECT_EQ(ink.bottom, 24);
+}
+
+// Each pixel of a glyph is its colour over what lay under the pixel, at the glyph's coverage there:
+// black text on white leaves 255 - coverage in every channel. Drawn over a background of another
+// colour, over a patch of a third colour, and in more colour pairs in turn than one text run uses.
+TEST(Fonts, TextBlendsEachPixelOverWhatLiesUnderIt) {
+  constexpr int kWidth = 70, kHeight = 40, kX = 3, kY = 4;
+  const std::string text = "Wg@%";
+  const Font font = MakeFont("Courier New", 24);
+  Bitmap white(kWidth, kHeight);
+  white.GetCanvas().brush.style = BrushStyle::Clear;
+  white.GetCanvas().font = font;
+  white.GetCanvas().TextOut(kX, kY, text);
+  const auto coverage = [&white](int x, int y) { return 255 - (white.Pixel(x, y) & 0xFF); };
+  int partial = 0;
+  for (int y = 0; y < kHeight; ++y)
+    for (int x = 0; x < kWidth; ++x) partial += coverage(x, y) > 0 && coverage(x, y) < 255;
+  ASSERT_GT(partial, 20);
+
+  struct Case {
+    Color background, patch, color;
+  };
+  const Case cases[] = {{0xFFFFFF, 0x336699, 0x000000}, {0x204060, 0x204060, 0x10E0F0},
+                        {0xFFFFFF, 0xFFFFFF, 0x0000FF}, {0x00FF00, 0xFF00FF, 0x808080},
+                        {0x000000, 0x123456, 0xFFFFFF}, {0xFFFFFF, 0x000000, 0x00A000}};
+  for (int pass = 0; pass < 2; ++pass) {
+    for (const Case& c : cases) {
+      Bitmap b;
+      Canvas& canvas = b.GetCanvas();
+      canvas.brush.color = c.background;
+      b.SetSize(kWidth, kHeight);
+      canvas.brush.color = c.patch;
+      canvas.FillRect({kX + 5, 0, kX + 30, kY + 15});
+      const std::vector<Color> under = b.Pixels();
+      canvas.brush.style = BrushStyle::Clear;
+      canvas.font = font;
+      canvas.font.color = c.color;
+      canvas.TextOut(kX, kY, text);
+      for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x)
+          ASSERT_EQ(b.Pixel(x, y), BlendPixel(under[static_cast<size_t>(y) * kWidth + x], c.color, coverage(x, y)))
+              << std::hex << c.background << " " << c.patch << " " << c.color << std::dec << " at " << x << ","
+              << y;
+    }
+  }
 }
 
 TEST(Fonts, SymbolCodesAndCyrillicLettersDrawInk) {

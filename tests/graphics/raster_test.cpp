@@ -308,6 +308,34 @@ TEST(Arcs, HoldTheOutlinePixelsInTheirSector) {
   EXPECT_GT(outlinesCut, 150);
 }
 
+// Only the directions of the rays count: points on the same rays a billion pixels out give the same
+// arc as points ten pixels out, for solid, dotted and wide pens.
+TEST(Arcs, RaysThroughFarPointsDrawLikeRaysThroughNearOnes) {
+  struct Case {
+    int dx3, dy3, dx4, dy4;  // the rays' directions from the centre, in steps of the scale
+    int penWidth;
+    PenStyle style;
+  };
+  const Case cases[] = {{1, 0, 0, 1, 1, PenStyle::Solid},  {0, -1, 1, 1, 1, PenStyle::Solid},
+                        {-1, 1, 1, 1, 2, PenStyle::Solid}, {1, -2, -2, 1, 1, PenStyle::Dot},
+                        {2, 1, 2, 1, 3, PenStyle::Solid},  {-1, -1, 0, 1, 1, PenStyle::Dot}};
+  constexpr int kNear = 10, kFar = 1000000000;
+  for (const Case& c : cases) {
+    std::vector<std::string> points[2];
+    for (int scale : {kNear, kFar}) {
+      // The box 10..31 has its centre at 20.5: rays from there through 20.5 + scale * (dx, dy), with
+      // the half pixel left out on both sides of the centre, keep the direction (dx, dy).
+      Sheet arc(41, 41);
+      arc.canvas().pen.width = c.penWidth;
+      arc.canvas().pen.style = c.style;
+      arc.canvas().Arc(10, 10, 31, 31, 20 + scale * c.dx3, 20 - scale * c.dy3, 20 + scale * c.dx4, 20 - scale * c.dy4);
+      points[scale == kFar] = arc.Points();
+    }
+    EXPECT_FALSE(points[0].empty());
+    EXPECT_EQ(points[1], points[0]) << c.dx3 << "," << c.dy3 << " " << c.dx4 << "," << c.dy4;
+  }
+}
+
 TEST(Ellipses, DottedOutlinesRunThreeOnThreeOffAlongTheCurve) {
   Sheet solid(80, 40), dotted(80, 40);
   solid.canvas().Ellipse(2, 2, 78, 38);

@@ -9,6 +9,7 @@
 #include "engine/engine.h"
 #include "engine/state/paint_state.h"
 #include "paint_log.h"
+#include "platform/graphics/fonts.h"
 #include "platform/graphics/recording_canvas.h"
 
 namespace orbalin {
@@ -195,6 +196,90 @@ TEST_F(GlyphTest, PlaceholderSignIsAnOutlinedBoxInTheFontColour) {
   EXPECT_EQ(canvas.pen.color, 0xFF0000u);
   EXPECT_EQ(canvas.pen.width, 3);
   EXPECT_EQ(canvas.font.name, "Courier New");
+}
+
+// The size searches stop at the first size past which the text would no longer meet the bound, and
+// say where the ink of the text in the size they leave begins.
+struct SizeSearchCase {
+  const char* name;
+  const char* font;
+  std::string text;
+  int height;  // the font's, given as minus its em
+  int32_t bound;
+};
+
+const SizeSearchCase kSizeSearches[] = {
+    {"integral", gfx::kSignFontName, "\xF2", -40, 23}, {"sum", gfx::kSignFontName, "\xE5", -36, 17},
+    {"product", "Symbol", "\xD5", -30, 11},             {"word", "Courier New", "Wg", -24, 9},
+    {"tall bound", "Courier New", "k", -20, 15},        {"small integral", gfx::kSignFontName, "\xF2", -12, 5},
+};
+
+gfx::Font SearchFont(const SizeSearchCase& c) {
+  gfx::Font font;
+  font.name = c.font;
+  font.height = c.height;
+  return font;
+}
+
+TEST(SizeSearches, FitToHeightLeavesTheLargestEmBelowTheNaturalOneThatFits) {
+  gfx::FontCache fonts;
+  for (const SizeSearchCase& c : kSizeSearches) {
+    gfx::Font font = SearchFont(c);
+    const gfx::Rect natural = fonts.TextInk(font, c.text);
+    const int32_t top = FitToHeight(fonts, font, c.text, c.bound);
+    const gfx::Rect ink = fonts.TextInk(font, c.text);
+    EXPECT_EQ(top, ink.top) << c.name;
+    EXPECT_LE(ink.bottom - ink.top, c.bound) << c.name;
+    if (natural.bottom - natural.top <= c.bound) {
+      EXPECT_EQ(font.height, c.height) << c.name;  // fits as it is
+    } else {
+      EXPECT_GT(font.height, c.height) << c.name;  // scaled down
+    }
+    gfx::Font larger = font;
+    larger.height = font.height - 1;
+    if (larger.height > c.height) {
+      const gfx::Rect largerInk = fonts.TextInk(larger, c.text);
+      EXPECT_GT(largerInk.bottom - largerInk.top, c.bound) << c.name;
+    }
+  }
+}
+
+TEST(SizeSearches, GrowToHeightLeavesTheSmallestEmAboveTheNaturalOneThatIsTallEnough) {
+  gfx::FontCache fonts;
+  for (const SizeSearchCase& c : kSizeSearches) {
+    gfx::Font font = SearchFont(c);
+    const int32_t wanted = 3 * c.bound;
+    const int32_t top = GrowToHeight(fonts, font, c.text, wanted);
+    const gfx::Rect ink = fonts.TextInk(font, c.text);
+    EXPECT_EQ(top, ink.top) << c.name;
+    EXPECT_LT(font.height, c.height) << c.name;  // grown
+    EXPECT_GE(font.height, 2 * c.height) << c.name;  // at most twice the em
+    if (font.height > 2 * c.height) {
+      EXPECT_GE(ink.bottom - ink.top, wanted) << c.name;
+    }
+    gfx::Font smaller = font;
+    smaller.height = font.height + 1;
+    if (smaller.height < c.height) {
+      const gfx::Rect smallerInk = fonts.TextInk(smaller, c.text);
+      EXPECT_LT(smallerInk.bottom - smallerInk.top, wanted) << c.name;
+    }
+  }
+}
+
+TEST(SizeSearches, CondenseToRoomLeavesTheWidestEmThatEndsTheInkWithinTheRoom) {
+  gfx::FontCache fonts;
+  for (const SizeSearchCase& c : kSizeSearches) {
+    gfx::Font font = SearchFont(c);
+    const int32_t em = fonts.MetricsOf(font).ppem;
+    const int32_t room = fonts.TextInk(font, c.text).right * 2 / 3;
+    CondenseToRoom(fonts, font, c.text, room);
+    ASSERT_GT(font.width, 0) << c.name;
+    EXPECT_LT(font.width, em) << c.name;
+    EXPECT_LE(fonts.TextInk(font, c.text).right, room) << c.name;
+    gfx::Font wider = font;
+    wider.width = font.width + 1;
+    if (wider.width < em) EXPECT_GT(fonts.TextInk(wider, c.text).right, room) << c.name;
+  }
 }
 
 }  // namespace
