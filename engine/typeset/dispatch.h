@@ -1,5 +1,6 @@
 #pragma once
 // Token tests shared by the classification of tokens and the handler dispatch table.
+#include <array>
 #include <bitset>
 #include <string>
 #include <unordered_map>
@@ -53,7 +54,9 @@ class TestStarts {
 // without trying them all. A rule whose test has whole-text equality as its only positive part passes
 // no text outside its Is list: a text some Is list names is put to all the rules once, when the shortcut
 // is made, and its answer kept; any other text is put to the remaining rules alone, and to none when
-// TestStarts rules them all out. Once made, a shortcut never changes, so one may serve every engine.
+// TestStarts rules them all out. The answer for every text of one character (most operands and
+// operators) is found so when the shortcut is made, and read from a table of 256. Once made, a
+// shortcut never changes, so one may serve every engine.
 template <typename Rule, typename Answer>
 class RuleShortcut {
  public:
@@ -70,18 +73,25 @@ class RuleShortcut {
       openStarts_.Add(testOf(*rule));
     }
     for (auto& [text, answer] : named_) answer = decide_(all_, text);
+    for (std::size_t byte = 0; byte < oneByte_.size(); ++byte)
+      oneByte_[byte] = Look(std::string(1, static_cast<char>(byte)));
   }
 
   Answer operator()(const std::string& text) const {
+    return text.size() == 1 ? oneByte_[static_cast<unsigned char>(text[0])] : Look(text);
+  }
+
+ private:
+  Answer Look(const std::string& text) const {
     const auto found = named_.find(text);
     if (found == named_.end()) return decide_(openStarts_.MayPass(text) ? open_ : none_, text);
     return found->second;
   }
 
- private:
   Decide decide_;
   std::vector<const Rule*> all_;
   std::unordered_map<std::string, Answer> named_;
+  std::array<Answer, 256> oneByte_{};
   std::vector<const Rule*> open_;
   TestStarts openStarts_;
   std::vector<const Rule*> none_;
