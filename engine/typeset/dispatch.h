@@ -54,9 +54,10 @@ class TestStarts {
 // without trying them all. A rule whose test has whole-text equality as its only positive part passes
 // no text outside its Is list: a text some Is list names is put to all the rules once, when the shortcut
 // is made, and its answer kept; any other text is put to the remaining rules alone, and to none when
-// TestStarts rules them all out. The answer for every text of one character (most operands and
-// operators) is found so when the shortcut is made, and read from a table of 256. Once made, a
-// shortcut never changes, so one may serve every engine.
+// TestStarts rules them all out. The texts the tests look for (the pieces, and both texts of a pair
+// joined, such as the bracket tokens "()" and "[]") are put to all the rules when the shortcut is made
+// too, and so is every text of one character (most operands and operators), whose answers are read
+// from a table of 256. Once made, a shortcut never changes, so one may serve every engine.
 template <typename Rule, typename Answer>
 class RuleShortcut {
  public:
@@ -71,6 +72,11 @@ class RuleShortcut {
       if (testOf(*rule).HoldsForIsTextsOnly()) continue;
       open_.push_back(rule);
       openStarts_.Add(testOf(*rule));
+    }
+    for (const Rule* rule : all_) {
+      const TextTest& test = testOf(*rule);
+      for (const std::string& piece : test.Contains) named_.emplace(piece, Answer{});
+      for (const auto& [first, second] : test.ContainsBoth) named_.emplace(first + second, Answer{});
     }
     for (auto& [text, answer] : named_) answer = decide_(all_, text);
     for (std::size_t byte = 0; byte < oneByte_.size(); ++byte)
