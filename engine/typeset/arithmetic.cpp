@@ -19,6 +19,8 @@ const TagList kAdditive = {"+", "-", "+-", "-+"};
 const TagList kSignedAndAdditive = {"+", "-", "+-", "-+", "+.", "-.", "+-.", "-+."};
 // A quotient or product on the right of an inline division or ratio must keep its parentheses.
 const TagList kSignedAdditiveOrProduct = {"+", "-", "+-", "-+", "+.", "-.", "+-.", "-+.", "*"};
+// A sum's right operand keeps its parentheses only when it is signed with a minus.
+const TagList kMinusSigned = {"-.", "+-.", "-+."};
 
 // The left operand of "mod" and "div" is parenthesised when it is a function-like box of these.
 const char kFunctionWords[] = "sin,cos,tg,ctg,log,sec,cosec,arcsin,arccos,arctg,arcctg,Int,Sum,Pro,Or,And,OR,AND,nrm";
@@ -48,7 +50,7 @@ ParenCase DecideCase(bool both, bool left, bool right) {
 // A plain operand that is one negative number, such as the "-1" an answer of the algebra holds.
 bool IsNegativeNumber(Engine& engine, const Operand& operand) {
   if (!operand.Box.OperatorTag.empty() || operand.Items.size() != 1) return false;
-  const std::string& text = Item(engine, operand.Items.front()).Text.str();
+  const std::string& text = ReadItem(engine, operand.Items.front()).Text.str();
   if (Length(text) < 2 || CharAt(text, 1) != '-') return false;
   bool digit = false;
   for (int i = 2; i <= Length(text); ++i) {
@@ -64,12 +66,11 @@ bool IsNegativeNumber(Engine& engine, const Operand& operand) {
 
 void JoinProductOf(Engine& engine, const Operand& a, const Operand& b, SignItem sign,
                    const TagList& parenthesisedRight) {
-  const std::array<Operand, 2> operands = {a, b};
-  const std::string& tagA = operands[0].Box.OperatorTag;
-  const std::string& tagB = operands[1].Box.OperatorTag;
+  const std::string& tagA = a.Box.OperatorTag;
+  const std::string& tagB = b.Box.OperatorTag;
   const bool left = TagIsOneOf(tagA, kAdditive);
   // A negative factor on the right is bracketed, whether it is a signed expression or a number.
-  const bool right = TagIsOneOf(tagB, parenthesisedRight) || IsNegativeNumber(engine, operands[1]);
+  const bool right = TagIsOneOf(tagB, parenthesisedRight) || IsNegativeNumber(engine, b);
   const ParenCase parens = DecideCase(left && right, left, right);
 
   SideBySide how;
@@ -79,7 +80,7 @@ void JoinProductOf(Engine& engine, const Operand& a, const Operand& b, SignItem 
   how.SignDrop = 1;
   how.ResultTag = "*";
   how.KeepIntegralMetrics = true;
-  JoinSideBySide(engine, operands[0], operands[1], how);
+  JoinSideBySide(engine, a, b, how);
 }
 
 void JoinProduct(Engine& engine, SignItem sign, const TagList& parenthesisedRight) {
@@ -90,7 +91,7 @@ void JoinProduct(Engine& engine, SignItem sign, const TagList& parenthesisedRigh
 // The first box node from Start on, or 0.
 uint16_t NextBoxNode(Engine& engine, int start) {
   for (int index = start; index <= engine.Typesetting.TokenCount; ++index) {
-    if (Node(engine, index).Kind == 'm') return static_cast<uint16_t>(index);
+    if (ReadNode(engine, index).Kind == 'm') return static_cast<uint16_t>(index);
   }
   return 0;
 }
@@ -99,7 +100,7 @@ bool IsFunctionWordTag(const std::string& tag) { return !tag.empty() && Contains
 
 }  // namespace
 
-void TypesetSum(Engine& engine) { JoinWithOperatorItem(engine, {"-.", "+-.", "-+."}, "+"); }
+void TypesetSum(Engine& engine) { JoinWithOperatorItem(engine, kMinusSigned, "+"); }
 
 void TypesetSigns(Engine& engine) { JoinWithOperatorItem(engine, kSignedAndAdditive, OperatorText(engine)); }
 
@@ -137,7 +138,7 @@ void TypesetModDiv(Engine& engine) {
 
 static bool AnyOperatorLeft(Engine& engine) {
   for (int index = 1; index <= engine.Typesetting.TokenCount; ++index) {
-    const char kind = Node(engine, index).Kind;
+    const char kind = ReadNode(engine, index).Kind;
     if (kind != 'm' && kind != '*') return true;
   }
   return false;
@@ -149,8 +150,9 @@ void JoinJuxtaposedBoxes(Engine& engine) {
   const uint16_t first = NextBoxNode(engine, 1);
   if (first == 0) return;
   const uint16_t scanIndex = engine.Typesetting.TokenIndex;
-  // Each join consumes the second box, so this ends after at most TokenCount joins.
-  for (uint16_t second = NextBoxNode(engine, first + 1); second != 0; second = NextBoxNode(engine, first + 1)) {
+  // Each join consumes the second box, so the next one lies beyond it; this ends after at most
+  // TokenCount joins.
+  for (uint16_t second = NextBoxNode(engine, first + 1); second != 0; second = NextBoxNode(engine, second + 1)) {
     // The second box stands in for the operator node: with no sign to draw, the join only consumes it.
     engine.Typesetting.TokenIndex = second;
     engine.Typesetting.OperandA = first;

@@ -73,7 +73,7 @@ void FinishConstruct(Engine& engine, const ResultBox& box, OperatorItem op, std:
   CountNewItems(engine, newItems);
 }
 
-const std::string& OperatorText(Engine& engine) { return Item(engine, engine.Typesetting.TokenIndex).Text.str(); }
+const std::string& OperatorText(Engine& engine) { return ReadItem(engine, engine.Typesetting.TokenIndex).Text.str(); }
 
 int32_t ThirdOfLine(Engine& engine) { return engine.Document.LineUnit / 3; }
 

@@ -1,5 +1,6 @@
 #pragma once
 // Token tests shared by the classification of tokens and the handler dispatch table.
+#include <array>
 #include <bitset>
 #include <string>
 #include <unordered_map>
@@ -53,7 +54,10 @@ class TestStarts {
 // without trying them all. A rule whose test has whole-text equality as its only positive part passes
 // no text outside its Is list: a text some Is list names is put to all the rules once, when the shortcut
 // is made, and its answer kept; any other text is put to the remaining rules alone, and to none when
-// TestStarts rules them all out. Once made, a shortcut never changes, so one may serve every engine.
+// TestStarts rules them all out. The texts the tests look for (the pieces, and both texts of a pair
+// joined, such as the bracket tokens "()" and "[]") are put to all the rules when the shortcut is made
+// too, and so is every text of one character (most operands and operators), whose answers are read
+// from a table of 256. Once made, a shortcut never changes, so one may serve every engine.
 template <typename Rule, typename Answer>
 class RuleShortcut {
  public:
@@ -69,19 +73,31 @@ class RuleShortcut {
       open_.push_back(rule);
       openStarts_.Add(testOf(*rule));
     }
+    for (const Rule* rule : all_) {
+      const TextTest& test = testOf(*rule);
+      for (const std::string& piece : test.Contains) named_.emplace(piece, Answer{});
+      for (const auto& [first, second] : test.ContainsBoth) named_.emplace(first + second, Answer{});
+    }
     for (auto& [text, answer] : named_) answer = decide_(all_, text);
+    for (std::size_t byte = 0; byte < oneByte_.size(); ++byte)
+      oneByte_[byte] = Look(std::string(1, static_cast<char>(byte)));
   }
 
   Answer operator()(const std::string& text) const {
+    return text.size() == 1 ? oneByte_[static_cast<unsigned char>(text[0])] : Look(text);
+  }
+
+ private:
+  Answer Look(const std::string& text) const {
     const auto found = named_.find(text);
     if (found == named_.end()) return decide_(openStarts_.MayPass(text) ? open_ : none_, text);
     return found->second;
   }
 
- private:
   Decide decide_;
   std::vector<const Rule*> all_;
   std::unordered_map<std::string, Answer> named_;
+  std::array<Answer, 256> oneByte_{};
   std::vector<const Rule*> open_;
   TestStarts openStarts_;
   std::vector<const Rule*> none_;

@@ -135,9 +135,6 @@ void TypesetPower(Engine& engine) {
   const PowerParts parts{operands[0], operands[1], operands[0].Box, operands[1].Box};
   const FormulaNode& a = parts.A;
   const FormulaNode& b = parts.B;
-  const int bracket = Pos("()", a.OperatorTag);
-  const std::string namePart = bracket > 0 ? Copy(a.OperatorTag, 1, bracket - 1) : a.OperatorTag.str();
-  const uint16_t nameWidth = BoxSize(MeasureText(engine, namePart) + 1);
   const long long rise = a.Height > 2 * engine.Document.LineUnit ? engine.Document.LineUnit : ThirdOfLine(engine);
 
   const PowerBase kind = ClassifyBase(a.OperatorTag);
@@ -146,9 +143,12 @@ void TypesetPower(Engine& engine) {
     case PowerBase::Bracketed:
       box = RaiseOverBracketedBase(engine, parts, rise);
       break;
-    case PowerBase::Function:
-      box = RaiseOverFunction(engine, parts, namePart, nameWidth);
+    case PowerBase::Function: {
+      const int bracket = Pos("()", a.OperatorTag);
+      const std::string namePart = bracket > 0 ? Copy(a.OperatorTag, 1, bracket - 1) : a.OperatorTag.str();
+      box = RaiseOverFunction(engine, parts, namePart, BoxSize(MeasureText(engine, namePart) + 1));
       break;
+    }
     case PowerBase::Logarithm:
       box = RaiseOverLogarithm(engine, parts);
       break;

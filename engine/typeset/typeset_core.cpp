@@ -28,7 +28,7 @@ Operand Describe(Engine& engine, uint16_t node) {
     operand.Box = EmptyBox(engine);
     return operand;
   }
-  operand.Box = Node(engine, node);
+  operand.Box = ReadNode(engine, node);
   engine.Typesetting.Index.OwnedItems(engine.Typesetting, node, operand.Items);
   return operand;
 }
@@ -71,18 +71,6 @@ LayoutItem& UnreportedItem(Engine& engine, int k) {
 }
 
 }  // namespace
-
-FormulaNode& Node(Engine& engine, int index) {
-  FormulaNode& node = engine.Typesetting.FormulaNodes.At(engine.Typesetting.FormulaSlot, index);
-  engine.Typesetting.Index.TouchNode(index);
-  return node;
-}
-
-LayoutItem& Item(Engine& engine, int index) {
-  LayoutItem& item = engine.Typesetting.LayoutItems.At(engine.Typesetting.FormulaSlot, index);
-  engine.Typesetting.Index.TouchItem(index);
-  return item;
-}
 
 Operand DescribeOperand(Engine& engine, uint16_t node) { return Describe(engine, node); }
 
@@ -152,7 +140,7 @@ void CountNewItems(Engine& engine, int n) {
 uint16_t ApplicationNameItem(Engine& engine, const Operand& operand, const std::string& name) {
   uint16_t found = 0;
   for (uint16_t k : operand.Items) {
-    if (Item(engine, k).Text == name) found = std::max(found, k);
+    if (ReadItem(engine, k).Text == name) found = std::max(found, k);
   }
   return found;
 }
@@ -168,6 +156,10 @@ BracketSpan BracketBeside(Engine& engine, const std::string& text, const Formula
 
 bool TagIsOneOf(const std::string& text, const std::vector<std::string>& list) {
   return std::find(list.begin(), list.end(), text) != list.end();
+}
+
+bool TagIsOneOf(const std::string& text, std::initializer_list<std::string_view> list) {
+  return std::find(list.begin(), list.end(), std::string_view(text)) != list.end();
 }
 
 std::string MetricField(long long value) {

@@ -4,7 +4,9 @@
 // Typesetting (engine/state/typeset_state.h).
 #include <array>
 #include <cstdint>
+#include <initializer_list>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "base/text.h"
@@ -13,9 +15,26 @@
 
 namespace orbalin {
 
-// Node I and item I of row FormulaSlot; an index outside 1..1255 abandons the render.
-FormulaNode& Node(Engine& engine, int index);
-LayoutItem& Item(Engine& engine, int index);
+// Node I and item I of row FormulaSlot; an index outside 1..1255 abandons the render. Defined here, as
+// every handler asks for records many times over.
+inline FormulaNode& Node(Engine& engine, int index) {
+  FormulaNode& node = engine.Typesetting.FormulaNodes.At(engine.Typesetting.FormulaSlot, index);
+  engine.Typesetting.Index.TouchNode(index);
+  return node;
+}
+inline LayoutItem& Item(Engine& engine, int index) {
+  LayoutItem& item = engine.Typesetting.LayoutItems.At(engine.Typesetting.FormulaSlot, index);
+  engine.Typesetting.Index.TouchItem(index);
+  return item;
+}
+// The same records to read a field of, without a reference kept: nothing needs telling the index, as
+// nothing is written through them.
+inline const FormulaNode& ReadNode(const Engine& engine, int index) {
+  return engine.Typesetting.FormulaNodes.At(engine.Typesetting.FormulaSlot, index);
+}
+inline const LayoutItem& ReadItem(const Engine& engine, int index) {
+  return engine.Typesetting.LayoutItems.At(engine.Typesetting.FormulaSlot, index);
+}
 
 // An operand as the search found it, before anything was merged. A missing operand (only possible in
 // text that is not a well-formed postfix string) has Node 0: an empty box one line high, no items.
@@ -62,6 +81,7 @@ uint16_t ApplicationNameItem(Engine& engine, const Operand& operand, const std::
 
 // Whole-text membership test of a tag list.
 bool TagIsOneOf(const std::string& text, const std::vector<std::string>& list);
+bool TagIsOneOf(const std::string& text, std::initializer_list<std::string_view> list);
 
 // Where a bracket item beside an operand stands, the operand's box top being at Top in the new box.
 // A bracket that the painter writes as a character while it is at most two lines high ("(", "[", "{",

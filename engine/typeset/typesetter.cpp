@@ -48,37 +48,46 @@ const std::vector<ClassRule>& ClassRules() {
   return rules;
 }
 
+// An empty item the layout may break at: what each token's item starts from.
+LayoutItem BreakableItem() {
+  LayoutItem item;
+  item.Breakable = "y";
+  return item;
+}
+
 void StartNode(Engine& engine, const std::string& token) {
   Require(engine.Typesetting.TokenIndex < kRunCapacity, reason::kTooManyFormulaParts);
   engine.Typesetting.TokenIndex = static_cast<uint16_t>(engine.Typesetting.TokenIndex + 1);
   const uint16_t width =
       CheckedU16(static_cast<long long>(Length(token)) * engine.Document.CharUnit, reason::kFormulaTokenTooLong);
 
-  FormulaNode& node = Node(engine, engine.Typesetting.TokenIndex);
+  // The index was forgotten as the formula began and is rebuilt from these records: nothing to tell it.
+  TypesetState& ts = engine.Typesetting;
+  FormulaNode& node = ts.FormulaNodes.At(ts.FormulaSlot, ts.TokenIndex);
   node = FormulaNode();
   node.Kind = ClassifyToken(token);
   node.Height = engine.Document.LineUnit;
   node.Width = width;
 
-  LayoutItem& item = Item(engine, engine.Typesetting.TokenIndex);
-  item = LayoutItem();
+  static const LayoutItem kBreakableItem = BreakableItem();
+  LayoutItem& item = ts.LayoutItems.At(ts.FormulaSlot, ts.TokenIndex);
+  item = kBreakableItem;
   item.Text = token;
   item.Height = engine.Document.LineUnit;
   item.Width = width;
   item.Owner = engine.Typesetting.TokenIndex;
-  item.Breakable = "y";
 }
 
 // A one-token formula is drawn as its text in one item, whatever the token is.
 bool ApplySingleTokenRule(Engine& engine) {
-  if (engine.Typesetting.TokenCount != 1 || Node(engine, 1).Kind == '*') return false;
+  if (engine.Typesetting.TokenCount != 1 || ReadNode(engine, 1).Kind == '*') return false;
   engine.Typesetting.OperandA = 1;
   LayoutItem& item = Item(engine, 1);
   item.Owner = 1;
   item.X = 0;
   item.Y = 0;
   item.Height = engine.Document.LineUnit;
-  item.Width = Node(engine, 1).Width;
+  item.Width = ReadNode(engine, 1).Width;
   engine.Typesetting.ItemCount = 1;
   Node(engine, 1).Kind = '*';
   return true;
@@ -98,7 +107,7 @@ void ReduceFormula(Engine& engine) {
   ts.TokenIndex = 1;
   int rounds = 0;
   for (;;) {
-    while (ts.TokenIndex <= ts.TokenCount && IsBox(Node(engine, ts.TokenIndex).Kind)) {
+    while (ts.TokenIndex <= ts.TokenCount && IsBox(ReadNode(engine, ts.TokenIndex).Kind)) {
       ts.TokenIndex = static_cast<uint16_t>(ts.TokenIndex + 1);
       rounds = 0;
     }
@@ -107,7 +116,7 @@ void ReduceFormula(Engine& engine) {
       return;
     }
     if (ApplySingleTokenRule(engine)) continue;
-    const DispatchRow* row = FindHandlerRow(Node(engine, ts.TokenIndex).Kind, Item(engine, ts.TokenIndex).Text);
+    const DispatchRow* row = FindHandlerRow(ReadNode(engine, ts.TokenIndex).Kind, ReadItem(engine, ts.TokenIndex).Text);
     if (row == nullptr || row->Run == nullptr) {
       ts.TokenIndex = static_cast<uint16_t>(ts.TokenIndex + 1);
       rounds = 0;
@@ -145,19 +154,21 @@ char ClassifyToken(const std::string& token) {
 }
 
 void TokenizeFormula(Engine& engine, const std::string& data) {
-  const std::string text = ReplaceEvery(data, " ", "");
   engine.Typesetting.Index.Forget();
   engine.Typesetting.TokenIndex = 0;
-  // The text may lack its final comma (a "__" run passes raw text): the rest is the last token.
-  // Tokens are taken from a moving start rather than cut off the front, so a long text costs one pass.
-  int start = 1;
-  while (start <= Length(text)) {
-    const int comma = PosFrom(",", text, start);
-    const int end = comma == 0 ? Length(text) + 1 : comma;
-    const std::string token = Copy(text, start, end - start);
-    start = end + 1;
-    if (!token.empty()) StartNode(engine, token);
+  // Tokens are the texts between commas, blanks left out; the text may lack its final comma (a "__"
+  // run passes raw text): the rest is the last token. One pass over the text, each token gathered in
+  // one buffer.
+  std::string token;
+  for (const char c : data) {
+    if (c == ',') {
+      if (!token.empty()) StartNode(engine, token);
+      token.clear();
+    } else if (c != ' ') {
+      token += c;
+    }
   }
+  if (!token.empty()) StartNode(engine, token);
   engine.Typesetting.TokenCount = engine.Typesetting.TokenIndex;
   engine.Typesetting.ItemCount = engine.Typesetting.TokenIndex;
 }

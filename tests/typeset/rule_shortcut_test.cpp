@@ -44,6 +44,7 @@ TEST(RuleShortcut, HandlerRowIsTheTablesFirstMatchForAnyText) {
     texts.push_back("x" + piece);
     texts.push_back(piece + "()");
   }
+  for (int byte = 0; byte < 256; ++byte) texts.push_back(std::string(1, static_cast<char>(byte)));
   std::mt19937 random(5);
   for (int i = 0; i < 3000; ++i) {
     texts.push_back(pieces[random() % pieces.size()] + pieces[random() % pieces.size()]);
