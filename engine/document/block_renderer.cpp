@@ -115,6 +115,17 @@ std::vector<TextPiece> CollectTextPieces(Engine& engine, const std::string& line
   return pieces;
 }
 
+// How far right the pieces reach in the text font, measured before the runs are painted (whose fonts
+// the canvas keeps): where the painting will draw them as far as the strip's room is concerned.
+int64_t PiecesRightBeforePainting(Engine& engine, gfx::Canvas& canvas, const std::vector<TextPiece>& pieces) {
+  const gfx::Font runFont = canvas.font;
+  UseTextFont(engine, canvas);
+  int64_t right = 0;
+  for (const TextPiece& piece : pieces) right = std::max<int64_t>(right, piece.x + canvas.TextWidth(piece.text));
+  canvas.font = runFont;
+  return right;
+}
+
 // Every run of the line, so that an over-wide line breaks at the operators of any of its formulas.
 void SaveBreakRuns(Engine& engine) {
   engine.Document.LineBreakRuns.clear();
@@ -160,6 +171,9 @@ int64_t DrawRunsAndPieces(Engine& engine, uint16_t lineNumber, const std::string
   EnsureStripSize(engine, right, lineBottom);
   engine.Document.ContentWidth =
       CheckedI32(std::max<int64_t>(engine.Document.ContentWidth, right), reason::kDrawingBeyond32Bits);
+  const std::vector<TextPiece> pieces = CollectTextPieces(engine, line, boxes);
+  ReserveStripRows(engine, engine.Document.PenY, lineBottom,
+                   std::max(right, PiecesRightBeforePainting(engine, canvas, pieces)));
 
   for (int k = 1; k <= engine.Document.RunCount; ++k) {
     engine.Typesetting.FormulaSlot = static_cast<uint16_t>(k);
@@ -170,7 +184,6 @@ int64_t DrawRunsAndPieces(Engine& engine, uint16_t lineNumber, const std::string
 
   // The pieces are text, whatever font the last run's painting left on the canvas.
   UseTextFont(engine, canvas);
-  std::vector<TextPiece> pieces = CollectTextPieces(engine, line, boxes);
   int64_t textRight = 0, textBottom = lineBottom;
   for (const TextPiece& piece : pieces) {
     textRight = std::max<int64_t>(textRight, piece.x + canvas.TextWidth(piece.text));
@@ -193,6 +206,7 @@ int64_t DrawPlainLine(Engine& engine, const std::string& line, gfx::Canvas& canv
       std::max<int64_t>(static_cast<int64_t>(engine.Document.MainLineTop) + canvas.TextHeight(line),
                         static_cast<int64_t>(engine.Document.MainLineTop) + 2 * engine.Document.LineUnit);
   EnsureStripSize(engine, right, bottom);
+  ReserveStripRows(engine, engine.Document.MainLineTop, bottom, right);
   DrawText(engine, canvas, 0, engine.Document.MainLineTop, line);
   WidenContent(engine, right, bottom, reason::kDrawingBeyond32Bits);
   return 0;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <iterator>
+#include <string_view>
 
 #include "base/abandon.h"
 #include "base/abandon_reasons.h"
@@ -19,6 +20,8 @@ namespace orbalin {
 namespace {
 
 constexpr int64_t kDefaultIndent = 50;  // x of continuation pieces when no "=" gives a better one
+// What an entry of DocLines beyond the document's last line holds.
+constexpr std::string_view kUnusedDocLine = " ";
 constexpr gfx::Color kStripPenColor = 0xFF0000;
 const char* const kBreakOperators[] = {"+", "-", "*.", "=", "&", "|", "&S", "|S", "+Mod", "*Mod"};
 // A break item once a line was broken after it: no break operator, so it is not chosen again.
@@ -115,7 +118,10 @@ void PrepareStrip(Engine& engine, gfx::Canvas& canvas) {
   canvas.pen.color = kStripPenColor;
   canvas.pen.width = 1;
   canvas.pen.style = gfx::PenStyle::Solid;
-  for (int i = 1; i <= kMaxDocLines; ++i) engine.Document.DocLines[i] = " ";
+  for (int i = 1; i <= kMaxDocLines; ++i) {
+    std::string& line = engine.Document.DocLines[i];
+    if (line != kUnusedDocLine) line = kUnusedDocLine;  // most are unused already, by the render before
+  }
   engine.Document.PenY = 0;
   canvas.brush.color = engine.Painting.BackColor;
   canvas.brush.style = gfx::BrushStyle::Solid;

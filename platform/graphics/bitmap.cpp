@@ -39,9 +39,17 @@ void GiveBack(PixelPool* own, std::vector<Color>&& pixels) {
   }
 }
 
+// A buffer of at least Count pixels (at most twice as many) whose values are left to the caller. It
+// keeps the size it had in the pool, so that it goes back there as large as it came.
+std::vector<Color> PixelsAtLeast(PixelPool* own, size_t count) {
+  std::vector<Color> pixels = (own != nullptr ? *own : SharedPool()).Take(count);
+  if (pixels.size() < count) pixels.resize(count);
+  return pixels;
+}
+
 // A buffer of exactly Count pixels whose values are left to the caller.
 std::vector<Color> PixelsOfSize(PixelPool* own, size_t count) {
-  std::vector<Color> pixels = (own != nullptr ? *own : SharedPool()).Take(count);
+  std::vector<Color> pixels = PixelsAtLeast(own, count);
   pixels.resize(count);
   return pixels;
 }
@@ -185,10 +193,31 @@ int Bitmap::RowsOf(size_t index) const {
   return flat_ ? height_ : std::min(kBandRows, height_ - FirstRow(index));
 }
 
+void Bitmap::ReserveColumns(int64_t top, int64_t bottom, int64_t right) {
+  top = std::max<int64_t>(top, 0);
+  bottom = std::min<int64_t>(bottom, height_);
+  right = std::min<int64_t>(right, width_);
+  if (flat_ || top >= bottom || right <= 0) return;
+  // The lines of a document mostly reach alike far: a band takes room for the widest reservation so
+  // far, so that one shared by two lines is not copied when the second goes further than the first.
+  // It takes at most twice its own need, as growing by doubling would.
+  const int columns = ColumnsToHold(static_cast<int>(right));
+  const int room = std::max(columns, std::min(widestReservation_, 2 * columns));
+  widestReservation_ = std::max(widestReservation_, columns);
+  for (size_t index = BandIndex(static_cast<int>(top)); index <= BandIndex(static_cast<int>(bottom - 1)); ++index) {
+    Band& band = bands_[index];
+    if (band.stride < columns) Reallocate(band, index, room);
+  }
+}
+
+int Bitmap::ColumnsToHold(int right) const {
+  return static_cast<int>(std::min<int64_t>(
+      width_, (static_cast<int64_t>(right) + kStoredColumnStep - 1) / kStoredColumnStep * kStoredColumnStep));
+}
+
 void Bitmap::Store(Band& band, size_t index, int right) {
   if (right <= band.stored) return;
-  const int step = static_cast<int>(std::min<int64_t>(width_, (static_cast<int64_t>(right) + kStoredColumnStep - 1) /
-                                                                  kStoredColumnStep * kStoredColumnStep));
+  const int step = ColumnsToHold(right);
   if (step > band.stride) Reallocate(band, index, std::max(step, 2 * band.stride));
   const int first = FirstRow(index), rows = RowsOf(index);
   for (int r = 0; r < rows; ++r) {
@@ -201,7 +230,7 @@ void Bitmap::Store(Band& band, size_t index, int right) {
 void Bitmap::Reallocate(Band& band, size_t index, int stride) {
   stride = std::min(stride, width_);
   const int rows = RowsOf(index);
-  std::vector<Color> next = PixelsOfSize(pool_, static_cast<size_t>(rows) * stride);
+  std::vector<Color> next = PixelsAtLeast(pool_, static_cast<size_t>(rows) * stride);
   for (int r = 0, kept = std::min(rows, band.rows); r < kept; ++r)
     std::copy_n(band.pixels.data() + static_cast<size_t>(r) * band.stride, band.stored,
                 next.data() + static_cast<size_t>(r) * stride);

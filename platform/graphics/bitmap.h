@@ -5,7 +5,8 @@
 // A bitmap costs what is drawn on it. Its rows are kept in bands of kBandRows rows; each band stores
 // its rows only from column 0 up to the rightmost column written so far (rounded up), and every pixel
 // right of that holds its row's background colour without being stored. A band takes memory when
-// something is first written to it; growing the bitmap adds bands and copies nothing. A fill that
+// something is first written to it; growing the bitmap adds bands and copies nothing, and a writer that
+// knows how far right it will go reserves that room ahead (ReserveColumns). A fill that
 // reaches the right edge becomes the background of its rows, and a fill with the background of its
 // rows stores nothing. Reading never stores. Pixels(), the raw access, stores every pixel
 // once and for all, so that what a caller reads and writes through it is the whole picture.
@@ -79,6 +80,10 @@ class Bitmap {
   void Fill(int64_t left, int64_t top, int64_t right, int64_t bottom, Color color);
   // Row Y (within the bitmap) with columns 0..Right-1 (Right within the width) stored, to be written.
   Color* RowToWrite(int y, int right);
+  // Rows Top..Bottom-1 are about to be written up to column Right (both clipped to the bitmap): their
+  // bands make room for that many columns at once, so that they are not copied as the writing widens.
+  // Stores nothing and changes no pixel.
+  void ReserveColumns(int64_t top, int64_t bottom, int64_t right);
   // Row Y (within the bitmap) as it is stored: columns 0..StoredWidth(Y)-1 at StoredRow(Y), every
   // column right of them RowBackground(Y).
   const Color* StoredRow(int y) const;
@@ -99,6 +104,8 @@ class Bitmap {
     return static_cast<size_t>(y - FirstRow(BandIndex(y))) * static_cast<size_t>(BandOf(y).stride);
   }
   int RowsOf(size_t index) const;  // the band's rows within the bitmap
+  // Right (within the width) rounded up to the columns a band stores or makes room for.
+  int ColumnsToHold(int right) const;
   // Stores columns up to Right (rounded up) of the band's rows, each with its row's background.
   void Store(Band& band, size_t index, int right);
   // New storage for the band's rows within the bitmap, Stride pixels apart, with what it stored.
@@ -116,6 +123,7 @@ class Bitmap {
   mutable bool flat_ = false;
   mutable std::vector<Band> bands_;
   std::vector<Color> backgrounds_;  // of each row
+  int widestReservation_ = 0;  // the most columns ReserveColumns was asked for
   std::unique_ptr<Canvas> canvas_;
 };
 

@@ -312,6 +312,47 @@ TEST(Bands, OnlyTheBandsDrawnOnAreStored) {
   }
 }
 
+// Rows reserved ahead for the columns they will be written to widen in place as the writing goes right:
+// their storage stays where it is (nothing is copied), the reservation itself stores nothing, and the
+// bitmap reads as one drawn on without it.
+TEST(Bands, RowsReservedAheadWidenInPlace) {
+  struct Case {
+    const char* name;
+    int64_t top, bottom, right;  // the reservation
+    int drawTop, drawBottom;     // the rows then drawn on, ever further right
+  };
+  const Case cases[] = {
+      {"rows of one band", 10, 30, 700, 10, 30},
+      {"rows across a band edge", 50, 90, 300, 50, 90},
+      {"more than the bitmap", -40, 5000, 1 << 30, 0, 400},
+  };
+  constexpr int kRights[] = {10, 70, 150, 290};
+  for (const Case& c : cases) {
+    Bitmap reserved(800, 400), plain(800, 400);
+    reserved.ReserveColumns(c.top, c.bottom, c.right);
+    for (int y = 0; y < reserved.Height(); ++y) ASSERT_EQ(reserved.StoredWidth(y), 0) << c.name << ", row " << y;
+    std::vector<const Color*> firstStorage;
+    for (int right : kRights) {
+      for (Bitmap* b : {&reserved, &plain}) {
+        b->GetCanvas().pen.color = kInk;
+        for (int y = c.drawTop; y < c.drawBottom; y += 7) {
+          b->GetCanvas().MoveTo(right / 2, y);
+          b->GetCanvas().LineTo(right, y);
+        }
+      }
+      for (int y = c.drawTop; y < c.drawBottom; ++y) {
+        if (firstStorage.size() < static_cast<size_t>(c.drawBottom - c.drawTop)) {
+          firstStorage.push_back(reserved.StoredRow(y));
+        } else {
+          ASSERT_EQ(reserved.StoredRow(y), firstStorage[static_cast<size_t>(y - c.drawTop)])
+              << c.name << ", row " << y << " drawn to " << right;
+        }
+      }
+    }
+    EXPECT_EQ(reserved.Pixels(), plain.Pixels()) << c.name;
+  }
+}
+
 // A band of a bitmap only a few rows high holds only those rows, even when the bitmap is as wide as
 // the whole pixel budget, and keeps its pixels when the bitmap grows taller.
 TEST(Bands, AShortBitmapAsWideAsTheBudgetStoresOnlyWhatIsDrawn) {
