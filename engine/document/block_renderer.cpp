@@ -132,6 +132,7 @@ void SaveBreakRuns(Engine& engine) {
   for (int k = 1; k <= engine.Document.RunCount; ++k) {
     BreakRun run;
     run.X = engine.Document.RunX[k];
+    run.Items.reserve(engine.Document.RunItemCount[k]);
     for (int i = 1; i <= engine.Document.RunItemCount[k]; ++i) {
       const LayoutItem& item = engine.Typesetting.LayoutItems.At(k, i);
       run.Items.push_back({item.Text, item.X, item.Width, item.Reduced, item.Breakable != "n",
@@ -306,7 +307,8 @@ void RenderDocumentBlocks(Engine& engine, uint16_t firstLine, uint16_t lastLine)
     StripBand band;
     band.Top = engine.Document.PenY;
     const BlockWidth blockWidth(engine.Document);
-    if (RenderBlock(engine, l)) band.Runs = engine.Document.LineBreakRuns;
+    if (RenderBlock(engine, l) && engine.Document.ContentWidth > engine.Document.BreakWidth)
+      band.Runs = engine.Document.LineBreakRuns;
     band.Width = engine.Document.ContentWidth;
     engine.Document.StripBands.push_back(std::move(band));
   }

@@ -265,6 +265,9 @@ namespace {
 // The items of a line's runs, run after run, at their x on the strip.
 std::vector<BreakItem> ItemsOnTheStrip(const std::vector<BreakRun>& runs) {
   std::vector<BreakItem> items;
+  std::size_t count = 0;
+  for (const BreakRun& run : runs) count += run.Items.size();
+  items.reserve(count);
   for (const BreakRun& run : runs) {
     for (BreakItem item : run.Items) {
       item.X = CheckedI32(static_cast<int64_t>(item.X) + run.X, reason::kFormulaBeyond32Bits);
@@ -330,15 +333,17 @@ void LayoutDocument(Engine& engine, const std::string& document) {
     SetStripSize(engine, *engine.Painting.OffscreenBitmap, engine.Document.ContentWidth, engine.Document.ContentHeight);
 
   const bool noBreak = Contains(engine.Document.PostfixFormula, "\\Nfr");
-  std::vector<BreakItem> items = ItemsOnTheStrip(engine.Document.LineBreakRuns);
   // A document of one block (what the editor renders) is broken as one formula line, over the whole
   // strip; in a longer one each over-wide formula line is broken within its own band.
-  const StripLayout layout =
-      engine.Document.StripBands.size() <= 1
-          ? PlanStripPieces(engine.Document.ContentWidth, engine.Document.ContentHeight, engine.Document.BreakWidth,
-                            engine.Document.CharUnit, noBreak, items)
-          : PlanBandPieces(engine.Document.ContentWidth, engine.Document.ContentHeight, engine.Document.BreakWidth,
-                           engine.Document.CharUnit, noBreak, engine.Document.StripBands);
+  StripLayout layout;
+  if (engine.Document.StripBands.size() <= 1) {
+    std::vector<BreakItem> items = ItemsOnTheStrip(engine.Document.LineBreakRuns);
+    layout = PlanStripPieces(engine.Document.ContentWidth, engine.Document.ContentHeight, engine.Document.BreakWidth,
+                             engine.Document.CharUnit, noBreak, items);
+  } else {
+    layout = PlanBandPieces(engine.Document.ContentWidth, engine.Document.ContentHeight, engine.Document.BreakWidth,
+                            engine.Document.CharUnit, noBreak, engine.Document.StripBands);
+  }
 
   engine.Document.ContentHeight = CheckedI32(layout.Height, reason::kDrawingTooTall);
   engine.Document.ContentWidth = CheckedI32(layout.Width, reason::kDrawingTooWide);

@@ -243,13 +243,15 @@ void Bitmap::Reallocate(Band& band, size_t index, int stride) {
 void Bitmap::FillBand(size_t index, int left, int top, int right, int bottom, Color color) {
   Band& band = bands_[index];
   const auto rowsFirst = backgrounds_.begin() + top, rowsEnd = backgrounds_.begin() + bottom;
-  const bool sameBackground = std::all_of(rowsFirst, rowsEnd, [color](Color background) { return background == color; });
+  const bool sameBackground = std::count(rowsFirst, rowsEnd, color) == rowsEnd - rowsFirst;
   const bool wholeBand = top == FirstRow(index) && bottom == top + RowsOf(index);
   if (!flat_ && right == width_ && (wholeBand || !sameBackground)) {
     // From Left to the right edge: Color becomes the rows' background, and what they store right of
     // Left is overwritten, or no longer stored when the fill takes in the whole band.
-    if (!sameBackground) Store(band, index, left);
-    std::fill(rowsFirst, rowsEnd, color);
+    if (!sameBackground) {
+      Store(band, index, left);
+      std::fill(rowsFirst, rowsEnd, color);
+    }
     if (wholeBand) {
       band.stored = std::min(band.stored, left);
       return;
