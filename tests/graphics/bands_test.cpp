@@ -264,48 +264,51 @@ TEST(Bands, TakenRowsLookAsIfCopied) {
 }
 
 // What a bitmap stores follows what is drawn on it: filling it with one colour, growing it in that
-// colour and reading it store nothing; a drawing stores the rows of its band, from the left edge to
-// at least its rightmost column, and not the whole width of a wide bitmap.
-TEST(Bands, OnlyTheBandsDrawnOnAreStored) {
+// colour and reading it store nothing; a drawing stores the rows it is drawn on, from the left edge to
+// at least the rightmost column drawn on it, and not the whole width of a wide bitmap; the other rows
+// of its band store nothing.
+TEST(Bands, OnlyTheRowsDrawnOnAreStored) {
   struct Case {
     const char* name;
     std::function<void(Bitmap&)> draw;
-    int top, bottom, right;  // the rows and columns drawn on; an empty range for none
+    int top, bottom;  // the rows drawn on; an empty range for none
   };
   const std::vector<Case> cases = {
       {"fills with one colour", [](Bitmap& b) {
          UseBrush(b.GetCanvas(), kOther);
          b.GetCanvas().FillRect({0, 0, b.Width(), b.Height()});
          b.GetCanvas().FillRect({30, 70, 300, 900});
-       }, 0, 0, 0},
+       }, 0, 0},
       {"growth in the background", [](Bitmap& b) {
          UseBrush(b.GetCanvas(), kWhite);
          b.SetSize(b.Width() + 100, b.Height() * 3);
-       }, 0, 0, 0},
+       }, 0, 0},
       {"reads and copies out", [](Bitmap& b) {
          Bitmap target(b.Width(), b.Height());
          target.GetCanvas().Draw(0, 0, b);
          b.Pixel(1999, 300);
-       }, 0, 0, 0},
+       }, 0, 0},
       {"a short line", [](Bitmap& b) {
          b.GetCanvas().MoveTo(10, 200);
          b.GetCanvas().LineTo(90, 203);
-       }, 200, 204, 90},
+       }, 200, 204},
       {"a filled rectangle", [](Bitmap& b) {
          UseBrush(b.GetCanvas(), kInk);
          b.GetCanvas().FillRect({0, 130, 260, 131});
-       }, 130, 131, 260},
+       }, 130, 131},
   };
   for (const Case& c : cases) {
     Bitmap b(2000, 400);
     c.draw(b);
     for (int y = 0; y < b.Height(); ++y) {
-      const bool sameBand = y / Bitmap::kBandRows >= c.top / Bitmap::kBandRows && c.top < c.bottom &&
-                            y / Bitmap::kBandRows <= (c.bottom - 1) / Bitmap::kBandRows;
-      if (!sameBand) {
+      int drawnRight = 0;  // one past the row's rightmost pixel that is not its background
+      for (int x = 0; x < b.Width(); ++x)
+        if (b.Pixel(x, y) != b.RowBackground(y)) drawnRight = x + 1;
+      if (y < c.top || y >= c.bottom) {
         ASSERT_EQ(b.StoredWidth(y), 0) << c.name << ", row " << y;
       } else {
-        ASSERT_GE(b.StoredWidth(y), c.right) << c.name << ", row " << y;
+        ASSERT_GT(drawnRight, 0) << c.name << ", row " << y;
+        ASSERT_GE(b.StoredWidth(y), drawnRight) << c.name << ", row " << y;
         ASSERT_LT(b.StoredWidth(y), b.Width() / 2) << c.name << ", row " << y;
       }
     }
