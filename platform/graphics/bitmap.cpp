@@ -32,6 +32,7 @@ PixelPool& SharedPool() {
 }
 
 void GiveBack(PixelPool* own, std::vector<Color>&& pixels) {
+  if (pixels.empty()) return;  // a band that never stored anything
   if (own != nullptr) {
     own->Give(std::move(pixels));
   } else if (PixelPool* existing = pool.load(std::memory_order_acquire)) {
@@ -251,8 +252,12 @@ void Bitmap::FillBand(size_t index, int left, int top, int right, int bottom, Co
       StoreRow(y, left);
       background = color;
     }
-    for (auto stored = stored_.begin() + top; stored != stored_.begin() + bottom; ++stored)
-      *stored = std::min(*stored, left);
+    const auto storedFirst = stored_.begin() + top, storedEnd = stored_.begin() + bottom;
+    if (left == 0) {
+      std::fill(storedFirst, storedEnd, 0);
+    } else {
+      for (auto stored = storedFirst; stored != storedEnd; ++stored) *stored = std::min(*stored, left);
+    }
     return;
   }
   Band& band = bands_[index];
