@@ -127,18 +127,19 @@ int64_t PiecesRightBeforePainting(Engine& engine, gfx::Canvas& canvas, const std
 }
 
 // Every run of the line, so that an over-wide line breaks at the operators of any of its formulas.
+// The runs of the line before are overwritten, so that their storage serves this line's.
 void SaveBreakRuns(Engine& engine) {
-  engine.Document.LineBreakRuns.clear();
+  engine.Document.LineBreakRuns.resize(engine.Document.RunCount);
   for (int k = 1; k <= engine.Document.RunCount; ++k) {
-    BreakRun run;
+    BreakRun& run = engine.Document.LineBreakRuns[static_cast<std::size_t>(k - 1)];
     run.X = engine.Document.RunX[k];
+    run.Items.clear();
     run.Items.reserve(engine.Document.RunItemCount[k]);
     for (int i = 1; i <= engine.Document.RunItemCount[k]; ++i) {
       const LayoutItem& item = engine.Typesetting.LayoutItems.At(k, i);
       run.Items.push_back({item.Text, item.X, item.Width, item.Reduced, item.Breakable != "n",
                            item.Owner == engine.Typesetting.OperandA});
     }
-    engine.Document.LineBreakRuns.push_back(std::move(run));
   }
 }
 
