@@ -337,7 +337,9 @@ void LayoutDocument(Engine& engine, const std::string& document) {
   // strip; in a longer one each over-wide formula line is broken within its own band.
   StripLayout layout;
   if (engine.Document.StripBands.size() <= 1) {
-    std::vector<BreakItem> items = ItemsOnTheStrip(engine.Document.LineBreakRuns);
+    std::vector<BreakItem> items;  // what a drawing that needs no breaking is not broken at
+    if (engine.Document.ContentWidth > engine.Document.BreakWidth && !noBreak)
+      items = ItemsOnTheStrip(engine.Document.LineBreakRuns);
     layout = PlanStripPieces(engine.Document.ContentWidth, engine.Document.ContentHeight, engine.Document.BreakWidth,
                              engine.Document.CharUnit, noBreak, items);
   } else {
