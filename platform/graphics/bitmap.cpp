@@ -229,7 +229,10 @@ void Bitmap::StoreRow(int y, int right) {
 void Bitmap::Reallocate(Band& band, size_t index, int stride) {
   stride = std::min(stride, width_);
   const int rows = RowsOf(index);
-  std::vector<Color> next = PixelsAtLeast(pool_, static_cast<size_t>(rows) * stride);
+  // A bitmap at least a band high gives its last band, which it may end within, room for a whole band,
+  // so that the band is not copied when the bitmap grows taller.
+  const int room = height_ >= kBandRows ? kBandRows : rows;
+  std::vector<Color> next = PixelsAtLeast(pool_, static_cast<size_t>(room) * stride);
   const int first = FirstRow(index);
   for (int r = 0, kept = std::min(rows, band.rows); r < kept; ++r)
     std::copy_n(band.pixels.data() + static_cast<size_t>(r) * band.stride, stored_[static_cast<size_t>(first + r)],
@@ -237,7 +240,7 @@ void Bitmap::Reallocate(Band& band, size_t index, int stride) {
   GiveBack(pool_, std::move(band.pixels));
   band.pixels = std::move(next);
   band.stride = stride;
-  band.rows = rows;
+  band.rows = room;
 }
 
 void Bitmap::FillBand(size_t index, int left, int top, int right, int bottom, Color color) {

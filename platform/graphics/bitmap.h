@@ -95,7 +95,7 @@ class Bitmap {
 
  private:
   struct Band {
-    std::vector<Color> pixels;  // Rows rows, Stride pixels apart
+    std::vector<Color> pixels;  // room for Rows rows, Stride pixels apart
     int stride = 0, rows = 0;
   };
 

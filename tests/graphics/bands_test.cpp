@@ -356,6 +356,20 @@ TEST(Bands, RowsReservedAheadWidenInPlace) {
   }
 }
 
+// A bitmap that grows taller keeps the storage of the band it ended within, and what that band holds.
+TEST(Bands, GrowingTallerKeepsTheStorageOfTheLastBand) {
+  constexpr int kRow = Bitmap::kBandRows + 6;  // in the second band, which the bitmap ends within
+  Bitmap b(300, Bitmap::kBandRows + 20);
+  b.SetPixel(200, kRow, kInk);
+  const Color* storage = b.StoredRow(kRow);
+  for (int height : {Bitmap::kBandRows + 21, 2 * Bitmap::kBandRows, 5 * Bitmap::kBandRows + 3}) {
+    b.SetSize(300, height);
+    EXPECT_EQ(b.StoredRow(kRow), storage) << height;
+    EXPECT_EQ(b.Pixel(200, kRow), kInk) << height;
+    EXPECT_EQ(b.Pixel(200, height - 1), kWhite) << height;
+  }
+}
+
 // A band of a bitmap only a few rows high holds only those rows, even when the bitmap is as wide as
 // the whole pixel budget, and keeps its pixels when the bitmap grows taller.
 TEST(Bands, AShortBitmapAsWideAsTheBudgetStoresOnlyWhatIsDrawn) {
