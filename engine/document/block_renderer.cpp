@@ -115,8 +115,9 @@ std::vector<TextPiece> CollectTextPieces(Engine& engine, const std::string& line
   return pieces;
 }
 
-// How far right the pieces reach in the text font, measured before the runs are painted (whose fonts
-// the canvas keeps): where the painting will draw them as far as the strip's room is concerned.
+// How far right the pieces will reach, measured in the text font before the runs are painted; the
+// canvas keeps its font. It tells the strip how much room the line takes: the pieces are measured
+// again as they are drawn.
 int64_t PiecesRightBeforePainting(Engine& engine, gfx::Canvas& canvas, const std::vector<TextPiece>& pieces) {
   const gfx::Font runFont = canvas.font;
   UseTextFont(engine, canvas);

@@ -337,7 +337,7 @@ void LayoutDocument(Engine& engine, const std::string& document) {
   // strip; in a longer one each over-wide formula line is broken within its own band.
   StripLayout layout;
   if (engine.Document.StripBands.size() <= 1) {
-    std::vector<BreakItem> items;  // what a drawing that needs no breaking is not broken at
+    std::vector<BreakItem> items;  // none where the drawing needs no breaking
     if (engine.Document.ContentWidth > engine.Document.BreakWidth && !noBreak)
       items = ItemsOnTheStrip(engine.Document.LineBreakRuns);
     layout = PlanStripPieces(engine.Document.ContentWidth, engine.Document.ContentHeight, engine.Document.BreakWidth,

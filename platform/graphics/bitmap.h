@@ -106,11 +106,11 @@ class Bitmap {
     return static_cast<size_t>(y - FirstRow(BandIndex(y))) * static_cast<size_t>(BandOf(y).stride);
   }
   int RowsOf(size_t index) const;  // the band's rows within the bitmap
-  // Right (within the width) rounded up to the columns a band stores or makes room for.
+  // Right (within the width) rounded up to the columns a row stores or a band makes room for.
   int ColumnsToHold(int right) const;
   // Stores columns up to Right (rounded up) of row Y, with the row's background.
   void StoreRow(int y, int right);
-  // New storage for the band's rows within the bitmap, Stride pixels apart, with what it stored.
+  // New storage for the band's rows, Stride pixels apart, with what they stored.
   void Reallocate(Band& band, size_t index, int stride);
   void FillBand(size_t index, int left, int top, int right, int bottom, Color color);
   // Moves Source's storage of band Index here when rows Top..End-1 are all of Source's rows in it;
