@@ -182,12 +182,6 @@ void Bitmap::Fill(int64_t left, int64_t top, int64_t right, int64_t bottom, Colo
   }
 }
 
-const Color* Bitmap::StoredRow(int y) const { return BandOf(y).pixels.data() + RowOffset(y); }
-
-int Bitmap::StoredWidth(int y) const { return stored_[static_cast<size_t>(y)]; }
-
-Color Bitmap::RowBackground(int y) const { return backgrounds_[static_cast<size_t>(y)]; }
-
 int Bitmap::RowsOf(size_t index) const {
   return flat_ ? height_ : std::min(kBandRows, height_ - FirstRow(index));
 }

@@ -89,9 +89,9 @@ class Bitmap {
   void ReserveColumns(int64_t top, int64_t bottom, int64_t right);
   // Row Y (within the bitmap) as it is stored: columns 0..StoredWidth(Y)-1 at StoredRow(Y), every
   // column right of them RowBackground(Y).
-  const Color* StoredRow(int y) const;
-  int StoredWidth(int y) const;
-  Color RowBackground(int y) const;
+  const Color* StoredRow(int y) const { return BandOf(y).pixels.data() + RowOffset(y); }
+  int StoredWidth(int y) const { return stored_[static_cast<size_t>(y)]; }
+  Color RowBackground(int y) const { return backgrounds_[static_cast<size_t>(y)]; }
 
  private:
   struct Band {
