@@ -115,18 +115,32 @@ std::vector<TextPiece> CollectTextPieces(Engine& engine, const std::string& line
   return pieces;
 }
 
+// How far right the pieces will reach, measured in the text font before the runs are painted; the
+// canvas keeps its font. It tells the strip how much room the line takes: the pieces are measured
+// again as they are drawn.
+int64_t PiecesRightBeforePainting(Engine& engine, gfx::Canvas& canvas, const std::vector<TextPiece>& pieces) {
+  const gfx::Font runFont = canvas.font;
+  UseTextFont(engine, canvas);
+  int64_t right = 0;
+  for (const TextPiece& piece : pieces) right = std::max<int64_t>(right, piece.x + canvas.TextWidth(piece.text));
+  canvas.font = runFont;
+  return right;
+}
+
 // Every run of the line, so that an over-wide line breaks at the operators of any of its formulas.
+// The runs of the line before are overwritten, so that their storage serves this line's.
 void SaveBreakRuns(Engine& engine) {
-  engine.Document.LineBreakRuns.clear();
+  engine.Document.LineBreakRuns.resize(engine.Document.RunCount);
   for (int k = 1; k <= engine.Document.RunCount; ++k) {
-    BreakRun run;
+    BreakRun& run = engine.Document.LineBreakRuns[static_cast<std::size_t>(k - 1)];
     run.X = engine.Document.RunX[k];
+    run.Items.clear();
+    run.Items.reserve(engine.Document.RunItemCount[k]);
     for (int i = 1; i <= engine.Document.RunItemCount[k]; ++i) {
       const LayoutItem& item = engine.Typesetting.LayoutItems.At(k, i);
       run.Items.push_back({item.Text, item.X, item.Width, item.Reduced, item.Breakable != "n",
                            item.Owner == engine.Typesetting.OperandA});
     }
-    engine.Document.LineBreakRuns.push_back(std::move(run));
   }
 }
 
@@ -160,6 +174,9 @@ int64_t DrawRunsAndPieces(Engine& engine, uint16_t lineNumber, const std::string
   EnsureStripSize(engine, right, lineBottom);
   engine.Document.ContentWidth =
       CheckedI32(std::max<int64_t>(engine.Document.ContentWidth, right), reason::kDrawingBeyond32Bits);
+  const std::vector<TextPiece> pieces = CollectTextPieces(engine, line, boxes);
+  ReserveStripRows(engine, engine.Document.PenY, lineBottom,
+                   std::max(right, PiecesRightBeforePainting(engine, canvas, pieces)));
 
   for (int k = 1; k <= engine.Document.RunCount; ++k) {
     engine.Typesetting.FormulaSlot = static_cast<uint16_t>(k);
@@ -170,7 +187,6 @@ int64_t DrawRunsAndPieces(Engine& engine, uint16_t lineNumber, const std::string
 
   // The pieces are text, whatever font the last run's painting left on the canvas.
   UseTextFont(engine, canvas);
-  std::vector<TextPiece> pieces = CollectTextPieces(engine, line, boxes);
   int64_t textRight = 0, textBottom = lineBottom;
   for (const TextPiece& piece : pieces) {
     textRight = std::max<int64_t>(textRight, piece.x + canvas.TextWidth(piece.text));
@@ -193,6 +209,7 @@ int64_t DrawPlainLine(Engine& engine, const std::string& line, gfx::Canvas& canv
       std::max<int64_t>(static_cast<int64_t>(engine.Document.MainLineTop) + canvas.TextHeight(line),
                         static_cast<int64_t>(engine.Document.MainLineTop) + 2 * engine.Document.LineUnit);
   EnsureStripSize(engine, right, bottom);
+  ReserveStripRows(engine, engine.Document.MainLineTop, bottom, right);
   DrawText(engine, canvas, 0, engine.Document.MainLineTop, line);
   WidenContent(engine, right, bottom, reason::kDrawingBeyond32Bits);
   return 0;
@@ -292,7 +309,8 @@ void RenderDocumentBlocks(Engine& engine, uint16_t firstLine, uint16_t lastLine)
     StripBand band;
     band.Top = engine.Document.PenY;
     const BlockWidth blockWidth(engine.Document);
-    if (RenderBlock(engine, l)) band.Runs = engine.Document.LineBreakRuns;
+    if (RenderBlock(engine, l) && engine.Document.ContentWidth > engine.Document.BreakWidth)
+      band.Runs = engine.Document.LineBreakRuns;
     band.Width = engine.Document.ContentWidth;
     engine.Document.StripBands.push_back(std::move(band));
   }

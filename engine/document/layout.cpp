@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <iterator>
+#include <string_view>
 
 #include "base/abandon.h"
 #include "base/abandon_reasons.h"
@@ -19,6 +20,8 @@ namespace orbalin {
 namespace {
 
 constexpr int64_t kDefaultIndent = 50;  // x of continuation pieces when no "=" gives a better one
+// What an entry of DocLines beyond the document's last line holds.
+constexpr std::string_view kUnusedDocLine = " ";
 constexpr gfx::Color kStripPenColor = 0xFF0000;
 const char* const kBreakOperators[] = {"+", "-", "*.", "=", "&", "|", "&S", "|S", "+Mod", "*Mod"};
 // A break item once a line was broken after it: no break operator, so it is not chosen again.
@@ -115,7 +118,10 @@ void PrepareStrip(Engine& engine, gfx::Canvas& canvas) {
   canvas.pen.color = kStripPenColor;
   canvas.pen.width = 1;
   canvas.pen.style = gfx::PenStyle::Solid;
-  for (int i = 1; i <= kMaxDocLines; ++i) engine.Document.DocLines[i] = " ";
+  for (int i = 1; i <= kMaxDocLines; ++i) {
+    std::string& line = engine.Document.DocLines[i];
+    if (line != kUnusedDocLine) line = kUnusedDocLine;  // most are unused already, by the render before
+  }
   engine.Document.PenY = 0;
   canvas.brush.color = engine.Painting.BackColor;
   canvas.brush.style = gfx::BrushStyle::Solid;
@@ -259,6 +265,9 @@ namespace {
 // The items of a line's runs, run after run, at their x on the strip.
 std::vector<BreakItem> ItemsOnTheStrip(const std::vector<BreakRun>& runs) {
   std::vector<BreakItem> items;
+  std::size_t count = 0;
+  for (const BreakRun& run : runs) count += run.Items.size();
+  items.reserve(count);
   for (const BreakRun& run : runs) {
     for (BreakItem item : run.Items) {
       item.X = CheckedI32(static_cast<int64_t>(item.X) + run.X, reason::kFormulaBeyond32Bits);
@@ -324,15 +333,19 @@ void LayoutDocument(Engine& engine, const std::string& document) {
     SetStripSize(engine, *engine.Painting.OffscreenBitmap, engine.Document.ContentWidth, engine.Document.ContentHeight);
 
   const bool noBreak = Contains(engine.Document.PostfixFormula, "\\Nfr");
-  std::vector<BreakItem> items = ItemsOnTheStrip(engine.Document.LineBreakRuns);
   // A document of one block (what the editor renders) is broken as one formula line, over the whole
   // strip; in a longer one each over-wide formula line is broken within its own band.
-  const StripLayout layout =
-      engine.Document.StripBands.size() <= 1
-          ? PlanStripPieces(engine.Document.ContentWidth, engine.Document.ContentHeight, engine.Document.BreakWidth,
-                            engine.Document.CharUnit, noBreak, items)
-          : PlanBandPieces(engine.Document.ContentWidth, engine.Document.ContentHeight, engine.Document.BreakWidth,
-                           engine.Document.CharUnit, noBreak, engine.Document.StripBands);
+  StripLayout layout;
+  if (engine.Document.StripBands.size() <= 1) {
+    std::vector<BreakItem> items;  // none where the drawing needs no breaking
+    if (engine.Document.ContentWidth > engine.Document.BreakWidth && !noBreak)
+      items = ItemsOnTheStrip(engine.Document.LineBreakRuns);
+    layout = PlanStripPieces(engine.Document.ContentWidth, engine.Document.ContentHeight, engine.Document.BreakWidth,
+                             engine.Document.CharUnit, noBreak, items);
+  } else {
+    layout = PlanBandPieces(engine.Document.ContentWidth, engine.Document.ContentHeight, engine.Document.BreakWidth,
+                            engine.Document.CharUnit, noBreak, engine.Document.StripBands);
+  }
 
   engine.Document.ContentHeight = CheckedI32(layout.Height, reason::kDrawingTooTall);
   engine.Document.ContentWidth = CheckedI32(layout.Width, reason::kDrawingTooWide);

@@ -26,6 +26,10 @@ void EnsureStripSize(Engine& engine, int64_t width, int64_t height) {
   canvas.brush.color = brushColor;
 }
 
+void ReserveStripRows(Engine& engine, int64_t top, int64_t bottom, int64_t right) {
+  if (engine.Painting.OffscreenBitmap != nullptr) engine.Painting.OffscreenBitmap->ReserveColumns(top, bottom, right);
+}
+
 void WidenContent(Engine& engine, int64_t right, int64_t bottom, const AbandonReason& reason) {
   engine.Document.ContentWidth = CheckedI32(std::max<int64_t>(engine.Document.ContentWidth, right), reason);
   engine.Document.ContentHeight = CheckedI32(std::max<int64_t>(engine.Document.ContentHeight, bottom), reason);

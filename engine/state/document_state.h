@@ -39,7 +39,9 @@ struct BreakRun {
 struct StripBand {
   int32_t Top = 0;    // PenY when the block began
   int32_t Width = 0;  // how far right the block drew
-  std::vector<BreakRun> Runs;  // a text line's formula runs, left to right; none for other blocks
+  // A text line's formula runs, left to right, where the line is wider than BreakWidth (the layout
+  // breaks no other); none for other blocks.
+  std::vector<BreakRun> Runs;
 };
 
 struct DocumentState {

@@ -32,6 +32,7 @@ PixelPool& SharedPool() {
 }
 
 void GiveBack(PixelPool* own, std::vector<Color>&& pixels) {
+  if (pixels.empty()) return;  // a band that never stored anything
   if (own != nullptr) {
     own->Give(std::move(pixels));
   } else if (PixelPool* existing = pool.load(std::memory_order_acquire)) {
@@ -39,9 +40,17 @@ void GiveBack(PixelPool* own, std::vector<Color>&& pixels) {
   }
 }
 
+// A buffer of at least Count pixels (at most twice as many) whose values are left to the caller. It
+// keeps the size it had in the pool, so that it goes back there as large as it came.
+std::vector<Color> PixelsAtLeast(PixelPool* own, size_t count) {
+  std::vector<Color> pixels = (own != nullptr ? *own : SharedPool()).Take(count);
+  if (pixels.size() < count) pixels.resize(count);
+  return pixels;
+}
+
 // A buffer of exactly Count pixels whose values are left to the caller.
 std::vector<Color> PixelsOfSize(PixelPool* own, size_t count) {
-  std::vector<Color> pixels = (own != nullptr ? *own : SharedPool()).Take(count);
+  std::vector<Color> pixels = PixelsAtLeast(own, count);
   pixels.resize(count);
   return pixels;
 }
@@ -95,11 +104,15 @@ void Bitmap::SetSize(int width, int height) {
   if (width == width_ && height == height_) return;
   const Color fill = canvas_->brush.color & kColorBits;
   backgrounds_.resize(static_cast<size_t>(height), fill);
+  stored_.resize(static_cast<size_t>(height), 0);
   if (flat_) {
     ResizeFlat(width, height, fill);
     return;
   }
   const int keepW = std::min(width, width_), keepH = std::min(height, height_);
+  if (keepW < width_) {
+    for (int& stored : stored_) stored = std::min(stored, keepW);
+  }
   const size_t bands = BandCount(height);
   for (size_t k = bands; k < bands_.size(); ++k) GiveBack(pool_, std::move(bands_[k].pixels));
   bands_.resize(bands);
@@ -107,10 +120,9 @@ void Bitmap::SetSize(int width, int height) {
   height_ = height;
   for (size_t k = 0; k < bands; ++k) {
     Band& band = bands_[k];
-    band.stored = std::min(band.stored, keepW);
     if (!band.pixels.empty() && band.rows < RowsOf(k)) Reallocate(band, k, band.stride);  // a short band grew
   }
-  if (keepH == 0) return;  // nothing kept: no band stores anything, every row has the new background
+  if (keepH == 0) return;  // nothing kept: no row stores anything, every row has the new background
   Fill(keepW, 0, width, keepH, fill);
   Fill(0, keepH, width, height, fill);
 }
@@ -125,8 +137,9 @@ void Bitmap::ResizeFlat(int width, int height, Color fill) {
                 next.begin() + static_cast<size_t>(y) * width);
   all.pixels.swap(next);
   GiveBack(pool_, std::move(next));
-  all.stride = all.stored = width;
+  all.stride = width;
   all.rows = height;
+  stored_.assign(static_cast<size_t>(height), width);
   width_ = width;
   height_ = height;
 }
@@ -169,69 +182,89 @@ void Bitmap::Fill(int64_t left, int64_t top, int64_t right, int64_t bottom, Colo
   }
 }
 
-Color* Bitmap::RowToWrite(int y, int right) {
-  const size_t index = BandIndex(y);
-  Store(bands_[index], index, right);
-  return bands_[index].pixels.data() + RowOffset(y);
-}
-
-const Color* Bitmap::StoredRow(int y) const { return BandOf(y).pixels.data() + RowOffset(y); }
-
-int Bitmap::StoredWidth(int y) const { return BandOf(y).stored; }
-
-Color Bitmap::RowBackground(int y) const { return backgrounds_[static_cast<size_t>(y)]; }
-
 int Bitmap::RowsOf(size_t index) const {
   return flat_ ? height_ : std::min(kBandRows, height_ - FirstRow(index));
 }
 
-void Bitmap::Store(Band& band, size_t index, int right) {
-  if (right <= band.stored) return;
-  const int step = static_cast<int>(std::min<int64_t>(width_, (static_cast<int64_t>(right) + kStoredColumnStep - 1) /
-                                                                  kStoredColumnStep * kStoredColumnStep));
-  if (step > band.stride) Reallocate(band, index, std::max(step, 2 * band.stride));
-  const int first = FirstRow(index), rows = RowsOf(index);
-  for (int r = 0; r < rows; ++r) {
-    Color* row = band.pixels.data() + static_cast<size_t>(r) * band.stride;
-    std::fill(row + band.stored, row + step, backgrounds_[static_cast<size_t>(first + r)]);
+void Bitmap::ReserveColumns(int64_t top, int64_t bottom, int64_t right) {
+  top = std::max<int64_t>(top, 0);
+  bottom = std::min<int64_t>(bottom, height_);
+  right = std::min<int64_t>(right, width_);
+  if (flat_ || top >= bottom || right <= 0) return;
+  // The lines of a document mostly reach alike far: a band takes room for the widest reservation so
+  // far, so that one shared by two lines is not copied when the second goes further than the first.
+  // It takes at most twice its own need, as growing by doubling would.
+  const int columns = ColumnsToHold(static_cast<int>(right));
+  const int room = std::max(columns, std::min(widestReservation_, 2 * columns));
+  widestReservation_ = std::max(widestReservation_, columns);
+  for (size_t index = BandIndex(static_cast<int>(top)); index <= BandIndex(static_cast<int>(bottom - 1)); ++index) {
+    Band& band = bands_[index];
+    if (band.stride < columns) Reallocate(band, index, room);
   }
-  band.stored = step;
+}
+
+int Bitmap::ColumnsToHold(int right) const {
+  return static_cast<int>(std::min<int64_t>(
+      width_, (static_cast<int64_t>(right) + kStoredColumnStep - 1) / kStoredColumnStep * kStoredColumnStep));
+}
+
+void Bitmap::StoreRow(int y, int right) {
+  int& stored = stored_[static_cast<size_t>(y)];
+  if (right <= stored) return;
+  const int step = ColumnsToHold(right);
+  const size_t index = BandIndex(y);
+  Band& band = bands_[index];
+  if (step > band.stride) Reallocate(band, index, std::max(step, 2 * band.stride));
+  Color* row = band.pixels.data() + RowOffset(y);
+  std::fill(row + stored, row + step, backgrounds_[static_cast<size_t>(y)]);
+  stored = step;
 }
 
 void Bitmap::Reallocate(Band& band, size_t index, int stride) {
   stride = std::min(stride, width_);
   const int rows = RowsOf(index);
-  std::vector<Color> next = PixelsOfSize(pool_, static_cast<size_t>(rows) * stride);
+  // A bitmap at least a band high gives its last band, which it may end within, room for a whole band,
+  // so that the band is not copied when the bitmap grows taller.
+  const int room = height_ >= kBandRows ? kBandRows : rows;
+  std::vector<Color> next = PixelsAtLeast(pool_, static_cast<size_t>(room) * stride);
+  const int first = FirstRow(index);
   for (int r = 0, kept = std::min(rows, band.rows); r < kept; ++r)
-    std::copy_n(band.pixels.data() + static_cast<size_t>(r) * band.stride, band.stored,
+    std::copy_n(band.pixels.data() + static_cast<size_t>(r) * band.stride, stored_[static_cast<size_t>(first + r)],
                 next.data() + static_cast<size_t>(r) * stride);
   GiveBack(pool_, std::move(band.pixels));
   band.pixels = std::move(next);
   band.stride = stride;
-  band.rows = rows;
+  band.rows = room;
 }
 
 void Bitmap::FillBand(size_t index, int left, int top, int right, int bottom, Color color) {
-  Band& band = bands_[index];
   const auto rowsFirst = backgrounds_.begin() + top, rowsEnd = backgrounds_.begin() + bottom;
-  const bool sameBackground = std::all_of(rowsFirst, rowsEnd, [color](Color background) { return background == color; });
-  const bool wholeBand = top == FirstRow(index) && bottom == top + RowsOf(index);
-  if (!flat_ && right == width_ && (wholeBand || !sameBackground)) {
-    // From Left to the right edge: Color becomes the rows' background, and what they store right of
-    // Left is overwritten, or no longer stored when the fill takes in the whole band.
-    if (!sameBackground) Store(band, index, left);
-    std::fill(rowsFirst, rowsEnd, color);
-    if (wholeBand) {
-      band.stored = std::min(band.stored, left);
-      return;
+  const bool sameBackground = std::count(rowsFirst, rowsEnd, color) == rowsEnd - rowsFirst;
+  if (!flat_ && right == width_) {
+    // From Left on Color becomes the rows' background, so the rows no longer store what they hold
+    // there; left of Left each keeps its old background.
+    for (int y = top; y < bottom && !sameBackground; ++y) {
+      Color& background = backgrounds_[static_cast<size_t>(y)];
+      if (background == color) continue;
+      StoreRow(y, left);
+      background = color;
     }
-  } else if (!sameBackground) {
-    Store(band, index, right);
+    const auto storedFirst = stored_.begin() + top, storedEnd = stored_.begin() + bottom;
+    if (left == 0) {
+      std::fill(storedFirst, storedEnd, 0);
+    } else {
+      for (auto stored = storedFirst; stored != storedEnd; ++stored) *stored = std::min(*stored, left);
+    }
+    return;
   }
-  right = std::min(right, band.stored);  // right of the stored columns the rows hold Color already
-  for (int y = top; y < bottom && left < right; ++y) {
-    Color* row = band.pixels.data() + RowOffset(y);
-    std::fill(row + left, row + right, color);
+  Band& band = bands_[index];
+  for (int y = top; y < bottom; ++y) {
+    if (!sameBackground && backgrounds_[static_cast<size_t>(y)] != color) StoreRow(y, right);
+    const int end = std::min(right, StoredWidth(y));  // right of the stored columns the row holds Color already
+    if (left < end) {
+      Color* row = band.pixels.data() + RowOffset(y);
+      std::fill(row + left, row + end, color);
+    }
   }
 }
 
@@ -253,18 +286,19 @@ bool Bitmap::TakeBand(Bitmap& source, size_t index, int top, int end) {
   Band& band = bands_[index];
   Band& from = source.bands_[index];
   const int first = FirstRow(index), rows = RowsOf(index);
+  if (top != first || end != first + source.RowsOf(index)) return false;
   // Rows of the band below Source's last one keep their background here, which holds nothing else.
-  if (top != first || end != first + source.RowsOf(index) || band.stored != 0) return false;
+  const auto storedHere = stored_.begin() + first;
+  if (std::count(storedHere, storedHere + rows, 0) != rows) return false;
   if (!from.pixels.empty() && from.rows < rows) return false;
   if (!std::equal(backgrounds_.begin() + top, backgrounds_.begin() + end, source.backgrounds_.begin() + top))
     return false;
   GiveBack(pool_, std::move(band.pixels));
   band = std::move(from);
   from = Band{};
-  for (int y = end; y < first + rows && band.stored > 0; ++y) {
-    Color* row = band.pixels.data() + RowOffset(y);
-    std::fill(row, row + band.stored, backgrounds_[static_cast<size_t>(y)]);
-  }
+  const auto storedThere = source.stored_.begin() + top, storedThereEnd = source.stored_.begin() + end;
+  std::copy(storedThere, storedThereEnd, storedHere);
+  std::fill(storedThere, storedThereEnd, 0);
   return true;
 }
 
@@ -278,7 +312,8 @@ void Bitmap::StoreAll() const {
     std::fill(row + stored, row + width_, RowBackground(y));
   }
   for (Band& band : bands_) GiveBack(pool_, std::move(band.pixels));
-  bands_.assign(1, Band{std::move(all), width_, height_, width_});
+  bands_.assign(1, Band{std::move(all), width_, height_});
+  stored_.assign(static_cast<size_t>(height_), width_);
   flat_ = true;
 }
 

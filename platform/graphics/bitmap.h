@@ -2,10 +2,11 @@
 // 32-bit bitmap with its own raster canvas. A width or height of 0 or less gives an empty bitmap;
 // a bitmap above kMaxBitmapPixels is refused with the abandon exception and never allocated.
 //
-// A bitmap costs what is drawn on it. Its rows are kept in bands of kBandRows rows; each band stores
-// its rows only from column 0 up to the rightmost column written so far (rounded up), and every pixel
+// A bitmap costs what is drawn on it. Its rows are kept in bands of kBandRows rows; each row stores
+// only its columns from 0 up to the rightmost one written on it so far (rounded up), and every pixel
 // right of that holds its row's background colour without being stored. A band takes memory when
-// something is first written to it; growing the bitmap adds bands and copies nothing. A fill that
+// something is first written to it; growing the bitmap adds bands and copies nothing, and a writer that
+// knows how far right it will go reserves that room ahead (ReserveColumns). A fill that
 // reaches the right edge becomes the background of its rows, and a fill with the background of its
 // rows stores nothing. Reading never stores. Pixels(), the raw access, stores every pixel
 // once and for all, so that what a caller reads and writes through it is the whole picture.
@@ -78,18 +79,24 @@ class Bitmap {
   // Colour over columns Left..Right-1 of rows Top..Bottom-1, clipped to the bitmap.
   void Fill(int64_t left, int64_t top, int64_t right, int64_t bottom, Color color);
   // Row Y (within the bitmap) with columns 0..Right-1 (Right within the width) stored, to be written.
-  Color* RowToWrite(int y, int right);
+  Color* RowToWrite(int y, int right) {
+    if (right > stored_[static_cast<size_t>(y)]) StoreRow(y, right);
+    return bands_[BandIndex(y)].pixels.data() + RowOffset(y);
+  }
+  // Rows Top..Bottom-1 are about to be written up to column Right (both clipped to the bitmap): their
+  // bands make room for that many columns at once, so that they are not copied as the writing widens.
+  // Stores nothing and changes no pixel.
+  void ReserveColumns(int64_t top, int64_t bottom, int64_t right);
   // Row Y (within the bitmap) as it is stored: columns 0..StoredWidth(Y)-1 at StoredRow(Y), every
   // column right of them RowBackground(Y).
-  const Color* StoredRow(int y) const;
-  int StoredWidth(int y) const;
-  Color RowBackground(int y) const;
+  const Color* StoredRow(int y) const { return BandOf(y).pixels.data() + RowOffset(y); }
+  int StoredWidth(int y) const { return stored_[static_cast<size_t>(y)]; }
+  Color RowBackground(int y) const { return backgrounds_[static_cast<size_t>(y)]; }
 
  private:
   struct Band {
-    std::vector<Color> pixels;  // Rows rows, Stride pixels apart
+    std::vector<Color> pixels;  // room for Rows rows, Stride pixels apart
     int stride = 0, rows = 0;
-    int stored = 0;  // columns 0..Stored-1 of each row are in Pixels; the rest is the row's background
   };
 
   size_t BandIndex(int y) const { return flat_ ? 0 : static_cast<size_t>(y) / kBandRows; }
@@ -99,9 +106,11 @@ class Bitmap {
     return static_cast<size_t>(y - FirstRow(BandIndex(y))) * static_cast<size_t>(BandOf(y).stride);
   }
   int RowsOf(size_t index) const;  // the band's rows within the bitmap
-  // Stores columns up to Right (rounded up) of the band's rows, each with its row's background.
-  void Store(Band& band, size_t index, int right);
-  // New storage for the band's rows within the bitmap, Stride pixels apart, with what it stored.
+  // Right (within the width) rounded up to the columns a row stores or a band makes room for.
+  int ColumnsToHold(int right) const;
+  // Stores columns up to Right (rounded up) of row Y, with the row's background.
+  void StoreRow(int y, int right);
+  // New storage for the band's rows, Stride pixels apart, with what they stored.
   void Reallocate(Band& band, size_t index, int stride);
   void FillBand(size_t index, int left, int top, int right, int bottom, Color color);
   // Moves Source's storage of band Index here when rows Top..End-1 are all of Source's rows in it;
@@ -116,6 +125,9 @@ class Bitmap {
   mutable bool flat_ = false;
   mutable std::vector<Band> bands_;
   std::vector<Color> backgrounds_;  // of each row
+  // Of each row: columns 0..Stored-1 are in its band's pixels, the rest is the row's background.
+  mutable std::vector<int> stored_;
+  int widestReservation_ = 0;  // the most columns ReserveColumns was asked for
   std::unique_ptr<Canvas> canvas_;
 };
 

@@ -273,51 +273,109 @@ TEST(Bands, TakenRowsLookAsIfCopied) {
 }
 
 // What a bitmap stores follows what is drawn on it: filling it with one colour, growing it in that
-// colour and reading it store nothing; a drawing stores the rows of its band, from the left edge to
-// at least its rightmost column, and not the whole width of a wide bitmap.
-TEST(Bands, OnlyTheBandsDrawnOnAreStored) {
+// colour and reading it store nothing; a drawing stores the rows it is drawn on, from the left edge to
+// at least the rightmost column drawn on it, and not the whole width of a wide bitmap; the other rows
+// of its band store nothing.
+TEST(Bands, OnlyTheRowsDrawnOnAreStored) {
   struct Case {
     const char* name;
     std::function<void(Bitmap&)> draw;
-    int top, bottom, right;  // the rows and columns drawn on; an empty range for none
+    int top, bottom;  // the rows drawn on; an empty range for none
   };
   const std::vector<Case> cases = {
       {"fills with one colour", [](Bitmap& b) {
          UseBrush(b.GetCanvas(), kOther);
          b.GetCanvas().FillRect({0, 0, b.Width(), b.Height()});
          b.GetCanvas().FillRect({30, 70, 300, 900});
-       }, 0, 0, 0},
+       }, 0, 0},
       {"growth in the background", [](Bitmap& b) {
          UseBrush(b.GetCanvas(), kWhite);
          b.SetSize(b.Width() + 100, b.Height() * 3);
-       }, 0, 0, 0},
+       }, 0, 0},
       {"reads and copies out", [](Bitmap& b) {
          Bitmap target(b.Width(), b.Height());
          target.GetCanvas().Draw(0, 0, b);
          b.Pixel(1999, 300);
-       }, 0, 0, 0},
+       }, 0, 0},
       {"a short line", [](Bitmap& b) {
          b.GetCanvas().MoveTo(10, 200);
          b.GetCanvas().LineTo(90, 203);
-       }, 200, 204, 90},
+       }, 200, 204},
       {"a filled rectangle", [](Bitmap& b) {
          UseBrush(b.GetCanvas(), kInk);
          b.GetCanvas().FillRect({0, 130, 260, 131});
-       }, 130, 131, 260},
+       }, 130, 131},
   };
   for (const Case& c : cases) {
     Bitmap b(2000, 400);
     c.draw(b);
     for (int y = 0; y < b.Height(); ++y) {
-      const bool sameBand = y / Bitmap::kBandRows >= c.top / Bitmap::kBandRows && c.top < c.bottom &&
-                            y / Bitmap::kBandRows <= (c.bottom - 1) / Bitmap::kBandRows;
-      if (!sameBand) {
+      int drawnRight = 0;  // one past the row's rightmost pixel that is not its background
+      for (int x = 0; x < b.Width(); ++x)
+        if (b.Pixel(x, y) != b.RowBackground(y)) drawnRight = x + 1;
+      if (y < c.top || y >= c.bottom) {
         ASSERT_EQ(b.StoredWidth(y), 0) << c.name << ", row " << y;
       } else {
-        ASSERT_GE(b.StoredWidth(y), c.right) << c.name << ", row " << y;
+        ASSERT_GT(drawnRight, 0) << c.name << ", row " << y;
+        ASSERT_GE(b.StoredWidth(y), drawnRight) << c.name << ", row " << y;
         ASSERT_LT(b.StoredWidth(y), b.Width() / 2) << c.name << ", row " << y;
       }
     }
+  }
+}
+
+// Rows reserved ahead for the columns they will be written to widen in place as the writing goes right:
+// their storage stays where it is (nothing is copied), the reservation itself stores nothing, and the
+// bitmap reads as one drawn on without it.
+TEST(Bands, RowsReservedAheadWidenInPlace) {
+  struct Case {
+    const char* name;
+    int64_t top, bottom, right;  // the reservation
+    int drawTop, drawBottom;     // the rows then drawn on, ever further right
+  };
+  const Case cases[] = {
+      {"rows of one band", 10, 30, 700, 10, 30},
+      {"rows across a band edge", 50, 90, 300, 50, 90},
+      {"more than the bitmap", -40, 5000, 1 << 30, 0, 400},
+  };
+  constexpr int kRights[] = {10, 70, 150, 290};
+  for (const Case& c : cases) {
+    Bitmap reserved(800, 400), plain(800, 400);
+    reserved.ReserveColumns(c.top, c.bottom, c.right);
+    for (int y = 0; y < reserved.Height(); ++y) ASSERT_EQ(reserved.StoredWidth(y), 0) << c.name << ", row " << y;
+    std::vector<const Color*> firstStorage;
+    for (int right : kRights) {
+      for (Bitmap* b : {&reserved, &plain}) {
+        b->GetCanvas().pen.color = kInk;
+        for (int y = c.drawTop; y < c.drawBottom; y += 7) {
+          b->GetCanvas().MoveTo(right / 2, y);
+          b->GetCanvas().LineTo(right, y);
+        }
+      }
+      for (int y = c.drawTop; y < c.drawBottom; ++y) {
+        if (firstStorage.size() < static_cast<size_t>(c.drawBottom - c.drawTop)) {
+          firstStorage.push_back(reserved.StoredRow(y));
+        } else {
+          ASSERT_EQ(reserved.StoredRow(y), firstStorage[static_cast<size_t>(y - c.drawTop)])
+              << c.name << ", row " << y << " drawn to " << right;
+        }
+      }
+    }
+    EXPECT_EQ(reserved.Pixels(), plain.Pixels()) << c.name;
+  }
+}
+
+// A bitmap that grows taller keeps the storage of the band it ended within, and what that band holds.
+TEST(Bands, GrowingTallerKeepsTheStorageOfTheLastBand) {
+  constexpr int kRow = Bitmap::kBandRows + 6;  // in the second band, which the bitmap ends within
+  Bitmap b(300, Bitmap::kBandRows + 20);
+  b.SetPixel(200, kRow, kInk);
+  const Color* storage = b.StoredRow(kRow);
+  for (int height : {Bitmap::kBandRows + 21, 2 * Bitmap::kBandRows, 5 * Bitmap::kBandRows + 3}) {
+    b.SetSize(300, height);
+    EXPECT_EQ(b.StoredRow(kRow), storage) << height;
+    EXPECT_EQ(b.Pixel(200, kRow), kInk) << height;
+    EXPECT_EQ(b.Pixel(200, height - 1), kWhite) << height;
   }
 }
 
