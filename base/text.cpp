@@ -5,8 +5,6 @@
 
 namespace orbalin {
 
-int Length(const std::string& s) { return static_cast<int>(s.size()); }
-
 int PosFrom(const std::string& sub, const std::string& s, int from) {
   if (sub.empty() || from > Length(s)) return 0;
   if (from < 1) from = 1;
@@ -46,24 +44,6 @@ void Insert(const std::string& sub, std::string& s, int index) {
     return;
   }
   s.insert(static_cast<std::size_t>(index - 1), sub);
-}
-
-char CharAt(const std::string& s, int index) {
-  if (index < 1 || index > Length(s)) return '\0';
-  return s[static_cast<std::size_t>(index - 1)];
-}
-
-void SetCharAt(std::string& s, int index, char c) {
-  if (index < 1 || index > Length(s)) return;
-  s[static_cast<std::size_t>(index - 1)] = c;
-}
-
-bool Contains(const std::string& s, const std::string& sub) { return s.find(sub) != std::string::npos; }
-
-bool StartsWith(const std::string& s, const std::string& prefix) { return s.compare(0, prefix.size(), prefix) == 0; }
-
-bool EndsWith(const std::string& s, const std::string& suffix) {
-  return s.size() >= suffix.size() && s.compare(s.size() - suffix.size(), suffix.size(), suffix) == 0;
 }
 
 std::string ReplaceEvery(const std::string& s, const std::string& old, const std::string& replacement) {
