@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <string_view>
 #include <utility>
 
 #include "base/abandon.h"
@@ -18,7 +19,7 @@ namespace {
 // A fixed token: when the working text continues with Front, the token is Text (Front itself when Text is
 // null) and takes Length(Front) characters.
 struct FixedToken {
-  const char* front;
+  std::string_view front;
   const char* text;
 };
 
@@ -77,25 +78,38 @@ const FixedToken kFixedTokens[] = {
 };
 
 // Tokens that are operators by their letters alone: the word, or a token that begins with it.
-const std::vector<const char*> kWordOperatorTokens = OperatorWords(Spelling::Word);
-const std::vector<const char*> kWordOperatorPrefixes = OperatorWords(Spelling::WordPrefix);
+std::vector<std::string_view> WordsSpelt(Spelling spelling) {
+  const std::vector<const char*> words = OperatorWords(spelling);
+  return std::vector<std::string_view>(words.begin(), words.end());
+}
+const std::vector<std::string_view> kWordOperatorTokens = WordsSpelt(Spelling::Word);
+const std::vector<std::string_view> kWordOperatorPrefixes = WordsSpelt(Spelling::WordPrefix);
 
 // The words at which a name stops, wherever they begin inside it.
-std::vector<const char*> AllOperatorWords() {
-  std::vector<const char*> words = kWordOperatorTokens;
+std::vector<std::string_view> AllOperatorWords() {
+  std::vector<std::string_view> words = kWordOperatorTokens;
   words.insert(words.end(), kWordOperatorPrefixes.begin(), kWordOperatorPrefixes.end());
   return words;
 }
-const std::vector<const char*> kWordOperators = AllOperatorWords();
+const std::vector<std::string_view> kWordOperators = AllOperatorWords();
 
-bool ContinuesWith(const std::string& text, int at, const char* front) {
+// Whether a character begins one of the words, so that most characters of a name need no word compared.
+std::array<bool, 256> WordStarts() {
+  std::array<bool, 256> starts{};
+  for (const std::string_view word : kWordOperators) starts[static_cast<unsigned char>(word[0])] = true;
+  return starts;
+}
+const std::array<bool, 256> kStartsAWord = WordStarts();
+
+bool ContinuesWith(const std::string& text, int at, std::string_view front) {
   if (at < 1 || static_cast<std::size_t>(at) > text.size() || text[static_cast<std::size_t>(at - 1)] != front[0])
     return false;
-  return text.compare(static_cast<std::size_t>(at - 1), std::string::traits_type::length(front), front) == 0;
+  return text.compare(static_cast<std::size_t>(at - 1), front.size(), front) == 0;
 }
 
 bool StartsWordOperator(const std::string& text, int at) {
-  for (const char* word : kWordOperators)
+  if (!kStartsAWord[static_cast<unsigned char>(CharAt(text, at))]) return false;
+  for (const std::string_view word : kWordOperators)
     if (ContinuesWith(text, at, word)) return true;
   return false;
 }
@@ -152,9 +166,10 @@ FormulaToken ReadName(WorkingText& working, int from) {
 bool IsOperatorToken(const FormulaToken& token, const std::string& text, int from) {
   if (IsOperatorChar(CharAt(token.text, 1))) return true;
   if (IsOpener(CharAt(text, from + token.count))) return true;
-  for (const char* word : kWordOperatorTokens)
+  if (!kStartsAWord[static_cast<unsigned char>(CharAt(token.text, 1))]) return false;
+  for (const std::string_view word : kWordOperatorTokens)
     if (token.text == word) return true;
-  for (const char* prefix : kWordOperatorPrefixes)
+  for (const std::string_view prefix : kWordOperatorPrefixes)
     if (ContinuesWith(token.text, 1, prefix)) return true;
   return false;
 }
@@ -162,13 +177,13 @@ bool IsOperatorToken(const FormulaToken& token, const std::string& text, int fro
 FormulaToken ReadUnclassified(WorkingText& working, int from) {
   const std::string& text = working.Text();
   static const FirstCharIndex index(kFixedTokens,
-                                    [](const FixedToken& fixed) { return std::array<const char*, 1>{fixed.front}; });
+                                    [](const FixedToken& fixed) { return std::array<std::string_view, 1>{fixed.front}; });
   for (const std::size_t row : index.RowsFor(CharAt(text, from))) {
     const FixedToken& fixed = kFixedTokens[row];
     if (ContinuesWith(text, from, fixed.front)) {
       FormulaToken token;
-      token.text = fixed.text ? fixed.text : fixed.front;
-      token.count = Length(fixed.front);
+      token.text = fixed.text ? std::string_view(fixed.text) : fixed.front;
+      token.count = static_cast<int>(fixed.front.size());
       return token;
     }
   }
