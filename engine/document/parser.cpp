@@ -1,8 +1,10 @@
 #include "engine/document/parser.h"
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
 #include <cstring>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -76,12 +78,16 @@ void RestoreTypedMarkerChars(std::string& text, char standIn) {
 
 // Inserts "." after every Sign that follows Context, except where the character after the sign is one
 // of Excluded. The occurrences are those present when the rule starts.
-void MarkSignAfter(std::string& text, const std::string& context, const std::string& sign, const char* excluded) {
-  const std::string pattern = context + sign;
+void MarkSignAfter(std::string& text, std::string_view context, std::string_view sign, const char* excluded) {
+  char pattern[8];
+  const std::size_t patternLength = context.size() + sign.size();
+  context.copy(pattern, context.size());
+  sign.copy(pattern + context.size(), sign.size());
   std::string marked;
   std::size_t copied = 0;  // characters of Text already copied to Marked
-  for (std::size_t at = text.find(pattern); at != std::string::npos; at = text.find(pattern, at + 1)) {
-    const std::size_t signEnd = at + pattern.size();
+  for (std::size_t at = text.find(pattern, 0, patternLength); at != std::string::npos;
+       at = text.find(pattern, at + 1, patternLength)) {
+    const std::size_t signEnd = at + patternLength;
     const char follower = signEnd < text.size() ? text[signEnd] : '\0';
     if (follower != '\0' && std::strchr(excluded, follower) != nullptr) continue;
     marked.append(text, copied, signEnd - copied);
@@ -94,7 +100,7 @@ void MarkSignAfter(std::string& text, const std::string& context, const std::str
 }
 
 struct SignContext {
-  const char* context;
+  std::string_view context;
   bool singleSign;  // whether a single sign is marked as well as the two-character one
 };
 
@@ -107,23 +113,37 @@ const SignContext kPlusContexts[] = {{",", true}, {";", true},  {"=", true},  {"
 
 void InsertUnaryMarkAfterFront(std::string& text, int signLength) { Insert(".", text, signLength + 1); }
 
+// The characters that stand right before Sign somewhere in Text.
+std::array<bool, 256> CharsBefore(const std::string& text, char sign) {
+  std::array<bool, 256> before{};
+  for (std::size_t at = 1; at < text.size(); ++at)
+    if (text[at] == sign) before[static_cast<unsigned char>(text[at - 1])] = true;
+  return before;
+}
+
+bool EndsInOneOf(std::string_view context, const std::array<bool, 256>& chars) {
+  return chars[static_cast<unsigned char>(context.back())];
+}
+
 void MarkUnarySigns(std::string& text) {
+  // Marking only inserts "." right after a sign, and no context ends in a sign, so a context stands
+  // before a sign only where it stood before the marking began: the rules of the other contexts find
+  // nothing.
+  const std::array<bool, 256> beforeMinus = CharsBefore(text, '-');
+  const std::array<bool, 256> beforePlus = CharsBefore(text, '+');
   if (StartsWith(text, "-+") || StartsWith(text, "-|"))
     InsertUnaryMarkAfterFront(text, 2);
   else if (StartsWith(text, "-"))
     InsertUnaryMarkAfterFront(text, 1);
-  // Marking only inserts "."; a sign that does not occur gets no marks.
-  const bool hasMinus = text.find('-') != std::string::npos;
-  const bool hasPlus = text.find('+') != std::string::npos;
   for (const SignContext& rule : kMinusContexts) {
-    if (!hasMinus) break;
+    if (!EndsInOneOf(rule.context, beforeMinus)) continue;
     MarkSignAfter(text, rule.context, "-+", "");
     // After "<" the arrows "<-'" and "<->" keep their form.
-    MarkSignAfter(text, rule.context, "-", std::string(rule.context) == "<" ? "+'>" : "+");
+    MarkSignAfter(text, rule.context, "-", rule.context == "<" ? "+'>" : "+");
   }
   if (StartsWith(text, "+-") || StartsWith(text, "|-")) InsertUnaryMarkAfterFront(text, 2);
   for (const SignContext& rule : kPlusContexts) {
-    if (!hasPlus) break;
+    if (!EndsInOneOf(rule.context, beforePlus)) continue;
     MarkSignAfter(text, rule.context, "+-", "");
     if (rule.singleSign) MarkSignAfter(text, rule.context, "+", "-");
   }
