@@ -1,7 +1,10 @@
 #include "engine/document/completion.h"
 
 #include <algorithm>
+#include <array>
+#include <initializer_list>
 #include <cstring>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -16,6 +19,25 @@ namespace orbalin {
 namespace {
 
 using Texts = std::vector<std::string>;
+
+// Texts one of which must stand right before the scan position, with the set of their last characters,
+// so that most positions are turned down by one look-up.
+class BeforeTexts {
+ public:
+  BeforeTexts() = default;
+  BeforeTexts(std::initializer_list<std::string> texts) : BeforeTexts(Texts(texts)) {}
+  BeforeTexts(Texts texts) : texts_(std::move(texts)) {
+    for (const std::string& text : texts_)
+      if (!text.empty()) lastChars_[static_cast<unsigned char>(text.back())] = true;
+  }
+
+  const Texts& Items() const { return texts_; }
+  bool MayEndWith(char c) const { return lastChars_[static_cast<unsigned char>(c)]; }
+
+ private:
+  Texts texts_;
+  std::array<bool, 256> lastChars_{};
+};
 
 const std::string P(1, notation::kPlaceholder);
 
@@ -44,15 +66,15 @@ enum class AtStart {
 struct MissingOperandRule {
   Texts heads;  // compared at the scan position
   AtStart atStart;
-  Texts c1, c2, c3;  // the one, two and three characters before the scan position
+  BeforeTexts c1, c2, c3;  // the one, two and three characters before the scan position
   std::string insertAfterHead;  // inserted after the head's first character
   std::string insertAtHead;     // inserted in front of the head
   int next;                     // next scan position, counted from the head
 };
 
-const Texts kOpenContext2 = {"(.", "[.", "{.", "['", "*.", "/.", "<>", "~."};
+const BeforeTexts kOpenContext2 = {"(.", "[.", "{.", "['", "*.", "/.", "<>", "~."};
 // Without "['", which counts only for the square closer (see ContextAsks).
-const Texts kCloserContext2 = {"(.", "[.", "{.", "+-", "-+", "*.", "/.", "~.", "|e", "&e", "&h", "&H", "&v"};
+const BeforeTexts kCloserContext2 = {"(.", "[.", "{.", "+-", "-+", "*.", "/.", "~.", "|e", "&e", "&h", "&H", "&v"};
 
 const std::vector<MissingOperandRule> kMissingOperandRules = {
     {{"+-+"}, AtStart::Fires, {"(", "[", "{", ",", ";", "+", "*", ":", "-", "/", "^", "=", ">", "<"},
@@ -97,11 +119,11 @@ const std::vector<MissingOperandRule> kMissingOperandRules = {
 };
 
 // Operators that may end a formula and then lack their right operand.
-const Texts kTrailingOperators1 = {"=", "<", ">", "+", "*", ":", "/", "^", "|", "&", "\\"};
-const Texts kTrailingSignsUnlessAccent = {"~", "-"};
-const Texts kTrailingOperators2 = {"*.", "/.", "&e", "|e", "&h", "&H", "&v", "&S", "|S", "-S"};
-const Texts kTrailingOperators3 = {"&h.", "&hi", "mod", "div", "|Sh", "<-'"};
-const Texts kTrailingOperators4 = {"+Mod", "*Mod", "*Dec", "-Sym"};
+const BeforeTexts kTrailingOperators1 = {"=", "<", ">", "+", "*", ":", "/", "^", "|", "&", "\\"};
+const BeforeTexts kTrailingSignsUnlessAccent = {"~", "-"};
+const BeforeTexts kTrailingOperators2 = {"*.", "/.", "&e", "|e", "&h", "&H", "&v", "&S", "|S", "-S"};
+const BeforeTexts kTrailingOperators3 = {"&h.", "&hi", "mod", "div", "|Sh", "<-'"};
+const BeforeTexts kTrailingOperators4 = {"+Mod", "*Mod", "*Dec", "-Sym"};
 
 // Function names typed without their bracket get a default argument list.
 enum class NameGuard {
@@ -162,7 +184,7 @@ class CompletionText {
     return index < behind_.size() ? behind_[index] : ahead_[ahead_.size() - 1 - (index - behind_.size())];
   }
 
-  bool StandsAt(int f, const std::string& text) const {
+  bool StandsAt(int f, std::string_view text) const {
     if (f < 1 || static_cast<std::size_t>(f - 1) + text.size() > static_cast<std::size_t>(Length())) return false;
     for (std::size_t i = 0; i < text.size(); ++i)
       if (At(f + static_cast<int>(i)) != text[i]) return false;
@@ -170,14 +192,15 @@ class CompletionText {
   }
 
   // True when Text ends right before position F (and the formula reaches back that far).
-  bool StandsBefore(int f, const std::string& text) const {
+  bool StandsBefore(int f, std::string_view text) const {
     const int start = f - static_cast<int>(text.size());
     return !text.empty() && start >= 1 && StandsAt(start, text);
   }
 
-  bool StandsBefore(int f, const Texts& texts) const {
-    const char before = At(f - 1);  // most texts of a list already differ in their last character
-    for (const std::string& text : texts)
+  bool StandsBefore(int f, const BeforeTexts& texts) const {
+    const char before = At(f - 1);
+    if (!texts.MayEndWith(before)) return false;
+    for (const std::string& text : texts.Items())
       if (!text.empty() && text.back() == before && StandsBefore(f, text)) return true;
     return false;
   }
