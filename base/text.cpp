@@ -58,6 +58,11 @@ std::string ReplaceEvery(const std::string& s, const std::string& old, const std
   return out;
 }
 
+void ReplaceEveryIn(std::string& s, std::string_view old, std::string_view replacement) {
+  if (old.empty() || s.find(old) == std::string::npos) return;
+  s = ReplaceEvery(s, std::string(old), std::string(replacement));
+}
+
 void ReplaceUntilGone(std::string& s, const std::string& old, const std::string& replacement, int maxRounds) {
   if (old.empty()) return;
   std::size_t from = 0;

@@ -47,6 +47,8 @@ inline bool EndsWith(const std::string& s, const std::string& suffix) { return E
 inline bool EndsWith(const std::string& s, const char* suffix) { return EndsWith(s, std::string_view(suffix)); }
 // Replaces every Old by New in one left-to-right pass (replacements are not searched again).
 std::string ReplaceEvery(const std::string& s, const std::string& old, const std::string& replacement);
+// ReplaceEvery on S itself; a text without Old is left as it is, without a copy.
+void ReplaceEveryIn(std::string& s, std::string_view old, std::string_view replacement);
 // Replaces the leftmost Old by New and looks again, until Old no longer occurs. Nothing before the
 // replacement changes, so a new occurrence overlaps it and each search starts just before it. Abandons
 // the render after MaxRounds replacements, so that a replacement that recreates Old cannot loop for ever.

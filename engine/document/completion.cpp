@@ -248,10 +248,28 @@ class CompletionText {
   std::string ahead_;   // the characters after the gap, last first
 };
 
+// The rows of each rule table by the first character of their texts.
+const FirstCharIndex kLineBreakIndex(kLineBreakRewrites, [](const TextRewrite& rewrite) { return Texts{rewrite.from}; });
+const FirstCharIndex kMissingOperandIndex(kMissingOperandRules,
+                                          [](const MissingOperandRule& rule) { return rule.heads; });
+const FirstCharIndex kDefaultArgumentsIndex(kDefaultArguments, [](const DefaultArguments& row) { return row.names; });
+
+// Whether a row of the three tables begins with the character; elsewhere only the end of the formula
+// may ask for a completion.
+std::array<bool, 256> RuleStarts() {
+  std::array<bool, 256> starts{};
+  for (int c = 0; c < 256; ++c) {
+    const char code = static_cast<char>(c);
+    starts[static_cast<std::size_t>(c)] = !kLineBreakIndex.RowsFor(code).empty() ||
+                                          !kMissingOperandIndex.RowsFor(code).empty() ||
+                                          !kDefaultArgumentsIndex.RowsFor(code).empty();
+  }
+  return starts;
+}
+const std::array<bool, 256> kStartsARule = RuleStarts();
+
 void ApplyLineBreakRewrite(CompletionText& s, int f) {
-  static const FirstCharIndex index(kLineBreakRewrites,
-                                    [](const TextRewrite& rewrite) { return Texts{rewrite.from}; });
-  for (const std::size_t row : index.RowsFor(s.At(f))) {
+  for (const std::size_t row : kLineBreakIndex.RowsFor(s.At(f))) {
     const TextRewrite& rewrite = kLineBreakRewrites[row];
     const int after = f + static_cast<int>(std::strlen(rewrite.from));
     if (s.StandsAt(f, rewrite.from) && s.StandsAt(after, "\\p")) {
@@ -285,8 +303,7 @@ bool ContextAsks(const MissingOperandRule& rule, const CompletionText& s, int f)
 }
 
 int ApplyMissingOperandRule(CompletionText& s, int f) {
-  static const FirstCharIndex index(kMissingOperandRules, [](const MissingOperandRule& rule) { return rule.heads; });
-  for (const std::size_t row : index.RowsFor(s.At(f))) {
+  for (const std::size_t row : kMissingOperandIndex.RowsFor(s.At(f))) {
     const MissingOperandRule& rule = kMissingOperandRules[row];
     bool headHere = false;
     for (const std::string& head : rule.heads) headHere = headHere || s.StandsAt(f, head);
@@ -319,8 +336,7 @@ bool GuardAllows(NameGuard guard, const CompletionText& s, int f) {
 }
 
 int ApplyDefaultArguments(CompletionText& s, int f) {
-  static const FirstCharIndex index(kDefaultArguments, [](const DefaultArguments& row) { return row.names; });
-  for (const std::size_t row : index.RowsFor(s.At(f))) {
+  for (const std::size_t row : kDefaultArgumentsIndex.RowsFor(s.At(f))) {
     const DefaultArguments& arguments = kDefaultArguments[row];
     for (const std::string& name : arguments.names) {
       const int after = f + Length(name);
@@ -339,6 +355,11 @@ std::string CompleteFormula(const std::string& source) {
   // The scan position grows in every round and the text cannot outgrow the 16-bit limit, so it ends.
   for (int f = 1; f <= s.Length() - (kSentinelCount - 1);) {
     RequireFormulaLength(s.Length() - kSentinelCount);
+    const bool atEnd = f == s.Length() - (kSentinelCount - 1);
+    if (!atEnd && !kStartsARule[static_cast<unsigned char>(s.At(f))]) {
+      ++f;
+      continue;
+    }
     ApplyLineBreakRewrite(s, f);
     int next = ApplyMissingOperandRule(s, f);
     if (next == 0) next = ApplyTrailingOperandRule(s, f);

@@ -170,6 +170,7 @@ void MarkPartialProducts(std::string& f) {
 }
 
 void ExpandDerivativeShorthands(std::string& f) {
+  if (f.find('@') == std::string::npos) return;  // every shorthand begins with it
   for (const TextRewrite& shorthand : kDerivativeShorthands) ReplaceUntilGone(f, shorthand.from, shorthand.to);
 }
 
@@ -235,7 +236,7 @@ void ApplyCleanUps(std::string& text) {
   for (char c : text) {
     if (c == '\\' && !kept.empty() && kept.back() == '\\') continue;
     kept += c;
-    if (EndsWith(kept, lineBreak)) kept.resize(kept.size() - lineBreak.size());
+    if (c == lineBreak.back() && EndsWith(kept, lineBreak)) kept.resize(kept.size() - lineBreak.size());
   }
   text = kept;
 }

@@ -249,7 +249,7 @@ bool OpensGroup(const std::string& text, int o) {
   return before.empty() || ReadDecimal(before, value);
 }
 
-std::string KeepBracketedProducts(const std::string& text) {
+void KeepBracketedProducts(std::string& text) {
   std::string kept;
   int copied = 0;  // characters of Text already copied to Kept
   for (int o = 1; o <= Length(text); ++o) {
@@ -268,8 +268,8 @@ std::string KeepBracketedProducts(const std::string& text) {
     kept += '*';
     copied = numberEnd;
   }
-  if (copied == 0) return text;
-  return kept + CopyFrom(text, copied + 1);
+  if (copied == 0) return;
+  text = kept + CopyFrom(text, copied + 1);
 }
 
 // --- List markers ---------------------------------------------------------------------------------------
@@ -368,6 +368,8 @@ class TokenPriorities {
 // the counts answer the parser's questions about the stack's text without reading it.
 class OperatorStack {
  public:
+  OperatorStack() { entries_.reserve(kUsualDepth); }
+
   bool Empty() const { return entries_.empty(); }
   const TokenPriorities& TopPriorities() const { return entries_.back().priorities; }
 
@@ -419,6 +421,7 @@ class OperatorStack {
     if (Contains(entry, "[)")) halfOpenEntries_ += sign;
   }
 
+  static constexpr std::size_t kUsualDepth = 16;  // room made at once, so that a formula seldom grows the stack
   std::vector<Entry> entries_;
   int openings_ = 0;
   int closings_ = 0;
@@ -578,23 +581,24 @@ void ParseFormula(Engine& engine, const std::string& formulaSource) {
   CheckPositions(text);
   const char standIn = HideTypedMarkerChars(text);
   // Neither replacement can recreate what it replaces, so one pass each leaves none.
-  text = ReplaceEvery(text, "dp*", notation::Text(notation::kCurlyDProductMark) + "*");
-  text = ReplaceEvery(text, "\\!", "\\spcno1");
+  ReplaceEveryIn(text, "dp*", notation::Text(notation::kCurlyDProductMark) + "*");
+  ReplaceEveryIn(text, "\\!", "\\spcno1");
   CheckPositions(text);
   MarkUnarySigns(text);
   CheckPositions(text);
   const int commandPos = MarkCommandSeparator(text);
-  text = GatherLooseItems(text, commandPos);
+  if (commandPos != 0) text = GatherLooseItems(text, commandPos);
   CheckPositions(text);
-  text = KeepBracketedProducts(text);
+  KeepBracketedProducts(text);
   CheckPositions(text);
   text = MarkBracketedLists(text);
 
   TokenLoop loop(std::move(text), engine.Document.PostfixFormula);
   const bool finished = loop.Run();
   if (finished && !Contains(engine.Document.PostfixFormula, "(,") && !Contains(engine.Document.PostfixFormula, ",)")) {
-    engine.Document.PostfixFormula = ConvertShapeMarkers(engine.Document.PostfixFormula);
-    engine.Document.PostfixFormula = ReplaceEvery(engine.Document.PostfixFormula, "\\,", "\\(),");
+    if (engine.Document.PostfixFormula.find(kMarkerChar) != std::string::npos)
+      engine.Document.PostfixFormula = ConvertShapeMarkers(engine.Document.PostfixFormula);
+    ReplaceEveryIn(engine.Document.PostfixFormula, "\\,", "\\(),");
   }
   RestoreTypedMarkerChars(engine.Document.PostfixFormula, standIn);
 }
