@@ -164,30 +164,35 @@ const std::vector<DefaultArguments> kDefaultArguments = {
 
 // The formula being completed, with the gap of a gap buffer at the last place written. Every rewrite
 // happens at or just after the scan position, which only grows, so the gap moves a few characters at a
-// time and completing is linear in the formula's length.
+// time and completing is linear in the formula's length. The characters before the gap and those after
+// it stand in order in one buffer, so that a text is compared in place on either side of the gap.
 class CompletionText {
  public:
   explicit CompletionText(const std::string& source) {
-    const std::size_t length = source.size() + kSentinelCount;
-    behind_.reserve(length + kCompletionRoom);
-    ahead_.reserve(length + kCompletionRoom);
-    ahead_.assign(kSentinelCount, kSentinel);
-    AppendReversed(source);
+    buffer_.reserve(source.size() + kSentinelCount + kCompletionRoom);
+    buffer_ = source;
+    buffer_.append(kSentinelCount, kSentinel);
   }
 
-  int Length() const { return static_cast<int>(behind_.size() + ahead_.size()); }
+  int Length() const { return static_cast<int>(buffer_.size() - gapLength_); }
 
   // The character at 1-based Position, or 0 outside the text.
   char At(int position) const {
     if (position < 1 || position > Length()) return '\0';
-    const std::size_t index = static_cast<std::size_t>(position - 1);
-    return index < behind_.size() ? behind_[index] : ahead_[ahead_.size() - 1 - (index - behind_.size())];
+    return buffer_[BufferIndex(static_cast<std::size_t>(position - 1))];
   }
 
   bool StandsAt(int f, std::string_view text) const {
     if (f < 1 || static_cast<std::size_t>(f - 1) + text.size() > static_cast<std::size_t>(Length())) return false;
+    const std::size_t start = static_cast<std::size_t>(f - 1);
+    if (start < gapAt_ && start + text.size() > gapAt_) {  // across the gap
+      for (std::size_t i = 0; i < text.size(); ++i)
+        if (At(f + static_cast<int>(i)) != text[i]) return false;
+      return true;
+    }
+    const char* here = buffer_.data() + BufferIndex(start);
     for (std::size_t i = 0; i < text.size(); ++i)
-      if (At(f + static_cast<int>(i)) != text[i]) return false;
+      if (here[i] != text[i]) return false;
     return true;
   }
 
@@ -208,44 +213,49 @@ class CompletionText {
   // Inserts Text before position At (1 <= At <= Length() + 1).
   void Insert(const std::string& text, int at) {
     MoveGapTo(at);
-    AppendReversed(text);
+    if (gapLength_ < text.size()) {
+      // Room for at least as much again as the buffer holds, so that growing is amortised.
+      const std::size_t room = text.size() + buffer_.size();
+      buffer_.insert(gapAt_ + gapLength_, room, ' ');
+      gapLength_ += room;
+    }
+    text.copy(&buffer_[gapAt_], text.size());
+    gapAt_ += text.size();
+    gapLength_ -= text.size();
   }
 
   // Removes Count characters from position At on.
   void Delete(int at, int count) {
     MoveGapTo(at);
-    ahead_.resize(ahead_.size() - std::min(ahead_.size(), static_cast<std::size_t>(count)));
+    const std::size_t after = buffer_.size() - gapAt_ - gapLength_;
+    gapLength_ += std::min(after, static_cast<std::size_t>(std::max(count, 0)));
   }
 
   // The text without its end marks; ends the completion.
   std::string Completed() {
-    MoveGapTo(Length() + 1);
-    behind_.resize(behind_.size() - kSentinelCount);
-    return std::move(behind_);
+    buffer_.erase(gapAt_, gapLength_);
+    buffer_.resize(buffer_.size() - kSentinelCount);
+    return std::move(buffer_);
   }
 
  private:
-  void AppendReversed(const std::string& text) {
-    const std::size_t end = ahead_.size();
-    ahead_.resize(end + text.size());
-    std::reverse_copy(text.begin(), text.end(), ahead_.begin() + static_cast<std::ptrdiff_t>(end));
-  }
+  std::size_t BufferIndex(std::size_t index) const { return index < gapAt_ ? index : index + gapLength_; }
 
-  // Afterwards Behind holds the characters before position At.
+  // Afterwards the gap stands before position At (at the end when At is past it).
   void MoveGapTo(int at) {
-    const std::size_t target = static_cast<std::size_t>(std::max(at - 1, 0));
-    while (behind_.size() > target) {
-      ahead_.push_back(behind_.back());
-      behind_.pop_back();
-    }
-    while (behind_.size() < target && !ahead_.empty()) {
-      behind_.push_back(ahead_.back());
-      ahead_.pop_back();
-    }
+    const std::size_t target =
+        std::min(static_cast<std::size_t>(std::max(at - 1, 0)), static_cast<std::size_t>(Length()));
+    char* const data = buffer_.data();
+    if (target < gapAt_)
+      std::memmove(data + target + gapLength_, data + target, gapAt_ - target);
+    else
+      std::memmove(data + gapAt_, data + gapAt_ + gapLength_, target - gapAt_);
+    gapAt_ = target;
   }
 
-  std::string behind_;  // the characters before the gap, in order
-  std::string ahead_;   // the characters after the gap, last first
+  std::string buffer_;         // the characters before the gap, the gap, the characters after it
+  std::size_t gapAt_ = 0;      // where the gap begins: the number of characters before it
+  std::size_t gapLength_ = 0;
 };
 
 // The rows of each rule table by the first character of their texts.

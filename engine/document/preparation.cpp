@@ -7,6 +7,7 @@
 #include "base/abandon.h"
 #include "base/abandon_reasons.h"
 #include "base/text.h"
+#include "engine/state/notation.h"
 
 namespace orbalin {
 
@@ -25,12 +26,14 @@ const BracketKind kBracketKinds[] = {
 };
 
 const BracketKind* KindOfOpener(char c) {
+  if (!notation::IsOpener(c)) return nullptr;
   for (const BracketKind& kind : kBracketKinds)
     if (kind.opener == c) return &kind;
   return nullptr;
 }
 
 const BracketKind* KindOfCloser(char c) {
+  if (!notation::IsCloser(c)) return nullptr;
   for (const BracketKind& kind : kBracketKinds)
     if (kind.closer == c) return &kind;
   return nullptr;
@@ -77,6 +80,7 @@ struct AddedBracket {
 // The source with the added brackets, those in front of one character in the order they were added,
 // after Front.
 std::string WithAddedBrackets(const std::string& source, std::vector<AddedBracket>& added, std::string front) {
+  if (added.empty()) return front.empty() ? source : front + source;
   std::stable_sort(added.begin(), added.end(),
                    [](const AddedBracket& a, const AddedBracket& b) { return a.before < b.before; });
   std::string t = std::move(front);
