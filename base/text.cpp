@@ -20,18 +20,6 @@ int LastPos(const std::string& sub, const std::string& s) {
   return at == std::string::npos ? 0 : static_cast<int>(at) + 1;
 }
 
-std::string Copy(const std::string& s, int index, int count) {
-  if (index < 1) index = 1;
-  if (count <= 0 || index > Length(s)) return std::string();
-  return s.substr(static_cast<std::size_t>(index - 1), static_cast<std::size_t>(count));
-}
-
-std::string CopyFrom(const std::string& s, int index) {
-  if (index < 1) index = 1;
-  if (index > Length(s)) return std::string();
-  return s.substr(static_cast<std::size_t>(index - 1));
-}
-
 void Delete(std::string& s, int index, int count) {
   if (index < 1 || index > Length(s) || count <= 0) return;
   s.erase(static_cast<std::size_t>(index - 1), static_cast<std::size_t>(count));

@@ -14,10 +14,6 @@ int Pos(const std::string& sub, const std::string& s);
 int PosFrom(const std::string& sub, const std::string& s, int from);
 // Position of the last Sub in S, 0 when there is none.
 int LastPos(const std::string& sub, const std::string& s);
-// Count characters of S from Index (an Index below 1 counts from 1).
-std::string Copy(const std::string& s, int index, int count);
-// Characters of S from Index to the end.
-std::string CopyFrom(const std::string& s, int index);
 // Removes Count characters of S from Index; nothing when Index is outside 1..Length(S).
 void Delete(std::string& s, int index, int count);
 // Inserts Sub into S before Index (below 1: at the front; past the end: appended).
@@ -32,6 +28,18 @@ inline char CharAt(const std::string& s, int index) {
 inline void SetCharAt(std::string& s, int index, char c) {
   if (index < 1 || index > Length(s)) return;
   s[static_cast<std::size_t>(index - 1)] = c;
+}
+// Count characters of S from Index (an Index below 1 counts from 1).
+inline std::string Copy(const std::string& s, int index, int count) {
+  if (index < 1) index = 1;
+  if (count <= 0 || index > Length(s)) return std::string();
+  return s.substr(static_cast<std::size_t>(index - 1), static_cast<std::size_t>(count));
+}
+// Characters of S from Index to the end.
+inline std::string CopyFrom(const std::string& s, int index) {
+  if (index < 1) index = 1;
+  if (index > Length(s)) return std::string();
+  return s.substr(static_cast<std::size_t>(index - 1));
 }
 // Each of these takes its second text as a string or as a literal (which then makes no string).
 inline bool Contains(const std::string& s, std::string_view sub) { return s.find(sub) != std::string::npos; }

@@ -414,11 +414,17 @@ class OperatorStack {
   };
 
   void Count(const std::string& entry, int sign) {
+    bool halfOpen = false;  // the entry holds "[)"
+    char before = '\0';
     for (const char c : entry) {
       if (c == '(') openings_ += sign;
-      if (c == ')') closings_ += sign;
+      if (c == ')') {
+        closings_ += sign;
+        halfOpen = halfOpen || before == '[';
+      }
+      before = c;
     }
-    if (Contains(entry, "[)")) halfOpenEntries_ += sign;
+    if (halfOpen) halfOpenEntries_ += sign;
   }
 
   static constexpr std::size_t kUsualDepth = 16;  // room made at once, so that a formula seldom grows the stack
@@ -469,7 +475,7 @@ class TokenLoop {
       const std::string number = NumberAgainstBracket(token);
       if (!number.empty()) {
         // The number, then the product, then what the number stands against, read afresh.
-        Emit(number + ",");
+        Emit(number, ",");
         steps += PlaceOperator(kImpliedProduct, TokenPriorities(kImpliedProductPriorities));
         at_ += Length(number);
         continue;
@@ -477,7 +483,7 @@ class TokenLoop {
       if (token.isOperator)
         steps += PlaceOperator(token);
       else
-        Emit(token.text + ",");
+        Emit(token.text, ",");
       at_ += token.count;
     }
   }
@@ -513,7 +519,8 @@ class TokenLoop {
   // A number written against "(" or against a function's name is a product: "3(x+1)" reads 3*(x+1),
   // "2sin(x)" 2*sin(x). The number at the front of such a token, or "" when the token is none.
   std::string NumberAgainstBracket(const FormulaToken& token) const {
-    if (!token.isOperator || CharAt(working_.Text(), at_ + token.count) != '(') return "";
+    if (!token.isOperator || CharAt(working_.Text(), at_ + token.count) != '(' || !IsDigit(CharAt(working_.Text(), at_)))
+      return "";
     const std::string name = Copy(working_.Text(), at_, token.count);
     // A list's marker ("2log@1@2@") stands between the name and its bracket.
     const int marker = Pos(std::string(1, kMarkerChar), name);
@@ -525,10 +532,13 @@ class TokenLoop {
     return SplitNumberAgainstName(word, number, rest) ? number : "";
   }
 
-  void Emit(const std::string& piece) {
+  // Appends the pieces to the output and notes whether a ",)" appeared.
+  void Emit(std::string_view piece, std::string_view more = {}) {
     const std::size_t before = postfix_.size();
     postfix_ += piece;
-    if (!strayCloser_) strayCloser_ = postfix_.find(",)", before > 0 ? before - 1 : 0) != std::string::npos;
+    postfix_ += more;
+    for (std::size_t at = before > 0 ? before : 1; at < postfix_.size() && !strayCloser_; ++at)
+      strayCloser_ = postfix_[at] == ')' && postfix_[at - 1] == ',';
   }
 
   std::string& postfix_;  // the document's PostfixFormula

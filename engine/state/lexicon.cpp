@@ -250,16 +250,6 @@ bool SplitNumberAgainstName(const std::string& text, std::string& number, std::s
   return true;
 }
 
-bool IsOperatorChar(char c) {
-  switch (c) {
-    case '+': case '-': case '*': case ':': case '/': case '^': case '\\': case '(': case ')': case '[':
-    case ']': case '{': case '}': case '<': case '>': case '=': case '~': case '&': case '|':
-      return true;
-    default:
-      return false;
-  }
-}
-
 bool IsWrappedDocument(const std::string& text) { return StartsWith(text, notation::kWrapperStart); }
 
 }  // namespace orbalin
