@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bitset>
 #include <initializer_list>
 #include <cstring>
 #include <string_view>
@@ -264,25 +265,47 @@ const FirstCharIndex kMissingOperandIndex(kMissingOperandRules,
                                           [](const MissingOperandRule& rule) { return rule.heads; });
 const FirstCharIndex kDefaultArgumentsIndex(kDefaultArguments, [](const DefaultArguments& row) { return row.names; });
 
-// Whether a row of the three tables begins with the character; elsewhere only the end of the formula
-// may ask for a completion.
-std::array<bool, 256> RuleStarts() {
-  std::array<bool, 256> starts{};
-  for (int c = 0; c < 256; ++c) {
-    const char code = static_cast<char>(c);
-    starts[static_cast<std::size_t>(c)] = !kLineBreakIndex.RowsFor(code).empty() ||
-                                          !kMissingOperandIndex.RowsFor(code).empty() ||
-                                          !kDefaultArgumentsIndex.RowsFor(code).empty();
+// The first two characters of every text the three tables compare at the scan position (a text of one
+// character with any character after it): where the two characters at the scan position begin none of
+// them, only the end of the formula may ask for a completion.
+class RuleFronts {
+ public:
+  RuleFronts() {
+    for (const TextRewrite& rewrite : kLineBreakRewrites) Add(rewrite.from);
+    for (const MissingOperandRule& rule : kMissingOperandRules)
+      for (const std::string& head : rule.heads) Add(head);
+    for (const DefaultArguments& row : kDefaultArguments)
+      for (const std::string& name : row.names) Add(name);
   }
-  return starts;
-}
-const std::array<bool, 256> kStartsARule = RuleStarts();
+
+  bool Begin(char first, char second) const { return fronts_[Index(first, second)]; }
+
+ private:
+  static std::size_t Index(char first, char second) {
+    return static_cast<unsigned char>(first) * 256u + static_cast<unsigned char>(second);
+  }
+
+  void Add(std::string_view text) {
+    if (text.size() >= 2) {
+      fronts_[Index(text[0], text[1])] = true;
+      return;
+    }
+    for (int second = 0; second < 256; ++second) fronts_[Index(text[0], static_cast<char>(second))] = true;
+  }
+
+  std::bitset<256 * 256> fronts_;
+};
+const RuleFronts kRuleFronts;
+
+// A line-break request is the only text with "\\p" the completion meets: no rewrite puts one in or
+// joins one, so a formula without it needs no line-break rewrite.
+constexpr char kLineBreakRequest[] = "\\p";
 
 void ApplyLineBreakRewrite(CompletionText& s, int f) {
   for (const std::size_t row : kLineBreakIndex.RowsFor(s.At(f))) {
     const TextRewrite& rewrite = kLineBreakRewrites[row];
     const int after = f + static_cast<int>(std::strlen(rewrite.from));
-    if (s.StandsAt(f, rewrite.from) && s.StandsAt(after, "\\p")) {
+    if (s.StandsAt(f, rewrite.from) && s.StandsAt(after, kLineBreakRequest)) {
       s.Delete(after, 2);
       s.Insert(rewrite.to, after);
       return;
@@ -362,15 +385,16 @@ int ApplyDefaultArguments(CompletionText& s, int f) {
 
 std::string CompleteFormula(const std::string& source) {
   CompletionText s(source);
+  const bool asksForLineBreaks = source.find(kLineBreakRequest) != std::string::npos;
   // The scan position grows in every round and the text cannot outgrow the 16-bit limit, so it ends.
   for (int f = 1; f <= s.Length() - (kSentinelCount - 1);) {
     RequireFormulaLength(s.Length() - kSentinelCount);
     const bool atEnd = f == s.Length() - (kSentinelCount - 1);
-    if (!atEnd && !kStartsARule[static_cast<unsigned char>(s.At(f))]) {
+    if (!atEnd && !kRuleFronts.Begin(s.At(f), s.At(f + 1))) {
       ++f;
       continue;
     }
-    ApplyLineBreakRewrite(s, f);
+    if (asksForLineBreaks) ApplyLineBreakRewrite(s, f);
     int next = ApplyMissingOperandRule(s, f);
     if (next == 0) next = ApplyTrailingOperandRule(s, f);
     if (next == 0) next = ApplyDefaultArguments(s, f);

@@ -118,19 +118,19 @@ using notation::IsOpener;
 using notation::kFormulaEndMark;
 
 // A sign or bracket that may carry a mark: "_" after any of them, "^" after a sign or an opener, "." unless
-// an ellipsis starts there.
-std::string MarkedSignOrBracket(const std::string& text, int from) {
+// an ellipsis starts there. Its length: 1 or 2.
+int MarkedSignOrBracketLength(const std::string& text, int from) {
   const char first = CharAt(text, from);
   const char second = CharAt(text, from + 1);
   const bool closer = first == ')' || first == ']' || first == '}';
   const bool takesSecond = second == '_' || (second == '^' && !closer) ||
                            (second == '.' && !ContinuesWith(text, from + 1, "..."));
-  return Copy(text, from, takesSecond ? 2 : 1);
+  return takesSecond ? 2 : 1;
 }
 
 // The bracket pair a name takes from the bracket that follows it; may delete the apostrophe of a
 // half-open square bracket from the working text.
-std::string BracketSuffix(WorkingText& working, int bracketAt) {
+const char* BracketSuffix(WorkingText& working, int bracketAt) {
   const std::string& text = working.Text();
   switch (CharAt(text, bracketAt)) {
     case '(':
@@ -154,11 +154,16 @@ std::string BracketSuffix(WorkingText& working, int bracketAt) {
   }
 }
 
-FormulaToken ReadName(WorkingText& working, int from) {
-  const std::string& text = working.Text();
+// The token of the Count characters of Text from the 1-based position From.
+FormulaToken TokenOf(const std::string& text, int from, int count) {
   FormulaToken token;
-  token.count = NameLength(text, from);
-  token.text = Copy(text, from, token.count);
+  token.text.assign(text, static_cast<std::size_t>(from - 1), static_cast<std::size_t>(count));
+  token.count = count;
+  return token;
+}
+
+FormulaToken ReadName(WorkingText& working, int from) {
+  FormulaToken token = TokenOf(working.Text(), from, NameLength(working.Text(), from));
   token.text += BracketSuffix(working, from + token.count);
   return token;
 }
@@ -189,21 +194,12 @@ FormulaToken ReadUnclassified(WorkingText& working, int from) {
   }
   const char first = CharAt(text, from);
   switch (first) {
-    case '+': case '*': case '-': case ')': case ']': case '}': case '(': case '[': case '{': {
-      FormulaToken token;
-      token.text = MarkedSignOrBracket(text, from);
-      token.count = Length(token.text);
-      return token;
-    }
+    case '+': case '*': case '-': case ')': case ']': case '}': case '(': case '[': case '{':
+      return TokenOf(text, from, MarkedSignOrBracketLength(text, from));
     default:
       break;
   }
-  if (IsOperatorChar(first)) {
-    FormulaToken token;
-    token.text = std::string(1, first);
-    token.count = 1;
-    return token;
-  }
+  if (IsOperatorChar(first)) return TokenOf(text, from, 1);
   return ReadName(working, from);
 }
 
@@ -220,11 +216,10 @@ int NameLength(const std::string& text, int from) {
 }
 
 WorkingText::WorkingText(std::string text) : text_(std::move(text)) {
-  origin_.resize(text_.size());
+  if (text_.find('[') == std::string::npos) return;  // no square bracket to match
   squareMatch_.assign(text_.size() + 1, 0);
   std::vector<int> open;
   for (int at = 1; at <= Length(text_); ++at) {
-    origin_[static_cast<std::size_t>(at - 1)] = at;
     const char c = CharAt(text_, at);
     if (c == '[') open.push_back(at);
     if (c == ']' && !open.empty()) {
@@ -235,9 +230,10 @@ WorkingText::WorkingText(std::string text) : text_(std::move(text)) {
 }
 
 int WorkingText::MatchingSquare(int open) const {
-  if (open < 1 || open > Length(text_)) return 0;
-  const int originalCloser = squareMatch_[static_cast<std::size_t>(origin_[static_cast<std::size_t>(open - 1)])];
-  if (originalCloser == 0) return 0;
+  if (open < 1 || open > Length(text_) || squareMatch_.empty()) return 0;
+  const int originalOpen = origin_.empty() ? open : origin_[static_cast<std::size_t>(open - 1)];
+  const int originalCloser = squareMatch_[static_cast<std::size_t>(originalOpen)];
+  if (originalCloser == 0 || origin_.empty()) return originalCloser;
   // Deleting keeps the original positions in order, and a bracket is never deleted.
   const auto closer = std::lower_bound(origin_.begin(), origin_.end(), originalCloser);
   return static_cast<int>(closer - origin_.begin()) + 1;
@@ -245,6 +241,10 @@ int WorkingText::MatchingSquare(int open) const {
 
 void WorkingText::DeleteChar(int at) {
   if (at < 1 || at > Length(text_)) return;
+  if (origin_.empty()) {  // the first deletion: until now every character stood at its original position
+    origin_.resize(text_.size());
+    for (std::size_t i = 0; i < origin_.size(); ++i) origin_[i] = static_cast<int>(i) + 1;
+  }
   Delete(text_, at, 1);
   origin_.erase(origin_.begin() + (at - 1));
 }

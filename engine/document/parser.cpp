@@ -300,14 +300,21 @@ void WriteListMarker(const OpenBracket& list, std::string& marked) {
   }
 }
 
-std::string MarkBracketedLists(const std::string& text) {
+constexpr std::size_t kUsualBracketDepth = 8;  // room made at once for the open brackets
+
+void MarkBracketedLists(std::string& text) {
   // Every separator lengthens the text by at least one character.
   const long separators = static_cast<long>(std::count(text.begin(), text.end(), ',')) +
                           static_cast<long>(std::count(text.begin(), text.end(), ';'));
   Require(Length(text) + separators <= kMaxWorkingLength, reason::kPreparedFormulaTooLong);
+  if (separators == 0) {  // no list: the text stays as it is
+    CheckPositions(text);
+    return;
+  }
   std::string marked;
   marked.reserve(text.size() + static_cast<std::size_t>(separators) + 16);
   std::vector<OpenBracket> open;
+  open.reserve(kUsualBracketDepth);
   for (int at = 1; at <= Length(text); ++at) {
     const char c = CharAt(text, at);
     if (IsOpener(c)) {
@@ -341,7 +348,7 @@ std::string MarkBracketedLists(const std::string& text) {
   }
   for (auto bracket = open.rbegin(); bracket != open.rend(); ++bracket) WriteListMarker(*bracket, marked);
   CheckPositions(marked);
-  return marked;
+  text.swap(marked);
 }
 
 // --- Token loop -----------------------------------------------------------------------------------------
@@ -601,7 +608,7 @@ void ParseFormula(Engine& engine, const std::string& formulaSource) {
   CheckPositions(text);
   KeepBracketedProducts(text);
   CheckPositions(text);
-  text = MarkBracketedLists(text);
+  MarkBracketedLists(text);
 
   TokenLoop loop(std::move(text), engine.Document.PostfixFormula);
   const bool finished = loop.Run();
