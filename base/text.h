@@ -45,8 +45,12 @@ inline std::string CopyFrom(const std::string& s, int index) {
 inline bool Contains(const std::string& s, std::string_view sub) { return s.find(sub) != std::string::npos; }
 inline bool Contains(const std::string& s, const std::string& sub) { return Contains(s, std::string_view(sub)); }
 inline bool Contains(const std::string& s, const char* sub) { return Contains(s, std::string_view(sub)); }
-inline bool StartsWith(const std::string& s, std::string_view prefix) { return s.compare(0, prefix.size(), prefix) == 0; }
-inline bool StartsWith(const std::string& s, const std::string& prefix) { return StartsWith(s, std::string_view(prefix)); }
+inline bool StartsWith(const std::string& s, std::string_view prefix) {
+  return s.compare(0, prefix.size(), prefix) == 0;
+}
+inline bool StartsWith(const std::string& s, const std::string& prefix) {
+  return StartsWith(s, std::string_view(prefix));
+}
 inline bool StartsWith(const std::string& s, const char* prefix) { return StartsWith(s, std::string_view(prefix)); }
 inline bool EndsWith(const std::string& s, std::string_view suffix) {
   return s.size() >= suffix.size() && s.compare(s.size() - suffix.size(), suffix.size(), suffix) == 0;

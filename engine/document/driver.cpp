@@ -241,7 +241,10 @@ void ApplyCleanUps(std::string& text) {
   text = kept;
 }
 
-std::string ProcessFormula(Engine& engine, const std::string& formula) {
+namespace {
+
+// ProcessFormula's steps, leaving the postfix form in PostfixFormula.
+void AnswerFormula(Engine& engine, const std::string& formula) {
   std::string f = StripFormulaBlanks(formula);
   MarkPartialProducts(f);
   std::string source = CompleteFormula(f);  // the formula being prepared, the input of the parser
@@ -254,6 +257,21 @@ std::string ProcessFormula(Engine& engine, const std::string& formula) {
   AnswerDerivativeRequests(engine.Document.PostfixFormula, engine.Document.AlgebraWork);
   if (Contains(engine.Document.PostfixFormula, "s?,"))
     Simplify(engine.Document.PostfixFormula, engine.Document.AlgebraWork);
+}
+
+// Every processed formula's marks "$%" become "$$" again: the same length, so in place.
+static_assert(notation::kProcessedFormulaMark[0] == notation::kFormulaMark[0],
+              "the marks differ in their second character only");
+void RestoreFormulaMarks(std::string& document) {
+  const std::string_view processed = notation::kProcessedFormulaMark;
+  for (std::size_t at = document.find(processed); at != std::string::npos; at = document.find(processed, at + 2))
+    document[at + 1] = notation::kFormulaMark[1];
+}
+
+}  // namespace
+
+std::string ProcessFormula(Engine& engine, const std::string& formula) {
+  AnswerFormula(engine, formula);
   return engine.Document.PostfixFormula;
 }
 
@@ -280,11 +298,13 @@ void RunFormulaPass(Engine& engine, std::string& document) {
     if (done.size() + q + 1 == 3) ahead.InsertChar(q++, notation::kEmptyFormula[0]);
     ahead[q + 1] = '%';
     ahead.MoveFrontTo(done, p + 2);
-    ahead.PutInFront(ProcessFormula(engine, ahead.TakeFront(q - p - 2)));
+    AnswerFormula(engine, ahead.TakeFront(q - p - 2));
+    ahead.PutInFront(engine.Document.PostfixFormula);
   }
   engine.Document.LineAtWork = 0;
   ahead.MoveFrontTo(done, ahead.Size());
-  document = ReplaceEvery(done, notation::kProcessedFormulaMark, notation::kFormulaMark);
+  RestoreFormulaMarks(done);
+  document = std::move(done);
 }
 
 void PrepareRender(Engine& engine, const RenderRequest& request) {

@@ -181,8 +181,8 @@ bool IsOperatorToken(const FormulaToken& token, const std::string& text, int fro
 
 FormulaToken ReadUnclassified(WorkingText& working, int from) {
   const std::string& text = working.Text();
-  static const FirstCharIndex index(kFixedTokens,
-                                    [](const FixedToken& fixed) { return std::array<std::string_view, 1>{fixed.front}; });
+  static const FirstCharIndex index(
+      kFixedTokens, [](const FixedToken& fixed) { return std::array<std::string_view, 1>{fixed.front}; });
   for (const std::size_t row : index.RowsFor(CharAt(text, from))) {
     const FixedToken& fixed = kFixedTokens[row];
     if (ContinuesWith(text, from, fixed.front)) {

@@ -186,7 +186,8 @@ class ExactTexts {
   ExactTexts() {
     for (std::size_t row = 0; row < kLexiconRows; ++row) {
       if (kLexicon[row].match != Match::Exact) continue;
-      for (const char* text : kLexicon[row].texts) byFirstChar_[static_cast<unsigned char>(text[0])].push_back({text, row});
+      for (const char* text : kLexicon[row].texts)
+        byFirstChar_[static_cast<unsigned char>(text[0])].push_back({text, row});
     }
   }
 
