@@ -313,7 +313,10 @@ void ApplyLineBreakRewrite(CompletionText& s, int f) {
   }
 }
 
-bool IsCloserRule(const MissingOperandRule& rule) { return rule.heads.front() == ")"; }
+bool IsCloserRule(const MissingOperandRule& rule) {
+  const std::string& head = rule.heads.front();
+  return head.size() == 1 && head[0] == ')';
+}
 
 bool ContextAsks(const MissingOperandRule& rule, const CompletionText& s, int f) {
   if (rule.atStart == AtStart::Anywhere) return true;

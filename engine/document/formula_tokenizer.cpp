@@ -156,10 +156,7 @@ const char* BracketSuffix(WorkingText& working, int bracketAt) {
 
 // The token of the Count characters of Text from the 1-based position From.
 FormulaToken TokenOf(const std::string& text, int from, int count) {
-  FormulaToken token;
-  token.text.assign(text, static_cast<std::size_t>(from - 1), static_cast<std::size_t>(count));
-  token.count = count;
-  return token;
+  return FormulaToken{std::string(text, static_cast<std::size_t>(from - 1), static_cast<std::size_t>(count)), count};
 }
 
 FormulaToken ReadName(WorkingText& working, int from) {
@@ -185,12 +182,9 @@ FormulaToken ReadUnclassified(WorkingText& working, int from) {
       kFixedTokens, [](const FixedToken& fixed) { return std::array<std::string_view, 1>{fixed.front}; });
   for (const std::size_t row : index.RowsFor(CharAt(text, from))) {
     const FixedToken& fixed = kFixedTokens[row];
-    if (ContinuesWith(text, from, fixed.front)) {
-      FormulaToken token;
-      token.text = fixed.text ? std::string_view(fixed.text) : fixed.front;
-      token.count = static_cast<int>(fixed.front.size());
-      return token;
-    }
+    if (ContinuesWith(text, from, fixed.front))
+      return FormulaToken{std::string(fixed.text ? std::string_view(fixed.text) : fixed.front),
+                          static_cast<int>(fixed.front.size())};
   }
   const char first = CharAt(text, from);
   switch (first) {

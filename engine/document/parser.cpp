@@ -464,6 +464,9 @@ class TokenLoop {
   // Writes the postfix form of Text into Postfix.
   TokenLoop(std::string text, std::string& postfix) : postfix_(postfix), working_(std::move(text)) {}
 
+  // Whether the output holds ",)".
+  bool WroteStrayCloser() const { return strayCloser_; }
+
   // Writes PostfixFormula; false when the parse stopped on a stray closer.
   bool Run() {
     postfix_.clear();
@@ -612,7 +615,7 @@ void ParseFormula(Engine& engine, const std::string& formulaSource) {
 
   TokenLoop loop(std::move(text), engine.Document.PostfixFormula);
   const bool finished = loop.Run();
-  if (finished && !Contains(engine.Document.PostfixFormula, "(,") && !Contains(engine.Document.PostfixFormula, ",)")) {
+  if (finished && !loop.WroteStrayCloser() && !Contains(engine.Document.PostfixFormula, "(,")) {
     if (engine.Document.PostfixFormula.find(kMarkerChar) != std::string::npos)
       engine.Document.PostfixFormula = ConvertShapeMarkers(engine.Document.PostfixFormula);
     ReplaceEveryIn(engine.Document.PostfixFormula, "\\,", "\\(),");

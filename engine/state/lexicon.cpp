@@ -214,14 +214,16 @@ void OperatorPriority(const std::string& token, OperatorPriorities& priorities) 
   if (token.empty()) return;
   static const ExactTexts exactTexts;
   const std::size_t exactRow = exactTexts.FirstRowNaming(token);
-  for (std::size_t row = 0; row < kLexiconRows; ++row) {
-    const bool found = row == exactRow || (kLexicon[row].match != Match::Exact && RowMatches(kLexicon[row], token));
-    if (found) {
-      priorities.Incoming = kLexicon[row].incoming;
-      priorities.Stack = kLexicon[row].stack;
-      return;
+  std::size_t found = exactRow;
+  for (std::size_t row = 0; row < exactRow; ++row) {
+    if (kLexicon[row].match != Match::Exact && RowMatches(kLexicon[row], token)) {
+      found = row;
+      break;
     }
   }
+  if (found == kLexiconRows) return;
+  priorities.Incoming = kLexicon[found].incoming;
+  priorities.Stack = kLexicon[found].stack;
 }
 
 namespace {
