@@ -138,6 +138,7 @@ class TextAhead {
 // Blank removal that never joins two "$" into a formula mark: where blanks alone separate two "$",
 // one blank stays.
 std::string StripFormulaBlanks(const std::string& formula) {
+  if (formula.find(' ') == std::string::npos) return formula;
   std::string result;
   result.reserve(formula.size());
   bool blankAfterDollar = false;
@@ -231,6 +232,7 @@ void ApplyCleanUps(std::string& text) {
   // Deleting "<br />" until none is left, in one pass: a deletion can only join the text before it
   // with the text after it, so the end of the text kept so far is checked after every character.
   static const std::string lineBreak = notation::kLineBreakTag;
+  if (text.find('\\') == std::string::npos && text.find(lineBreak) == std::string::npos) return;
   std::string kept;
   kept.reserve(text.size());
   for (char c : text) {

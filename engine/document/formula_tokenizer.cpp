@@ -102,9 +102,11 @@ std::array<bool, 256> WordStarts() {
 const std::array<bool, 256> kStartsAWord = WordStarts();
 
 bool ContinuesWith(const std::string& text, int at, std::string_view front) {
-  if (at < 1 || static_cast<std::size_t>(at) > text.size() || text[static_cast<std::size_t>(at - 1)] != front[0])
-    return false;
-  return text.compare(static_cast<std::size_t>(at - 1), front.size(), front) == 0;
+  if (at < 1 || static_cast<std::size_t>(at - 1) + front.size() > text.size()) return false;
+  const char* here = text.data() + (at - 1);
+  for (std::size_t i = 0; i < front.size(); ++i)
+    if (here[i] != front[i]) return false;
+  return true;
 }
 
 bool StartsWordOperator(const std::string& text, int at) {
