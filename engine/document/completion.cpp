@@ -259,11 +259,15 @@ class CompletionText {
   std::size_t gapLength_ = 0;
 };
 
+// The texts each rule table compares at the scan position.
+Texts RewrittenText(const TextRewrite& rewrite) { return Texts{rewrite.from}; }
+Texts Heads(const MissingOperandRule& rule) { return rule.heads; }
+Texts Names(const DefaultArguments& row) { return row.names; }
+
 // The rows of each rule table by the first character of their texts.
-const FirstCharIndex kLineBreakIndex(kLineBreakRewrites, [](const TextRewrite& rewrite) { return Texts{rewrite.from}; });
-const FirstCharIndex kMissingOperandIndex(kMissingOperandRules,
-                                          [](const MissingOperandRule& rule) { return rule.heads; });
-const FirstCharIndex kDefaultArgumentsIndex(kDefaultArguments, [](const DefaultArguments& row) { return row.names; });
+const FirstCharIndex kLineBreakIndex(kLineBreakRewrites, RewrittenText);
+const FirstCharIndex kMissingOperandIndex(kMissingOperandRules, Heads);
+const FirstCharIndex kDefaultArgumentsIndex(kDefaultArguments, Names);
 
 // The first two characters of every text the three tables compare at the scan position (a text of one
 // character with any character after it): where the two characters at the scan position begin none of

@@ -135,22 +135,32 @@ class TextAhead {
 
 }  // namespace
 
+namespace {
+
 // Blank removal that never joins two "$" into a formula mark: where blanks alone separate two "$",
-// one blank stays.
-std::string StripFormulaBlanks(const std::string& formula) {
-  if (formula.find(' ') == std::string::npos) return formula;
-  std::string result;
-  result.reserve(formula.size());
+// one blank stays. In place: a blank is kept only for one or more taken away, so the text kept never
+// overtakes the text read.
+void RemoveFormulaBlanks(std::string& formula) {
+  if (formula.find(' ') == std::string::npos) return;
+  std::size_t kept = 0;
   bool blankAfterDollar = false;
-  for (char c : formula) {
+  for (const char c : formula) {
     if (c == ' ') {
-      blankAfterDollar = blankAfterDollar || (!result.empty() && result.back() == '$');
+      blankAfterDollar = blankAfterDollar || (kept > 0 && formula[kept - 1] == '$');
       continue;
     }
-    if (blankAfterDollar && c == '$') result += ' ';
+    if (blankAfterDollar && c == '$') formula[kept++] = ' ';
     blankAfterDollar = false;
-    result += c;
+    formula[kept++] = c;
   }
+  formula.resize(kept);
+}
+
+}  // namespace
+
+std::string StripFormulaBlanks(const std::string& formula) {
+  std::string result = formula;
+  RemoveFormulaBlanks(result);
   return result;
 }
 
@@ -246,8 +256,8 @@ void ApplyCleanUps(std::string& text) {
 namespace {
 
 // ProcessFormula's steps, leaving the postfix form in PostfixFormula.
-void AnswerFormula(Engine& engine, const std::string& formula) {
-  std::string f = StripFormulaBlanks(formula);
+void AnswerFormula(Engine& engine, std::string f) {
+  RemoveFormulaBlanks(f);
   MarkPartialProducts(f);
   std::string source = CompleteFormula(f);  // the formula being prepared, the input of the parser
   source = OpenClosedBrackets(CloseOpenBrackets(source));

@@ -48,10 +48,6 @@ std::string ResolveMarkers(std::string t, bool toOpeners) {
 
 }  // namespace
 
-void RequireFormulaLength(int length) {
-  Require(length <= kMaxFormulaLength, reason::kFormulaTooLong);
-}
-
 std::string StripBlanks(const std::string& source) {
   std::string result;
   result.reserve(source.size());
