@@ -58,7 +58,7 @@ bool PlaysNoPartInParsing(int code) {
 }
 
 char HideTypedMarkerChars(std::string& text) {
-  if (!Contains(text, std::string(1, kMarkerChar))) return 0;
+  if (text.find(kMarkerChar) == std::string::npos) return 0;
   bool present[256] = {};
   for (const char c : text) present[static_cast<unsigned char>(c)] = true;
   for (int code = 2; code <= 255; ++code) {
@@ -404,7 +404,10 @@ class OperatorStack {
   // The whole stack as text, top entry first, each with its comma.
   std::string Text() const {
     std::string text;
-    for (auto entry = entries_.rbegin(); entry != entries_.rend(); ++entry) text += entry->text + ",";
+    for (auto entry = entries_.rbegin(); entry != entries_.rend(); ++entry) {
+      text += entry->text;
+      text += ',';
+    }
     return text;
   }
 
