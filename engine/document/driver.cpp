@@ -87,7 +87,13 @@ void RequireMarkPosition(std::size_t position) {
 // document's length. Indexes count from the scan position.
 class TextAhead {
  public:
-  explicit TextAhead(std::string text) : text_(std::move(text)) {}
+  // The room in front is as long as the text: a postfix form is longer than its formula by about its
+  // number of tokens, so the room seldom runs out.
+  explicit TextAhead(const std::string& text) : start_(text.size()) {
+    text_.reserve(2 * text.size());
+    text_.assign(start_, ' ');
+    text_ += text;
+  }
 
   std::size_t Size() const { return text_.size() - start_; }
   char& operator[](std::size_t at) { return text_[start_ + at]; }

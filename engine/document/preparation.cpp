@@ -66,6 +66,7 @@ std::string StripBlanks(const std::string& source) {
 namespace {
 
 constexpr int kMarkerLength = 2;
+constexpr std::size_t kUsualBracketDepth = 8;  // room made at once for the brackets waiting for a partner
 
 // A bracket added in front of the source character at Before (the source's length: at the end).
 struct AddedBracket {
@@ -111,6 +112,7 @@ std::string CloseOpenBrackets(const std::string& source) {
   // its right that is still there. A closer of its own kind is dealt with; in front of a foreign
   // closer its closer is added and that closer stays for an outer opener.
   std::vector<std::size_t> closers;
+  closers.reserve(kUsualBracketDepth);
   for (std::size_t i = n; i-- > 0;) {
     if (KindOfCloser(source[i]) != nullptr) {
       closers.push_back(i);
@@ -144,6 +146,7 @@ std::string OpenClosedBrackets(const std::string& source) {
   // still there. An opener of its own kind is dealt with; in front of a foreign opener its opener is
   // added; with none, its opener goes in front of the whole text.
   std::vector<std::size_t> openers;
+  openers.reserve(kUsualBracketDepth);
   for (std::size_t i = 0; i < n; ++i) {
     if (KindOfOpener(source[i]) != nullptr) {
       openers.push_back(i);
