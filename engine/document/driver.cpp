@@ -205,7 +205,7 @@ void ReplaceSetLetters(std::string& f) {
 // "d?," after "=" asks for the derivative of the left side; "rund()" for that of the whole formula.
 // Without a derivative to take, the answer slot shows the left side again and "rund()" is dropped.
 void AnswerDerivativeRequests(std::string& postfix, WorkBudget& algebraWork) {
-  if (Pos("d?,=,", postfix) == 0 && Pos("rund()", postfix) == 0) return;
+  if (!Contains(postfix, "d?,=,") && !Contains(postfix, "rund()")) return;
   if (HasDerivativeToken(postfix)) {
     Differentiate(postfix, algebraWork);
     return;
@@ -271,10 +271,10 @@ void AnswerFormula(Engine& engine, std::string f) {
   ExpandDerivativeShorthands(source);
   ReplaceSetLetters(source);
   ParseFormula(engine, source);
-  ReplaceUntilGone(engine.Document.PostfixFormula, "\\(),", "\\,");
-  AnswerDerivativeRequests(engine.Document.PostfixFormula, engine.Document.AlgebraWork);
-  if (Contains(engine.Document.PostfixFormula, "s?,"))
-    Simplify(engine.Document.PostfixFormula, engine.Document.AlgebraWork);
+  std::string& postfix = engine.Document.PostfixFormula;
+  if (Contains(postfix, "\\(),")) ReplaceUntilGone(postfix, "\\(),", "\\,");
+  AnswerDerivativeRequests(postfix, engine.Document.AlgebraWork);
+  if (Contains(postfix, "s?,")) Simplify(postfix, engine.Document.AlgebraWork);
 }
 
 // Every processed formula's marks "$%" become "$$" again: the same length, so in place.

@@ -488,7 +488,7 @@ class TokenLoop {
       const std::string number = NumberAgainstBracket(token);
       if (!number.empty()) {
         // The number, then the product, then what the number stands against, read afresh.
-        Emit(number, ",");
+        Emit(number, kWithComma);
         steps += PlaceOperator(kImpliedProduct, TokenPriorities(kImpliedProductPriorities));
         at_ += Length(number);
         continue;
@@ -496,7 +496,7 @@ class TokenLoop {
       if (token.isOperator)
         steps += PlaceOperator(token);
       else
-        Emit(token.text, ",");
+        Emit(token.text, kWithComma);
       at_ += token.count;
     }
   }
@@ -545,11 +545,12 @@ class TokenLoop {
     return SplitNumberAgainstName(word, number, rest) ? number : "";
   }
 
-  // Appends the pieces to the output and notes whether a ",)" appeared.
-  void Emit(std::string_view piece, std::string_view more = {}) {
+  // Appends Piece to the output, with a comma after it when asked, and notes whether a ",)" appeared.
+  static constexpr bool kWithComma = true;
+  void Emit(std::string_view piece, bool withComma = false) {
     const std::size_t before = postfix_.size();
     postfix_ += piece;
-    postfix_ += more;
+    if (withComma) postfix_ += ',';
     for (std::size_t at = before > 0 ? before : 1; at < postfix_.size() && !strayCloser_; ++at)
       strayCloser_ = postfix_[at] == ')' && postfix_[at - 1] == ',';
   }
