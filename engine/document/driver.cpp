@@ -270,7 +270,7 @@ void AnswerFormula(Engine& engine, std::string f) {
   source = CompleteFormula(source);
   ExpandDerivativeShorthands(source);
   ReplaceSetLetters(source);
-  ParseFormula(engine, source);
+  ParseFormula(engine, std::move(source));
   std::string& postfix = engine.Document.PostfixFormula;
   if (Contains(postfix, "\\(),")) ReplaceUntilGone(postfix, "\\(),", "\\,");
   AnswerDerivativeRequests(postfix, engine.Document.AlgebraWork);

@@ -600,8 +600,9 @@ std::string ConvertShapeMarkers(const std::string& text) {
 
 }  // namespace
 
-void ParseFormula(Engine& engine, const std::string& formulaSource) {
-  std::string text = formulaSource + kFormulaEndMark;
+void ParseFormula(Engine& engine, std::string formulaSource) {
+  std::string text = std::move(formulaSource);
+  text += kFormulaEndMark;
   CheckPositions(text);
   const char standIn = HideTypedMarkerChars(text);
   // Neither replacement can recreate what it replaces, so one pass each leaves none.
