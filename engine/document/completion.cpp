@@ -173,13 +173,14 @@ class CompletionText {
     buffer_.reserve(source.size() + kSentinelCount + kCompletionRoom);
     buffer_ = source;
     buffer_.append(kSentinelCount, kSentinel);
+    length_ = static_cast<int>(buffer_.size());
   }
 
-  int Length() const { return static_cast<int>(buffer_.size() - gapLength_); }
+  int Length() const { return length_; }
 
   // The character at 1-based Position, or 0 outside the text.
   char At(int position) const {
-    if (position < 1 || position > Length()) return '\0';
+    if (position < 1 || position > length_) return '\0';
     return buffer_[BufferIndex(static_cast<std::size_t>(position - 1))];
   }
 
@@ -223,13 +224,16 @@ class CompletionText {
     text.copy(&buffer_[gapAt_], text.size());
     gapAt_ += text.size();
     gapLength_ -= text.size();
+    length_ += static_cast<int>(text.size());
   }
 
   // Removes Count characters from position At on.
   void Delete(int at, int count) {
     MoveGapTo(at);
     const std::size_t after = buffer_.size() - gapAt_ - gapLength_;
-    gapLength_ += std::min(after, static_cast<std::size_t>(std::max(count, 0)));
+    const std::size_t removed = std::min(after, static_cast<std::size_t>(std::max(count, 0)));
+    gapLength_ += removed;
+    length_ -= static_cast<int>(removed);
   }
 
   // The text without its end marks; ends the completion.
@@ -257,6 +261,7 @@ class CompletionText {
   std::string buffer_;         // the characters before the gap, the gap, the characters after it
   std::size_t gapAt_ = 0;      // where the gap begins: the number of characters before it
   std::size_t gapLength_ = 0;
+  int length_ = 0;             // the characters outside the gap
 };
 
 // The texts each rule table compares at the scan position.
