@@ -5,8 +5,6 @@
 
 namespace orbalin {
 
-int Length(const std::string& s) { return static_cast<int>(s.size()); }
-
 int PosFrom(const std::string& sub, const std::string& s, int from) {
   if (sub.empty() || from > Length(s)) return 0;
   if (from < 1) from = 1;
@@ -20,18 +18,6 @@ int LastPos(const std::string& sub, const std::string& s) {
   if (sub.empty()) return 0;
   const std::size_t at = s.rfind(sub);
   return at == std::string::npos ? 0 : static_cast<int>(at) + 1;
-}
-
-std::string Copy(const std::string& s, int index, int count) {
-  if (index < 1) index = 1;
-  if (count <= 0 || index > Length(s)) return std::string();
-  return s.substr(static_cast<std::size_t>(index - 1), static_cast<std::size_t>(count));
-}
-
-std::string CopyFrom(const std::string& s, int index) {
-  if (index < 1) index = 1;
-  if (index > Length(s)) return std::string();
-  return s.substr(static_cast<std::size_t>(index - 1));
 }
 
 void Delete(std::string& s, int index, int count) {
@@ -48,24 +34,6 @@ void Insert(const std::string& sub, std::string& s, int index) {
   s.insert(static_cast<std::size_t>(index - 1), sub);
 }
 
-char CharAt(const std::string& s, int index) {
-  if (index < 1 || index > Length(s)) return '\0';
-  return s[static_cast<std::size_t>(index - 1)];
-}
-
-void SetCharAt(std::string& s, int index, char c) {
-  if (index < 1 || index > Length(s)) return;
-  s[static_cast<std::size_t>(index - 1)] = c;
-}
-
-bool Contains(const std::string& s, const std::string& sub) { return s.find(sub) != std::string::npos; }
-
-bool StartsWith(const std::string& s, const std::string& prefix) { return s.compare(0, prefix.size(), prefix) == 0; }
-
-bool EndsWith(const std::string& s, const std::string& suffix) {
-  return s.size() >= suffix.size() && s.compare(s.size() - suffix.size(), suffix.size(), suffix) == 0;
-}
-
 std::string ReplaceEvery(const std::string& s, const std::string& old, const std::string& replacement) {
   if (old.empty()) return s;
   std::string out;
@@ -76,6 +44,11 @@ std::string ReplaceEvery(const std::string& s, const std::string& old, const std
   }
   out.append(s, from, std::string::npos);
   return out;
+}
+
+void ReplaceEveryIn(std::string& s, std::string_view old, std::string_view replacement) {
+  if (old.empty() || s.find(old) == std::string::npos) return;
+  s = ReplaceEvery(s, std::string(old), std::string(replacement));
 }
 
 void ReplaceUntilGone(std::string& s, const std::string& old, const std::string& replacement, int maxRounds) {

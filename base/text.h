@@ -4,6 +4,7 @@
 // an insert past the end appends.
 #include <cstddef>
 #include <string>
+#include <string_view>
 
 namespace orbalin {
 
@@ -13,24 +14,53 @@ int Pos(const std::string& sub, const std::string& s);
 int PosFrom(const std::string& sub, const std::string& s, int from);
 // Position of the last Sub in S, 0 when there is none.
 int LastPos(const std::string& sub, const std::string& s);
-// Count characters of S from Index (an Index below 1 counts from 1).
-std::string Copy(const std::string& s, int index, int count);
-// Characters of S from Index to the end.
-std::string CopyFrom(const std::string& s, int index);
 // Removes Count characters of S from Index; nothing when Index is outside 1..Length(S).
 void Delete(std::string& s, int index, int count);
 // Inserts Sub into S before Index (below 1: at the front; past the end: appended).
 void Insert(const std::string& sub, std::string& s, int index);
+inline int Length(const std::string& s) { return static_cast<int>(s.size()); }
 // The character at 1-based Index, or 0 when Index is outside the text.
-char CharAt(const std::string& s, int index);
+inline char CharAt(const std::string& s, int index) {
+  if (index < 1 || index > Length(s)) return '\0';
+  return s[static_cast<std::size_t>(index - 1)];
+}
 // Sets the character at 1-based Index; does nothing outside the text.
-void SetCharAt(std::string& s, int index, char c);
-int Length(const std::string& s);
-bool Contains(const std::string& s, const std::string& sub);
-bool StartsWith(const std::string& s, const std::string& prefix);
-bool EndsWith(const std::string& s, const std::string& suffix);
+inline void SetCharAt(std::string& s, int index, char c) {
+  if (index < 1 || index > Length(s)) return;
+  s[static_cast<std::size_t>(index - 1)] = c;
+}
+// Count characters of S from Index (an Index below 1 counts from 1).
+inline std::string Copy(const std::string& s, int index, int count) {
+  if (index < 1) index = 1;
+  if (count <= 0 || index > Length(s)) return std::string();
+  return s.substr(static_cast<std::size_t>(index - 1), static_cast<std::size_t>(count));
+}
+// Characters of S from Index to the end.
+inline std::string CopyFrom(const std::string& s, int index) {
+  if (index < 1) index = 1;
+  if (index > Length(s)) return std::string();
+  return s.substr(static_cast<std::size_t>(index - 1));
+}
+// Each of these takes its second text as a string or as a literal (which then makes no string).
+inline bool Contains(const std::string& s, std::string_view sub) { return s.find(sub) != std::string::npos; }
+inline bool Contains(const std::string& s, const std::string& sub) { return Contains(s, std::string_view(sub)); }
+inline bool Contains(const std::string& s, const char* sub) { return Contains(s, std::string_view(sub)); }
+inline bool StartsWith(const std::string& s, std::string_view prefix) {
+  return s.compare(0, prefix.size(), prefix) == 0;
+}
+inline bool StartsWith(const std::string& s, const std::string& prefix) {
+  return StartsWith(s, std::string_view(prefix));
+}
+inline bool StartsWith(const std::string& s, const char* prefix) { return StartsWith(s, std::string_view(prefix)); }
+inline bool EndsWith(const std::string& s, std::string_view suffix) {
+  return s.size() >= suffix.size() && s.compare(s.size() - suffix.size(), suffix.size(), suffix) == 0;
+}
+inline bool EndsWith(const std::string& s, const std::string& suffix) { return EndsWith(s, std::string_view(suffix)); }
+inline bool EndsWith(const std::string& s, const char* suffix) { return EndsWith(s, std::string_view(suffix)); }
 // Replaces every Old by New in one left-to-right pass (replacements are not searched again).
 std::string ReplaceEvery(const std::string& s, const std::string& old, const std::string& replacement);
+// ReplaceEvery on S itself; a text without Old is left as it is, without a copy.
+void ReplaceEveryIn(std::string& s, std::string_view old, std::string_view replacement);
 // Replaces the leftmost Old by New and looks again, until Old no longer occurs. Nothing before the
 // replacement changes, so a new occurrence overlaps it and each search starts just before it. Abandons
 // the render after MaxRounds replacements, so that a replacement that recreates Old cannot loop for ever.

@@ -87,7 +87,13 @@ void RequireMarkPosition(std::size_t position) {
 // document's length. Indexes count from the scan position.
 class TextAhead {
  public:
-  explicit TextAhead(std::string text) : text_(std::move(text)) {}
+  // The room in front is as long as the text: a postfix form is longer than its formula by about its
+  // number of tokens, so the room seldom runs out.
+  explicit TextAhead(const std::string& text) : start_(text.size()) {
+    text_.reserve(2 * text.size());
+    text_.assign(start_, ' ');
+    text_ += text;
+  }
 
   std::size_t Size() const { return text_.size() - start_; }
   char& operator[](std::size_t at) { return text_[start_ + at]; }
@@ -135,21 +141,32 @@ class TextAhead {
 
 }  // namespace
 
+namespace {
+
 // Blank removal that never joins two "$" into a formula mark: where blanks alone separate two "$",
-// one blank stays.
-std::string StripFormulaBlanks(const std::string& formula) {
-  std::string result;
-  result.reserve(formula.size());
+// one blank stays. In place: a blank is kept only for one or more taken away, so the text kept never
+// overtakes the text read.
+void RemoveFormulaBlanks(std::string& formula) {
+  if (formula.find(' ') == std::string::npos) return;
+  std::size_t kept = 0;
   bool blankAfterDollar = false;
-  for (char c : formula) {
+  for (const char c : formula) {
     if (c == ' ') {
-      blankAfterDollar = blankAfterDollar || (!result.empty() && result.back() == '$');
+      blankAfterDollar = blankAfterDollar || (kept > 0 && formula[kept - 1] == '$');
       continue;
     }
-    if (blankAfterDollar && c == '$') result += ' ';
+    if (blankAfterDollar && c == '$') formula[kept++] = ' ';
     blankAfterDollar = false;
-    result += c;
+    formula[kept++] = c;
   }
+  formula.resize(kept);
+}
+
+}  // namespace
+
+std::string StripFormulaBlanks(const std::string& formula) {
+  std::string result = formula;
+  RemoveFormulaBlanks(result);
   return result;
 }
 
@@ -170,6 +187,7 @@ void MarkPartialProducts(std::string& f) {
 }
 
 void ExpandDerivativeShorthands(std::string& f) {
+  if (f.find('@') == std::string::npos) return;  // every shorthand begins with it
   for (const TextRewrite& shorthand : kDerivativeShorthands) ReplaceUntilGone(f, shorthand.from, shorthand.to);
 }
 
@@ -187,7 +205,7 @@ void ReplaceSetLetters(std::string& f) {
 // "d?," after "=" asks for the derivative of the left side; "rund()" for that of the whole formula.
 // Without a derivative to take, the answer slot shows the left side again and "rund()" is dropped.
 void AnswerDerivativeRequests(std::string& postfix, WorkBudget& algebraWork) {
-  if (Pos("d?,=,", postfix) == 0 && Pos("rund()", postfix) == 0) return;
+  if (!Contains(postfix, "d?,=,") && !Contains(postfix, "rund()")) return;
   if (HasDerivativeToken(postfix)) {
     Differentiate(postfix, algebraWork);
     return;
@@ -230,29 +248,48 @@ void ApplyCleanUps(std::string& text) {
   // Deleting "<br />" until none is left, in one pass: a deletion can only join the text before it
   // with the text after it, so the end of the text kept so far is checked after every character.
   static const std::string lineBreak = notation::kLineBreakTag;
+  if (text.find('\\') == std::string::npos && text.find(lineBreak) == std::string::npos) return;
   std::string kept;
   kept.reserve(text.size());
   for (char c : text) {
     if (c == '\\' && !kept.empty() && kept.back() == '\\') continue;
     kept += c;
-    if (EndsWith(kept, lineBreak)) kept.resize(kept.size() - lineBreak.size());
+    if (c == lineBreak.back() && EndsWith(kept, lineBreak)) kept.resize(kept.size() - lineBreak.size());
   }
   text = kept;
 }
 
-std::string ProcessFormula(Engine& engine, const std::string& formula) {
-  std::string f = StripFormulaBlanks(formula);
+namespace {
+
+// ProcessFormula's steps, leaving the postfix form in PostfixFormula.
+void AnswerFormula(Engine& engine, std::string f) {
+  RemoveFormulaBlanks(f);
   MarkPartialProducts(f);
   std::string source = CompleteFormula(f);  // the formula being prepared, the input of the parser
   source = OpenClosedBrackets(CloseOpenBrackets(source));
   source = CompleteFormula(source);
   ExpandDerivativeShorthands(source);
   ReplaceSetLetters(source);
-  ParseFormula(engine, source);
-  ReplaceUntilGone(engine.Document.PostfixFormula, "\\(),", "\\,");
-  AnswerDerivativeRequests(engine.Document.PostfixFormula, engine.Document.AlgebraWork);
-  if (Contains(engine.Document.PostfixFormula, "s?,"))
-    Simplify(engine.Document.PostfixFormula, engine.Document.AlgebraWork);
+  ParseFormula(engine, std::move(source));
+  std::string& postfix = engine.Document.PostfixFormula;
+  if (Contains(postfix, "\\(),")) ReplaceUntilGone(postfix, "\\(),", "\\,");
+  AnswerDerivativeRequests(postfix, engine.Document.AlgebraWork);
+  if (Contains(postfix, "s?,")) Simplify(postfix, engine.Document.AlgebraWork);
+}
+
+// Every processed formula's marks "$%" become "$$" again: the same length, so in place.
+static_assert(notation::kProcessedFormulaMark[0] == notation::kFormulaMark[0],
+              "the marks differ in their second character only");
+void RestoreFormulaMarks(std::string& document) {
+  const std::string_view processed = notation::kProcessedFormulaMark;
+  for (std::size_t at = document.find(processed); at != std::string::npos; at = document.find(processed, at + 2))
+    document[at + 1] = notation::kFormulaMark[1];
+}
+
+}  // namespace
+
+std::string ProcessFormula(Engine& engine, const std::string& formula) {
+  AnswerFormula(engine, formula);
   return engine.Document.PostfixFormula;
 }
 
@@ -279,11 +316,13 @@ void RunFormulaPass(Engine& engine, std::string& document) {
     if (done.size() + q + 1 == 3) ahead.InsertChar(q++, notation::kEmptyFormula[0]);
     ahead[q + 1] = '%';
     ahead.MoveFrontTo(done, p + 2);
-    ahead.PutInFront(ProcessFormula(engine, ahead.TakeFront(q - p - 2)));
+    AnswerFormula(engine, ahead.TakeFront(q - p - 2));
+    ahead.PutInFront(engine.Document.PostfixFormula);
   }
   engine.Document.LineAtWork = 0;
   ahead.MoveFrontTo(done, ahead.Size());
-  document = ReplaceEvery(done, notation::kProcessedFormulaMark, notation::kFormulaMark);
+  RestoreFormulaMarks(done);
+  document = std::move(done);
 }
 
 void PrepareRender(Engine& engine, const RenderRequest& request) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <string_view>
 #include <utility>
 
 #include "base/abandon.h"
@@ -18,7 +19,7 @@ namespace {
 // A fixed token: when the working text continues with Front, the token is Text (Front itself when Text is
 // null) and takes Length(Front) characters.
 struct FixedToken {
-  const char* front;
+  std::string_view front;
   const char* text;
 };
 
@@ -77,25 +78,40 @@ const FixedToken kFixedTokens[] = {
 };
 
 // Tokens that are operators by their letters alone: the word, or a token that begins with it.
-const std::vector<const char*> kWordOperatorTokens = OperatorWords(Spelling::Word);
-const std::vector<const char*> kWordOperatorPrefixes = OperatorWords(Spelling::WordPrefix);
+std::vector<std::string_view> WordsSpelt(Spelling spelling) {
+  const std::vector<const char*> words = OperatorWords(spelling);
+  return std::vector<std::string_view>(words.begin(), words.end());
+}
+const std::vector<std::string_view> kWordOperatorTokens = WordsSpelt(Spelling::Word);
+const std::vector<std::string_view> kWordOperatorPrefixes = WordsSpelt(Spelling::WordPrefix);
 
 // The words at which a name stops, wherever they begin inside it.
-std::vector<const char*> AllOperatorWords() {
-  std::vector<const char*> words = kWordOperatorTokens;
+std::vector<std::string_view> AllOperatorWords() {
+  std::vector<std::string_view> words = kWordOperatorTokens;
   words.insert(words.end(), kWordOperatorPrefixes.begin(), kWordOperatorPrefixes.end());
   return words;
 }
-const std::vector<const char*> kWordOperators = AllOperatorWords();
+const std::vector<std::string_view> kWordOperators = AllOperatorWords();
 
-bool ContinuesWith(const std::string& text, int at, const char* front) {
-  if (at < 1 || static_cast<std::size_t>(at) > text.size() || text[static_cast<std::size_t>(at - 1)] != front[0])
-    return false;
-  return text.compare(static_cast<std::size_t>(at - 1), std::string::traits_type::length(front), front) == 0;
+// Whether a character begins one of the words, so that most characters of a name need no word compared.
+std::array<bool, 256> WordStarts() {
+  std::array<bool, 256> starts{};
+  for (const std::string_view word : kWordOperators) starts[static_cast<unsigned char>(word[0])] = true;
+  return starts;
+}
+const std::array<bool, 256> kStartsAWord = WordStarts();
+
+bool ContinuesWith(const std::string& text, int at, std::string_view front) {
+  if (at < 1 || static_cast<std::size_t>(at - 1) + front.size() > text.size()) return false;
+  const char* here = text.data() + (at - 1);
+  for (std::size_t i = 0; i < front.size(); ++i)
+    if (here[i] != front[i]) return false;
+  return true;
 }
 
 bool StartsWordOperator(const std::string& text, int at) {
-  for (const char* word : kWordOperators)
+  if (!kStartsAWord[static_cast<unsigned char>(CharAt(text, at))]) return false;
+  for (const std::string_view word : kWordOperators)
     if (ContinuesWith(text, at, word)) return true;
   return false;
 }
@@ -104,19 +120,19 @@ using notation::IsOpener;
 using notation::kFormulaEndMark;
 
 // A sign or bracket that may carry a mark: "_" after any of them, "^" after a sign or an opener, "." unless
-// an ellipsis starts there.
-std::string MarkedSignOrBracket(const std::string& text, int from) {
+// an ellipsis starts there. Its length: 1 or 2.
+int MarkedSignOrBracketLength(const std::string& text, int from) {
   const char first = CharAt(text, from);
   const char second = CharAt(text, from + 1);
   const bool closer = first == ')' || first == ']' || first == '}';
   const bool takesSecond = second == '_' || (second == '^' && !closer) ||
                            (second == '.' && !ContinuesWith(text, from + 1, "..."));
-  return Copy(text, from, takesSecond ? 2 : 1);
+  return takesSecond ? 2 : 1;
 }
 
 // The bracket pair a name takes from the bracket that follows it; may delete the apostrophe of a
 // half-open square bracket from the working text.
-std::string BracketSuffix(WorkingText& working, int bracketAt) {
+const char* BracketSuffix(WorkingText& working, int bracketAt) {
   const std::string& text = working.Text();
   switch (CharAt(text, bracketAt)) {
     case '(':
@@ -140,11 +156,13 @@ std::string BracketSuffix(WorkingText& working, int bracketAt) {
   }
 }
 
+// The token of the Count characters of Text from the 1-based position From.
+FormulaToken TokenOf(const std::string& text, int from, int count) {
+  return FormulaToken{std::string(text, static_cast<std::size_t>(from - 1), static_cast<std::size_t>(count)), count};
+}
+
 FormulaToken ReadName(WorkingText& working, int from) {
-  const std::string& text = working.Text();
-  FormulaToken token;
-  token.count = NameLength(text, from);
-  token.text = Copy(text, from, token.count);
+  FormulaToken token = TokenOf(working.Text(), from, NameLength(working.Text(), from));
   token.text += BracketSuffix(working, from + token.count);
   return token;
 }
@@ -152,43 +170,32 @@ FormulaToken ReadName(WorkingText& working, int from) {
 bool IsOperatorToken(const FormulaToken& token, const std::string& text, int from) {
   if (IsOperatorChar(CharAt(token.text, 1))) return true;
   if (IsOpener(CharAt(text, from + token.count))) return true;
-  for (const char* word : kWordOperatorTokens)
+  if (!kStartsAWord[static_cast<unsigned char>(CharAt(token.text, 1))]) return false;
+  for (const std::string_view word : kWordOperatorTokens)
     if (token.text == word) return true;
-  for (const char* prefix : kWordOperatorPrefixes)
+  for (const std::string_view prefix : kWordOperatorPrefixes)
     if (ContinuesWith(token.text, 1, prefix)) return true;
   return false;
 }
 
 FormulaToken ReadUnclassified(WorkingText& working, int from) {
   const std::string& text = working.Text();
-  static const FirstCharIndex index(kFixedTokens,
-                                    [](const FixedToken& fixed) { return std::array<const char*, 1>{fixed.front}; });
+  static const FirstCharIndex index(
+      kFixedTokens, [](const FixedToken& fixed) { return std::array<std::string_view, 1>{fixed.front}; });
   for (const std::size_t row : index.RowsFor(CharAt(text, from))) {
     const FixedToken& fixed = kFixedTokens[row];
-    if (ContinuesWith(text, from, fixed.front)) {
-      FormulaToken token;
-      token.text = fixed.text ? fixed.text : fixed.front;
-      token.count = Length(fixed.front);
-      return token;
-    }
+    if (ContinuesWith(text, from, fixed.front))
+      return FormulaToken{std::string(fixed.text ? std::string_view(fixed.text) : fixed.front),
+                          static_cast<int>(fixed.front.size())};
   }
   const char first = CharAt(text, from);
   switch (first) {
-    case '+': case '*': case '-': case ')': case ']': case '}': case '(': case '[': case '{': {
-      FormulaToken token;
-      token.text = MarkedSignOrBracket(text, from);
-      token.count = Length(token.text);
-      return token;
-    }
+    case '+': case '*': case '-': case ')': case ']': case '}': case '(': case '[': case '{':
+      return TokenOf(text, from, MarkedSignOrBracketLength(text, from));
     default:
       break;
   }
-  if (IsOperatorChar(first)) {
-    FormulaToken token;
-    token.text = std::string(1, first);
-    token.count = 1;
-    return token;
-  }
+  if (IsOperatorChar(first)) return TokenOf(text, from, 1);
   return ReadName(working, from);
 }
 
@@ -205,11 +212,10 @@ int NameLength(const std::string& text, int from) {
 }
 
 WorkingText::WorkingText(std::string text) : text_(std::move(text)) {
-  origin_.resize(text_.size());
+  if (text_.find('[') == std::string::npos) return;  // no square bracket to match
   squareMatch_.assign(text_.size() + 1, 0);
   std::vector<int> open;
   for (int at = 1; at <= Length(text_); ++at) {
-    origin_[static_cast<std::size_t>(at - 1)] = at;
     const char c = CharAt(text_, at);
     if (c == '[') open.push_back(at);
     if (c == ']' && !open.empty()) {
@@ -220,9 +226,10 @@ WorkingText::WorkingText(std::string text) : text_(std::move(text)) {
 }
 
 int WorkingText::MatchingSquare(int open) const {
-  if (open < 1 || open > Length(text_)) return 0;
-  const int originalCloser = squareMatch_[static_cast<std::size_t>(origin_[static_cast<std::size_t>(open - 1)])];
-  if (originalCloser == 0) return 0;
+  if (open < 1 || open > Length(text_) || squareMatch_.empty()) return 0;
+  const int originalOpen = origin_.empty() ? open : origin_[static_cast<std::size_t>(open - 1)];
+  const int originalCloser = squareMatch_[static_cast<std::size_t>(originalOpen)];
+  if (originalCloser == 0 || origin_.empty()) return originalCloser;
   // Deleting keeps the original positions in order, and a bracket is never deleted.
   const auto closer = std::lower_bound(origin_.begin(), origin_.end(), originalCloser);
   return static_cast<int>(closer - origin_.begin()) + 1;
@@ -230,6 +237,10 @@ int WorkingText::MatchingSquare(int open) const {
 
 void WorkingText::DeleteChar(int at) {
   if (at < 1 || at > Length(text_)) return;
+  if (origin_.empty()) {  // the first deletion: until now every character stood at its original position
+    origin_.resize(text_.size());
+    for (std::size_t i = 0; i < origin_.size(); ++i) origin_[i] = static_cast<int>(i) + 1;
+  }
   Delete(text_, at, 1);
   origin_.erase(origin_.begin() + (at - 1));
 }

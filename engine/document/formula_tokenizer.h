@@ -23,8 +23,10 @@ class WorkingText {
 
  private:
   std::string text_;
-  std::vector<int> origin_;       // for each character, its position in the text as it was made
-  std::vector<int> squareMatch_;  // by original position: the original position of the answering "]"
+  // For each character, its position in the text as it was made; empty until the first deletion.
+  std::vector<int> origin_;
+  // By original position: the original position of the answering "]"; empty for a text without "[".
+  std::vector<int> squareMatch_;
 };
 
 // Reads the token that starts at the 1-based position From of the working text (which must not begin

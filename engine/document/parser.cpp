@@ -1,8 +1,10 @@
 #include "engine/document/parser.h"
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
 #include <cstring>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -56,7 +58,7 @@ bool PlaysNoPartInParsing(int code) {
 }
 
 char HideTypedMarkerChars(std::string& text) {
-  if (!Contains(text, std::string(1, kMarkerChar))) return 0;
+  if (text.find(kMarkerChar) == std::string::npos) return 0;
   bool present[256] = {};
   for (const char c : text) present[static_cast<unsigned char>(c)] = true;
   for (int code = 2; code <= 255; ++code) {
@@ -76,12 +78,16 @@ void RestoreTypedMarkerChars(std::string& text, char standIn) {
 
 // Inserts "." after every Sign that follows Context, except where the character after the sign is one
 // of Excluded. The occurrences are those present when the rule starts.
-void MarkSignAfter(std::string& text, const std::string& context, const std::string& sign, const char* excluded) {
-  const std::string pattern = context + sign;
+void MarkSignAfter(std::string& text, std::string_view context, std::string_view sign, const char* excluded) {
+  char pattern[8];
+  const std::size_t patternLength = context.size() + sign.size();
+  context.copy(pattern, context.size());
+  sign.copy(pattern + context.size(), sign.size());
   std::string marked;
   std::size_t copied = 0;  // characters of Text already copied to Marked
-  for (std::size_t at = text.find(pattern); at != std::string::npos; at = text.find(pattern, at + 1)) {
-    const std::size_t signEnd = at + pattern.size();
+  for (std::size_t at = text.find(pattern, 0, patternLength); at != std::string::npos;
+       at = text.find(pattern, at + 1, patternLength)) {
+    const std::size_t signEnd = at + patternLength;
     const char follower = signEnd < text.size() ? text[signEnd] : '\0';
     if (follower != '\0' && std::strchr(excluded, follower) != nullptr) continue;
     marked.append(text, copied, signEnd - copied);
@@ -94,7 +100,7 @@ void MarkSignAfter(std::string& text, const std::string& context, const std::str
 }
 
 struct SignContext {
-  const char* context;
+  std::string_view context;
   bool singleSign;  // whether a single sign is marked as well as the two-character one
 };
 
@@ -107,23 +113,37 @@ const SignContext kPlusContexts[] = {{",", true}, {";", true},  {"=", true},  {"
 
 void InsertUnaryMarkAfterFront(std::string& text, int signLength) { Insert(".", text, signLength + 1); }
 
+// The characters that stand right before Sign somewhere in Text.
+std::array<bool, 256> CharsBefore(const std::string& text, char sign) {
+  std::array<bool, 256> before{};
+  for (std::size_t at = 1; at < text.size(); ++at)
+    if (text[at] == sign) before[static_cast<unsigned char>(text[at - 1])] = true;
+  return before;
+}
+
+bool EndsInOneOf(std::string_view context, const std::array<bool, 256>& chars) {
+  return chars[static_cast<unsigned char>(context.back())];
+}
+
 void MarkUnarySigns(std::string& text) {
+  // Marking only inserts "." right after a sign, and no context ends in a sign, so a context stands
+  // before a sign only where it stood before the marking began: the rules of the other contexts find
+  // nothing.
+  const std::array<bool, 256> beforeMinus = CharsBefore(text, '-');
+  const std::array<bool, 256> beforePlus = CharsBefore(text, '+');
   if (StartsWith(text, "-+") || StartsWith(text, "-|"))
     InsertUnaryMarkAfterFront(text, 2);
   else if (StartsWith(text, "-"))
     InsertUnaryMarkAfterFront(text, 1);
-  // Marking only inserts "."; a sign that does not occur gets no marks.
-  const bool hasMinus = text.find('-') != std::string::npos;
-  const bool hasPlus = text.find('+') != std::string::npos;
   for (const SignContext& rule : kMinusContexts) {
-    if (!hasMinus) break;
+    if (!EndsInOneOf(rule.context, beforeMinus)) continue;
     MarkSignAfter(text, rule.context, "-+", "");
     // After "<" the arrows "<-'" and "<->" keep their form.
-    MarkSignAfter(text, rule.context, "-", std::string(rule.context) == "<" ? "+'>" : "+");
+    MarkSignAfter(text, rule.context, "-", rule.context == "<" ? "+'>" : "+");
   }
   if (StartsWith(text, "+-") || StartsWith(text, "|-")) InsertUnaryMarkAfterFront(text, 2);
   for (const SignContext& rule : kPlusContexts) {
-    if (!hasPlus) break;
+    if (!EndsInOneOf(rule.context, beforePlus)) continue;
     MarkSignAfter(text, rule.context, "+-", "");
     if (rule.singleSign) MarkSignAfter(text, rule.context, "+", "-");
   }
@@ -229,7 +249,7 @@ bool OpensGroup(const std::string& text, int o) {
   return before.empty() || ReadDecimal(before, value);
 }
 
-std::string KeepBracketedProducts(const std::string& text) {
+void KeepBracketedProducts(std::string& text) {
   std::string kept;
   int copied = 0;  // characters of Text already copied to Kept
   for (int o = 1; o <= Length(text); ++o) {
@@ -248,8 +268,8 @@ std::string KeepBracketedProducts(const std::string& text) {
     kept += '*';
     copied = numberEnd;
   }
-  if (copied == 0) return text;
-  return kept + CopyFrom(text, copied + 1);
+  if (copied == 0) return;
+  text = kept + CopyFrom(text, copied + 1);
 }
 
 // --- List markers ---------------------------------------------------------------------------------------
@@ -280,14 +300,21 @@ void WriteListMarker(const OpenBracket& list, std::string& marked) {
   }
 }
 
-std::string MarkBracketedLists(const std::string& text) {
+constexpr std::size_t kUsualBracketDepth = 8;  // room made at once for the open brackets
+
+void MarkBracketedLists(std::string& text) {
   // Every separator lengthens the text by at least one character.
   const long separators = static_cast<long>(std::count(text.begin(), text.end(), ',')) +
                           static_cast<long>(std::count(text.begin(), text.end(), ';'));
   Require(Length(text) + separators <= kMaxWorkingLength, reason::kPreparedFormulaTooLong);
+  if (separators == 0) {  // no list: the text stays as it is
+    CheckPositions(text);
+    return;
+  }
   std::string marked;
   marked.reserve(text.size() + static_cast<std::size_t>(separators) + 16);
   std::vector<OpenBracket> open;
+  open.reserve(kUsualBracketDepth);
   for (int at = 1; at <= Length(text); ++at) {
     const char c = CharAt(text, at);
     if (IsOpener(c)) {
@@ -321,7 +348,7 @@ std::string MarkBracketedLists(const std::string& text) {
   }
   for (auto bracket = open.rbegin(); bracket != open.rend(); ++bracket) WriteListMarker(*bracket, marked);
   CheckPositions(marked);
-  return marked;
+  text.swap(marked);
 }
 
 // --- Token loop -----------------------------------------------------------------------------------------
@@ -348,6 +375,8 @@ class TokenPriorities {
 // the counts answer the parser's questions about the stack's text without reading it.
 class OperatorStack {
  public:
+  OperatorStack() { entries_.reserve(kUsualDepth); }
+
   bool Empty() const { return entries_.empty(); }
   const TokenPriorities& TopPriorities() const { return entries_.back().priorities; }
 
@@ -375,7 +404,10 @@ class OperatorStack {
   // The whole stack as text, top entry first, each with its comma.
   std::string Text() const {
     std::string text;
-    for (auto entry = entries_.rbegin(); entry != entries_.rend(); ++entry) text += entry->text + ",";
+    for (auto entry = entries_.rbegin(); entry != entries_.rend(); ++entry) {
+      text += entry->text;
+      text += ',';
+    }
     return text;
   }
 
@@ -392,13 +424,20 @@ class OperatorStack {
   };
 
   void Count(const std::string& entry, int sign) {
+    bool halfOpen = false;  // the entry holds "[)"
+    char before = '\0';
     for (const char c : entry) {
       if (c == '(') openings_ += sign;
-      if (c == ')') closings_ += sign;
+      if (c == ')') {
+        closings_ += sign;
+        halfOpen = halfOpen || before == '[';
+      }
+      before = c;
     }
-    if (Contains(entry, "[)")) halfOpenEntries_ += sign;
+    if (halfOpen) halfOpenEntries_ += sign;
   }
 
+  static constexpr std::size_t kUsualDepth = 16;  // room made at once, so that a formula seldom grows the stack
   std::vector<Entry> entries_;
   int openings_ = 0;
   int closings_ = 0;
@@ -428,6 +467,9 @@ class TokenLoop {
   // Writes the postfix form of Text into Postfix.
   TokenLoop(std::string text, std::string& postfix) : postfix_(postfix), working_(std::move(text)) {}
 
+  // Whether the output holds ",)".
+  bool WroteStrayCloser() const { return strayCloser_; }
+
   // Writes PostfixFormula; false when the parse stopped on a stray closer.
   bool Run() {
     postfix_.clear();
@@ -446,7 +488,7 @@ class TokenLoop {
       const std::string number = NumberAgainstBracket(token);
       if (!number.empty()) {
         // The number, then the product, then what the number stands against, read afresh.
-        Emit(number + ",");
+        Emit(number, kWithComma);
         steps += PlaceOperator(kImpliedProduct, TokenPriorities(kImpliedProductPriorities));
         at_ += Length(number);
         continue;
@@ -454,7 +496,7 @@ class TokenLoop {
       if (token.isOperator)
         steps += PlaceOperator(token);
       else
-        Emit(token.text + ",");
+        Emit(token.text, kWithComma);
       at_ += token.count;
     }
   }
@@ -490,7 +532,8 @@ class TokenLoop {
   // A number written against "(" or against a function's name is a product: "3(x+1)" reads 3*(x+1),
   // "2sin(x)" 2*sin(x). The number at the front of such a token, or "" when the token is none.
   std::string NumberAgainstBracket(const FormulaToken& token) const {
-    if (!token.isOperator || CharAt(working_.Text(), at_ + token.count) != '(') return "";
+    if (!token.isOperator || CharAt(working_.Text(), at_ + token.count) != '(' || !IsDigit(CharAt(working_.Text(), at_)))
+      return "";
     const std::string name = Copy(working_.Text(), at_, token.count);
     // A list's marker ("2log@1@2@") stands between the name and its bracket.
     const int marker = Pos(std::string(1, kMarkerChar), name);
@@ -502,10 +545,14 @@ class TokenLoop {
     return SplitNumberAgainstName(word, number, rest) ? number : "";
   }
 
-  void Emit(const std::string& piece) {
+  // Appends Piece to the output, with a comma after it when asked, and notes whether a ",)" appeared.
+  static constexpr bool kWithComma = true;
+  void Emit(std::string_view piece, bool withComma = false) {
     const std::size_t before = postfix_.size();
     postfix_ += piece;
-    if (!strayCloser_) strayCloser_ = postfix_.find(",)", before > 0 ? before - 1 : 0) != std::string::npos;
+    if (withComma) postfix_ += ',';
+    for (std::size_t at = before > 0 ? before : 1; at < postfix_.size() && !strayCloser_; ++at)
+      strayCloser_ = postfix_[at] == ')' && postfix_[at - 1] == ',';
   }
 
   std::string& postfix_;  // the document's PostfixFormula
@@ -553,28 +600,30 @@ std::string ConvertShapeMarkers(const std::string& text) {
 
 }  // namespace
 
-void ParseFormula(Engine& engine, const std::string& formulaSource) {
-  std::string text = formulaSource + kFormulaEndMark;
+void ParseFormula(Engine& engine, std::string formulaSource) {
+  std::string text = std::move(formulaSource);
+  text += kFormulaEndMark;
   CheckPositions(text);
   const char standIn = HideTypedMarkerChars(text);
   // Neither replacement can recreate what it replaces, so one pass each leaves none.
-  text = ReplaceEvery(text, "dp*", notation::Text(notation::kCurlyDProductMark) + "*");
-  text = ReplaceEvery(text, "\\!", "\\spcno1");
+  ReplaceEveryIn(text, "dp*", notation::Text(notation::kCurlyDProductMark) + "*");
+  ReplaceEveryIn(text, "\\!", "\\spcno1");
   CheckPositions(text);
   MarkUnarySigns(text);
   CheckPositions(text);
   const int commandPos = MarkCommandSeparator(text);
-  text = GatherLooseItems(text, commandPos);
+  if (commandPos != 0) text = GatherLooseItems(text, commandPos);
   CheckPositions(text);
-  text = KeepBracketedProducts(text);
+  KeepBracketedProducts(text);
   CheckPositions(text);
-  text = MarkBracketedLists(text);
+  MarkBracketedLists(text);
 
   TokenLoop loop(std::move(text), engine.Document.PostfixFormula);
   const bool finished = loop.Run();
-  if (finished && !Contains(engine.Document.PostfixFormula, "(,") && !Contains(engine.Document.PostfixFormula, ",)")) {
-    engine.Document.PostfixFormula = ConvertShapeMarkers(engine.Document.PostfixFormula);
-    engine.Document.PostfixFormula = ReplaceEvery(engine.Document.PostfixFormula, "\\,", "\\(),");
+  if (finished && !loop.WroteStrayCloser() && !Contains(engine.Document.PostfixFormula, "(,")) {
+    if (engine.Document.PostfixFormula.find(kMarkerChar) != std::string::npos)
+      engine.Document.PostfixFormula = ConvertShapeMarkers(engine.Document.PostfixFormula);
+    ReplaceEveryIn(engine.Document.PostfixFormula, "\\,", "\\(),");
   }
   RestoreTypedMarkerChars(engine.Document.PostfixFormula, standIn);
 }

@@ -10,6 +10,6 @@ namespace orbalin {
 // the parse with what was written so far; an opener or closer left in the output keeps the list markers
 // unconverted. A backslash operator comes out as "\()"; the caller turns "\()," back into "\,".
 // Abandons the render (RenderAbandoned) when a position of the working text would pass 16 bits.
-void ParseFormula(Engine& engine, const std::string& formulaSource);
+void ParseFormula(Engine& engine, std::string formulaSource);
 
 }  // namespace orbalin

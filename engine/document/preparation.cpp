@@ -7,6 +7,7 @@
 #include "base/abandon.h"
 #include "base/abandon_reasons.h"
 #include "base/text.h"
+#include "engine/state/notation.h"
 
 namespace orbalin {
 
@@ -25,12 +26,14 @@ const BracketKind kBracketKinds[] = {
 };
 
 const BracketKind* KindOfOpener(char c) {
+  if (!notation::IsOpener(c)) return nullptr;
   for (const BracketKind& kind : kBracketKinds)
     if (kind.opener == c) return &kind;
   return nullptr;
 }
 
 const BracketKind* KindOfCloser(char c) {
+  if (!notation::IsCloser(c)) return nullptr;
   for (const BracketKind& kind : kBracketKinds)
     if (kind.closer == c) return &kind;
   return nullptr;
@@ -44,10 +47,6 @@ std::string ResolveMarkers(std::string t, bool toOpeners) {
 }
 
 }  // namespace
-
-void RequireFormulaLength(int length) {
-  Require(length <= kMaxFormulaLength, reason::kFormulaTooLong);
-}
 
 std::string StripBlanks(const std::string& source) {
   std::string result;
@@ -67,6 +66,7 @@ std::string StripBlanks(const std::string& source) {
 namespace {
 
 constexpr int kMarkerLength = 2;
+constexpr std::size_t kUsualBracketDepth = 8;  // room made at once for the brackets waiting for a partner
 
 // A bracket added in front of the source character at Before (the source's length: at the end).
 struct AddedBracket {
@@ -77,6 +77,7 @@ struct AddedBracket {
 // The source with the added brackets, those in front of one character in the order they were added,
 // after Front.
 std::string WithAddedBrackets(const std::string& source, std::vector<AddedBracket>& added, std::string front) {
+  if (added.empty()) return front.empty() ? source : front + source;
   std::stable_sort(added.begin(), added.end(),
                    [](const AddedBracket& a, const AddedBracket& b) { return a.before < b.before; });
   std::string t = std::move(front);
@@ -111,6 +112,7 @@ std::string CloseOpenBrackets(const std::string& source) {
   // its right that is still there. A closer of its own kind is dealt with; in front of a foreign
   // closer its closer is added and that closer stays for an outer opener.
   std::vector<std::size_t> closers;
+  closers.reserve(kUsualBracketDepth);
   for (std::size_t i = n; i-- > 0;) {
     if (KindOfCloser(source[i]) != nullptr) {
       closers.push_back(i);
@@ -144,6 +146,7 @@ std::string OpenClosedBrackets(const std::string& source) {
   // still there. An opener of its own kind is dealt with; in front of a foreign opener its opener is
   // added; with none, its opener goes in front of the whole text.
   std::vector<std::size_t> openers;
+  openers.reserve(kUsualBracketDepth);
   for (std::size_t i = 0; i < n; ++i) {
     if (KindOfOpener(source[i]) != nullptr) {
       openers.push_back(i);

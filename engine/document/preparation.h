@@ -3,6 +3,9 @@
 // that lack their partner. Each returns a new text and leaves its argument unchanged.
 #include <string>
 
+#include "base/abandon.h"
+#include "base/abandon_reasons.h"
+
 namespace orbalin {
 
 // The formula without its blanks (code 32); tabs and line ends stay.
@@ -18,6 +21,6 @@ std::string OpenClosedBrackets(const std::string& source);
 
 // Formulas are addressed with 16-bit positions: a longer text abandons the render.
 constexpr int kMaxFormulaLength = 65535;
-void RequireFormulaLength(int length);
+inline void RequireFormulaLength(int length) { Require(length <= kMaxFormulaLength, reason::kFormulaTooLong); }
 
 }  // namespace orbalin

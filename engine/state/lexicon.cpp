@@ -1,5 +1,6 @@
 #include "engine/state/lexicon.h"
 
+#include <array>
 #include <initializer_list>
 #include <iterator>
 
@@ -157,14 +158,14 @@ const LexiconRow kLexicon[] = {
 };
 
 bool HoldsPair(const std::string& token, const char* pair) {
-  return Contains(token, std::string(1, pair[0])) && Contains(token, std::string(1, pair[1]));
+  return token.find(pair[0]) != std::string::npos && token.find(pair[1]) != std::string::npos;
 }
 
 bool RowMatches(const LexiconRow& row, const std::string& token) {
   switch (row.match) {
     case Match::Exact:
       for (const char* text : row.texts)
-        if (token[0] == text[0] && token == text) return true;
+        if (token == text) return true;
       return false;
     case Match::BracketPair:
       for (const char* pair : row.texts)
@@ -176,17 +177,53 @@ bool RowMatches(const LexiconRow& row, const std::string& token) {
   return false;
 }
 
-}  // namespace
+constexpr std::size_t kLexiconRows = std::size(kLexicon);
 
-void OperatorPriority(const std::string& token, OperatorPriorities& priorities) {
-  if (token.empty()) return;
-  for (const LexiconRow& row : kLexicon) {
-    if (RowMatches(row, token)) {
-      priorities.Incoming = row.incoming;
-      priorities.Stack = row.stack;
-      return;
+// The texts of the exact rows filed under their first character, each with the first row that names
+// it, so that a token is compared only with the texts that begin as it does.
+class ExactTexts {
+ public:
+  ExactTexts() {
+    for (std::size_t row = 0; row < kLexiconRows; ++row) {
+      if (kLexicon[row].match != Match::Exact) continue;
+      for (const char* text : kLexicon[row].texts)
+        byFirstChar_[static_cast<unsigned char>(text[0])].push_back({text, row});
     }
   }
+
+  // The first exact row that names Token, or kLexiconRows.
+  std::size_t FirstRowNaming(const std::string& token) const {
+    for (const Entry& entry : byFirstChar_[static_cast<unsigned char>(token[0])])
+      if (token == entry.text) return entry.row;
+    return kLexiconRows;
+  }
+
+ private:
+  struct Entry {
+    std::string_view text;
+    std::size_t row;
+  };
+  std::array<std::vector<Entry>, 256> byFirstChar_;
+};
+
+}  // namespace
+
+// The first row that matches decides: the exact rows are looked up by the token's first character,
+// and only the few rows of other kinds before the first exact row that names the token are tried.
+void OperatorPriority(const std::string& token, OperatorPriorities& priorities) {
+  if (token.empty()) return;
+  static const ExactTexts exactTexts;
+  const std::size_t exactRow = exactTexts.FirstRowNaming(token);
+  std::size_t found = exactRow;
+  for (std::size_t row = 0; row < exactRow; ++row) {
+    if (kLexicon[row].match != Match::Exact && RowMatches(kLexicon[row], token)) {
+      found = row;
+      break;
+    }
+  }
+  if (found == kLexiconRows) return;
+  priorities.Incoming = kLexicon[found].incoming;
+  priorities.Stack = kLexicon[found].stack;
 }
 
 namespace {
@@ -214,16 +251,6 @@ bool SplitNumberAgainstName(const std::string& text, std::string& number, std::s
   number = text.substr(0, end);
   name = text.substr(end);
   return true;
-}
-
-bool IsOperatorChar(char c) {
-  switch (c) {
-    case '+': case '-': case '*': case ':': case '/': case '^': case '\\': case '(': case ')': case '[':
-    case ']': case '{': case '}': case '<': case '>': case '=': case '~': case '&': case '|':
-      return true;
-    default:
-      return false;
-  }
 }
 
 bool IsWrappedDocument(const std::string& text) { return StartsWith(text, notation::kWrapperStart); }

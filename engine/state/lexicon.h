@@ -66,7 +66,15 @@ const std::vector<BigOperatorName>& BigOperatorNames();
 const std::vector<std::string>& WholeFunctionNames();
 
 // The 19 characters that always start an operator token and end a name.
-bool IsOperatorChar(char c);
+constexpr bool IsOperatorChar(char c) {
+  switch (c) {
+    case '+': case '-': case '*': case ':': case '/': case '^': case '\\': case '(': case ')': case '[':
+    case ']': case '{': case '}': case '<': case '>': case '=': case '~': case '&': case '|':
+      return true;
+    default:
+      return false;
+  }
+}
 
 // --- Numbers written against a name -------------------------------------------------------------------
 

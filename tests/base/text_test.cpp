@@ -57,6 +57,30 @@ TEST(Text, ReplacementsEndAndDoNotRescanTheirOutput) {
   EXPECT_THROW(ReplaceUntilGone(grows, "a", "aa", 50), RenderAbandoned);
 }
 
+TEST(Text, ReplacementInPlaceReplacesLeftToRightWithoutRescanning) {
+  struct Case {
+    const char* text;
+    const char* old;
+    const char* replacement;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"aaa", "a", "aa", "aaaaaa"},
+      {"aaaa", "aa", "b", "bb"},
+      {"aaa", "aa", "b", "ba"},           // the leftmost occurrence wins, the rest is not searched again
+      {"x\\,y\\,", "\\,", "\\(),", "x\\(),y\\(),"},
+      {"abc", "x", "y", "abc"},           // nothing to replace
+      {"", "a", "b", ""},
+      {"abc", "", "y", "abc"},            // an empty text is never replaced
+  };
+  for (const Case& c : cases) {
+    std::string s = c.text;
+    ReplaceEveryIn(s, c.old, c.replacement);
+    EXPECT_EQ(s, c.expected) << c.text << " " << c.old;
+    EXPECT_EQ(s, ReplaceEvery(c.text, c.old, c.replacement)) << c.text << " " << c.old;
+  }
+}
+
 // The rule as it is stated: delete the leftmost occurrence, search again from the start.
 std::string DeleteLeftmostUntilGone(std::string s, const std::string& part) {
   for (std::size_t at; (at = s.find(part)) != std::string::npos;) s.erase(at, part.size());
