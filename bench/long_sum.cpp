@@ -1,7 +1,8 @@
 // A long sum x1+x2+...+xN rendered on a drawing 800 pixels wide (so that it breaks), stage by stage:
 // the formula pass, typesetting, planning the broken pieces, painting, and the whole render, each at
 // 100 and 628 terms beside the memset of the visible bytes of the sum's rendered picture. Per_term (the
-// time a term) shows whether a stage's cost per term grows with the sum's length.
+// time a term) and per_char (the time a character) show whether a stage's cost grows faster than the
+// sum's length.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -33,9 +34,13 @@ double BaselineOf(orbalin::Engine& engine, int terms) {
   return bench::MemsetSeconds(bench::VisibleBytes(outcome.ContentWidth, outcome.ContentHeight));
 }
 
+// Per_term, and per_char (the time a character of the sum as written): the terms grow longer with the
+// sum (x1 ... x628: 3.9 characters a term, operator included, at 100 terms, 4.8 at 628), so a stage
+// linear in the formula's length keeps its per_char and its per_term grows by 1.23x.
 void CountPerTerm(benchmark::State& state, int terms) {
-  state.counters["per_term"] =
-      benchmark::Counter(terms, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+  const auto perUnit = benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert;
+  state.counters["per_term"] = benchmark::Counter(terms, perUnit);
+  state.counters["per_char"] = benchmark::Counter(static_cast<double>(bench::LongSum(terms, false).size()), perUnit);
   state.SetComplexityN(terms);
 }
 
