@@ -143,7 +143,7 @@ bool Encode(FILE* file, const Bitmap& bitmap, int width, int height, bool gray, 
 // stream, and the zlib check value of the whole is the strips' combined. A strip starts without the
 // window of the one before, which costs a few bytes at each seam.
 constexpr int kMinStripRows = 256;
-constexpr unsigned kMaxStrips = 4;
+constexpr unsigned kMaxStrips = 8;
 constexpr int kRowsPerFeed = 16;
 constexpr size_t kDeflateStep = 64 * 1024;
 // zlib's hash table of 16 K entries (its default is 32 K): much less to move each time the window

@@ -226,15 +226,17 @@ const RepeatCase kRepeatCases[] = {
     {"one_row_width_1", 1, 1, true, {}},
     {"one_row_width_2_rgb", 2, 1, false, {}},
     {"one_row_width_3", 3, 1, true, {{0, 1, false}}},
-    // Strips of 5000 rows: runs thousands of rows long even one or two bytes a row, ink at the seams.
+    // Tall pictures are deflated in strips of rows side by side, which begin at multiples of 2500 rows
+    // here: runs thousands of rows long even at one or two bytes a row, ink at the seams.
     {"width_1", 1, 20000, true, {{0, 1, false}, {4999, 5001, false}, {9000, 10000, true}}},
     {"width_2_rgb", 2, 20000, false, {{4990, 5000, false}, {12000, 15000, true}, {19999, 20000, false}}},
     {"width_3", 3, 20000, true, {{1, 3000, true}, {15000, 15001, false}}},
-    // Strips of 500 rows: runs that start and end with a strip, runs of ink, runs just too short.
-    {"seams", 411, 2000, true, {{480, 500, false}, {1000, 1010, false}, {1400, 1500, true}, {1500, 1501, false}}},
-    {"seams_rgb", 411, 2000, false, {{0, 10, false}, {499, 501, false}, {700, 1300, true}}},
-    {"runs_about_the_shortest_written_as_copies", 411, 300, true,
-     {{0, 1, false}, {20, 21, false}, {41, 42, false}, {60, 61, false}, {78, 79, false}, {200, 240, true}}},
+    // Strips that begin at multiples of 256 rows: runs that start and end with a strip, runs of ink,
+    // runs just too short to be written as copies (19 x 412 bytes is less than 8 KiB, 20 x 412 more).
+    {"seams", 411, 2048, true, {{236, 256, false}, {500, 512, false}, {1000, 1024, true}, {1280, 1281, false}}},
+    {"seams_rgb", 411, 2048, false, {{0, 10, false}, {511, 513, false}, {700, 1300, true}}},
+    {"runs_about_the_shortest_written_as_copies", 411, 200, true,
+     {{0, 1, false}, {21, 22, false}, {43, 44, false}, {100, 140, true}, {140, 141, false}}},
     // Runs whose bytes come to one or two more than a whole number of the longest copies (258 bytes):
     // 62 x 412 = 99 x 258 + 2, 23 x 1234 = 110 x 258 + 2, 1327 x 7 = 36 x 258 + 1.
     {"run_two_bytes_past_whole_copies", 411, 300, true, {{0, 63, true}, {63, 64, false}}},
