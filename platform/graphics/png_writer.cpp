@@ -14,7 +14,6 @@
 #include <atomic>
 #include <cerrno>
 #include <climits>
-#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -146,7 +145,7 @@ constexpr int kMinStripRows = 256;
 constexpr unsigned kMaxStrips = 8;
 constexpr int kRowsPerFeed = 16;
 constexpr size_t kDeflateStep = 64 * 1024;
-// zlib's hash table of 16 K entries (its default is 32 K): much less to move each time the window
+// zlib's hash table of 16 K entries (its default is 32 K): half as much to move each time the window
 // slides, for a file about 1 % larger.
 constexpr int kMemoryLevel = 7;
 const png_byte kZlibHeader[2] = {0x78, 0x01};  // deflate with a 32 KiB window; the check bits make it 31's multiple
@@ -159,223 +158,59 @@ struct Strip {
   bool ok = false;
 };
 
-// A run of rows each equal to the row above (most often rows of background) is written without zlib,
-// as one block of fixed codes that copies the row above again and again: a few bytes a row, at the cost
-// of ending zlib's block before it and of zlib starting afresh after it, which a run of fewer than
-// kMinRepeatedBytes is not worth.
-constexpr size_t kMinRepeatedBytes = 8192;
-constexpr size_t kMaxDistance = 32768;  // the farthest a deflate copy reaches back
-constexpr int kMinCopy = 3, kMaxCopy = 258;
-
-// The deflate codes of copy lengths and distances: the first of each code's range and the number of
-// extra bits that add to it.
-constexpr int kLengthCodes = 29, kDistanceCodes = 30;
-constexpr int kFirstLengthSymbol = 257, kEndOfBlock = 256;
-const int kLengthBase[kLengthCodes] = {3,  4,  5,  6,  7,  8,  9,  10, 11,  13,  15,  17,  19,  23, 27,
-                                       31, 35, 43, 51, 59, 67, 83, 99, 115, 131, 163, 195, 227, 258};
-const int kLengthExtraBits[kLengthCodes] = {0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2,
-                                            2, 3, 3, 3, 3, 4, 4, 4, 4, 5, 5, 5, 5, 0};
-const int kDistanceBase[kDistanceCodes] = {1,   2,   3,   4,   5,   7,    9,    13,   17,   25,
-                                           33,  49,  65,  97,  129, 193,  257,  385,  513,  769,
-                                           1025, 1537, 2049, 3073, 4097, 6145, 8193, 12289, 16385, 24577};
-const int kDistanceExtraBits[kDistanceCodes] = {0, 0, 0, 0, 1, 1, 2, 2,  3,  3,  4,  4,  5,  5,  6,
-                                                6, 7, 7, 8, 8, 9, 9, 10, 10, 11, 11, 12, 12, 13, 13};
-
-// The code whose range holds Value: the last whose first value is not above it.
-int CodeOf(const int* bases, int count, int value) {
-  int code = count - 1;
-  while (bases[code] > value) --code;
-  return code;
-}
-
-// Deflate's bits, least significant first, appended to a byte vector from position End on.
-class BitWriter {
- public:
-  BitWriter(std::vector<png_byte>& out, size_t& end) : out_(out), end_(end) {}
-
-  void Put(uint32_t bits, int count) {
-    pending_ |= static_cast<uint64_t>(bits) << pendingCount_;
-    for (pendingCount_ += count; pendingCount_ >= 8; pendingCount_ -= 8, pending_ >>= 8) {
-      if (end_ == out_.size()) out_.resize(out_.size() + kDeflateStep);
-      out_[end_++] = static_cast<png_byte>(pending_);
-    }
-  }
-
-  // A Huffman code goes most significant bit first.
-  void PutCode(uint32_t code, int length) {
-    uint32_t reversed = 0;
-    for (int i = 0; i < length; ++i) reversed |= ((code >> i) & 1) << (length - 1 - i);
-    Put(reversed, length);
-  }
-
-  // A symbol of the fixed literal/length code (only 256 and above are used here): 256-279 in 7 bits
-  // from 0, 280-287 in 8 bits from 0xC0.
-  void PutFixedSymbol(int symbol) {
-    if (symbol < 280) {
-      PutCode(static_cast<uint32_t>(symbol - 256), 7);
-    } else {
-      PutCode(static_cast<uint32_t>(0xC0 + symbol - 280), 8);
-    }
-  }
-
-  // The last block ends where a byte ends: an empty stored block is its own padding to the boundary.
-  void EndOnByteBoundary() {
-    Put(0, 3);  // not the last block, stored
-    if (pendingCount_ > 0) Put(0, 8 - pendingCount_);
-    Put(0x0000, 16);  // its length
-    Put(0xFFFF, 16);  // and the length's complement
-  }
-
- private:
-  std::vector<png_byte>& out_;
-  size_t& end_;
-  uint64_t pending_ = 0;
-  int pendingCount_ = 0;
-};
-
-// Writes a block that copies Count bytes from Distance bytes back, in copies of kMaxCopy bytes at most
-// (none shorter than kMinCopy: Count is at least that), ended on a byte boundary.
-void WriteCopyBlock(size_t count, size_t distance, std::vector<png_byte>& out, size_t& end) {
-  BitWriter bits(out, end);
-  bits.Put(0b010, 3);  // not the last block, fixed codes
-  const int distanceCode = CodeOf(kDistanceBase, kDistanceCodes, static_cast<int>(distance));
-  while (count > 0) {
-    size_t length = std::min(count, static_cast<size_t>(kMaxCopy));
-    if (count - length > 0 && count - length < static_cast<size_t>(kMinCopy)) length = count - kMinCopy;
-    const int lengthCode = CodeOf(kLengthBase, kLengthCodes, static_cast<int>(length));
-    bits.PutFixedSymbol(kFirstLengthSymbol + lengthCode);
-    bits.Put(static_cast<uint32_t>(length) - kLengthBase[lengthCode], kLengthExtraBits[lengthCode]);
-    bits.PutCode(static_cast<uint32_t>(distanceCode), 5);
-    bits.Put(static_cast<uint32_t>(distance) - kDistanceBase[distanceCode], kDistanceExtraBits[distanceCode]);
-    count -= length;
-  }
-  bits.PutFixedSymbol(kEndOfBlock);
-  bits.EndOnByteBoundary();
-}
-
-// Deflates Size bytes at Data into Out from position End on, with the given flush, and moves End past
-// what was deflated. Out keeps room beyond End for the next feed: it grows by kDeflateStep when less
-// than that is left.
-bool Feed(z_stream& z, png_bytep data, size_t size, int flush, std::vector<png_byte>& out, size_t& end) {
+// Deflates Size bytes at Data into Out with the given flush. Out keeps room beyond what was deflated
+// (z.total_out bytes) for the next feed: it grows by kDeflateStep when less than that is left.
+bool Feed(z_stream& z, png_bytep data, size_t size, int flush, std::vector<png_byte>& out) {
   z.next_in = data;
   z.avail_in = static_cast<uInt>(size);
   do {
-    if (out.size() - end < kDeflateStep) out.resize(end + kDeflateStep);
-    z.next_out = out.data() + end;
-    z.avail_out = static_cast<uInt>(out.size() - end);
+    if (out.size() - z.total_out < kDeflateStep) out.resize(z.total_out + kDeflateStep);
+    z.next_out = out.data() + z.total_out;
+    z.avail_out = static_cast<uInt>(out.size() - z.total_out);
     const int result = deflate(&z, flush);
-    end = out.size() - z.avail_out;
     if (result != Z_OK && result != Z_STREAM_END && result != Z_BUF_ERROR) return false;
   } while (z.avail_out == 0);
   return z.avail_in == 0;
 }
 
-// Deflates one strip's rows into its piece of the stream: rows that differ from the row above through
-// zlib, a few at a time, and runs of rows equal to the row above as copies of it.
-class StripDeflater {
- public:
-  StripDeflater(Strip& strip, size_t rowBytes) : strip_(strip), rowBytes_(rowBytes) {}
-  ~StripDeflater() {
-    if (started_) deflateEnd(&z_);
-  }
-  StripDeflater(const StripDeflater&) = delete;
-  StripDeflater& operator=(const StripDeflater&) = delete;
-
-  bool Start(const PngCompression& compression) {
-    started_ = deflateInit2(&z_, compression.level, Z_DEFLATED, -MAX_WBITS, kMemoryLevel, compression.strategy) == Z_OK;
-    batch_.resize(rowBytes_ * kRowsPerFeed);
-    return started_;
-  }
-
-  // Whether rows can be written as copies of the row above: a copy reaches back only so far.
-  bool CanCopyRows() const { return rowBytes_ <= kMaxDistance; }
-
-  // The next row; when Repeated, it is RowAbove again (the last row added that was not repeated).
-  bool Add(png_bytep row, png_bytep rowAbove, bool repeated) {
-    if (repeated) {
-      ++repeated_;
-      return true;
-    }
-    return EndRun(rowAbove) && Batch(row);
-  }
-
-  // Ends the strip: the last one ends the stream, any other ends on a byte boundary.
-  bool Finish(png_bytep rowAbove, bool last) {
-    const bool ok = EndRun(rowAbove) && FeedBatch(last ? Z_FINISH : Z_SYNC_FLUSH);
-    strip_.deflated.resize(end_);
-    return ok;
-  }
-
- private:
-  bool Batch(png_bytep row) {
-    std::memcpy(batch_.data() + rowBytes_ * batched_, row, rowBytes_);
-    return ++batched_ < kRowsPerFeed || FeedBatch(Z_NO_FLUSH);
-  }
-
-  bool FeedBatch(int flush) {
-    const size_t size = rowBytes_ * batched_;
-    batched_ = 0;
-    strip_.adler = adler32_z(strip_.adler, batch_.data(), size);
-    strip_.size += static_cast<z_off_t>(size);
-    return Feed(z_, batch_.data(), size, flush, strip_.deflated, end_);
-  }
-
-  // Writes the rows repeated since RowAbove: a short run through zlib like any row, a longer one as a
-  // block of copies between two byte boundaries, after which zlib starts again with RowAbove as the
-  // only bytes it may refer to (the rows before lie farther back than it knows).
-  bool EndRun(png_bytep rowAbove) {
-    const int count = repeated_;
-    repeated_ = 0;
-    if (rowBytes_ * count < kMinRepeatedBytes) {
-      for (int i = 0; i < count; ++i)
-        if (!Batch(rowAbove)) return false;
-      return true;
-    }
-    if (!FeedBatch(Z_SYNC_FLUSH)) return false;
-    WriteCopyBlock(rowBytes_ * count, rowBytes_, strip_.deflated, end_);
-    const uLong rowAdler = adler32_z(1, rowAbove, rowBytes_);
-    for (int i = 0; i < count; ++i) strip_.adler = adler32_combine(strip_.adler, rowAdler, static_cast<z_off_t>(rowBytes_));
-    strip_.size += static_cast<z_off_t>(rowBytes_ * count);
-    return deflateReset(&z_) == Z_OK && deflateSetDictionary(&z_, rowAbove, static_cast<uInt>(rowBytes_)) == Z_OK;
-  }
-
-  Strip& strip_;
-  const size_t rowBytes_;
-  z_stream z_{};
-  bool started_ = false;
-  std::vector<png_byte> batch_;  // rows waiting for zlib
-  int batched_ = 0;
-  int repeated_ = 0;  // rows equal to the row above, not written yet
-  size_t end_ = 0;    // the end of what is written into the strip's piece
-};
-
-// Deflates the strip's rows, each its filter byte (none) and its pixels. As gray when NotGray is given:
-// a row that is not all grays sets NotGray, and a strip that sees NotGray set (by itself or another)
-// stops unfinished.
+// Deflates the strip's rows, each its filter byte (none) and its pixels, a few rows at a time. As gray
+// when NotGray is given: a row that is not all grays sets NotGray, and a strip that sees NotGray set (by
+// itself or another) stops unfinished.
 void DeflateStrip(const Bitmap& bitmap, int width, const PngCompression& compression, bool last,
                   std::atomic<bool>* notGray, Strip& strip) {
   const bool gray = notGray != nullptr;
+  z_stream z{};
+  if (deflateInit2(&z, compression.level, Z_DEFLATED, -MAX_WBITS, kMemoryLevel, compression.strategy) != Z_OK) return;
   const size_t rowBytes = 1 + static_cast<size_t>(width) * (gray ? 1 : 3);
   try {
-    StripDeflater deflater(strip, rowBytes);
-    if (!deflater.Start(compression)) return;
-    std::vector<png_byte> rowBuffer(rowBytes), rowAboveBuffer(rowBytes);
-    png_bytep row = rowBuffer.data(), rowAbove = rowAboveBuffer.data();
-    for (int y = strip.top; y < strip.bottom; ++y) {
-      row[0] = PNG_FILTER_VALUE_NONE;
-      if (!gray) {
-        RowToRgb(bitmap, y, width, row + 1);
-      } else if (!RowToGray(bitmap, y, width, row + 1)) {
-        notGray->store(true, std::memory_order_relaxed);
+    std::vector<png_byte> rows(rowBytes * kRowsPerFeed);
+    bool ok = true;
+    for (int y = strip.top; ok && y < strip.bottom; y += kRowsPerFeed) {
+      const int count = std::min(kRowsPerFeed, strip.bottom - y);
+      for (int i = 0; i < count; ++i) {
+        png_bytep row = rows.data() + rowBytes * i;
+        row[0] = PNG_FILTER_VALUE_NONE;
+        if (!gray) {
+          RowToRgb(bitmap, y + i, width, row + 1);
+        } else if (!RowToGray(bitmap, y + i, width, row + 1)) {
+          notGray->store(true, std::memory_order_relaxed);
+        }
       }
-      if (gray && notGray->load(std::memory_order_relaxed)) return;
-      const bool repeated = y > strip.top && deflater.CanCopyRows() && std::memcmp(row, rowAbove, rowBytes) == 0;
-      if (!deflater.Add(row, rowAbove, repeated)) return;
-      if (!repeated) std::swap(row, rowAbove);
+      if (gray && notGray->load(std::memory_order_relaxed)) {
+        ok = false;
+        break;
+      }
+      const size_t size = rowBytes * count;
+      strip.adler = adler32_z(strip.adler, rows.data(), size);
+      strip.size += static_cast<z_off_t>(size);
+      const int flush = y + count < strip.bottom ? Z_NO_FLUSH : last ? Z_FINISH : Z_SYNC_FLUSH;
+      ok = Feed(z, rows.data(), size, flush, strip.deflated);
     }
-    strip.ok = deflater.Finish(rowAbove, last);
+    strip.deflated.resize(z.total_out);
+    strip.ok = ok;
   } catch (const std::bad_alloc&) {
   }
+  deflateEnd(&z);
 }
 
 // The strips of Height rows: at most kMaxStrips, each at least kMinStripRows high (one for a short

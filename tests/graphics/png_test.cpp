@@ -227,26 +227,13 @@ const RepeatCase kRepeatCases[] = {
     {"one_row_width_2_rgb", 2, 1, false, {}},
     {"one_row_width_3", 3, 1, true, {{0, 1, false}}},
     // Tall pictures are deflated in strips of rows side by side, which begin at multiples of 2500 rows
-    // here: runs thousands of rows long even at one or two bytes a row, ink at the seams.
+    // here: ink at the seams, runs within a strip and across seams, one to three bytes a row.
     {"width_1", 1, 20000, true, {{0, 1, false}, {4999, 5001, false}, {9000, 10000, true}}},
     {"width_2_rgb", 2, 20000, false, {{4990, 5000, false}, {12000, 15000, true}, {19999, 20000, false}}},
     {"width_3", 3, 20000, true, {{1, 3000, true}, {15000, 15001, false}}},
-    // Strips that begin at multiples of 256 rows: runs that start and end with a strip, runs of ink,
-    // runs just too short to be written as copies (19 x 412 bytes is less than 8 KiB, 20 x 412 more).
+    // Strips that begin at multiples of 256 rows: runs that start and end with a strip, runs of ink.
     {"seams", 411, 2048, true, {{236, 256, false}, {500, 512, false}, {1000, 1024, true}, {1280, 1281, false}}},
     {"seams_rgb", 411, 2048, false, {{0, 10, false}, {511, 513, false}, {700, 1300, true}}},
-    {"runs_about_the_shortest_written_as_copies", 411, 200, true,
-     {{0, 1, false}, {21, 22, false}, {43, 44, false}, {100, 140, true}, {140, 141, false}}},
-    // Runs whose bytes come to one or two more than a whole number of the longest copies (258 bytes):
-    // 62 x 412 = 99 x 258 + 2, 23 x 1234 = 110 x 258 + 2, 1327 x 7 = 36 x 258 + 1.
-    {"run_two_bytes_past_whole_copies", 411, 300, true, {{0, 63, true}, {63, 64, false}}},
-    {"run_two_bytes_past_whole_copies_rgb", 411, 300, false, {{0, 24, true}, {24, 25, false}}},
-    {"run_one_byte_past_whole_copies", 2, 20000, false, {{0, 1328, true}, {1328, 1329, false}}},
-    // Rows as far apart as a copy reaches (32768 bytes with the filter byte), and a byte farther.
-    {"rows_as_wide_as_a_copy_reaches", 32767, 12, true, {{5, 6, false}}},
-    {"rows_wider_than_a_copy_reaches", 32768, 12, true, {{5, 6, false}}},
-    {"rgb_rows_as_wide_as_a_copy_reaches", 10922, 12, false, {{5, 6, false}}},
-    {"rgb_rows_wider_than_a_copy_reaches", 10923, 12, false, {{5, 6, false}}},
 };
 
 TEST(Png, RowsRepeatingTheRowAboveReadBack) {
