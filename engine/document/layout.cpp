@@ -181,7 +181,8 @@ void SplitDocumentLines(Engine& engine, const std::string& document) {
   for (std::size_t start = 0; start < document.size();) {
     Require(count < kMaxDocLines, reason::kTooManyDocumentLines);
     const std::size_t cr = document.find('\r', start);
-    engine.Document.DocLines[++count] = document.substr(start, cr == std::string::npos ? cr : cr - start);
+    // In place: the line keeps the storage it had in the render before.
+    engine.Document.DocLines[++count].assign(document, start, cr == std::string::npos ? cr : cr - start);
     if (cr == std::string::npos || cr + 1 == document.size()) break;
     start = cr + (document[cr + 1] == '\n' ? 2 : 1);
   }
