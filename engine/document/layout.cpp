@@ -36,8 +36,8 @@ bool IsBreakOperator(const std::string& text) {
 // A line holds a formula when a "$$" is closed by a second one after it; a lone mark opens no run, and
 // the line stays plain text as high as any other.
 bool HoldsClosedRun(const std::string& line) {
-  const int open = Pos(notation::kFormulaMark, line);
-  return open > 0 && Pos(notation::kFormulaMark, CopyFrom(line, open + 2)) > 0;
+  const std::size_t open = line.find(notation::kFormulaMark);
+  return open != std::string::npos && line.find(notation::kFormulaMark, open + 2) != std::string::npos;
 }
 
 bool IsCandidate(const BreakItem& item, int64_t start) {
