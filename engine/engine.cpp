@@ -4,6 +4,7 @@
 #include <new>
 #include <optional>
 #include <stdexcept>
+#include <utility>
 
 #include "base/abandon.h"
 #include "base/abandon_reasons.h"
@@ -62,12 +63,15 @@ RenderOutcome RenderDocument(Engine& engine, std::string& text, const RenderRequ
     std::string document = text;
     RunFormulaPass(engine, document);
     LayoutDocument(engine, document);
-    engine.Painting.OffscreenBitmap.reset();
+    engine.Painting.KeptStrip = std::move(engine.Painting.OffscreenBitmap);
     engine.Plots.ReleaseSamples();
-    text = document;
+    text = std::move(document);
   });
   if (outcome.Abandoned) {
     ReleaseRender(engine);
+    // The bitmaps may have been left anywhere in their work: the next render makes new ones.
+    engine.Painting.KeptStrip.reset();
+    engine.Painting.KeptDrawing.reset();
   } else {
     outcome.Drawing = engine.Painting.OutputBitmap.get();
     outcome.Runs = &engine.Document.RunRecords;
@@ -88,8 +92,9 @@ std::optional<Abandonment> ProcessDocumentFormulas(Engine& engine, std::string& 
 int32_t WidestDrawingWidth() { return static_cast<int32_t>(gfx::kMaxBitmapPixels / kDrawingStartHeight); }
 
 void ReleaseRender(Engine& engine) {
-  engine.Painting.OutputBitmap.reset();
-  engine.Painting.OffscreenBitmap.reset();
+  PaintState& painting = engine.Painting;
+  if (painting.OutputBitmap != nullptr) painting.KeptDrawing = std::move(painting.OutputBitmap);
+  if (painting.OffscreenBitmap != nullptr) painting.KeptStrip = std::move(painting.OffscreenBitmap);
   engine.Typesetting.ReleaseTables();
   engine.Plots.ReleaseSamples();
   engine.Document.RunRecords.clear();

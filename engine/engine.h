@@ -48,8 +48,9 @@ int32_t WidestDrawingWidth();
 // is kept.
 RenderOutcome RenderDocument(Engine& engine, std::string& text, const RenderRequest& request);
 
-// Frees what a render made: the drawing, the typesetting tables (their storage is kept for the next
-// render), the plot samples, the run records and any work strip. Harmless when there is nothing to free.
+// Frees what a render made: the drawing and any work strip (their bitmaps are kept for the next render
+// to restart), the typesetting tables (their storage is kept likewise), the plot samples and the run
+// records. Harmless when there is nothing to free.
 void ReleaseRender(Engine& engine);
 
 // A render from its constructor to its destructor, which releases it.

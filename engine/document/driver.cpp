@@ -54,22 +54,29 @@ void ResetRenderState(Engine& engine, const RenderRequest& request) {
   for (int i = 0; i < 11; ++i) engine.Plots.PlotPalette[i] = kPlotPalette[i];
 }
 
-std::unique_ptr<gfx::Bitmap> FilledBitmap(Engine& engine, int width, int height) {
-  auto bitmap = std::make_unique<gfx::Bitmap>();
-  bitmap->UsePixelPool(engine.Pixels);
+// Kept, restarted as a new bitmap of Width x Height in the background colour, or a new one.
+std::unique_ptr<gfx::Bitmap> FilledBitmap(Engine& engine, std::unique_ptr<gfx::Bitmap> kept, int width, int height) {
+  std::unique_ptr<gfx::Bitmap> bitmap = std::move(kept);
+  if (bitmap == nullptr) {
+    bitmap = std::make_unique<gfx::Bitmap>();
+    bitmap->UsePixelPool(engine.Pixels);
+  }
+  bitmap->Restart(width, height, engine.Painting.BackColor);
   gfx::Canvas& canvas = bitmap->GetCanvas();
   canvas.fontCache = &engine.Fonts;
   canvas.brush.color = engine.Painting.BackColor;
   canvas.brush.style = gfx::BrushStyle::Solid;
-  bitmap->SetSize(width, height);  // every pixel takes the brush colour
   return bitmap;
 }
 
 void CreateRenderBitmaps(Engine& engine, int32_t width) {
   if (width < 0) Abandon(reason::kNegativeDrawingWidth, {std::to_string(width)});
-  engine.Painting.OffscreenBitmap = FilledBitmap(engine, kWorkStripWidth, kWorkStripHeight);
-  engine.Painting.OffscreenBitmap->GetCanvas().brush.style = gfx::BrushStyle::Clear;
-  engine.Painting.OutputBitmap = FilledBitmap(engine, width, kDrawingStartHeight);
+  PaintState& painting = engine.Painting;
+  // A drawing the host has not released yet goes the way a released one would.
+  if (painting.OutputBitmap != nullptr) painting.KeptDrawing = std::move(painting.OutputBitmap);
+  painting.OffscreenBitmap = FilledBitmap(engine, std::move(painting.KeptStrip), kWorkStripWidth, kWorkStripHeight);
+  painting.OffscreenBitmap->GetCanvas().brush.style = gfx::BrushStyle::Clear;
+  painting.OutputBitmap = FilledBitmap(engine, std::move(painting.KeptDrawing), width, kDrawingStartHeight);
 }
 
 char SetLetterCode(char letter) {

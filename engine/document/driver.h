@@ -11,8 +11,8 @@
 namespace orbalin {
 
 // Sets up a render of Request: the document's settings and units, the colours, the work strip and the
-// drawing filled with the background, fresh typesetting tables and plot samples. ReleaseRender frees
-// them.
+// drawing filled with the background (the bitmaps of the render before restarted, where the engine
+// kept them), fresh typesetting tables and plot samples. ReleaseRender frees them.
 void PrepareRender(Engine& engine, const RenderRequest& request);
 
 // The whole-document forms: a text opening with "$$" gets a blank in front; the "<ff" wrapper is

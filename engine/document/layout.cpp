@@ -36,8 +36,8 @@ bool IsBreakOperator(const std::string& text) {
 // A line holds a formula when a "$$" is closed by a second one after it; a lone mark opens no run, and
 // the line stays plain text as high as any other.
 bool HoldsClosedRun(const std::string& line) {
-  const int open = Pos(notation::kFormulaMark, line);
-  return open > 0 && Pos(notation::kFormulaMark, CopyFrom(line, open + 2)) > 0;
+  const std::size_t open = line.find(notation::kFormulaMark);
+  return open != std::string::npos && line.find(notation::kFormulaMark, open + 2) != std::string::npos;
 }
 
 bool IsCandidate(const BreakItem& item, int64_t start) {
@@ -181,7 +181,8 @@ void SplitDocumentLines(Engine& engine, const std::string& document) {
   for (std::size_t start = 0; start < document.size();) {
     Require(count < kMaxDocLines, reason::kTooManyDocumentLines);
     const std::size_t cr = document.find('\r', start);
-    engine.Document.DocLines[++count] = document.substr(start, cr == std::string::npos ? cr : cr - start);
+    // In place: the line keeps the storage it had in the render before.
+    engine.Document.DocLines[++count].assign(document, start, cr == std::string::npos ? cr : cr - start);
     if (cr == std::string::npos || cr + 1 == document.size()) break;
     start = cr + (document[cr + 1] == '\n' ? 2 : 1);
   }

@@ -32,6 +32,11 @@ struct PaintState {
   std::unique_ptr<gfx::Bitmap> OffscreenBitmap;
   // The finished drawing: the caller's after a render that ran to its end, null after a failed one.
   std::unique_ptr<gfx::Bitmap> OutputBitmap;
+  // The work strip and the drawing of the render before, kept by ReleaseRender with their storage for
+  // the next render to restart, so that a render does not make and free two bitmaps. Null before the
+  // first render and after an abandoned one.
+  std::unique_ptr<gfx::Bitmap> KeptStrip;
+  std::unique_ptr<gfx::Bitmap> KeptDrawing;
   // A canvas tests put in place of the work strip's (a recording canvas); null for the strip's own.
   gfx::Canvas* CanvasOverride = nullptr;
 

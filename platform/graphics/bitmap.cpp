@@ -103,15 +103,14 @@ void Bitmap::SetSize(int width, int height) {
   if (width <= 0 || height <= 0) width = height = 0;
   if (width == width_ && height == height_) return;
   const Color fill = canvas_->brush.color & kColorBits;
-  backgrounds_.resize(static_cast<size_t>(height), fill);
-  stored_.resize(static_cast<size_t>(height), 0);
+  if (height > height_) AddRows(height, fill);
   if (flat_) {
     ResizeFlat(width, height, fill);
     return;
   }
   const int keepW = std::min(width, width_), keepH = std::min(height, height_);
   if (keepW < width_) {
-    for (int& stored : stored_) stored = std::min(stored, keepW);
+    for (auto stored = stored_.begin(); stored != stored_.begin() + keepH; ++stored) *stored = std::min(*stored, keepW);
   }
   const size_t bands = BandCount(height);
   for (size_t k = bands; k < bands_.size(); ++k) GiveBack(pool_, std::move(bands_[k].pixels));
@@ -122,9 +121,62 @@ void Bitmap::SetSize(int width, int height) {
     Band& band = bands_[k];
     if (!band.pixels.empty() && band.rows < RowsOf(k)) Reallocate(band, k, band.stride);  // a short band grew
   }
+  if (fill != cleanBackground_ && height > keepH) MarkChanged(height);
   if (keepH == 0) return;  // nothing kept: no row stores anything, every row has the new background
   Fill(keepW, 0, width, keepH, fill);
   Fill(0, keepH, width, height, fill);
+}
+
+void Bitmap::Restart(int width, int height, Color fill) {
+  RequireWithinPixelBudget(width, height);
+  if (width <= 0 || height <= 0) width = height = 0;
+  fill &= kColorBits;
+  const int rows = static_cast<int>(backgrounds_.size());
+  if (flat_) {  // every row is stored in one buffer: back to bands, each to be stored anew
+    for (Band& band : bands_) GiveBack(pool_, std::move(band.pixels));
+    bands_.clear();
+    flat_ = false;
+    MarkChanged(rows);
+  }
+  if (fill != cleanBackground_) MarkChanged(rows);
+  const auto cleared = static_cast<std::ptrdiff_t>(std::min(changedRows_, rows));
+  std::fill(backgrounds_.begin(), backgrounds_.begin() + cleared, fill);
+  std::fill(stored_.begin(), stored_.begin() + cleared, 0);
+  if (height > rows) {
+    backgrounds_.resize(static_cast<size_t>(height), fill);
+    stored_.resize(static_cast<size_t>(height), 0);
+  }
+  changedRows_ = 0;
+  cleanBackground_ = fill;
+  widestReservation_ = 0;
+  width_ = width;
+  height_ = height;
+  const size_t bands = BandCount(height);
+  for (size_t k = bands; k < bands_.size(); ++k) GiveBack(pool_, std::move(bands_[k].pixels));
+  bands_.resize(bands);
+  // A band keeps its storage while it has room for its rows; what it stored counts no more.
+  for (size_t k = 0; k < bands; ++k) {
+    Band& band = bands_[k];
+    if (band.pixels.empty() || band.rows >= RowsOf(k)) continue;
+    GiveBack(pool_, std::move(band.pixels));
+    band = Band{};
+  }
+  Canvas& canvas = *canvas_;
+  canvas.pen = Pen{};
+  canvas.brush = Brush{};
+  canvas.font = Font{};
+  canvas.fontCache = nullptr;
+  canvas.MoveTo(0, 0);
+}
+
+void Bitmap::AddRows(int height, Color fill) {
+  const size_t kept = std::min(backgrounds_.size(), static_cast<size_t>(height));
+  std::fill(backgrounds_.begin() + height_, backgrounds_.begin() + static_cast<std::ptrdiff_t>(kept), fill);
+  std::fill(stored_.begin() + height_, stored_.begin() + static_cast<std::ptrdiff_t>(kept), 0);
+  if (kept < static_cast<size_t>(height)) {
+    backgrounds_.resize(static_cast<size_t>(height), fill);
+    stored_.resize(static_cast<size_t>(height), 0);
+  }
 }
 
 void Bitmap::ResizeFlat(int width, int height, Color fill) {
@@ -139,7 +191,7 @@ void Bitmap::ResizeFlat(int width, int height, Color fill) {
   GiveBack(pool_, std::move(next));
   all.stride = width;
   all.rows = height;
-  stored_.assign(static_cast<size_t>(height), width);
+  std::fill_n(stored_.begin(), height, width);
   width_ = width;
   height_ = height;
 }
@@ -211,6 +263,7 @@ int Bitmap::ColumnsToHold(int right) const {
 void Bitmap::StoreRow(int y, int right) {
   int& stored = stored_[static_cast<size_t>(y)];
   if (right <= stored) return;
+  MarkChanged(y + 1);
   const int step = ColumnsToHold(right);
   const size_t index = BandIndex(y);
   Band& band = bands_[index];
@@ -243,6 +296,7 @@ void Bitmap::FillBand(size_t index, int left, int top, int right, int bottom, Co
   if (!flat_ && right == width_) {
     // From Left on Color becomes the rows' background, so the rows no longer store what they hold
     // there; left of Left each keeps its old background.
+    if (!sameBackground) MarkChanged(bottom);
     for (int y = top; y < bottom && !sameBackground; ++y) {
       Color& background = backgrounds_[static_cast<size_t>(y)];
       if (background == color) continue;
@@ -293,9 +347,14 @@ bool Bitmap::TakeBand(Bitmap& source, size_t index, int top, int end) {
   if (!from.pixels.empty() && from.rows < rows) return false;
   if (!std::equal(backgrounds_.begin() + top, backgrounds_.begin() + end, source.backgrounds_.begin() + top))
     return false;
-  GiveBack(pool_, std::move(band.pixels));
-  band = std::move(from);
-  from = Band{};
+  MarkChanged(end);
+  // The storage this band held goes to Source, which draws there again in the next render, when it
+  // has room for Source's rows there; Source stores nothing in them from now on.
+  std::swap(band, from);
+  if (!from.pixels.empty() && from.rows < source.RowsOf(index)) {
+    GiveBack(pool_, std::move(from.pixels));
+    from = Band{};
+  }
   const auto storedThere = source.stored_.begin() + top, storedThereEnd = source.stored_.begin() + end;
   std::copy(storedThere, storedThereEnd, storedHere);
   std::fill(storedThere, storedThereEnd, 0);
@@ -313,7 +372,7 @@ void Bitmap::StoreAll() const {
   }
   for (Band& band : bands_) GiveBack(pool_, std::move(band.pixels));
   bands_.assign(1, Band{std::move(all), width_, height_});
-  stored_.assign(static_cast<size_t>(height_), width_);
+  std::fill_n(stored_.begin(), height_, width_);
   flat_ = true;
 }
 

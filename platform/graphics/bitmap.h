@@ -10,6 +10,7 @@
 // reaches the right edge becomes the background of its rows, and a fill with the background of its
 // rows stores nothing. Reading never stores. Pixels(), the raw access, stores every pixel
 // once and for all, so that what a caller reads and writes through it is the whole picture.
+#include <algorithm>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -65,6 +66,11 @@ class Bitmap {
   int Height() const { return height_; }
   // Resizes in place: the pixels at the top left stay, new area takes the canvas brush colour.
   void SetSize(int width, int height);
+  // Becomes what a new bitmap given the pool and then sized Width x Height with a brush of Fill would
+  // be: every pixel Fill, the canvas's pen, brush, font and position at their defaults. The storage
+  // it holds stays for the drawing to come, and only the rows written since the last restart are
+  // cleared, so that a bitmap kept from one render to the next costs what that render drew on it.
+  void Restart(int width, int height, Color fill);
   Color Pixel(int x, int y) const;  // 0 outside the bitmap
   void SetPixel(int x, int y, Color c);  // ignored outside the bitmap
   // Every pixel, row after row; from the first call on the bitmap keeps all of them stored there.
@@ -116,18 +122,29 @@ class Bitmap {
   // Moves Source's storage of band Index here when rows Top..End-1 are all of Source's rows in it;
   // false, and nothing done, when it cannot keep every pixel.
   bool TakeBand(Bitmap& source, size_t index, int top, int end);
+  // Rows Height_..Height-1 store nothing and have the background Fill.
+  void AddRows(int height, Color fill);
   void ResizeFlat(int width, int height, Color fill);
   void StoreAll() const;
+  // Rows above Bottom may store columns or have another background than cleanBackground_.
+  void MarkChanged(int bottom) const { changedRows_ = std::max(changedRows_, bottom); }
 
   PixelPool* pool_ = nullptr;  // null: the shared pool
   int width_ = 0, height_ = 0;
   // After the first Pixels() call: one band holding every row, all of it stored.
   mutable bool flat_ = false;
   mutable std::vector<Band> bands_;
-  std::vector<Color> backgrounds_;  // of each row
-  // Of each row: columns 0..Stored-1 are in its band's pixels, the rest is the row's background.
+  // Of each row: its background, and how many columns 0..Stored-1 are in its band's pixels (the rest
+  // is the background). Both go on past the height with the rows of a taller size before, so that
+  // a bitmap shrunk and restarted to its old height finds the rows it did not change still clear.
+  std::vector<Color> backgrounds_;
   mutable std::vector<int> stored_;
   int widestReservation_ = 0;  // the most columns ReserveColumns was asked for
+  // Rows ChangedRows.. (of the row tables, also past the height) store nothing and have the background
+  // CleanBackground: the rows a restart need not clear. Not kept up while the bitmap is flat: a restart
+  // then clears every row.
+  mutable int changedRows_ = 0;
+  Color cleanBackground_ = Brush{}.color;
   std::unique_ptr<Canvas> canvas_;
 };
 

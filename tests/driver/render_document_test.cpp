@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <limits>
 #include <optional>
 #include <string>
@@ -217,6 +218,70 @@ TEST(RenderDocument, AWidthBelowZeroAbandons) {
       EXPECT_EQ(outcome.Drawing, nullptr) << width << " " << document << ": " << outcome.ContentWidth;
       ASSERT_TRUE(outcome.Abandoned.has_value());
       EXPECT_EQ(outcome.Abandoned->Reason, "drawing width " + std::to_string(width) + " is below 0");
+    }
+  }
+}
+
+// An engine keeps nothing of one render in the next but storage: whatever it rendered before (other
+// documents, widths and colours, a drawing read whole or not released, an abandoned render, a run
+// outside a render), a document comes out as on a new engine.
+TEST(RenderDocument, ARenderOnAUsedEngineDrawsAsOnANewOne) {
+  const std::string broken = "$$" + Repeated("a*b+", 40) + "c$$";
+  const std::string documents[] = {"$$x^2/(y+1)$$", "Text line\r$$(a+b)*(a-b)=a^2-b^2$$\rmore text", broken};
+  const struct {
+    const char* name;
+    std::function<void(orbalin::Engine&)> run;
+  } befores[] = {
+      {"a render released", [&](orbalin::Engine& e) {
+         std::string text = "one\r$$sqrt(x)+1/2$$\rtwo\rthree";
+         Render(e, text, 800);
+         ReleaseRender(e);
+       }},
+      {"a broken line released", [&](orbalin::Engine& e) {
+         std::string text = "text\r" + broken;
+         Render(e, text, 250);
+         ReleaseRender(e);
+       }},
+      {"a broken line in another colour, read whole and not released", [&](orbalin::Engine& e) {
+         std::string text = broken + "\rtext";
+         const RenderOutcome outcome = Render(e, text, 300, 0x204060, 0xFFFFFF);
+         if (outcome.Drawing != nullptr) outcome.Drawing->Pixels();
+       }},
+      {"a render abandoned at its start", [&](orbalin::Engine& e) {
+         std::string text = "$$a$$";
+         Render(e, text, -1);
+       }},
+      {"a render abandoned in the block walk", [&](orbalin::Engine& e) {
+         std::string text = "$$x/y$$\r\rb $$a$$ $$b$$ $$c$$ $$d$$ $$e$$";
+         Render(e, text, 500, 0x0000FF);
+         ReleaseRender(e);
+       }},
+      {"a run outside a render", [&](orbalin::Engine& e) {
+         StartStandaloneRun(e, 700, 90);
+         ReleaseRender(e);
+       }},
+  };
+  for (const int32_t background : {0xFFFFFF, 0x204060}) {
+    for (const std::string& document : documents) {
+      orbalin::Engine fresh;
+      std::string freshText = document;
+      const RenderOutcome expected = Render(fresh, freshText, 300, background);
+      ASSERT_NE(expected.Drawing, nullptr) << document;
+      for (const auto& before : befores) {
+        orbalin::Engine used;
+        before.run(used);
+        std::string text = document;
+        const RenderOutcome outcome = Render(used, text, 300, background);
+        const std::string what = std::string(before.name) + ", then " + document.substr(0, 30);
+        ASSERT_NE(outcome.Drawing, nullptr) << what;
+        EXPECT_EQ(text, freshText) << what;
+        EXPECT_EQ(outcome.ContentWidth, expected.ContentWidth) << what;
+        EXPECT_EQ(outcome.ContentHeight, expected.ContentHeight) << what;
+        ASSERT_EQ(outcome.Drawing->Width(), expected.Drawing->Width()) << what;
+        ASSERT_EQ(outcome.Drawing->Height(), expected.Drawing->Height()) << what;
+        EXPECT_TRUE(outcome.Drawing->Pixels() == expected.Drawing->Pixels()) << what;
+        ReleaseRender(used);
+      }
     }
   }
 }

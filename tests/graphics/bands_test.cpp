@@ -397,5 +397,75 @@ TEST(Bands, AShortBitmapAsWideAsTheBudgetStoresOnlyWhatIsDrawn) {
   for (int y = 0; y < 3; ++y) EXPECT_LT(b.StoredWidth(y), b.Width() / 2) << y;
 }
 
+// A bitmap restarted after any drawing, resizing, reading or taking of rows is a new bitmap of the
+// size and colour asked: it reads as one, stores nothing, has the canvas of a new one, and everything
+// drawn on it afterwards comes out as on a new one, whatever storage it kept.
+TEST(Bands, ARestartedBitmapIsANewOne) {
+  struct Restart {
+    int width, height;
+    Color fill;
+  };
+  const Restart restarts[] = {
+      {kWidth, 2 * kHeight, kBack}, {kWidth + 100, 3 * kHeight, kOther}, {60, 30, kWhite}, {0, 0, kInk}};
+  // What became of the bitmap after the drawing, before its restart.
+  struct Afterwards {
+    enum Kind { Nothing, EveryPixelRead, RowsTaken } kind;
+    const char* name;
+  };
+  const Afterwards afterwards[] = {{Afterwards::Nothing, ""},
+                                   {Afterwards::EveryPixelRead, ", every pixel read,"},
+                                   {Afterwards::RowsTaken, " on another bitmap, its rows taken,"}};
+  const std::vector<Step>& steps = Steps();
+  for (size_t count = 0; count <= steps.size(); ++count) {
+    for (const Restart& r : restarts) {
+      for (Color start : {kWhite, kBack}) {
+        for (const Afterwards& then : afterwards) {
+          const bool rowsTaken = then.kind == Afterwards::RowsTaken;
+          const std::string after = std::string(count > 0 ? steps[count - 1].name : "nothing") + then.name +
+                                    " from a start in " + std::to_string(start) + ", restarted at " +
+                                    std::to_string(r.width) + "x" + std::to_string(r.height);
+          Bitmap restarted, source;
+          restarted.Restart(kWidth, kHeight, start);
+          source.Restart(kWidth, kHeight, start);
+          Bitmap& drawnOn = rowsTaken ? source : restarted;
+          for (size_t k = 0; k < count; ++k) steps[k].draw(drawnOn, false);
+          if (then.kind == Afterwards::EveryPixelRead) restarted.Pixels();
+          if (rowsTaken) {
+            restarted.SetSize(source.Width(), source.Height());
+            restarted.TakeRows(source, 0, source.Height());
+          }
+          restarted.Restart(r.width, r.height, r.fill);
+
+          Bitmap fresh;
+          fresh.GetCanvas().brush.color = r.fill;
+          fresh.SetSize(r.width, r.height);
+          fresh.GetCanvas().brush = Brush{};
+          ASSERT_EQ(restarted.Width(), r.width) << after;
+          ASSERT_EQ(restarted.Height(), r.height) << after;
+          for (int y = 0; y < r.height; ++y) {
+            ASSERT_EQ(restarted.StoredWidth(y), 0) << after << ", row " << y;
+            ASSERT_EQ(restarted.RowBackground(y), r.fill) << after << ", row " << y;
+          }
+          const Canvas& c = restarted.GetCanvas();
+          const Canvas& n = fresh.GetCanvas();
+          EXPECT_TRUE(c.pen.color == n.pen.color && c.pen.width == n.pen.width && c.pen.style == n.pen.style) << after;
+          EXPECT_TRUE(c.brush.color == n.brush.color && c.brush.style == n.brush.style) << after;
+          EXPECT_TRUE(c.font.name == n.font.name && c.font.color == n.font.color && c.font.height == n.font.height &&
+                      c.font.width == n.font.width)
+              << after;
+          EXPECT_TRUE(c.PenX() == n.PenX() && c.PenY() == n.PenY() && c.fontCache == n.fontCache) << after;
+
+          for (Bitmap* b : {&restarted, &source, &fresh}) {
+            if (b == &source) b->Restart(r.width, r.height, r.fill);  // the storage handed to it in exchange
+            for (const Step& step : steps) step.draw(*b, false);
+          }
+          ASSERT_EQ(restarted.Pixels(), fresh.Pixels()) << after << ", then every step";
+          ASSERT_EQ(source.Pixels(), fresh.Pixels()) << after << ", then every step on the source restarted";
+        }
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace gfx
