@@ -87,7 +87,7 @@ void Consume(Engine& engine, uint16_t node) {
 
 void ReOwn(Engine& engine, uint16_t node) {
   if (node == 0) return;
-  std::vector<uint16_t> items;
+  ItemList items;
   engine.Typesetting.Index.OwnedItems(engine.Typesetting, node, items);
   engine.Typesetting.Index.BeginOwnerChange(engine.Typesetting);
   for (uint16_t k : items) UnreportedItem(engine, k).Owner = engine.Typesetting.OperandA;
