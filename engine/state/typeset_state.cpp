@@ -125,8 +125,9 @@ void TypesetIndex::ForgetSkips() {
 
 void TypesetIndex::Bring(const TypesetState& ts) {
   if (!current_ || row_ != ts.FormulaSlot) Restart(ts);
-  Cover(ts);
-  Reread(ts);
+  // Most questions come with nothing new to read: no call then.
+  if (covered_ < ts.ItemCount) Cover(ts);
+  if (!touchedItems_.empty() || !touchedNodes_.empty()) Reread(ts);
 }
 
 void TypesetIndex::Cover(const TypesetState& ts) {

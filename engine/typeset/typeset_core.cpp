@@ -163,8 +163,9 @@ bool TagIsOneOf(const std::string& text, std::initializer_list<std::string_view>
 }
 
 std::string MetricField(long long value) {
-  std::string digits = Copy(IntToText(value), 1, 3);
-  while (Length(digits) < 3) Insert(" ", digits, 1);
+  constexpr std::size_t kFieldWidth = 3;
+  std::string digits = Copy(IntToText(value), 1, kFieldWidth);
+  digits.insert(0, kFieldWidth - digits.size(), ' ');
   return digits;
 }
 
