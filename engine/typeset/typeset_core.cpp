@@ -21,16 +21,16 @@ FormulaNode EmptyBox(Engine& engine) {
   return box;
 }
 
-Operand Describe(Engine& engine, uint16_t node) {
-  Operand operand;
+// Node N described into Operand, which holds nothing of what it held before.
+void DescribeInto(Engine& engine, uint16_t node, Operand& operand) {
   operand.Node = node;
   if (node == 0) {
     operand.Box = EmptyBox(engine);
-    return operand;
+    operand.Items.clear();
+    return;
   }
   operand.Box = ReadNode(engine, node);
   engine.Typesetting.Index.OwnedItems(engine.Typesetting, node, operand.Items);
-  return operand;
 }
 
 // Finds up to Count operands before the operator node, in source order.
@@ -45,7 +45,7 @@ std::array<Operand, Count> SearchOperands(Engine& engine) {
     from = node - 1;
   }
   std::array<Operand, Count> operands;
-  for (std::size_t i = 0; i < Count; ++i) operands[Count - 1 - i] = Describe(engine, i < found ? nearestFirst[i] : 0);
+  for (std::size_t i = 0; i < Count; ++i) DescribeInto(engine, i < found ? nearestFirst[i] : 0, operands[Count - 1 - i]);
 
   // The result goes to the earliest operand; with none at all, to the operator node itself.
   uint16_t result = 0;
@@ -72,7 +72,11 @@ LayoutItem& UnreportedItem(Engine& engine, int k) {
 
 }  // namespace
 
-Operand DescribeOperand(Engine& engine, uint16_t node) { return Describe(engine, node); }
+Operand DescribeOperand(Engine& engine, uint16_t node) {
+  Operand operand;
+  DescribeInto(engine, node, operand);
+  return operand;
+}
 
 Operand OneOperandSearch(Engine& engine) { return SearchOperands<1>(engine)[0]; }
 
