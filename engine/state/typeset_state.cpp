@@ -88,6 +88,26 @@ void EraseSorted(std::vector<uint16_t>& list, uint16_t k) {
 
 }  // namespace
 
+void ItemList::assign(const uint16_t* first, const uint16_t* last) {
+  size_ = static_cast<std::size_t>(last - first);
+  if (size_ <= kInline) {
+    std::copy(first, last, inline_.begin());
+    spilled_.clear();
+  } else {
+    spilled_.assign(first, last);
+  }
+}
+
+void ItemList::push_back(uint16_t k) {
+  if (size_ < kInline) {
+    inline_[size_++] = k;
+    return;
+  }
+  if (size_ == kInline) spilled_.assign(inline_.begin(), inline_.end());
+  spilled_.push_back(k);
+  ++size_;
+}
+
 void TypesetIndex::Restart(const TypesetState& ts) {
   if (owned_.empty()) owned_.resize(kSlots);
   for (std::size_t owner = 1; owner <= highestOwner_; ++owner) owned_[owner].clear();
@@ -103,13 +123,14 @@ void TypesetIndex::ForgetSkips() {
   highestSkippable_ = 0;
 }
 
-void TypesetIndex::Bring(TypesetState& ts) {
+void TypesetIndex::Bring(const TypesetState& ts) {
   if (!current_ || row_ != ts.FormulaSlot) Restart(ts);
-  Cover(ts);
-  Reread(ts);
+  // Most questions come with nothing new to read: no call then.
+  if (covered_ < ts.ItemCount) Cover(ts);
+  if (!touchedItems_.empty() || !touchedNodes_.empty()) Reread(ts);
 }
 
-void TypesetIndex::Cover(TypesetState& ts) {
+void TypesetIndex::Cover(const TypesetState& ts) {
   for (int k = covered_ + 1; k <= ts.ItemCount; ++k) {
     const uint16_t owner = ts.LayoutItems.At(row_, k).Owner;
     ownerOf_[static_cast<std::size_t>(k)] = owner;
@@ -130,7 +151,7 @@ void TypesetIndex::Relist(uint16_t k, uint16_t owner) {
   ownerOf_[k] = owner;
 }
 
-void TypesetIndex::Reread(TypesetState& ts) {
+void TypesetIndex::Reread(const TypesetState& ts) {
   for (uint16_t k : touchedItems_) {
     if (k > covered_) continue;
     const uint16_t owner = ts.LayoutItems.At(row_, k).Owner;
@@ -144,7 +165,7 @@ void TypesetIndex::Reread(TypesetState& ts) {
   }
 }
 
-void TypesetIndex::Settle(TypesetState& ts) {
+void TypesetIndex::Settle(const TypesetState& ts) {
   if (current_ && row_ == ts.FormulaSlot) Reread(ts);
   for (uint16_t k : touchedItems_) itemTouched_[k] = false;
   for (uint16_t k : touchedNodes_) nodeTouched_[k] = false;
@@ -152,15 +173,16 @@ void TypesetIndex::Settle(TypesetState& ts) {
   touchedNodes_.clear();
 }
 
-void TypesetIndex::OwnedItems(TypesetState& ts, uint16_t node, std::vector<uint16_t>& items) {
+void TypesetIndex::OwnedItems(const TypesetState& ts, uint16_t node, ItemList& items) {
   items.clear();
   if (!Listed(node)) return;
   Bring(ts);
   const std::vector<uint16_t>& list = owned_[node];
-  items.assign(list.begin(), std::upper_bound(list.begin(), list.end(), ts.ItemCount));
+  const auto last = std::upper_bound(list.begin(), list.end(), ts.ItemCount);
+  items.assign(list.data(), list.data() + (last - list.begin()));
 }
 
-bool TypesetIndex::OwnsAll(TypesetState& ts, uint16_t node, const std::vector<uint16_t>& items) {
+bool TypesetIndex::OwnsAll(const TypesetState& ts, uint16_t node, const ItemList& items) {
   if (items.empty()) return true;
   if (!Listed(node)) return false;
   Bring(ts);
@@ -171,7 +193,7 @@ bool TypesetIndex::OwnsAll(TypesetState& ts, uint16_t node, const std::vector<ui
   return sameRun || std::includes(from, list.end(), items.begin(), items.end());
 }
 
-uint16_t TypesetIndex::NearestOperandNode(TypesetState& ts, int from) {
+uint16_t TypesetIndex::NearestOperandNode(const TypesetState& ts, int from) {
   Require(from <= kRunCapacity, reason::kTooManyFormulaParts);
   Bring(ts);
   int found = from;
@@ -197,12 +219,12 @@ uint16_t TypesetIndex::NearestOperandNode(TypesetState& ts, int from) {
   return static_cast<uint16_t>(found);
 }
 
-void TypesetIndex::BeginOwnerChange(TypesetState& ts) {
+void TypesetIndex::BeginOwnerChange(const TypesetState& ts) {
   Bring(ts);
   current_ = false;
 }
 
-void TypesetIndex::EndOwnerChange(const std::vector<uint16_t>& items, uint16_t owner) {
+void TypesetIndex::EndOwnerChange(const ItemList& items, uint16_t owner) {
   scratch_.clear();
   sources_.clear();
   for (uint16_t k : items) {

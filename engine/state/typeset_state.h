@@ -4,6 +4,7 @@
 // long as it lives. The driver creates the tables for a render and ReleaseRender releases
 // them; the root of the last formula (OperandA) stays from one formula and one render to the next.
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -12,6 +13,34 @@
 namespace orbalin {
 
 struct TypesetState;
+
+// Item numbers in index order, as an operand or a cell owns them. An operand of a typical formula owns
+// a few items: those are held inline, so that describing it allocates nothing; a longer list (the left
+// operand of a long sum) goes to the heap.
+class ItemList {
+ public:
+  static constexpr std::size_t kInline = 16;
+
+  const uint16_t* begin() const { return data(); }
+  const uint16_t* end() const { return data() + size_; }
+  const uint16_t* data() const { return size_ <= kInline ? inline_.data() : spilled_.data(); }
+  std::size_t size() const { return size_; }
+  bool empty() const { return size_ == 0; }
+  uint16_t front() const { return *begin(); }
+  uint16_t back() const { return end()[-1]; }
+
+  void clear() {
+    size_ = 0;
+    spilled_.clear();
+  }
+  void assign(const uint16_t* first, const uint16_t* last);
+  void push_back(uint16_t k);
+
+ private:
+  std::size_t size_ = 0;
+  std::array<uint16_t, kInline> inline_{};
+  std::vector<uint16_t> spilled_;  // every item once there are more than kInline
+};
 
 // What the typesetter's searches ask of the tables, kept so that they cost the nodes and items that
 // answer them instead of a scan of the whole run: the items each node owns, in index order, and the
@@ -42,27 +71,27 @@ class TypesetIndex {
   }
 
   // Re-reads the records handed out and forgets them: no reference obtained before may be written after.
-  void Settle(TypesetState& ts);
+  void Settle(const TypesetState& ts);
 
   // Items 1..ItemCount owned by Node (1..kRunCapacity), in index order.
-  void OwnedItems(TypesetState& ts, uint16_t node, std::vector<uint16_t>& items);
+  void OwnedItems(const TypesetState& ts, uint16_t node, ItemList& items);
   // True when every one of Items (in index order) is owned by Node now.
-  bool OwnsAll(TypesetState& ts, uint16_t node, const std::vector<uint16_t>& items);
+  bool OwnsAll(const TypesetState& ts, uint16_t node, const ItemList& items);
   // The highest node at or below From (below kRunCapacity + 1) whose Kind is 'm', or 0.
-  uint16_t NearestOperandNode(TypesetState& ts, int from);
+  uint16_t NearestOperandNode(const TypesetState& ts, int from);
 
   // Ownership written by the typesetter's own steps, told to the index: Items now belong to Owner.
   // Between Begin and End the index does not trust itself, so that an abandon in between leaves it to
   // be rebuilt.
-  void BeginOwnerChange(TypesetState& ts);
-  void EndOwnerChange(const std::vector<uint16_t>& items, uint16_t owner);
+  void BeginOwnerChange(const TypesetState& ts);
+  void EndOwnerChange(const ItemList& items, uint16_t owner);
 
  private:
   static constexpr std::size_t kSlots = kRunCapacity + 1;
 
-  void Bring(TypesetState& ts);
-  void Cover(TypesetState& ts);
-  void Reread(TypesetState& ts);
+  void Bring(const TypesetState& ts);
+  void Cover(const TypesetState& ts);
+  void Reread(const TypesetState& ts);
   void Relist(uint16_t k, uint16_t owner);
   void ForgetSkips();
 

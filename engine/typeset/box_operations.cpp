@@ -10,7 +10,7 @@ namespace orbalin {
 
 void MoveItem(Engine& engine, int k, long long dx, long long dy) { MoveItem(Item(engine, k), dx, dy); }
 
-void MoveItems(Engine& engine, const std::vector<uint16_t>& items, long long dx, long long dy) {
+void MoveItems(Engine& engine, const ItemList& items, long long dx, long long dy) {
   for (uint16_t k : items) MoveItem(engine, k, dx, dy);
 }
 
@@ -83,7 +83,7 @@ void KeepTogetherWhenNarrow(Engine& engine, uint16_t k, const FormulaNode& base)
   if (2LL * base.Width + 2LL * engine.Document.CharUnit <= engine.Document.DocWidth) Item(engine, k).Breakable = "n";
 }
 
-void KeepWhole(Engine& engine, const std::vector<uint16_t>& items) {
+void KeepWhole(Engine& engine, const ItemList& items) {
   for (uint16_t k : items) Item(engine, k).Breakable = "n";
 }
 

@@ -18,7 +18,7 @@ namespace orbalin {
 
 // Moves item K, or the listed items, by (dx, dy).
 void MoveItem(Engine& engine, int k, long long dx, long long dy);
-void MoveItems(Engine& engine, const std::vector<uint16_t>& items, long long dx, long long dy);
+void MoveItems(Engine& engine, const ItemList& items, long long dx, long long dy);
 
 // What an operand's items become besides being placed.
 struct ItemMarks {
@@ -74,7 +74,7 @@ int32_t TwoThirdsOfLine(Engine& engine);
 void KeepTogetherWhenNarrow(Engine& engine, uint16_t k, const FormulaNode& base);
 // A line is never broken at any of the items: a construct of stacked rows moves to the next piece
 // whole, as a cut between its columns would part each row from the rows below it.
-void KeepWhole(Engine& engine, const std::vector<uint16_t>& items);
+void KeepWhole(Engine& engine, const ItemList& items);
 
 // The sign set between two operands that stand side by side on a common main line.
 enum class SignItem {

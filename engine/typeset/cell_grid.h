@@ -9,6 +9,7 @@
 
 #include "engine/state/engine_state.h"
 #include "engine/state/typeset_records.h"
+#include "engine/state/typeset_state.h"
 
 namespace orbalin {
 
@@ -21,7 +22,7 @@ constexpr long long kClosingBracketOverhang = 3;
 struct GridCell {
   uint16_t Node = 0;
   FormulaNode Box;
-  std::vector<uint16_t> Items;
+  ItemList Items;
   bool HasItems() const { return !Items.empty(); }
 };
 

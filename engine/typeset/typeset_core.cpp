@@ -21,16 +21,16 @@ FormulaNode EmptyBox(Engine& engine) {
   return box;
 }
 
-Operand Describe(Engine& engine, uint16_t node) {
-  Operand operand;
+// Node N described into Operand, which holds nothing of what it held before.
+void DescribeInto(Engine& engine, uint16_t node, Operand& operand) {
   operand.Node = node;
   if (node == 0) {
     operand.Box = EmptyBox(engine);
-    return operand;
+    operand.Items.clear();
+    return;
   }
   operand.Box = ReadNode(engine, node);
   engine.Typesetting.Index.OwnedItems(engine.Typesetting, node, operand.Items);
-  return operand;
 }
 
 // Finds up to Count operands before the operator node, in source order.
@@ -45,7 +45,7 @@ std::array<Operand, Count> SearchOperands(Engine& engine) {
     from = node - 1;
   }
   std::array<Operand, Count> operands;
-  for (std::size_t i = 0; i < Count; ++i) operands[Count - 1 - i] = Describe(engine, i < found ? nearestFirst[i] : 0);
+  for (std::size_t i = 0; i < Count; ++i) DescribeInto(engine, i < found ? nearestFirst[i] : 0, operands[Count - 1 - i]);
 
   // The result goes to the earliest operand; with none at all, to the operator node itself.
   uint16_t result = 0;
@@ -72,7 +72,11 @@ LayoutItem& UnreportedItem(Engine& engine, int k) {
 
 }  // namespace
 
-Operand DescribeOperand(Engine& engine, uint16_t node) { return Describe(engine, node); }
+Operand DescribeOperand(Engine& engine, uint16_t node) {
+  Operand operand;
+  DescribeInto(engine, node, operand);
+  return operand;
+}
 
 Operand OneOperandSearch(Engine& engine) { return SearchOperands<1>(engine)[0]; }
 
@@ -87,7 +91,7 @@ void Consume(Engine& engine, uint16_t node) {
 
 void ReOwn(Engine& engine, uint16_t node) {
   if (node == 0) return;
-  std::vector<uint16_t> items;
+  ItemList items;
   engine.Typesetting.Index.OwnedItems(engine.Typesetting, node, items);
   engine.Typesetting.Index.BeginOwnerChange(engine.Typesetting);
   for (uint16_t k : items) UnreportedItem(engine, k).Owner = engine.Typesetting.OperandA;
@@ -163,8 +167,9 @@ bool TagIsOneOf(const std::string& text, std::initializer_list<std::string_view>
 }
 
 std::string MetricField(long long value) {
-  std::string digits = Copy(IntToText(value), 1, 3);
-  while (Length(digits) < 3) Insert(" ", digits, 1);
+  constexpr std::size_t kFieldWidth = 3;
+  std::string digits = Copy(IntToText(value), 1, kFieldWidth);
+  digits.insert(0, kFieldWidth - digits.size(), ' ');
   return digits;
 }
 

@@ -41,7 +41,7 @@ inline const LayoutItem& ReadItem(const Engine& engine, int index) {
 struct Operand {
   uint16_t Node = 0;
   FormulaNode Box;
-  std::vector<uint16_t> Items;  // the items it owned when it was found, in index order
+  ItemList Items;  // the items it owned when it was found, in index order
 };
 
 // The operand searches scan back from TokenIndex-1 over nodes of Kind 'm'. They set OperandA to the

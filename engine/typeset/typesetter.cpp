@@ -48,11 +48,36 @@ const std::vector<ClassRule>& ClassRules() {
   return rules;
 }
 
-// An empty item the layout may break at: what each token's item starts from.
-LayoutItem BreakableItem() {
-  LayoutItem item;
-  item.Breakable = "y";
-  return item;
+// A tag emptied; one that is empty already, as most are, is left alone rather than copied over.
+template <std::size_t N>
+void ClearTag(FixedString<N>& tag) {
+  if (!tag.empty()) tag = FixedString<N>();
+}
+
+// Every field of a token's node and item is set: the row may hold records of an earlier text line. The
+// texts are written only where they differ, as a token writes many records and most of their texts are
+// empty.
+void SetTokenNode(FormulaNode& node, char kind, uint16_t height, uint16_t width) {
+  node.Kind = kind;
+  node.Height = height;
+  node.Width = width;
+  node.LineTop = 0;
+  ClearTag(node.OperatorTag);
+  ClearTag(node.MetricTag);
+}
+
+void SetTokenItem(LayoutItem& item, const std::string& token, uint16_t height, uint16_t width, uint16_t owner) {
+  static const FixedString<1> kBreakable = "y";  // the layout may break a line at the item
+  item.Reduced = 0;
+  item.Text = token;
+  item.X = 0;
+  item.Y = 0;
+  item.Height = height;
+  item.Width = width;
+  item.Owner = owner;
+  ClearTag(item.FontTag);
+  ClearTag(item.StyleTag);
+  if (!(item.Breakable == kBreakable)) item.Breakable = kBreakable;
 }
 
 void StartNode(Engine& engine, const std::string& token) {
@@ -63,19 +88,9 @@ void StartNode(Engine& engine, const std::string& token) {
 
   // The index was forgotten as the formula began and is rebuilt from these records: nothing to tell it.
   TypesetState& ts = engine.Typesetting;
-  FormulaNode& node = ts.FormulaNodes.At(ts.FormulaSlot, ts.TokenIndex);
-  node = FormulaNode();
-  node.Kind = ClassifyToken(token);
-  node.Height = engine.Document.LineUnit;
-  node.Width = width;
-
-  static const LayoutItem kBreakableItem = BreakableItem();
-  LayoutItem& item = ts.LayoutItems.At(ts.FormulaSlot, ts.TokenIndex);
-  item = kBreakableItem;
-  item.Text = token;
-  item.Height = engine.Document.LineUnit;
-  item.Width = width;
-  item.Owner = engine.Typesetting.TokenIndex;
+  const uint16_t height = engine.Document.LineUnit;
+  SetTokenNode(ts.FormulaNodes.At(ts.FormulaSlot, ts.TokenIndex), ClassifyToken(token), height, width);
+  SetTokenItem(ts.LayoutItems.At(ts.FormulaSlot, ts.TokenIndex), token, height, width, ts.TokenIndex);
 }
 
 // A one-token formula is drawn as its text in one item, whatever the token is.

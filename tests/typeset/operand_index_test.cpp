@@ -22,6 +22,8 @@ std::vector<uint16_t> ItemsOwnedBy(orbalin::Engine& engine, int node) {
   return items;
 }
 
+std::vector<uint16_t> Listed(const ItemList& list) { return std::vector<uint16_t>(list.begin(), list.end()); }
+
 // The node a one-operand search from operator node Index must find: the nearest box before it.
 int NearestBoxBefore(orbalin::Engine& engine, int index) {
   for (int node = index - 1; node >= 1; --node) {
@@ -54,7 +56,7 @@ TEST_F(OperandIndex, DescriptionsAndSearchesAgreeWithTheRecords) {
       continue;
     }
     for (int node = 1; node <= engine.Typesetting.TokenCount; ++node) {
-      EXPECT_EQ(DescribeOperand(engine, static_cast<uint16_t>(node)).Items, ItemsOwnedBy(engine, node))
+      EXPECT_EQ(Listed(DescribeOperand(engine, static_cast<uint16_t>(node)).Items), ItemsOwnedBy(engine, node))
           << text << " node " << node;
     }
     // Searches from every operator position, last to first (each may turn an operator node into a box).
@@ -64,6 +66,50 @@ TEST_F(OperandIndex, DescriptionsAndSearchesAgreeWithTheRecords) {
       EXPECT_EQ(OneOperandSearch(engine).Node, expected) << text << " from " << index;
     }
   }
+}
+
+std::vector<uint16_t> Numbers(std::size_t count, uint16_t first) {
+  std::vector<uint16_t> numbers(count);
+  for (std::size_t i = 0; i < count; ++i) numbers[i] = static_cast<uint16_t>(first + i);
+  return numbers;
+}
+
+// Lengths on both sides of the inline room, each built by appending and by assigning, each after a
+// list of another length, so that what the list held before can never show through.
+TEST(ItemListTest, HoldsExactlyTheLastItemsGivenAtEveryLength) {
+  const std::size_t room = ItemList::kInline;
+  const std::size_t lengths[] = {0, 1, room - 1, room, room + 1, 3 * room};
+  for (std::size_t before : lengths) {
+    for (std::size_t length : lengths) {
+      const std::vector<uint16_t> old = Numbers(before, 500);
+      const std::vector<uint16_t> expected = Numbers(length, 7);
+      ItemList appended;
+      ItemList assigned;
+      for (uint16_t k : old) appended.push_back(k);
+      assigned.assign(old.data(), old.data() + old.size());
+      appended.clear();
+      for (uint16_t k : expected) appended.push_back(k);
+      assigned.assign(expected.data(), expected.data() + expected.size());
+      EXPECT_EQ(Listed(appended), expected) << "appended " << length << " after " << before;
+      EXPECT_EQ(Listed(assigned), expected) << "assigned " << length << " after " << before;
+      EXPECT_EQ(assigned.size(), length);
+      EXPECT_EQ(assigned.empty(), length == 0);
+      if (length > 0) {
+        EXPECT_EQ(assigned.front(), expected.front());
+        EXPECT_EQ(assigned.back(), expected.back());
+      }
+    }
+  }
+}
+
+// A long sum: its root owns more items than an operand holds inline.
+TEST_F(OperandIndex, LongOperandsAreDescribedWhole) {
+  std::string text = "x1,";
+  for (int i = 2; i <= 3 * static_cast<int>(ItemList::kInline); ++i) text += "x" + std::to_string(i) + ",+,";
+  TypesetFormula(engine, text);
+  const uint16_t root = engine.Typesetting.OperandA;
+  ASSERT_GT(ItemsOwnedBy(engine, root).size(), ItemList::kInline);
+  EXPECT_EQ(Listed(DescribeOperand(engine, root).Items), ItemsOwnedBy(engine, root));
 }
 
 // Everything a layout leaves in its row: the root, every item and every node of the formula.
