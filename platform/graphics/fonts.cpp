@@ -373,11 +373,11 @@ std::vector<Glyph::InkedColumns> InkedColumnsOf(const Glyph& glyph) {
   return inked;
 }
 
-const Glyph& GlyphOf(SizedFace& sized, unsigned char byte, size_t& cachedBytes) {
+// Loads, renders and keeps the glyph of Byte, the first time it is asked for.
+void FillGlyph(SizedFace& sized, unsigned char byte, size_t& cachedBytes) {
   Glyph& glyph = sized.glyphs[byte];
-  if (glyph.loaded) return glyph;
   glyph.loaded = true;
-  if (!LoadGlyph(sized, byte)) return glyph;
+  if (!LoadGlyph(sized, byte)) return;
   FT_GlyphSlot slot = sized.face->face->glyph;
   glyph.advance = static_cast<int>((slot->advance.x + 32) >> 6);
   if (DrawnFromOutline(sized)) {
@@ -390,11 +390,11 @@ const Glyph& GlyphOf(SizedFace& sized, unsigned char byte, size_t& cachedBytes) 
       glyph.width = static_cast<int>(((box.xMax + 63) >> 6) - glyph.left);
       glyph.rows = static_cast<int>(glyph.top - (box.yMin >> 6));
     }
-    return glyph;
+    return;
   }
-  if (FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL) != 0) return glyph;
+  if (FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL) != 0) return;
   const FT_Bitmap& bm = slot->bitmap;
-  if (bm.pixel_mode != FT_PIXEL_MODE_GRAY || bm.width == 0 || bm.rows == 0) return glyph;
+  if (bm.pixel_mode != FT_PIXEL_MODE_GRAY || bm.width == 0 || bm.rows == 0) return;
   glyph.left = slot->bitmap_left;
   glyph.top = slot->bitmap_top;
   glyph.width = static_cast<int>(bm.width);
@@ -408,6 +408,12 @@ const Glyph& GlyphOf(SizedFace& sized, unsigned char byte, size_t& cachedBytes) 
   }
   glyph.inked = InkedColumnsOf(glyph);
   cachedBytes += glyph.inked.size() * sizeof(Glyph::InkedColumns);
+}
+
+// Text asks for the glyphs it has drawn before most of the time.
+inline const Glyph& GlyphOf(SizedFace& sized, unsigned char byte, size_t& cachedBytes) {
+  const Glyph& glyph = sized.glyphs[byte];
+  if (!glyph.loaded) FillGlyph(sized, byte, cachedBytes);
   return glyph;
 }
 
@@ -422,12 +428,11 @@ void BlitCoverage(const Glyph& glyph, int64_t originX, int64_t baseline, const B
     const int64_t from = std::max(x0, left + inked.first), to = std::min(x1, left + inked.last);
     if (from >= to) continue;
     const uint8_t* cov = &glyph.coverage[static_cast<size_t>(y - top) * glyph.width + (from - left)];
-    Color* row = target.RowToWrite(static_cast<int>(y), static_cast<int>(to));
-    for (int64_t x = from; x < to; ++x, ++cov) {
-      const unsigned coverage = *cov;
-      if (coverage == 0) continue;
-      Color& pixel = row[x];
-      pixel = pixel == blend.background ? blend.mixed[coverage] : BlendPixel(pixel, blend.color, coverage);
+    Color* pixels = target.RowToWrite(static_cast<int>(y), static_cast<int>(to)) + from;
+    // Coverage 0 leaves a pixel as it is both ways: the table's entry 0 is its background.
+    for (size_t i = 0, count = static_cast<size_t>(to - from); i < count; ++i) {
+      const Color pixel = pixels[i];
+      pixels[i] = pixel == blend.background ? blend.mixed[cov[i]] : BlendPixel(pixel, blend.color, cov[i]);
     }
   }
 }
