@@ -100,6 +100,38 @@ struct SizedFace {
   }
 };
 
+FontMetrics MeasureAnew(const Face& face, int height) {
+  if (height == 0) height = kDefaultHeight;
+  FontMetrics m;
+  const long double em = face.unitsPerEm;
+  if (height > 0) {
+    m.ppem = orbalin::Round(static_cast<long double>(height) * em / (face.winAscent + face.winDescent));
+  } else {
+    orbalin::Require(height >= -kMaxFontPixels, orbalin::reason::kFontTooLarge);
+    m.ppem = -height;
+  }
+  orbalin::Require(m.ppem <= kMaxFontPixels, orbalin::reason::kFontTooLarge);
+  m.ascent = orbalin::Round(face.winAscent * static_cast<long double>(m.ppem) / em);
+  m.descent = height > 0 ? height - m.ascent
+                         : orbalin::Round(face.winDescent * static_cast<long double>(m.ppem) / em);
+  return m;
+}
+
+FontMetrics Measure(Face& face, int height) {
+  if (!face.measured || face.measuredHeight != height) {
+    face.metrics = MeasureAnew(face, height);
+    face.measured = true;
+    face.measuredHeight = height;
+  }
+  return face.metrics;
+}
+
+// The em width in pixels a font asks for; 0 keeps the face's proportions.
+int WidthPpem(const Font& font) {
+  orbalin::Require(font.width >= 0 && font.width <= kMaxFontPixels, orbalin::reason::kFontSizeOutOfRange);
+  return font.width;
+}
+
 }  // namespace
 
 // The faces, sizes and glyphs of one FontCache.
@@ -129,6 +161,28 @@ class FontFaces {
   }
 
   FT_Library Library() const { return library_; }
+
+  // A font's metrics and its face at its size, valid until the next call: text switches between a few fonts,
+  // each asked for again and again.
+  struct FontInUse {
+    FontMetrics metrics;
+    SizedFace* sized = nullptr;
+  };
+  FontInUse Use(const Font& font) {
+    if (glyphBytes >= kMaxGlyphBytes) ClearSizes();
+    for (const RecentFont& recent : recentFonts_)
+      if (recent.use.sized != nullptr && recent.height == font.height && recent.width == font.width &&
+          recent.name == font.name)
+        return recent.use;
+    FontInUse use;
+    Face& face = FaceNamed(font.name);
+    use.metrics = Measure(face, font.height);
+    use.sized = &SizeOf(face, use.metrics.ppem, WidthPpem(font));
+    RecentFont& replaced = recentFonts_[nextRecentFont_];
+    nextRecentFont_ = (nextRecentFont_ + 1) % recentFonts_.size();
+    replaced = {font.name, font.height, font.width, use};
+    return use;
+  }
 
   Face& FaceNamed(const std::string& name) {
     for (const RecentFace& recent : recentFaces_)
@@ -194,6 +248,7 @@ class FontFaces {
   void ClearSizes() {
     sizes_.clear();
     for (auto& named : faces_) named.second->lastSize = nullptr;
+    for (RecentFont& recent : recentFonts_) recent.use = {};
     glyphBytes = 0;
   }
 
@@ -294,6 +349,14 @@ class FontFaces {
   };
   std::array<RecentFace, 4> recentFaces_;
   size_t nextRecentFace_ = 0;  // the one to replace next
+  // The fonts text was measured or drawn in lately.
+  struct RecentFont {
+    std::string name;
+    int height = 0, width = 0;
+    FontInUse use;
+  };
+  std::array<RecentFont, 4> recentFonts_;
+  size_t nextRecentFont_ = 0;  // the one to replace next
   std::array<BlendTable, 4> blendTables_;  // text colours in use over backgrounds in use
   size_t nextBlendTable_ = 0;              // the one to make anew next
 };
@@ -304,38 +367,6 @@ namespace {
 // ReleaseFontCache.
 std::mutex sharedCreation;
 std::atomic<FontCache*> shared{nullptr};
-
-FontMetrics MeasureAnew(const Face& face, int height) {
-  if (height == 0) height = kDefaultHeight;
-  FontMetrics m;
-  const long double em = face.unitsPerEm;
-  if (height > 0) {
-    m.ppem = orbalin::Round(static_cast<long double>(height) * em / (face.winAscent + face.winDescent));
-  } else {
-    orbalin::Require(height >= -kMaxFontPixels, orbalin::reason::kFontTooLarge);
-    m.ppem = -height;
-  }
-  orbalin::Require(m.ppem <= kMaxFontPixels, orbalin::reason::kFontTooLarge);
-  m.ascent = orbalin::Round(face.winAscent * static_cast<long double>(m.ppem) / em);
-  m.descent = height > 0 ? height - m.ascent
-                         : orbalin::Round(face.winDescent * static_cast<long double>(m.ppem) / em);
-  return m;
-}
-
-FontMetrics Measure(Face& face, int height) {
-  if (!face.measured || face.measuredHeight != height) {
-    face.metrics = MeasureAnew(face, height);
-    face.measured = true;
-    face.measuredHeight = height;
-  }
-  return face.metrics;
-}
-
-// The em width in pixels a font asks for; 0 keeps the face's proportions.
-int WidthPpem(const Font& font) {
-  orbalin::Require(font.width >= 0 && font.width <= kMaxFontPixels, orbalin::reason::kFontSizeOutOfRange);
-  return font.width;
-}
 
 bool DrawnFromOutline(const SizedFace& sized) { return std::max(sized.ppem, sized.widthPpem) > kMaxCachedGlyphPpem; }
 
@@ -497,8 +528,7 @@ FontMetrics FontCache::MetricsOf(const Font& font) {
 int FontCache::TextAdvance(const Font& font, const std::string& text) {
   std::lock_guard<std::mutex> lock(mutex_);
   FontFaces& cache = Faces();
-  Face& face = cache.FaceNamed(font.name);
-  SizedFace& sized = cache.SizeOf(face, Measure(face, font.height).ppem, WidthPpem(font));
+  SizedFace& sized = *cache.Use(font).sized;
   int64_t width = 0;
   for (unsigned char byte : text) width += GlyphOf(sized, byte, cache.glyphBytes).advance;
   return orbalin::CheckedI32(width, orbalin::reason::kTextTooWide);
@@ -507,9 +537,9 @@ int FontCache::TextAdvance(const Font& font, const std::string& text) {
 Rect FontCache::TextInk(const Font& font, const std::string& text) {
   std::lock_guard<std::mutex> lock(mutex_);
   FontFaces& cache = Faces();
-  Face& face = cache.FaceNamed(font.name);
-  const FontMetrics metrics = Measure(face, font.height);
-  SizedFace& sized = cache.SizeOf(face, metrics.ppem, WidthPpem(font));
+  const FontFaces::FontInUse use = cache.Use(font);
+  const FontMetrics metrics = use.metrics;
+  SizedFace& sized = *use.sized;
   int64_t pen = 0;
   int64_t left = 0, top = 0, right = 0, bottom = 0;
   bool inked = false;
@@ -533,9 +563,9 @@ Rect FontCache::TextInk(const Font& font, const std::string& text) {
 int FontCache::DrawText(const Font& font, int x, int y, const std::string& text, Bitmap& target) {
   std::lock_guard<std::mutex> lock(mutex_);
   FontFaces& cache = Faces();
-  Face& face = cache.FaceNamed(font.name);
-  const FontMetrics metrics = Measure(face, font.height);
-  SizedFace& sized = cache.SizeOf(face, metrics.ppem, WidthPpem(font));
+  const FontFaces::FontInUse use = cache.Use(font);
+  const FontMetrics metrics = use.metrics;
+  SizedFace& sized = *use.sized;
   const int64_t baseline = static_cast<int64_t>(y) + metrics.ascent;
   int64_t pen = x;
   const Color color = font.color & 0xFFFFFF;
