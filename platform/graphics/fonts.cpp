@@ -515,9 +515,11 @@ FontCache::FontCache() = default;
 FontCache::~FontCache() = default;
 
 FontFaces& FontCache::Faces() {
-  if (!faces_) faces_ = std::make_unique<FontFaces>();
+  if (!faces_) OpenFaces();
   return *faces_;
 }
+
+void FontCache::OpenFaces() { faces_ = std::make_unique<FontFaces>(); }
 
 FontMetrics FontCache::MetricsOf(const Font& font) {
   std::lock_guard<std::mutex> lock(mutex_);

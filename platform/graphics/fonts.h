@@ -50,6 +50,7 @@ class FontCache {
 
  private:
   FontFaces& Faces();
+  void OpenFaces();  // at the first use
 
   std::mutex mutex_;  // the shared cache is used from any thread
   std::unique_ptr<FontFaces> faces_;
