@@ -511,8 +511,12 @@ void RenderOutline(FT_Library library, SizedFace& sized, unsigned char byte, int
 
 }  // namespace
 
-FontCache::FontCache() = default;
+FontCache::FontCache(Threads threads) : anyThread_(threads == Threads::Any) {}
 FontCache::~FontCache() = default;
+
+std::unique_lock<std::mutex> FontCache::LockWhereShared() {
+  return anyThread_ ? std::unique_lock<std::mutex>(mutex_) : std::unique_lock<std::mutex>();
+}
 
 FontFaces& FontCache::Faces() {
   if (!faces_) OpenFaces();
@@ -522,13 +526,13 @@ FontFaces& FontCache::Faces() {
 void FontCache::OpenFaces() { faces_ = std::make_unique<FontFaces>(); }
 
 FontMetrics FontCache::MetricsOf(const Font& font) {
-  std::lock_guard<std::mutex> lock(mutex_);
+  const std::unique_lock<std::mutex> lock = LockWhereShared();
   FontFaces& cache = Faces();
   return Measure(cache.FaceNamed(font.name), font.height);
 }
 
 int FontCache::TextAdvance(const Font& font, const std::string& text) {
-  std::lock_guard<std::mutex> lock(mutex_);
+  const std::unique_lock<std::mutex> lock = LockWhereShared();
   FontFaces& cache = Faces();
   SizedFace& sized = *cache.Use(font).sized;
   int64_t width = 0;
@@ -537,7 +541,7 @@ int FontCache::TextAdvance(const Font& font, const std::string& text) {
 }
 
 Rect FontCache::TextInk(const Font& font, const std::string& text) {
-  std::lock_guard<std::mutex> lock(mutex_);
+  const std::unique_lock<std::mutex> lock = LockWhereShared();
   FontFaces& cache = Faces();
   const FontFaces::FontInUse use = cache.Use(font);
   const FontMetrics metrics = use.metrics;
@@ -563,7 +567,7 @@ Rect FontCache::TextInk(const Font& font, const std::string& text) {
 }
 
 int FontCache::DrawText(const Font& font, int x, int y, const std::string& text, Bitmap& target) {
-  std::lock_guard<std::mutex> lock(mutex_);
+  const std::unique_lock<std::mutex> lock = LockWhereShared();
   FontFaces& cache = Faces();
   const FontFaces::FontInUse use = cache.Use(font);
   const FontMetrics metrics = use.metrics;
@@ -589,14 +593,14 @@ int FontCache::DrawText(const Font& font, int x, int y, const std::string& text,
 }
 
 std::string FontCache::FileOf(const std::string& name) {
-  std::lock_guard<std::mutex> lock(mutex_);
+  const std::unique_lock<std::mutex> lock = LockWhereShared();
   return Faces().FaceNamed(name).file;
 }
 
 FontCache& SharedFontCache() {
   if (FontCache* existing = shared.load(std::memory_order_acquire)) return *existing;
   std::lock_guard<std::mutex> lock(sharedCreation);
-  if (shared.load() == nullptr) shared.store(new FontCache(), std::memory_order_release);
+  if (shared.load() == nullptr) shared.store(new FontCache(FontCache::Threads::Any), std::memory_order_release);
   return *shared.load();
 }
 
