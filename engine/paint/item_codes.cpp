@@ -498,9 +498,9 @@ void PaintItem(Engine& engine, LayoutItem& item, int32_t x, int32_t y, ItemUnits
       Canvas(engine).TextOut(f.x, f.y, item.Text);
       return;
     }
-    std::string rest = item.Text;
     if (row->action == Action::NablaPrefix) {
       Symbol(engine, f, row->symbol);
+      std::string rest = item.Text;
       if (Length(rest) <= 2) return;
       Delete(rest, 1, 2);
       item.Text = rest;
@@ -508,6 +508,7 @@ void PaintItem(Engine& engine, LayoutItem& item, int32_t x, int32_t y, ItemUnits
     } else if (row->action == Action::DifferentialPrefix) {
       Courier(engine, f, "d");
       item.X = CheckedI32(int64_t{item.X} + f.charUnit, reason::kFormulaDrawnOutOfRange);
+      std::string rest = item.Text;
       Delete(rest, 1, 1);
       item.Text = rest;
     } else {

@@ -100,6 +100,38 @@ struct SizedFace {
   }
 };
 
+FontMetrics MeasureAnew(const Face& face, int height) {
+  if (height == 0) height = kDefaultHeight;
+  FontMetrics m;
+  const long double em = face.unitsPerEm;
+  if (height > 0) {
+    m.ppem = orbalin::Round(static_cast<long double>(height) * em / (face.winAscent + face.winDescent));
+  } else {
+    orbalin::Require(height >= -kMaxFontPixels, orbalin::reason::kFontTooLarge);
+    m.ppem = -height;
+  }
+  orbalin::Require(m.ppem <= kMaxFontPixels, orbalin::reason::kFontTooLarge);
+  m.ascent = orbalin::Round(face.winAscent * static_cast<long double>(m.ppem) / em);
+  m.descent = height > 0 ? height - m.ascent
+                         : orbalin::Round(face.winDescent * static_cast<long double>(m.ppem) / em);
+  return m;
+}
+
+FontMetrics Measure(Face& face, int height) {
+  if (!face.measured || face.measuredHeight != height) {
+    face.metrics = MeasureAnew(face, height);
+    face.measured = true;
+    face.measuredHeight = height;
+  }
+  return face.metrics;
+}
+
+// The em width in pixels a font asks for; 0 keeps the face's proportions.
+int WidthPpem(const Font& font) {
+  orbalin::Require(font.width >= 0 && font.width <= kMaxFontPixels, orbalin::reason::kFontSizeOutOfRange);
+  return font.width;
+}
+
 }  // namespace
 
 // The faces, sizes and glyphs of one FontCache.
@@ -129,6 +161,28 @@ class FontFaces {
   }
 
   FT_Library Library() const { return library_; }
+
+  // A font's metrics and its face at its size, valid until the next call: text switches between a few fonts,
+  // each asked for again and again.
+  struct FontInUse {
+    FontMetrics metrics;
+    SizedFace* sized = nullptr;
+  };
+  FontInUse Use(const Font& font) {
+    if (glyphBytes >= kMaxGlyphBytes) ClearSizes();
+    for (const RecentFont& recent : recentFonts_)
+      if (recent.use.sized != nullptr && recent.height == font.height && recent.width == font.width &&
+          recent.name == font.name)
+        return recent.use;
+    FontInUse use;
+    Face& face = FaceNamed(font.name);
+    use.metrics = Measure(face, font.height);
+    use.sized = &SizeOf(face, use.metrics.ppem, WidthPpem(font));
+    RecentFont& replaced = recentFonts_[nextRecentFont_];
+    nextRecentFont_ = (nextRecentFont_ + 1) % recentFonts_.size();
+    replaced = {font.name, font.height, font.width, use};
+    return use;
+  }
 
   Face& FaceNamed(const std::string& name) {
     for (const RecentFace& recent : recentFaces_)
@@ -194,6 +248,7 @@ class FontFaces {
   void ClearSizes() {
     sizes_.clear();
     for (auto& named : faces_) named.second->lastSize = nullptr;
+    for (RecentFont& recent : recentFonts_) recent.use = {};
     glyphBytes = 0;
   }
 
@@ -294,6 +349,14 @@ class FontFaces {
   };
   std::array<RecentFace, 4> recentFaces_;
   size_t nextRecentFace_ = 0;  // the one to replace next
+  // The fonts text was measured or drawn in lately.
+  struct RecentFont {
+    std::string name;
+    int height = 0, width = 0;
+    FontInUse use;
+  };
+  std::array<RecentFont, 4> recentFonts_;
+  size_t nextRecentFont_ = 0;  // the one to replace next
   std::array<BlendTable, 4> blendTables_;  // text colours in use over backgrounds in use
   size_t nextBlendTable_ = 0;              // the one to make anew next
 };
@@ -304,38 +367,6 @@ namespace {
 // ReleaseFontCache.
 std::mutex sharedCreation;
 std::atomic<FontCache*> shared{nullptr};
-
-FontMetrics MeasureAnew(const Face& face, int height) {
-  if (height == 0) height = kDefaultHeight;
-  FontMetrics m;
-  const long double em = face.unitsPerEm;
-  if (height > 0) {
-    m.ppem = orbalin::Round(static_cast<long double>(height) * em / (face.winAscent + face.winDescent));
-  } else {
-    orbalin::Require(height >= -kMaxFontPixels, orbalin::reason::kFontTooLarge);
-    m.ppem = -height;
-  }
-  orbalin::Require(m.ppem <= kMaxFontPixels, orbalin::reason::kFontTooLarge);
-  m.ascent = orbalin::Round(face.winAscent * static_cast<long double>(m.ppem) / em);
-  m.descent = height > 0 ? height - m.ascent
-                         : orbalin::Round(face.winDescent * static_cast<long double>(m.ppem) / em);
-  return m;
-}
-
-FontMetrics Measure(Face& face, int height) {
-  if (!face.measured || face.measuredHeight != height) {
-    face.metrics = MeasureAnew(face, height);
-    face.measured = true;
-    face.measuredHeight = height;
-  }
-  return face.metrics;
-}
-
-// The em width in pixels a font asks for; 0 keeps the face's proportions.
-int WidthPpem(const Font& font) {
-  orbalin::Require(font.width >= 0 && font.width <= kMaxFontPixels, orbalin::reason::kFontSizeOutOfRange);
-  return font.width;
-}
 
 bool DrawnFromOutline(const SizedFace& sized) { return std::max(sized.ppem, sized.widthPpem) > kMaxCachedGlyphPpem; }
 
@@ -373,11 +404,11 @@ std::vector<Glyph::InkedColumns> InkedColumnsOf(const Glyph& glyph) {
   return inked;
 }
 
-const Glyph& GlyphOf(SizedFace& sized, unsigned char byte, size_t& cachedBytes) {
+// Loads, renders and keeps the glyph of Byte, the first time it is asked for.
+void FillGlyph(SizedFace& sized, unsigned char byte, size_t& cachedBytes) {
   Glyph& glyph = sized.glyphs[byte];
-  if (glyph.loaded) return glyph;
   glyph.loaded = true;
-  if (!LoadGlyph(sized, byte)) return glyph;
+  if (!LoadGlyph(sized, byte)) return;
   FT_GlyphSlot slot = sized.face->face->glyph;
   glyph.advance = static_cast<int>((slot->advance.x + 32) >> 6);
   if (DrawnFromOutline(sized)) {
@@ -390,11 +421,11 @@ const Glyph& GlyphOf(SizedFace& sized, unsigned char byte, size_t& cachedBytes) 
       glyph.width = static_cast<int>(((box.xMax + 63) >> 6) - glyph.left);
       glyph.rows = static_cast<int>(glyph.top - (box.yMin >> 6));
     }
-    return glyph;
+    return;
   }
-  if (FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL) != 0) return glyph;
+  if (FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL) != 0) return;
   const FT_Bitmap& bm = slot->bitmap;
-  if (bm.pixel_mode != FT_PIXEL_MODE_GRAY || bm.width == 0 || bm.rows == 0) return glyph;
+  if (bm.pixel_mode != FT_PIXEL_MODE_GRAY || bm.width == 0 || bm.rows == 0) return;
   glyph.left = slot->bitmap_left;
   glyph.top = slot->bitmap_top;
   glyph.width = static_cast<int>(bm.width);
@@ -408,6 +439,12 @@ const Glyph& GlyphOf(SizedFace& sized, unsigned char byte, size_t& cachedBytes) 
   }
   glyph.inked = InkedColumnsOf(glyph);
   cachedBytes += glyph.inked.size() * sizeof(Glyph::InkedColumns);
+}
+
+// Text asks for the glyphs it has drawn before most of the time.
+inline const Glyph& GlyphOf(SizedFace& sized, unsigned char byte, size_t& cachedBytes) {
+  const Glyph& glyph = sized.glyphs[byte];
+  if (!glyph.loaded) FillGlyph(sized, byte, cachedBytes);
   return glyph;
 }
 
@@ -422,12 +459,11 @@ void BlitCoverage(const Glyph& glyph, int64_t originX, int64_t baseline, const B
     const int64_t from = std::max(x0, left + inked.first), to = std::min(x1, left + inked.last);
     if (from >= to) continue;
     const uint8_t* cov = &glyph.coverage[static_cast<size_t>(y - top) * glyph.width + (from - left)];
-    Color* row = target.RowToWrite(static_cast<int>(y), static_cast<int>(to));
-    for (int64_t x = from; x < to; ++x, ++cov) {
-      const unsigned coverage = *cov;
-      if (coverage == 0) continue;
-      Color& pixel = row[x];
-      pixel = pixel == blend.background ? blend.mixed[coverage] : BlendPixel(pixel, blend.color, coverage);
+    Color* pixels = target.RowToWrite(static_cast<int>(y), static_cast<int>(to)) + from;
+    // Coverage 0 leaves a pixel as it is both ways: the table's entry 0 is its background.
+    for (size_t i = 0, count = static_cast<size_t>(to - from); i < count; ++i) {
+      const Color pixel = pixels[i];
+      pixels[i] = pixel == blend.background ? blend.mixed[cov[i]] : BlendPixel(pixel, blend.color, cov[i]);
     }
   }
 }
@@ -475,36 +511,41 @@ void RenderOutline(FT_Library library, SizedFace& sized, unsigned char byte, int
 
 }  // namespace
 
-FontCache::FontCache() = default;
+FontCache::FontCache(Threads threads) : anyThread_(threads == Threads::Any) {}
 FontCache::~FontCache() = default;
 
+std::unique_lock<std::mutex> FontCache::LockWhereShared() {
+  return anyThread_ ? std::unique_lock<std::mutex>(mutex_) : std::unique_lock<std::mutex>();
+}
+
 FontFaces& FontCache::Faces() {
-  if (!faces_) faces_ = std::make_unique<FontFaces>();
+  if (!faces_) OpenFaces();
   return *faces_;
 }
 
+void FontCache::OpenFaces() { faces_ = std::make_unique<FontFaces>(); }
+
 FontMetrics FontCache::MetricsOf(const Font& font) {
-  std::lock_guard<std::mutex> lock(mutex_);
+  const std::unique_lock<std::mutex> lock = LockWhereShared();
   FontFaces& cache = Faces();
   return Measure(cache.FaceNamed(font.name), font.height);
 }
 
 int FontCache::TextAdvance(const Font& font, const std::string& text) {
-  std::lock_guard<std::mutex> lock(mutex_);
+  const std::unique_lock<std::mutex> lock = LockWhereShared();
   FontFaces& cache = Faces();
-  Face& face = cache.FaceNamed(font.name);
-  SizedFace& sized = cache.SizeOf(face, Measure(face, font.height).ppem, WidthPpem(font));
+  SizedFace& sized = *cache.Use(font).sized;
   int64_t width = 0;
   for (unsigned char byte : text) width += GlyphOf(sized, byte, cache.glyphBytes).advance;
   return orbalin::CheckedI32(width, orbalin::reason::kTextTooWide);
 }
 
 Rect FontCache::TextInk(const Font& font, const std::string& text) {
-  std::lock_guard<std::mutex> lock(mutex_);
+  const std::unique_lock<std::mutex> lock = LockWhereShared();
   FontFaces& cache = Faces();
-  Face& face = cache.FaceNamed(font.name);
-  const FontMetrics metrics = Measure(face, font.height);
-  SizedFace& sized = cache.SizeOf(face, metrics.ppem, WidthPpem(font));
+  const FontFaces::FontInUse use = cache.Use(font);
+  const FontMetrics metrics = use.metrics;
+  SizedFace& sized = *use.sized;
   int64_t pen = 0;
   int64_t left = 0, top = 0, right = 0, bottom = 0;
   bool inked = false;
@@ -526,11 +567,11 @@ Rect FontCache::TextInk(const Font& font, const std::string& text) {
 }
 
 int FontCache::DrawText(const Font& font, int x, int y, const std::string& text, Bitmap& target) {
-  std::lock_guard<std::mutex> lock(mutex_);
+  const std::unique_lock<std::mutex> lock = LockWhereShared();
   FontFaces& cache = Faces();
-  Face& face = cache.FaceNamed(font.name);
-  const FontMetrics metrics = Measure(face, font.height);
-  SizedFace& sized = cache.SizeOf(face, metrics.ppem, WidthPpem(font));
+  const FontFaces::FontInUse use = cache.Use(font);
+  const FontMetrics metrics = use.metrics;
+  SizedFace& sized = *use.sized;
   const int64_t baseline = static_cast<int64_t>(y) + metrics.ascent;
   int64_t pen = x;
   const Color color = font.color & 0xFFFFFF;
@@ -552,14 +593,14 @@ int FontCache::DrawText(const Font& font, int x, int y, const std::string& text,
 }
 
 std::string FontCache::FileOf(const std::string& name) {
-  std::lock_guard<std::mutex> lock(mutex_);
+  const std::unique_lock<std::mutex> lock = LockWhereShared();
   return Faces().FaceNamed(name).file;
 }
 
 FontCache& SharedFontCache() {
   if (FontCache* existing = shared.load(std::memory_order_acquire)) return *existing;
   std::lock_guard<std::mutex> lock(sharedCreation);
-  if (shared.load() == nullptr) shared.store(new FontCache(), std::memory_order_release);
+  if (shared.load() == nullptr) shared.store(new FontCache(FontCache::Threads::Any), std::memory_order_release);
   return *shared.load();
 }
 

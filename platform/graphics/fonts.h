@@ -31,7 +31,9 @@ constexpr int kMaxFontPixels = 16384;  // a larger em size abandons the render
 // engines share none; the shared one (SharedFontCache) serves the canvases no engine owns.
 class FontCache {
  public:
-  FontCache();
+  // The threads that may use the cache: one at a time (an engine's), or any at once (the shared one).
+  enum class Threads { OneAtATime, Any };
+  explicit FontCache(Threads threads = Threads::OneAtATime);
   ~FontCache();
   FontCache(const FontCache&) = delete;
   FontCache& operator=(const FontCache&) = delete;
@@ -50,8 +52,13 @@ class FontCache {
 
  private:
   FontFaces& Faces();
+  void OpenFaces();  // at the first use
 
-  std::mutex mutex_;  // the shared cache is used from any thread
+  // Locked by every call where any thread may call at once.
+  std::unique_lock<std::mutex> LockWhereShared();
+
+  const bool anyThread_;
+  std::mutex mutex_;
   std::unique_ptr<FontFaces> faces_;
 };
 

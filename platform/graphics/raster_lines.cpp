@@ -108,6 +108,16 @@ RowInterval DiskRow(double cx, double cy, double r, double y) {
   return {cx - half, cx + half};
 }
 
+// Pixels First..Last of row Y in Color (all within the bitmap), as RowWriter would set them one by one.
+void SetRowSpan(Bitmap& target, int y, int64_t first, int64_t last, Color color) {
+  color &= 0xFFFFFF;
+  // Pixels of the row's background beyond what the row stores hold that colour already.
+  if (color == target.RowBackground(y)) last = std::min<int64_t>(last, target.StoredWidth(y) - 1);
+  if (first > last) return;
+  Color* row = target.RowToWrite(y, static_cast<int>(last + 1));
+  std::fill(row + first, row + last + 1, color);
+}
+
 }  // namespace
 
 void RasterThinLine(Bitmap& target, int64_t x0, int64_t y0, int64_t x1, int64_t y1, Color color, bool dotted) {
@@ -130,6 +140,12 @@ void RasterThinLine(Bitmap& target, int64_t x0, int64_t y0, int64_t x1, int64_t 
   if (lo > hi) return;
 
   // From here every value fits 64 bits: the step range lies within the bitmap.
+  if (dMinor == 0 && xMajor && !dotted) {
+    const int64_t first = majorStart + majorDir * static_cast<int64_t>(majorDir > 0 ? lo : hi);
+    const int64_t last = majorStart + majorDir * static_cast<int64_t>(majorDir > 0 ? hi : lo);
+    SetRowSpan(target, static_cast<int>(minorStart), first, last, color);
+    return;
+  }
   const Wide firstNum = 2 * lo * dMinor + dMajor;
   int64_t offset = static_cast<int64_t>(firstNum / (2 * static_cast<Wide>(dMajor)));
   int64_t rest = static_cast<int64_t>(firstNum % (2 * static_cast<Wide>(dMajor)));

@@ -393,6 +393,20 @@ TEST(Fonts, CachesStayCorrectAcrossEviction) {
   }
 }
 
+TEST(Fonts, AFontInUseWhenTheSizesAreDroppedIsSizedAnew) {
+  // Each new size comes right after text in a font used all along, so that the cache drops every size
+  // it holds while that font is among the ones used last; it goes on measuring as before.
+  Bitmap b(120, 60);
+  Canvas& canvas = b.GetCanvas();
+  const Font inUse = MakeFont("Courier New", 18);  // 10-pixel advances
+  for (int height = 1; height <= 600; ++height) {
+    canvas.font = MakeFont(height % 2 ? "Courier New" : "Symbol", -height);
+    canvas.TextWidth("a");
+    canvas.font = inUse;
+    ASSERT_EQ(canvas.TextWidth("abcd"), 40) << "after size " << height;
+  }
+}
+
 TEST(Fonts, RecordingCanvasLogsTextWithState) {
   RecordingCanvas rec;
   rec.font = MakeFont("Courier New", 18);

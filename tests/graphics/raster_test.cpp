@@ -63,6 +63,37 @@ TEST(Lines, ThinLinesLeaveOutTheirEndPoint) {
   }
 }
 
+TEST(Lines, LinesAlongARowAreClippedToTheBitmap) {
+  struct Case {
+    int x0, x1, y;
+    std::vector<std::string> painted;
+  };
+  const std::vector<Case> cases = {
+      {-3, 4, 2, {"0,2", "1,2", "2,2", "3,2"}},
+      {10, 5, 2, {"6,2", "7,2"}},  // from the right, the end point 5 left out
+      {-20, 20, 7, {"0,7", "1,7", "2,7", "3,7", "4,7", "5,7", "6,7", "7,7"}},
+      {-5, 5, 8, {}},
+      {2, 6, -1, {}},
+  };
+  for (const Case& c : cases) {
+    Sheet s(8, 8);
+    s.canvas().MoveTo(c.x0, c.y);
+    s.canvas().LineTo(c.x1, c.y);
+    EXPECT_EQ(s.Points(), c.painted) << c.x0 << " -> " << c.x1 << " on row " << c.y;
+  }
+}
+
+TEST(Lines, ALineInTheBackgroundColourCoversWhatWasDrawn) {
+  Sheet s(8, 8);
+  s.canvas().MoveTo(0, 1);
+  s.canvas().LineTo(6, 1);  // ink on 0..5
+  s.canvas().pen.color = kWhite;
+  s.canvas().MoveTo(7, 1);
+  s.canvas().LineTo(2, 1);  // white on 3..7
+  EXPECT_EQ(s.Points(), (std::vector<std::string>{"0,1", "1,1", "2,1"}));
+  EXPECT_EQ(s.Count(kWhite), 8 * 8 - 3);
+}
+
 TEST(Lines, ShallowLinesStepOnePixelPerColumnNearTheTrueLine) {
   for (int dy : {1, 3, 7, -5, 10}) {
     Sheet s(20, 24);
