@@ -142,12 +142,9 @@ bool Encode(FILE* file, const Bitmap& bitmap, int width, int height, bool gray, 
 // stream, and the zlib check value of the whole is the strips' combined. A strip starts without the
 // window of the one before, which costs a few bytes at each seam.
 constexpr int kMinStripRows = 256;
-constexpr unsigned kMaxStrips = 8;
+constexpr unsigned kMaxStrips = 4;
 constexpr int kRowsPerFeed = 16;
 constexpr size_t kDeflateStep = 64 * 1024;
-// zlib's hash table of 16 K entries (its default is 32 K): half as much to move each time the window
-// slides, for a file about 1 % larger.
-constexpr int kMemoryLevel = 7;
 const png_byte kZlibHeader[2] = {0x78, 0x01};  // deflate with a 32 KiB window; the check bits make it 31's multiple
 
 struct Strip {
@@ -180,7 +177,7 @@ void DeflateStrip(const Bitmap& bitmap, int width, const PngCompression& compres
                   std::atomic<bool>* notGray, Strip& strip) {
   const bool gray = notGray != nullptr;
   z_stream z{};
-  if (deflateInit2(&z, compression.level, Z_DEFLATED, -MAX_WBITS, kMemoryLevel, compression.strategy) != Z_OK) return;
+  if (deflateInit2(&z, compression.level, Z_DEFLATED, -MAX_WBITS, 8, compression.strategy) != Z_OK) return;
   const size_t rowBytes = 1 + static_cast<size_t>(width) * (gray ? 1 : 3);
   try {
     std::vector<png_byte> rows(rowBytes * kRowsPerFeed);

@@ -20,7 +20,7 @@ extern const PngCompression kDrawingCompression;
 
 // Writes the top-left Width x Height region of the bitmap as an 8-bit PNG file: gray when every pixel of
 // the region is a gray, else RGB (either reads back to the same pixels). Unfiltered rows of a tall
-// picture are deflated on up to eight threads at once, which read the bitmap only. The region must lie within the
+// picture are deflated on up to four threads at once, which read the bitmap only. The region must lie within the
 // bitmap and be at least 1 x 1. False with "cannot write PATH: why" in Error when it cannot
 // be written.
 //
