@@ -184,6 +184,85 @@ TEST(Png, AllGrayPicturesAreWrittenAsGray) {
   }
 }
 
+// Pictures of rows that repeat the row above in runs long and short (rows of background, or the same
+// ink again), at the seams of the strips a tall picture is deflated in, and of widths down to one
+// pixel: each reads back to its pixels, and its image data inflates whole with a right check value.
+struct InkedRows {
+  int top, bottom;  // rows Top..Bottom-1 are inked
+  bool alike;       // all the same, else each unlike the rows beside it
+};
+
+struct RepeatCase {
+  const char* name;
+  int width, height;
+  bool gray;
+  std::vector<InkedRows> inked;  // every other row is background
+};
+
+// A gray of the given level, or a colour that is not a gray.
+Color InkColor(int level, bool gray) {
+  const Color c = static_cast<Color>(level & 0xFF);
+  return gray ? c | c << 8 | c << 16 : c | (255 - c) << 8 | 0x40u << 16;
+}
+
+void DrawRepeatCase(const RepeatCase& c, Bitmap& b) {
+  Canvas& canvas = b.GetCanvas();
+  canvas.brush.color = c.gray ? 0xFFFFFF : 0xC0FFFF;
+  canvas.FillRect({0, 0, b.Width(), b.Height()});
+  for (const InkedRows& rows : c.inked)
+    for (int y = rows.top; y < rows.bottom; ++y) {
+      if (rows.alike) {
+        b.SetPixel(c.width / 2, y, InkColor(0, c.gray));
+      } else {
+        b.SetPixel(y * 7 % c.width, y, InkColor(y * 29 % 200, c.gray));
+        b.SetPixel((y * 13 + 5) % c.width, y, InkColor(y * 31 % 190 + 1, c.gray));
+      }
+    }
+}
+
+const RepeatCase kRepeatCases[] = {
+    {"background_only", 411, 7020, true, {}},
+    {"background_only_rgb", 411, 3000, false, {}},
+    {"one_row_width_1", 1, 1, true, {}},
+    {"one_row_width_2_rgb", 2, 1, false, {}},
+    {"one_row_width_3", 3, 1, true, {{0, 1, false}}},
+    // Tall pictures are deflated in strips of rows side by side, which begin at multiples of 5000 rows
+    // here: ink at the seams, runs within a strip and across seams, one to three bytes a row.
+    {"width_1", 1, 20000, true, {{0, 1, false}, {4999, 5001, false}, {9000, 10000, true}}},
+    {"width_2_rgb", 2, 20000, false, {{4990, 5000, false}, {12000, 15000, true}, {19999, 20000, false}}},
+    {"width_3", 3, 20000, true, {{1, 3000, true}, {15000, 15001, false}}},
+    // Strips that begin at multiples of 512 rows: runs that start and end with a strip, runs of ink.
+    {"seams", 411, 2048, true, {{236, 256, false}, {500, 512, false}, {1000, 1024, true}, {1280, 1281, false}}},
+    {"seams_rgb", 411, 2048, false, {{0, 10, false}, {511, 513, false}, {700, 1300, true}}},
+};
+
+TEST(Png, RowsRepeatingTheRowAboveReadBack) {
+  for (const RepeatCase& c : kRepeatCases) {
+    SCOPED_TRACE(c.name);
+    Bitmap b(c.width, c.height);
+    DrawRepeatCase(c, b);
+    const std::string path = TempPath("repeat.png");
+    std::string error;
+    ASSERT_TRUE(WritePng(b, c.width, c.height, path, error)) << error;
+    int w = 0, h = 0;
+    std::vector<unsigned char> rgb;
+    ASSERT_TRUE(ReadPng(path, w, h, rgb));
+    ASSERT_EQ(w, c.width);
+    ASSERT_EQ(h, c.height);
+    int differing = 0;
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) {
+        const unsigned char* p = &rgb[(static_cast<size_t>(y) * w + x) * 3];
+        differing += static_cast<Color>(p[0] | p[1] << 8 | p[2] << 16) != b.Pixel(x, y);
+      }
+    EXPECT_EQ(differing, 0);
+    const size_t pixelBytes = c.gray ? 1 : 3;
+    EXPECT_TRUE(ImageDataInflatesWhole(path, static_cast<size_t>(h) * (1 + pixelBytes * w)));
+    std::remove(path.c_str());
+  }
+}
+
+
 TEST(Png, BadRegionsAndPathsFailCleanly) {
   Bitmap b(4, 4);
   std::string error;
