@@ -55,6 +55,26 @@ bool ImageDataInflatesWhole(const std::string& path, size_t size) {
   return uncompress(inflated.data(), &inflatedSize, deflated.data(), deflated.size()) == Z_OK && inflatedSize == size;
 }
 
+// The PNG at Path reads back as the Width x Height region of B, pixel for pixel, and its image data
+// inflates whole with a right check value: each row a filter byte and its pixels, one byte each when
+// Gray, else three.
+void ExpectReadsBack(const std::string& path, const Bitmap& b, int width, int height, bool gray) {
+  int w = 0, h = 0;
+  std::vector<unsigned char> rgb;
+  ASSERT_TRUE(ReadPng(path, w, h, rgb));
+  ASSERT_EQ(w, width);
+  ASSERT_EQ(h, height);
+  int differing = 0;
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      const unsigned char* p = &rgb[(static_cast<size_t>(y) * w + x) * 3];
+      differing += static_cast<Color>(p[0] | p[1] << 8 | p[2] << 16) != b.Pixel(x, y);
+    }
+  EXPECT_EQ(differing, 0);
+  const size_t pixelBytes = gray ? 1 : 3;
+  EXPECT_TRUE(ImageDataInflatesWhole(path, static_cast<size_t>(h) * (1 + pixelBytes * w)));
+}
+
 // A picture of varied colours, and one of mostly background with a little ink (what a render draws).
 void DrawGradient(Bitmap& b) {
   for (int y = 0; y < b.Height(); ++y)
@@ -138,21 +158,7 @@ TEST(Png, WrittenRegionReadsBackToTheSamePixels) {
       std::string error;
       EXPECT_TRUE(WritePng(b, c.width, c.height, file, error, compression)) << error;
       std::fclose(file);
-      int w = 0, h = 0;
-      std::vector<unsigned char> rgb;
-      ASSERT_TRUE(ReadPng(path, w, h, rgb));
-      ASSERT_EQ(w, c.width);
-      ASSERT_EQ(h, c.height);
-      int differing = 0;
-      for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-          const unsigned char* p = &rgb[(static_cast<size_t>(y) * w + x) * 3];
-          differing += static_cast<Color>(p[0] | p[1] << 8 | p[2] << 16) != b.Pixel(x, y);
-        }
-      EXPECT_EQ(differing, 0);
-      // Each row is a filter byte and its pixels, one byte each when gray, else three.
-      const size_t pixelBytes = c.allGray ? 1 : 3;
-      EXPECT_TRUE(ImageDataInflatesWhole(path, static_cast<size_t>(h) * (1 + pixelBytes * w)));
+      ExpectReadsBack(path, b, c.width, c.height, c.allGray);
       std::remove(path.c_str());
     }
   }
@@ -244,20 +250,7 @@ TEST(Png, RowsRepeatingTheRowAboveReadBack) {
     const std::string path = TempPath("repeat.png");
     std::string error;
     ASSERT_TRUE(WritePng(b, c.width, c.height, path, error)) << error;
-    int w = 0, h = 0;
-    std::vector<unsigned char> rgb;
-    ASSERT_TRUE(ReadPng(path, w, h, rgb));
-    ASSERT_EQ(w, c.width);
-    ASSERT_EQ(h, c.height);
-    int differing = 0;
-    for (int y = 0; y < h; ++y)
-      for (int x = 0; x < w; ++x) {
-        const unsigned char* p = &rgb[(static_cast<size_t>(y) * w + x) * 3];
-        differing += static_cast<Color>(p[0] | p[1] << 8 | p[2] << 16) != b.Pixel(x, y);
-      }
-    EXPECT_EQ(differing, 0);
-    const size_t pixelBytes = c.gray ? 1 : 3;
-    EXPECT_TRUE(ImageDataInflatesWhole(path, static_cast<size_t>(h) * (1 + pixelBytes * w)));
+    ExpectReadsBack(path, b, c.width, c.height, c.gray);
     std::remove(path.c_str());
   }
 }
