@@ -235,11 +235,9 @@ int64_t DiagramCaptionRight(Engine& engine, int32_t kind) {
 }
 
 bool DrawBuiltinDiagram(Engine& engine, int32_t kind, int32_t& width, int32_t& height) {
-  using Routine = void (*)(Engine&, int32_t&, int32_t&);
-  static const Routine kRoutines[] = {DrawAngleDiagram, DrawTetrahedronDiagram, DrawPyramidDiagram,
-                                      DrawCircleDiagram, DrawChordDiagram, DrawSineDiagram};
-  if (kind < 1 || kind > 6) return false;
-  kRoutines[kind - 1](engine, width, height);
+  const Diagram* diagram = DiagramOfKind(kind);
+  if (diagram == nullptr) return false;
+  DrawDiagram(engine, *diagram, width, height);
   return true;
 }
 

@@ -527,8 +527,7 @@ void FontCache::OpenFaces() { faces_ = std::make_unique<FontFaces>(); }
 
 FontMetrics FontCache::MetricsOf(const Font& font) {
   const std::unique_lock<std::mutex> lock = LockWhereShared();
-  FontFaces& cache = Faces();
-  return Measure(cache.FaceNamed(font.name), font.height);
+  return Faces().Use(font).metrics;
 }
 
 int FontCache::TextAdvance(const Font& font, const std::string& text) {

@@ -105,6 +105,14 @@ bool RowToGray(const Bitmap& bitmap, int y, int width, png_bytep gray) {
   return (channelsDiffer & 0xFFFF) == 0;
 }
 
+// The picture's header: 8 bits a sample, one sample a pixel when Gray, else three.
+void WriteHeader(png_structp png, png_infop info, int width, int height, bool gray) {
+  png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
+               gray ? PNG_COLOR_TYPE_GRAY : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+               PNG_FILTER_TYPE_DEFAULT);
+  png_write_info(png, info);
+}
+
 // libpng reports failures by a long jump: nothing with a destructor may live in this frame.
 // Each row is converted into Row (3 x Width bytes) as it is written: one byte a pixel when Gray.
 bool Encode(FILE* file, const Bitmap& bitmap, int width, int height, bool gray, png_bytep row,
@@ -120,10 +128,7 @@ bool Encode(FILE* file, const Bitmap& bitmap, int width, int height, bool gray, 
   png_set_compression_level(png, compression.level);
   png_set_compression_strategy(png, compression.strategy);
   png_set_filter(png, PNG_FILTER_TYPE_BASE, compression.filters);
-  png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
-               gray ? PNG_COLOR_TYPE_GRAY : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
-               PNG_FILTER_TYPE_DEFAULT);
-  png_write_info(png, info);
+  WriteHeader(png, info, width, height, gray);
   for (int y = 0; y < height; ++y) {
     if (gray) {
       RowToGray(bitmap, y, width, row);
@@ -286,10 +291,7 @@ bool WriteStrips(FILE* file, int width, int height, bool gray, const std::vector
     return false;
   }
   png_init_io(png, file);
-  png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
-               gray ? PNG_COLOR_TYPE_GRAY : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
-               PNG_FILTER_TYPE_DEFAULT);
-  png_write_info(png, info);
+  WriteHeader(png, info, width, height, gray);
   const png_byte idat[5] = "IDAT", iend[5] = "IEND";
   png_write_chunk(png, idat, kZlibHeader, sizeof kZlibHeader);
   for (const Strip& strip : strips) png_write_chunk(png, idat, strip.deflated.data(), strip.deflated.size());
