@@ -24,12 +24,12 @@ namespace orbalin {
 namespace {
 
 constexpr uint16_t kStartUnit = 10;
-// The curves' colours, each standing out on a white page. Entry 5 is black: its value once named an
-// entry of the display's palette, which the canvas's 24 colour bits would show as white. Entry 9 is
-// olive, a yellow dark enough to see. Entry 8 keeps a bit above the 24 colour bits, which the canvas
-// drops.
+// The curves' colours, each standing out on a white page and apart from the others. Entries 5 and 8
+// once named entries of the display's palette, which the canvas's 24 colour bits would show as white
+// and orange: entry 5 is black, entry 8 teal. Entry 9 is olive, a yellow dark enough to see. Entry 10,
+// once an orange like entry 6, is purple.
 constexpr int32_t kPlotPalette[11] = {0,       0xFF0000,  0xFF,     0x8000, 0xFF00FF, 0x000000,
-                                      0x80FF,  0xFF8000,  0x1007FFF, 0x8080, 0x17FFF};
+                                      0x80FF,  0xFF8000,  0x808000, 0x8080, 0x800080};
 // Document positions are 16-bit: a formula mark further on abandons the render.
 constexpr int kMaxMarkPosition = 65535;
 

@@ -86,7 +86,7 @@ class PlotStateFixture {
     engine.Figures.FigureLeftFlag = 0;
     engine.Figures.FigureCaption = " ";
     engine.Figures.FigureHeight = 0;
-    const int32_t palette[11] = {0, 0xFF0000, 0xFF, 0x8000, 0xFF00FF, 0x000000, 0x80FF, 0xFF8000, 0x1007FFF, 0x8080, 0x17FFF};
+    const int32_t palette[11] = {0, 0xFF0000, 0xFF, 0x8000, 0xFF00FF, 0x000000, 0x80FF, 0xFF8000, 0x808000, 0x8080, 0x800080};
     for (int i = 0; i < 11; ++i) engine.Plots.PlotPalette[i] = palette[i];
     engine.Plots.CreateSamples();
     engine.Painting.OffscreenBitmap = std::make_unique<gfx::Bitmap>(2000, 400);

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <string>
 
@@ -191,6 +192,37 @@ TEST_F(PlotRender, EveryPaletteColourStandsOutOnWhite) {
   for (int s = 1; s <= kPlotSlotCount; ++s)
     EXPECT_GE(ContrastOnWhite(static_cast<uint32_t>(engine.Plots.PlotPalette[s]) & 0xFFFFFF), kLeastCurveContrast)
         << "palette entry " << s;
+}
+
+// A colour as the canvas draws it in CIELAB (D65 white), where a distance reads as a difference seen.
+std::array<double, 3> Lab(uint32_t colour) {
+  const auto linear = [](uint32_t byte) {
+    const double c = byte / 255.0;
+    return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+  };
+  const double r = linear(colour & 0xFF), g = linear((colour >> 8) & 0xFF), b = linear((colour >> 16) & 0xFF);
+  const auto f = [](double t) { return t > 216.0 / 24389 ? std::cbrt(t) : (24389.0 / 27 * t + 16) / 116; };
+  const double fx = f((0.4124 * r + 0.3576 * g + 0.1805 * b) / 0.95047);
+  const double fy = f(0.2126 * r + 0.7152 * g + 0.0722 * b);
+  const double fz = f((0.0193 * r + 0.1192 * g + 0.9505 * b) / 1.08883);
+  return {116 * fy - 16, 500 * (fx - fy), 200 * (fy - fz)};
+}
+
+double ColourDistance(int32_t a, int32_t b) {
+  const std::array<double, 3> p = Lab(static_cast<uint32_t>(a) & 0xFFFFFF), q = Lab(static_cast<uint32_t>(b) & 0xFFFFFF);
+  return std::hypot(p[0] - q[0], p[1] - q[1], p[2] - q[2]);
+}
+
+// Every palette entry is a curve colour of its own: no two look alike. The entries that are told apart
+// least are a pair of the first nine hues of the palette (red and orange, green and olive, about 40
+// apart); no pair may stand closer than that.
+TEST_F(PlotRender, NoTwoPaletteColoursLookAlike) {
+  ASSERT_TRUE(Render("$Fig\r&&FK:1 $$y=x$$ [0,1]")) << reason;
+  const int32_t* palette = engine.Plots.PlotPalette;
+  constexpr double kLeastDistance = 39;  // red and orange: 39.8
+  for (int i = 1; i <= kPlotSlotCount; ++i)
+    for (int j = i + 1; j <= kPlotSlotCount; ++j)
+      EXPECT_GE(ColourDistance(palette[i], palette[j]), kLeastDistance) << "palette entries " << i << " and " << j;
 }
 
 // Slot 5 by its own number and any slot coloured with entry 5: y = x through (1, 1), which lies at
