@@ -83,6 +83,7 @@ void DrawPolyline(Engine& engine, const FigureSegment& record, const VertexList&
   canvas.brush.color = engine.Painting.BackColor;
   canvas.brush.style = gfx::BrushStyle::Clear;
   SetPolylinePen(canvas, record.Style);
+  const int lineWidth = canvas.pen.width;
   for (int i = 1; i < n; ++i) canvas.LineTo(stripX(i), stripY(i));
   canvas.pen.style = gfx::PenStyle::Solid;
 
@@ -100,13 +101,14 @@ void DrawPolyline(Engine& engine, const FigureSegment& record, const VertexList&
   }
 
   canvas.brush.style = gfx::BrushStyle::Solid;
-  canvas.pen.width = 1;
+  canvas.pen.width = lineWidth;  // the heads are as wide as the line, and solid
   if (record.StartMark == '<')
     for (int i = 1; i < n; ++i)
       DrawArrowHead(canvas, v[2 * (i - 1)], v[2 * (i - 1) + 1], v[2 * i], v[2 * i + 1], originX, originY);
   if (record.EndMark == '>')
     for (int i = 1; i < n; ++i)
       DrawArrowHead(canvas, v[2 * i], v[2 * i + 1], v[2 * (i - 1)], v[2 * (i - 1) + 1], originX, originY);
+  canvas.pen.width = 1;
 }
 
 // A circle command: its name, the kinds of its arguments ('p' a point, 'n' a number), its drawing and

@@ -107,7 +107,7 @@ void DrawSegments(Engine& engine, gfx::Canvas& canvas, int32_t x0, int32_t y0) {
     canvas.MoveTo(Place(x0, Trunc(s.X1)), Place(y0, Trunc(s.Y1)));
     SetSegmentPen(canvas, s.Style);
     canvas.LineTo(Place(x0, Trunc(s.X2)), Place(y0, Trunc(s.Y2)));
-    SetPen(canvas, canvas.pen.color, 1, gfx::PenStyle::Solid);
+    canvas.pen.style = gfx::PenStyle::Solid;  // the heads are as wide as the line, and solid
     if (s.StartMark == '<') DrawArrowHead(canvas, s.X1, s.Y1, s.X2, s.Y2, x0, y0);
     if (s.EndMark == '>') DrawArrowHead(canvas, s.X2, s.Y2, s.X1, s.Y1, x0, y0);
   }

@@ -133,6 +133,30 @@ TEST_F(OverlayTest, ArrowHeadsPointAwayFromTheOtherEnd) {
   EXPECT_EQ(drawn, expected);
 }
 
+// An arrow head is drawn as wide as its line, solid also on a dotted line, at the end of a polyline's
+// stroke and of a segment alike: A(0,0) and B(1,0) lie at (21, 131) and (31, 131), the head's wings 8
+// pixels back from B.
+TEST_F(OverlayTest, ArrowHeadsHaveTheWidthOfTheirLine) {
+  struct WidthCase {
+    std::string style;
+    int width;
+  };
+  const WidthCase cases[] = {{"", 1}, {"2", 2}, {"3", 3}, {"1/2", 1}};
+  for (const std::string key : {"PL", "L"}) {
+    for (const WidthCase& c : cases) {
+      SCOPED_TRACE(key + ": " + c.style);
+      canvas.Clear();
+      canvas.pen = gfx::Pen{0xFF0000, 1, gfx::PenStyle::Solid};
+      Draw({"&&P: A(0,0) B(1,0)", "&&" + key + ": " + c.style + "[A,B>"});
+      const std::vector<std::string> lines = Lines("LineTo");
+      ASSERT_EQ(lines.size(), 3u);
+      EXPECT_EQ(lines[1], "LineTo 31 131 " + Pen(kBlue, c.width));
+      EXPECT_EQ(lines[2], "LineTo 23 127 " + Pen(kBlue, c.width));
+      EXPECT_EQ(canvas.pen.width, 1);  // and the pen is thin again after the figure
+    }
+  }
+}
+
 TEST_F(OverlayTest, SlantedArrowHeadIsEightPixelsLongAndWide) {
   // On the strip B - A = (30, -40): unit (0.6, -0.8), normal (-0.8, -0.6); wings 8 along and 4 across.
   Draw({"&&P: A(0,0) B(3,4)", "&&L: <A,B]"});
