@@ -76,6 +76,8 @@ void CreateRenderBitmaps(Engine& engine, int32_t width) {
   if (painting.OutputBitmap != nullptr) painting.KeptDrawing = std::move(painting.OutputBitmap);
   painting.OffscreenBitmap = FilledBitmap(engine, std::move(painting.KeptStrip), kWorkStripWidth, kWorkStripHeight);
   painting.OffscreenBitmap->GetCanvas().brush.style = gfx::BrushStyle::Clear;
+  // What is written before any colour is set (a diagram's first labels) is in the colour of plain text.
+  painting.OffscreenBitmap->GetCanvas().font.color = painting.PlainTextColor;
   painting.OutputBitmap = FilledBitmap(engine, std::move(painting.KeptDrawing), width, kDrawingStartHeight);
 }
 

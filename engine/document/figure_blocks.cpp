@@ -65,7 +65,7 @@ void DrawCaptionAlone(Engine& engine) {
   EnsureStripSize(engine, width, bottom);
   canvas.font.color = engine.Painting.ForeColor;
   canvas.TextOut(0, engine.Document.PenY, engine.Figures.FigureCaption);
-  canvas.font.color = kFigureBlack;
+  canvas.font.color = engine.Painting.PlainTextColor;
   engine.Document.PenY = I32(static_cast<int64_t>(engine.Document.PenY) + 2 * engine.Document.LineUnit);
   WidenContent(engine, width, std::max<int64_t>(bottom, engine.Document.PenY), reason::kFigureBeyond32Bits);
 }
@@ -86,7 +86,7 @@ void DrawBitmapFigure(Engine& engine, const std::string& body, int b) {
       std::max<int64_t>(engine.Figures.FigureLeftFlag == 0 ? engine.Document.DocWidth : picture.Width(), captionWidth);
   EnsureStripSize(engine, std::max<int64_t>(width, picture.Width()), bottom);
   canvas.Draw(0, engine.Document.PenY, picture);
-  canvas.font.color = kFigureBlack;
+  canvas.font.color = engine.Painting.PlainTextColor;
   canvas.TextOut(0, I32(captionTop), engine.Figures.FigureCaption);
   engine.Document.PenY = I32(bottom);
   WidenContent(engine, width, engine.Document.PenY, reason::kFigureBeyond32Bits);

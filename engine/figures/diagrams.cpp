@@ -19,7 +19,7 @@ namespace {
 enum class Op {
   BluePen,      // pen blue, 1 pixel, solid
   FontRed,
-  FontBlack,
+  FontText,     // the colour of plain text
   FontCourier,  // font name "Courier New"
   FontSymbol,   // font name "Symbol"
   Label,        // text at (x, y)
@@ -66,7 +66,7 @@ Diagram SolidDiagram(bool pyramid) {
                              L(d.x + 5, -5, "D")}};
   std::vector<Step>& steps = diagram.steps;
   if (pyramid) steps.push_back(L(60, 55, "Do"));
-  steps.push_back(S(Op::FontBlack));
+  steps.push_back(S(Op::FontText));
   steps.push_back(Cap(10, 120));
   std::vector<std::pair<Corner, Corner>> edges = {{a, b}, {a, c}, {a, d}, {d, b}, {d, c}, {b, c}};
   if (pyramid) edges.push_back({d, foot});
@@ -82,7 +82,7 @@ Diagram SolidDiagram(bool pyramid) {
 const Diagram& AngleDiagram() {
   static const Diagram diagram{250, 140, {
       S(Op::BluePen), L(90, 95, "A"), S(Op::FontSymbol), L(91, 72, "a"),
-      S(Op::FontCourier), S(Op::FontBlack), Cap(10, 120), S(Op::FontRed),
+      S(Op::FontCourier), S(Op::FontText), Cap(10, 120), S(Op::FontRed),
       M(10, 10), T(90, 90), T(190, 90), T(180, 85), M(190, 90), T(180, 95),
       M(10, 10), T(15, 20), M(10, 10), T(20, 15),
       ArcStep(70, 70, 110, 110, 110, 90, 66, 61),
@@ -105,7 +105,7 @@ const Diagram& PyramidDiagram() {
 // line would reach past the diagram into the next block.
 const Diagram& CircleDiagram() {
   static const Diagram diagram{250, 200, {
-      S(Op::BluePen), L(100, 105, "0"), S(Op::FontCourier), S(Op::FontBlack), Cap(10, 180), S(Op::FontRed),
+      S(Op::BluePen), L(100, 105, "0"), S(Op::FontCourier), S(Op::FontText), Cap(10, 180), S(Op::FontRed),
       ArcStep(20, 20, 180, 180, 180, 100, 180, 100),
       M(100, 100), T(210, 100), M(100, 100), T(100, 10),
       D(100, 100), S(Op::ThinPen)}};
@@ -114,7 +114,7 @@ const Diagram& CircleDiagram() {
 
 const Diagram& ChordDiagram() {
   static const Diagram diagram{250, 220, {
-      S(Op::BluePen), L(60, 105, "A"), L(140, 105, "B"), S(Op::FontCourier), S(Op::FontBlack), Cap(10, 190),
+      S(Op::BluePen), L(60, 105, "A"), L(140, 105, "B"), S(Op::FontCourier), S(Op::FontText), Cap(10, 190),
       S(Op::FontRed),
       ArcStep(0, 20, 200, 180, 200, 100, 200, 100),
       M(-10, 100), T(250, 100), M(100, 100), T(100, 10),
@@ -124,7 +124,7 @@ const Diagram& ChordDiagram() {
 
 const Diagram& SineDiagram() {
   static const Diagram diagram{200, 220, {
-      S(Op::FontRed), L(112, 100, "0"), S(Op::FontCourier), S(Op::FontBlack), Cap(10, 180),
+      S(Op::FontRed), L(112, 100, "0"), S(Op::FontCourier), S(Op::FontText), Cap(10, 180),
       S(Op::BluePen),
       M(0, 100), T(220, 100), M(110, 50), T(110, 150),
       S(Op::SineCurve),
@@ -157,7 +157,7 @@ class DiagramPainter {
         canvas_.pen.style = gfx::PenStyle::Solid;
         break;
       case Op::FontRed: canvas_.font.color = kFigureRed; break;
-      case Op::FontBlack: canvas_.font.color = kFigureBlack; break;
+      case Op::FontText: canvas_.font.color = engine.Painting.PlainTextColor; break;
       case Op::FontCourier: canvas_.font.name = "Courier New"; break;
       case Op::FontSymbol: canvas_.font.name = "Symbol"; break;
       case Op::Label: canvas_.TextOut(X(s.x), Y(s.y), s.text); break;

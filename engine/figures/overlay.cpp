@@ -223,7 +223,7 @@ void PaintFigureOverlay(Engine& engine, int32_t originX, int32_t originY) {
   DrawTexts(engine, canvas, x0, y0);
 
   canvas.font.name = "Courier New";
-  canvas.font.color = kFigureBlack;
+  canvas.font.color = engine.Painting.PlainTextColor;
   if (engine.Figures.FigureCaption != " ")
     canvas.TextOut(GeometryCaptionX(engine, originX), GeometryCaptionY(engine, originY), engine.Figures.FigureCaption);
   SetPen(canvas, kFigureBlue, 1, gfx::PenStyle::Solid);

@@ -12,7 +12,6 @@ namespace orbalin {
 constexpr gfx::Color kFigureBlue = 0xFF0000;
 constexpr gfx::Color kFigureRed = 0x0000FF;
 constexpr gfx::Color kFigureGreen = 0x008000;
-constexpr gfx::Color kFigureBlack = 0;
 
 // Draws the figure held in the tables with its frame placed for OriginX, OriginY (the block renderer
 // passes 0 and PenY) and empties the tables.

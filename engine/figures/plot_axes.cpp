@@ -15,7 +15,6 @@ namespace orbalin {
 namespace {
 
 constexpr gfx::Color kLetterColor = 255;
-constexpr gfx::Color kAxisColor = 0;
 constexpr int kArrowLength = 8;
 constexpr int kArrowHalfWidth = 3;
 constexpr int kTickLength = 3;
@@ -209,14 +208,14 @@ void DrawPlotAxes(Engine& engine) {
   canvas.TextOut(Pixel(static_cast<long long>(right) + kAxisLetterGap), oy - 1, "x");
   canvas.TextOut(Pixel(ox + 6LL), Pixel(engine.Document.PenY - 2LL), "y");
   canvas.TextOut(Pixel(ox + 2LL), oy - 1, "0");
-  canvas.font.color = 0;
+  canvas.font.color = engine.Painting.PlainTextColor;
   if (engine.Figures.FigureCaption != " ")
     canvas.TextOut(
         left,
         Pixel(static_cast<long long>(engine.Document.PenY) + engine.Figures.FigureHeight - engine.Document.LineUnit),
         engine.Figures.FigureCaption);
 
-  canvas.pen.color = kAxisColor;
+  canvas.pen.color = engine.Painting.PlainTextColor;  // the axes and their ticks
   canvas.pen.width = 1;
   canvas.pen.style = gfx::PenStyle::Solid;
   Line(canvas, left, oy, tip, oy);

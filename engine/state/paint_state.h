@@ -25,7 +25,9 @@ struct PaintState {
   // item codes, block renderer, layout, figure blocks, figure painters.
   gfx::Color BackColor = 0;
   gfx::Color ForeColor = 0;
-  // The colour of the plain text of text lines. W: driver. R: block renderer.
+  // The colour of plain text: of text lines, and of what figures draw in black on a white page, their
+  // captions, a plot's axes and a diagram's labels. W: driver. R: block renderer, figure blocks, figure
+  // painters (overlay, diagrams, plot axes).
   gfx::Color PlainTextColor = 0;
   // The work strip, created by the driver for a render and released when it ends or fails. Drawn on
   // by every block; the layout copies it into the drawing.

@@ -10,7 +10,9 @@ struct RenderRequest {
   int32_t Width = 800;                 // the drawing width in pixels
   int32_t BackgroundColor = 0xFFFFFF;  // 0xRRGGBB
   int32_t TextColor = 0x000000;        // the formulas' colour, 0xRRGGBB
-  int32_t PlainTextColor = 0x000000;   // the colour of plain text, which the document does not set, 0xRRGGBB
+  // The colour of plain text, which the document does not set (text lines, figure captions, plot axes),
+  // 0xRRGGBB.
+  int32_t PlainTextColor = 0x000000;
   // Set: render as the editor does, with a drawing at least this high and Width wide.
   std::optional<int32_t> EditorMinHeight;
   bool KeepRunRecords = false;  // record every formula run drawn (the command line's listing)

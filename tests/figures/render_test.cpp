@@ -156,6 +156,47 @@ TEST_F(FigureRenderTest, FigureHoldsItsTextsAndShapesWithTheCaptionBelow) {
   }
 }
 
+// What a figure draws in black on a white page it draws in the text colour on any page: rendered white on
+// black, every figure, diagram, plot and picture, with its caption, inks the very pixels it inks black on
+// white. (Each block comes first in its document: what a diagram writes in the colour the drawing starts
+// with is in the text colour too. No vertex circle, whose fill stays white, and no black curve.)
+TEST_F(FigureRenderTest, OnADarkPageWhatIsBlackOnWhiteIsInTheTextColour) {
+  const std::string picture = WriteBmp(5, 4, 0, 0, 255);
+  const std::string documents[] = {
+      "$Fig. Caption alone\rAfter",
+      "$Fig. Triangle\r&&P: A(0,0) B(4,0) C*+(2,3)\r&&L: [A,B] 2[B,C>] [C,A]\r&&A: [B,A,C]\r&&T: t(1,1)",
+      "$Fig. Picture\r&&B:" + picture,
+      "$Fig. Angle\r&&M:   1", "$Fig. Tetrahedron\r&&M:   2", "$Fig. Pyramid\r&&M:   3",
+      "$Fig. Circle\r&&M:   4", "$Fig. Chord\r&&M:   5", "$Fig. Sine\r&&M:   6",
+      "$Fig. Plot\r&&FK:1 $$y=x^2$$ 2[-2,2]\r&&FK:2 $$x=y^2-1$$ 1/2[-1,1] cl_03",
+  };
+  // The pixels that differ from the page, row by row, of the document rendered on Page in Text.
+  const auto inked = [this](std::string document, int32_t page, int32_t text) {
+    RenderRequest request;
+    request.BackgroundColor = page;
+    request.TextColor = request.PlainTextColor = text;
+    std::vector<bool> ink;
+    if (RenderDocument(engine, document, request).Drawing == nullptr) return ink;
+    const gfx::Bitmap& drawing = *engine.Painting.OutputBitmap;
+    const gfx::Color background = static_cast<gfx::Color>(ToPlatformColor(page));
+    for (int y = 0; y < engine.Document.ContentHeight; ++y)
+      for (int x = 0; x < engine.Document.ContentWidth; ++x)
+        ink.push_back((drawing.Pixel(x, y) & 0xFFFFFF) != background);
+    ReleaseRender(engine);
+    return ink;
+  };
+  for (const std::string& document : documents) {
+    SCOPED_TRACE(document);
+    const std::vector<bool> onWhite = inked(document, 0xFFFFFF, 0x000000);
+    const std::vector<bool> onBlack = inked(document, 0x000000, 0xFFFFFF);
+    ASSERT_FALSE(onWhite.empty());
+    ASSERT_EQ(onBlack.size(), onWhite.size());
+    int differing = 0;
+    for (std::size_t i = 0; i < onWhite.size(); ++i) differing += onWhite[i] != onBlack[i];
+    EXPECT_EQ(differing, 0) << "pixels inked on one page and not on the other";
+  }
+}
+
 TEST_F(FigureRenderTest, FiguresThatCannotBeDrawnAbandonTheRender) {
   const char* documents[] = {
       "$Fig\r&&B:/nonexistent.bmp",
