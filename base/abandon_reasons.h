@@ -86,7 +86,6 @@ inline constexpr AbandonReason kTooManyPlotTerms{
     kLimit, "plot formula of more than 1280 terms (numbers, names and signs)"};
 inline constexpr AbandonReason kTooManyPlotRanges{kLimit, "plot with more than 10 ranges"};
 inline constexpr AbandonReason kTooManyPlotSamples{kLimit, "plot needs more than 800 samples"};
-inline constexpr AbandonReason kPlotRangeTooFarOut{kLimit, "plot range starts too far from the plot's edge"};
 inline constexpr AbandonReason kPlotTooTall{kLimit, "plot taller than 2147483647 pixels"};
 inline constexpr AbandonReason kPlotBeyond32Bits{kLimit, "plot placed beyond 2147483647 pixels"};
 inline constexpr AbandonReason kPlotDrawnBeyond32Bits{kLimit, "plot drawn beyond 2147483647 pixels"};

@@ -16,7 +16,6 @@ namespace orbalin {
 namespace {
 
 constexpr double kZeroRangeWidening = 0.01;
-constexpr int kMaxBaseIndex = 65535;
 
 // A curve runs into a pole where, from one sample to the next, its value grows by more than this
 // factor (a pole of order one grows by at least 2 at the sample nearest to it; a power x^n grows by
@@ -42,9 +41,91 @@ struct SampleAxis {
   double& valueMax;
 };
 
+// A range as it is sampled: from its first value (its start as read) in steps up to its end, its
+// samples stored from the index its start (widened, for a range of zero width) gives.
+struct SampledRange {
+  double first, lo, hi;
+};
+
+// Where a slot's samples are stored: a range starting at Lo takes the indices after
+// Round((Lo - Start) * FigureScale / Coarseness), one a sample, and its samples lie Coarseness pixel
+// steps apart. With a coarseness of 1 an index is the pixel offset of its sample from Start.
+struct SampleGrid {
+  double start;
+  double coarseness;  // a whole number of pixel steps
+};
+
 void ClearSpans(Engine& engine, int slot) {
   for (int r = 1; r <= kPlotRangeCapacity; ++r)
     engine.Plots.RangeSampleBase[slot][r] = engine.Plots.RangeSampleEnd[slot][r] = 0;
+}
+
+// The ranges of a slot, a range of zero width widened in the slot's table (its first value kept).
+std::vector<SampledRange> SampledRanges(Engine& engine, int slot) {
+  PlotSlot& plot = engine.Plots.PlotSlots[slot];
+  std::vector<SampledRange> ranges;
+  for (int r = 1; r <= engine.Plots.SlotRangeCount[slot]; ++r) {
+    const double first = plot.RangeLo[r];
+    if (plot.RangeLo[r] == plot.RangeHi[r]) {
+      plot.RangeLo[r] -= kZeroRangeWidening;
+      plot.RangeHi[r] += kZeroRangeWidening;
+    }
+    ranges.push_back({first, plot.RangeLo[r], plot.RangeHi[r]});
+  }
+  return ranges;
+}
+
+double SampleStep(Engine& engine, const SampleGrid& grid) { return engine.Plots.PlotStep * grid.coarseness; }
+
+// The index before the first sample of Range, or more than kPlotSamplePoints when it lies beyond them.
+long double BaseIndex(Engine& engine, const SampledRange& range, const SampleGrid& grid) {
+  const long double offset =
+      (static_cast<long double>(range.lo) - grid.start) * engine.Figures.FigureScale / grid.coarseness;
+  if (!(offset <= kPlotSamplePoints)) return kPlotSamplePoints + 1;  // beyond, or not a number
+  return std::max(Round(offset), 0);
+}
+
+// The values at which Range is sampled, Step apart from its first value while they do not pass its
+// end, and then its end unless the last step fell on it; Use is called with each until it returns false.
+template <typename Use>
+void ForEachSampleValue(const SampledRange& range, double step, Use use) {
+  double t = range.first;
+  for (; t <= range.hi; t += step)
+    if (!use(t)) return;
+  if (t > range.hi && t < range.hi + step) use(range.hi);
+}
+
+// Whether every range's samples get indices within the kPlotSamplePoints of the slot.
+bool SamplesFit(Engine& engine, const std::vector<SampledRange>& ranges, const SampleGrid& grid) {
+  for (const SampledRange& range : ranges) {
+    long double index = BaseIndex(engine, range, grid);
+    if (index > kPlotSamplePoints) return false;
+    ForEachSampleValue(range, SampleStep(engine, grid), [&index](double) { return ++index <= kPlotSamplePoints; });
+    if (index > kPlotSamplePoints) return false;
+  }
+  return true;
+}
+
+// The grid of a slot: a pixel a sample from where the plot starts, as long as the samples fit; else
+// from where the ranges start, and as many pixels a sample as it takes to fit them. (Values of a slot
+// of the other form, next to a pole, may have moved the plot's start far beyond the ranges.)
+SampleGrid ChooseGrid(Engine& engine, const std::vector<SampledRange>& ranges, const SampleAxis& axis) {
+  const SampleGrid finest{axis.steppedMin, 1};
+  if (SamplesFit(engine, ranges, finest)) return finest;
+  long double reach = 0;  // pixels from the ranges' start to the farthest end
+  for (const SampledRange& range : ranges)
+    reach = std::max(reach, (static_cast<long double>(std::max(range.lo, range.hi)) - axis.steppedRangeMin) *
+                                engine.Figures.FigureScale);
+  // Each sample takes an index, the last two and the rounding of the start perhaps one more each.
+  constexpr int kSpareIndices = 3;
+  SampleGrid grid{axis.steppedRangeMin,
+                  static_cast<double>(std::max(1.0L, std::ceil(reach / (kPlotSamplePoints - kSpareIndices))))};
+  // The estimate is right or nearly so; where rounding of the values defeats it, coarser steps follow
+  // until the samples fit or the steps pass every finite size.
+  for (int tries = 0; std::isfinite(grid.coarseness) && !SamplesFit(engine, ranges, grid); ++tries)
+    grid.coarseness = tries < 4 ? grid.coarseness + 1 : 2 * grid.coarseness;
+  Require(std::isfinite(grid.coarseness), reason::kTooManyPlotSamples);
+  return grid;
 }
 
 // Takes the sample Index + 1 at the stepped value T. Where the formula met a value that is not
@@ -63,33 +144,19 @@ void TakeSample(Engine& engine, int slot, const PlotProgram& formula, const Samp
   axis.valueMax = std::max(axis.valueMax, sampled);
 }
 
-void SampleRange(Engine& engine, int slot, const PlotProgram& formula, int range, const SampleAxis& axis,
-                 double& value) {
-  PlotSlot& plot = engine.Plots.PlotSlots[slot];
-  double t = plot.RangeLo[range];
-  if (plot.RangeLo[range] == plot.RangeHi[range]) {
-    plot.RangeLo[range] -= kZeroRangeWidening;
-    plot.RangeHi[range] += kZeroRangeWidening;
+void SampleSlot(Engine& engine, int slot, const PlotProgram& formula, const SampleAxis& axis, double& value) {
+  const std::vector<SampledRange> ranges = SampledRanges(engine, slot);
+  const SampleGrid grid = ChooseGrid(engine, ranges, axis);
+  for (std::size_t r = 0; r < ranges.size(); ++r) {
+    // Within the samples, as the grid was chosen so that every index fits.
+    int index = static_cast<int>(BaseIndex(engine, ranges[r], grid));
+    engine.Plots.RangeSampleBase[slot][r + 1] = CheckedU16(index, reason::kTooManyPlotSamples);
+    ForEachSampleValue(ranges[r], SampleStep(engine, grid), [&](double t) {
+      TakeSample(engine, slot, formula, axis, index, t, value);
+      return true;
+    });
+    engine.Plots.RangeSampleEnd[slot][r + 1] = static_cast<uint16_t>(index);
   }
-  const double hi = plot.RangeHi[range];
-  const auto baseFrom = [&](double start) {
-    return std::max(Round(static_cast<long double>(plot.RangeLo[range] - start) * engine.Figures.FigureScale), 0);
-  };
-  int index = baseFrom(axis.steppedMin);
-  // Values of a slot of the other form far beyond the ranges (next to a pole) may have moved the
-  // start so far that this range would not fit: it is then counted from where the ranges start.
-  const long double mostSamples = std::max<long double>((hi - t) / engine.Plots.PlotStep, 0) + 2;
-  if (axis.steppedMin < axis.steppedRangeMin && index + mostSamples > kPlotSamplePoints)
-    index = baseFrom(axis.steppedRangeMin);
-  Require(index <= kMaxBaseIndex, reason::kPlotRangeTooFarOut);
-  engine.Plots.RangeSampleBase[slot][range] = static_cast<uint16_t>(index);
-  // Every sample adds 1 to the index, which is capped at 800, so the steps end.
-  while (t <= hi) {
-    TakeSample(engine, slot, formula, axis, index, t, value);
-    t += engine.Plots.PlotStep;
-  }
-  if (t > hi && t < hi + engine.Plots.PlotStep) TakeSample(engine, slot, formula, axis, index, hi, value);
-  engine.Plots.RangeSampleEnd[slot][range] = static_cast<uint16_t>(index);
 }
 
 // The values of the slots of one curve form, by range: those along y of the "y=fx" slots or along x
@@ -215,7 +282,7 @@ void SamplePlots(Engine& engine) {
     if (axis == nullptr) continue;
     // The slot's formula is evaluated at every sample as EvalPostfix does, made ready once.
     const PlotProgram formula = CompilePlotFormula(table, engine.Plots.SlotTokenCount[s]);
-    for (int r = 1; r <= engine.Plots.SlotRangeCount[s]; ++r) SampleRange(engine, s, formula, r, *axis, value);
+    SampleSlot(engine, s, formula, *axis, value);
   }
   engine.Plots.ClipY = FitValueWindow(ValueRuns(engine, "y=fx", true), yRangeMin, yRangeMax, xRangeMax - xRangeMin,
                                       engine.Plots.PlotYMin, engine.Plots.PlotYMax);

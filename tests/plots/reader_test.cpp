@@ -188,7 +188,7 @@ TEST_F(PlotReader, LimitsAbandonTheRender) {
   for (int i = 0; i < 11; ++i) manyRanges += "[0,1]";
   for (const std::string& line : {std::string("&&FK:0$$y,x,=,$$[0,1]"), std::string("&&FK:11$$y,x,=,$$[0,1]"),
                                   std::string("&&FK:x$$y,x,=,$$[0,1]"), std::string("&&FK:1$$y,x,=,$$[0,1]cl_11"),
-                                  std::string("&&FK:1$$y,x,=,$$[0,1]cl_"), std::string("&&FK:1$$y,x,=,$$[0,25]"),
+                                  std::string("&&FK:1$$y,x,=,$$[0,1]cl_"),
                                   manyTokens + "$$[0,1]", manyRanges})
     EXPECT_THROW(Read({"$Fig", line}), RenderAbandoned) << line.substr(0, 40);
 }

@@ -239,9 +239,32 @@ TEST_F(PlotRender, CurveOfPaletteEntryFiveIsVisible) {
   }
 }
 
+// A range of more pixels than a slot's 800 samples is sampled in coarser steps and drawn whole: y = x on
+// [-20, 20] is 1512 pixels wide and high, from the bottom left corner (column 0, row 10 + 1512) to the
+// top right one (column 1512, row 10), its curve reaching both.
+TEST_F(PlotRender, RangeWiderThanTheSamplesIsDrawnWhole) {
+  ASSERT_TRUE(Render("$Fig\r&&FK:1 $$y=x$$ [-20,20]")) << reason;
+  const auto curveNear = [this](int column, int row) {
+    bool found = false;
+    for (int y = row - 3; y <= row + 3; ++y)
+      for (int x = column - 3; x <= column + 3; ++x)
+        found = found || (engine.Painting.OutputBitmap->Pixel(x, y) & 0xFFFFFF) == kBlue;
+    return found;
+  };
+  EXPECT_TRUE(curveNear(3, 1522 - 3));
+  EXPECT_TRUE(curveNear(756, 766));  // the origin
+  EXPECT_TRUE(curveNear(1512 - 3, 10 + 3));
+}
+
+// While a range is typed, the editor renders it up to its comma, which reads as a range ending at 0:
+// the plot is drawn, however far out the range starts, with nothing of a reversed range.
+TEST_F(PlotRender, HalfTypedRangeIsDrawn) {
+  for (const char* range : {"[21,", "[25,", "[3000,", "[-25,", "[25", "2[1e12,"})
+    EXPECT_TRUE(Render(std::string("$Fig\r&&FK:1 $$y=x$$ ") + range)) << range << ": " << reason;
+}
+
 TEST_F(PlotRender, LimitsAbandonTheRender) {
-  for (const char* document : {"$Fig\r&&FK:11 $$y=x$$ [0,1]", "$Fig\r&&FK:1 $$y=x$$ [0,25]",
-                               "$Fig\r&&FK:1 $$y=x$$ [0,1] cl_12"}) {
+  for (const char* document : {"$Fig\r&&FK:11 $$y=x$$ [0,1]", "$Fig\r&&FK:1 $$y=x$$ [0,1] cl_12"}) {
     EXPECT_FALSE(Render(document)) << document;
     EXPECT_FALSE(reason.empty()) << document;
   }

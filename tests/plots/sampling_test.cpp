@@ -1,5 +1,5 @@
 // The sampling pass: sample indices by pixel position, the last sample at the range's end, widening of
-// the value range, zero-width and reversed ranges, the 800-sample limit.
+// the value range, zero-width and reversed ranges, coarser steps within the 800 samples of a slot.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -166,19 +166,49 @@ TEST_F(PlotSampling, ValuesOutsideTheDomainAreGaps) {
   }
 }
 
-TEST_F(PlotSampling, MoreThan800SamplesAbandon) {
+// A range whose samples, one a pixel, would pass the 800 of a slot is sampled a whole number of pixel
+// steps at a time, the fewest with which they fit: from its start, and ending on its end.
+TEST_F(PlotSampling, RangeBeyondTheSampleCapIsSampledInCoarserSteps) {
   struct Case {
     double lo, hi;
-    bool abandons;
-  } cases[] = {{0, 25, true}, {0, 21, false}, {20, 21.3, true}, {-21, 0, false}};
+    int pixelSteps;
+  } cases[] = {
+      {0, 21, 1},     // 794 pixels: 794 steps and the end make 795 samples
+      {0, 25, 2},     // 945 pixels: 474 samples two pixels apart
+      {-20, 20, 2},   // 1512 pixels
+      {20, 21.3, 2},  // 756 pixels from the edge, 51 samples more would pass 800; 378 and 26 at two
+      {0, 60, 3},     // 2268 pixels: two pixels apart still 1135 samples
+      {-21, 0, 1},
+  };
   for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.lo) + ".." + std::to_string(c.hi));
     testing_support::StartEmptyPlot(engine);
     DefineSlot(engine, 1, "y,x,=,");
     AddRange(engine, 1, c.lo, c.hi);
-    if (c.abandons)
-      EXPECT_THROW(Sample(), RenderAbandoned) << c.lo << ".." << c.hi;
-    else
-      EXPECT_NO_THROW(Sample()) << c.lo << ".." << c.hi;
+    ASSERT_NO_THROW(Sample());
+    const int first = engine.Plots.RangeSampleBase[1][1] + 1, last = engine.Plots.RangeSampleEnd[1][1];
+    ASSERT_LE(last, kPlotSamplePoints);
+    ASSERT_GT(last, first);
+    const PlotSampleSet& samples = engine.Plots.PlotSamples[1];
+    EXPECT_EQ(samples.X[first], c.lo);
+    EXPECT_EQ(samples.X[last], c.hi);
+    const double step = c.pixelSteps * engine.Plots.PlotStep;
+    for (int i = first; i + 1 < last; ++i) ASSERT_NEAR(samples.X[i + 1] - samples.X[i], step, 1e-9) << i;
+    EXPECT_LE(samples.X[last] - samples.X[last - 1], step + 1e-9);
+  }
+}
+
+// A range typed up to its comma reads as ending at 0: reversed, it gets no sample, wherever it starts;
+// its empty span lies within the samples of the slot.
+TEST_F(PlotSampling, ReversedRangeFarOutIsEmpty) {
+  for (const double lo : {25.0, 3000.0, 1e12}) {
+    SCOPED_TRACE(lo);
+    testing_support::StartEmptyPlot(engine);
+    DefineSlot(engine, 1, "y,x,=,");
+    AddRange(engine, 1, lo, 0);
+    ASSERT_NO_THROW(Sample());
+    EXPECT_EQ(engine.Plots.RangeSampleEnd[1][1], engine.Plots.RangeSampleBase[1][1]);
+    EXPECT_LE(engine.Plots.RangeSampleEnd[1][1], kPlotSamplePoints);
   }
 }
 
