@@ -6,6 +6,13 @@
 
 namespace orbalin {
 
+// The scales of a sampled plot, PlotXScale and PlotYScale: FigureScale, unless the plot would then not
+// keep the drawing within the bitmap pixel budget with as many rows left below it as it takes. The axes
+// the curves' values run along (y of "y=fx" slots, x of "x=fy" slots) are then shrunk, by the same
+// factor, as little as lets it fit. Ticks along a shrunk axis stand 10, 100, ... units apart where
+// units would lie too close.
+void FitPlotScales(Engine& engine);
+
 // The column of PlotXMin, the left end of the x axis: two character units in at the left margin,
 // else a fifth of the width the plot leaves free (0 for a plot wider than the drawing).
 int32_t PlotLeftEdge(Engine& engine);

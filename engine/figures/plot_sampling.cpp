@@ -8,6 +8,7 @@
 #include "base/abandon.h"
 #include "base/abandon_reasons.h"
 #include "base/numbers.h"
+#include "engine/figures/plot_axes.h"
 #include "engine/figures/plot_evaluator.h"
 #include "engine/state/document_state.h"
 #include "engine/state/figure_state.h"
@@ -23,12 +24,9 @@ constexpr double kZeroRangeWidening = 0.01;
 // kPoleMagnitude times the typical size of the values (their median).
 constexpr double kPoleStepRatio = 1.65;
 constexpr double kPoleMagnitude = 4;
-// A plot without a pole keeps every value unless that makes it more than this many times as tall as
-// wide, so that no plot outgrows the drawing.
-constexpr double kTallestPlotAspect = 16;
-// The window of a plot with a pole or with such values: the values of the samples not next to a pole,
-// with this share of their span added on either side, and at most as tall as the plot is wide (but
-// not less than a unit).
+// The window of a plot with a pole: the values of the samples not next to a pole, with this share of
+// their span added on either side, and at most as tall as the plot is wide (but not less than a unit).
+// A plot without a pole keeps every value.
 constexpr double kWindowMargin = 0.1;
 constexpr double kLeastWindowSpan = 1;
 
@@ -235,18 +233,18 @@ void SlideWindow(const std::vector<double>& sorted, double span, double& lo, dou
 }
 
 // Narrows the value range of one axis, [AxisMin, AxisMax] as the samples widened it from [RangeMin,
-// RangeMax] (the ranges read, holding 0), to a window when some samples lie far outside what the plot
-// can show: next to a pole, or so far out that the plot would be more than kTallestPlotAspect times as
-// tall as it is wide (OtherSpan, the ranges along the other axis). True when it narrowed the range.
+// RangeMax] (the ranges read, holding 0), to a window when a curve runs through a pole: a window at most
+// as tall as the plot is wide (OtherSpan, the ranges along the other axis). True when it narrowed the
+// range.
 bool FitValueWindow(const std::vector<std::vector<double>>& runs, double rangeMin, double rangeMax,
                     double otherSpan, double& axisMin, double& axisMax) {
   bool poles = false;
   std::vector<double> kept = ValuesAwayFromPoles(runs, poles);
+  if (!poles) return false;
   std::sort(kept.begin(), kept.end());
   double lo = rangeMin, hi = rangeMax;
   if (!kept.empty()) lo = std::min(lo, kept.front()), hi = std::max(hi, kept.back());
   const double width = std::max(otherSpan, kLeastWindowSpan);
-  if (!poles && hi - lo <= kTallestPlotAspect * width) return false;
   const double margin = kWindowMargin * (hi - lo);
   lo -= margin;
   hi += margin;
@@ -288,9 +286,10 @@ void SamplePlots(Engine& engine) {
                                       engine.Plots.PlotYMin, engine.Plots.PlotYMax);
   engine.Plots.ClipX = FitValueWindow(ValueRuns(engine, "x=fy", false), xRangeMin, xRangeMax, yRangeMax - yRangeMin,
                                       engine.Plots.PlotXMin, engine.Plots.PlotXMax);
+  FitPlotScales(engine);
   engine.Figures.FigureHeight =
       CheckedI32(static_cast<long long>(Round(static_cast<long double>(engine.Plots.PlotYMax - engine.Plots.PlotYMin) *
-                                              engine.Figures.FigureScale)) +
+                                              engine.Plots.PlotYScale)) +
                      4LL * engine.Document.LineUnit,
                  reason::kPlotTooTall);
 }

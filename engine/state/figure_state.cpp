@@ -61,6 +61,7 @@ void PlotState::Reset() {
   ClearInPlace(RangeSampleBase);
   ClearInPlace(RangeSampleEnd);
   ReleaseSamples();
+  PlotXScale = PlotYScale = 0;
   PlotLeft = 0;
   ClipX = ClipY = false;
 }

@@ -192,11 +192,15 @@ struct PlotState {
   // The sampled points of every slot, elements 0..10: zero-filled by CreateSamples after the formula
   // pass, released when the render ends or fails, so empty outside a render. W: driver, sampling. R: axes.
   PlotSampleTable PlotSamples;
+  // Pixels a unit along x and along y: FigureScale, unless the plot would then not fit the drawing's
+  // pixel budget with room left for what follows; the axes the curves' values run along (y of the
+  // "y=fx" slots, x of the "x=fy" slots) are then shrunk until it does. W: sampling. R: axes, curves.
+  double PlotXScale = 0, PlotYScale = 0;
   // Column of PlotXMin on the strip. W: DrawPlotAxes. R: the curves drawn after it.
   int32_t PlotLeft = 0;
   // The value range along x (of the "x=fy" slots) or along y (of the "y=fx" slots) was narrowed to a
-  // window that leaves samples out, near a pole or far beyond the plot's size: the curves are cut at
-  // the plot's edge there, and a step across the whole window is a gap. W: sampling. R: curves.
+  // window that leaves samples out, next to a pole: the curves are cut at the plot's edge there, and a
+  // step across the whole window is a gap. W: sampling. R: curves.
   bool ClipX = false, ClipY = false;
 
   void CreateSamples();

@@ -128,6 +128,24 @@ TEST_F(PlotDrawing, UnitTicksFromTheRoundedRange) {
   }
 }
 
+// Along an axis shrunk to fit the drawing, a tick stands at every unit only while units lie a line unit
+// (10 pixels) apart or more; else at every 10, 100, ... units, the first such that does. Here y runs to
+// 600 units at half a pixel a unit: ticks every 100 units, 50 pixels apart (10 units would be 5).
+TEST_F(PlotDrawing, ShrunkAxisHasTicksAtPowersOfTenUnitsApart) {
+  SetRange(0, 0, 3, 600);
+  engine.Plots.PlotYScale = 0.5;
+  engine.Figures.FigureHeight = 300 + 4 * engine.Document.LineUnit;
+  DrawPlotAxes(engine);
+  const int ox = engine.Plots.PlotLeft, oy = 300 + engine.Document.LineUnit;
+  std::vector<int> xTicks, yTicks;
+  for (const Stroke& s : Strokes(state_.Canvas().Log())) {
+    if (s.x1 == s.x2 && s.y1 == oy && s.y2 == oy - 3) xTicks.push_back(s.x1 - ox);
+    if (s.y1 == s.y2 && s.x1 == ox && s.x2 == ox + 3) yTicks.push_back(oy - s.y1);
+  }
+  EXPECT_EQ(xTicks, (std::vector<int>{0, 38, 76, 113}));  // x keeps its scale: a tick every unit
+  EXPECT_EQ(yTicks, (std::vector<int>{0, 50, 100, 150, 200, 250}));  // to Trunc(6 - 0.1)
+}
+
 TEST_F(PlotDrawing, HugeRangeDrawsTheTicksOnTheStripOnly) {
   SetRange(-1, 0, 1e6, 1);  // millions of units, 37 million pixels wide
   DrawPlotAxes(engine);

@@ -76,6 +76,7 @@ class PlotStateFixture {
  public:
   explicit PlotStateFixture(orbalin::Engine& engine) : engine(engine) {
     engine.Figures.FigureScale = kScale96;
+    engine.Plots.PlotXScale = engine.Plots.PlotYScale = kScale96;
     engine.Plots.PlotStep = 1.0001 * 2.54 / 96;
     engine.Document.LineUnit = 10;
     engine.Document.CharUnit = 10;

@@ -10,6 +10,7 @@
 #include "engine/state/document_state.h"
 #include "engine/state/figure_state.h"
 #include "engine/state/paint_state.h"
+#include "platform/graphics/bitmap.h"
 #include "tests/support/render_fixture.h"
 
 namespace orbalin {
@@ -20,6 +21,20 @@ constexpr gfx::Color kGreen = 0x008000;  // palette entry 3
 
 class PlotRender : public RenderFixture {
  protected:
+  // The first and last rows holding pixels of one colour in the drawing.
+  struct Ink {
+    int top = 1 << 30, bottom = -1;
+    bool Found() const { return bottom >= 0; }
+  };
+  Ink InkOf(gfx::Color colour) {
+    Ink ink;
+    const gfx::Bitmap& drawing = *engine.Painting.OutputBitmap;
+    for (int y = 0; y < engine.Document.ContentHeight; ++y)
+      for (int x = 0; x < engine.Document.ContentWidth; ++x)
+        if ((drawing.Pixel(x, y) & 0xFFFFFF) == colour)
+          ink.top = std::min(ink.top, y), ink.bottom = std::max(ink.bottom, y);
+    return ink;
+  }
   int CountPixels(gfx::Color colour) {
     int count = 0;
     for (gfx::Color c : engine.Painting.OutputBitmap->Pixels()) count += (c & 0xFFFFFF) == colour;
@@ -55,23 +70,60 @@ TEST_F(PlotRender, TallPlotGrowsTheDrawingDownToItsAxis) {
   EXPECT_TRUE(captionInked);
 }
 
-// A plot never abandons the document for its values. Values up to 1000 units would make a plot 37835
-// rows high, 100 times its width of 10 units: beyond 16 times its width it is cut to a window as tall
-// as it is wide, from the origin up. Up to 100 units, 10 times its width, it keeps them all. (The last
-// line holds "$$": one line unit less.)
-TEST_F(PlotRender, PlotFarTallerThanWideIsCutToItsWidth) {
+// Without a pole a plot shows its whole curve: at the scale of figures (37.795... pixels a unit) while
+// the drawing then stays within its pixel budget with as many rows left below the plot as it takes; past
+// that the scale along y shrinks until it does. Values by hand: the plot's range of y holds 0 and every
+// value, and the curve's highest and lowest points are drawn at their rows, within the plot's frame
+// (from row 10, a line unit down, to the row of the lowest value). The text line after it is drawn.
+TEST_F(PlotRender, PlotWithoutAPoleShowsItsWholeCurve) {
   struct Case {
-    const char* document;
-    int plotHeight;
+    const char* plot;
+    double curveLow, curveHigh;  // the curve's lowest and highest values
+    double plotLow, plotHigh;    // the plot's range of y
+    bool atFigureScale;
   } cases[] = {
-      {"$Fig\r&&FK:1 $$y=100*x$$ [0,10]", 378 + 40},  // Round(10 x 37.795...) and four line units
-      {"$Fig\r&&FK:1 $$y=10*x$$ [0,10]", 3780 + 40},  // Round(100 x 37.795...)
+      {"$$y=sin(x)*100$$ [-3,3]", -100, 100, -100, 100, true},  // 7559 rows
+      {"$$y=2x^2$$ [-1,10]", 0, 200, 0, 200, true},
+      {"$$y=x^3$$ [-5,3]", -125, 27, -125, 27, true},
+      {"$$y=x+100$$ [1,3]", 101, 103, 0, 103, true},
+      {"$$y=x/2$$ [-3,3]", -1.5, 1.5, -1.5, 1.5, true},
+      {"$$y=100*x$$ [0,10]", 0, 1000, 0, 1000, false},  // 37795 rows: more than the strip's 33554
+      {"$$y=10^300$$ [0,1]", 1e300, 1e300, 0, 1e300, false},
+      {"$$y=10^300*x$$ [-1,2]", -1e300, 2e300, -1e300, 2e300, false},
   };
+  constexpr double kScale = 96 / 2.54;
   for (const Case& c : cases) {
-    ASSERT_TRUE(Render(c.document)) << c.document << ": " << reason;
-    EXPECT_EQ(engine.Document.ContentHeight, c.plotHeight + 30 - 10) << c.document;
+    SCOPED_TRACE(c.plot);
+    ASSERT_TRUE(Render(std::string("$Fig\r&&FK:1 ") + c.plot + "\rText after")) << reason;
+    EXPECT_FALSE(engine.Plots.ClipY);
+    const int top = 10, bottom = engine.Figures.FigureHeight - 30;  // less the four line units, from row 10
+    const double scale = (bottom - top) / (c.plotHigh - c.plotLow);
+    if (c.atFigureScale)
+      EXPECT_NEAR(bottom - top, (c.plotHigh - c.plotLow) * kScale, 1);
+    else
+      EXPECT_LT(scale, kScale);
+    // the plot, with its caption and the 30 rows below it, and as many rows again, on the 2000-wide strip
+    EXPECT_LE(2000LL * 2 * (engine.Figures.FigureHeight + 30), gfx::kMaxBitmapPixels);
+    const Ink curve = InkOf(kBlue);
+    ASSERT_TRUE(curve.Found());
+    EXPECT_NEAR(curve.top, top + (c.plotHigh - c.curveHigh) * scale, 2);
+    EXPECT_NEAR(curve.bottom, top + (c.plotHigh - c.curveLow) * scale, 2);
+    EXPECT_GE(curve.top, top - 1);
+    EXPECT_LE(curve.bottom, bottom + 1);
+    bool textInked = false;  // the text line, 30 rows below the plot
+    for (int y = bottom + 70; y < bottom + 90; ++y)
+      for (int x = 0; x < 100; ++x)
+        textInked = textInked || (engine.Painting.OutputBitmap->Pixel(x, y) & 0xFFFFFF) == 0;
+    EXPECT_TRUE(textInked);
     ReleaseRender(engine);
   }
+}
+
+// Plots shrunk to the budget leave room for what follows them: three of them and a line of text.
+TEST_F(PlotRender, PlotsShrunkToTheBudgetLeaveRoomForTheRest) {
+  const std::string plot = "$Fig\r&&FK:1 $$y=100*x$$ [0,10]\r";
+  ASSERT_TRUE(Render(plot + plot + plot + "Text after")) << reason;
+  EXPECT_LE(2000LL * engine.Document.ContentHeight, gfx::kMaxBitmapPixels);
 }
 
 // Through a pole: the plot is as tall as it is wide (6 units, 227 rows from row 10), the curve stays
@@ -79,13 +131,10 @@ TEST_F(PlotRender, PlotFarTallerThanWideIsCutToItsWidth) {
 TEST_F(PlotRender, PlotThroughAPoleStaysAsTallAsItIsWide) {
   ASSERT_TRUE(Render("$Fig\r&&FK:1 $$y=tg(x)$$ 2[-3,3]\rText after")) << reason;
   EXPECT_EQ(engine.Document.ContentHeight, 227 + 40 + 30 + 20);
-  int curveTop = 1 << 30, curveBottom = -1;
+  const Ink curve = InkOf(kBlue);
+  EXPECT_GE(curve.top, 10 - 1);  // a 2-pixel pen reaches a row beyond the window's edge
+  EXPECT_LE(curve.bottom, 10 + 227 + 1);
   const gfx::Bitmap& drawing = *engine.Painting.OutputBitmap;
-  for (int y = 0; y < drawing.Height(); ++y)
-    for (int x = 0; x < drawing.Width(); ++x)
-      if ((drawing.Pixel(x, y) & 0xFFFFFF) == kBlue) curveTop = std::min(curveTop, y), curveBottom = std::max(curveBottom, y);
-  EXPECT_GE(curveTop, 10 - 1);  // a 2-pixel pen reaches a row beyond the window's edge
-  EXPECT_LE(curveBottom, 10 + 227 + 1);
   EXPECT_GT(CountPixels(kBlue), 3 * 2 * 100);  // three branches, each rising through the whole window
   bool textInked = false;
   for (int y = 297; y < 317; ++y)
@@ -209,7 +258,8 @@ std::array<double, 3> Lab(uint32_t colour) {
 }
 
 double ColourDistance(int32_t a, int32_t b) {
-  const std::array<double, 3> p = Lab(static_cast<uint32_t>(a) & 0xFFFFFF), q = Lab(static_cast<uint32_t>(b) & 0xFFFFFF);
+  const std::array<double, 3> p = Lab(static_cast<uint32_t>(a) & 0xFFFFFF);
+  const std::array<double, 3> q = Lab(static_cast<uint32_t>(b) & 0xFFFFFF);
   return std::hypot(p[0] - q[0], p[1] - q[1], p[2] - q[2]);
 }
 

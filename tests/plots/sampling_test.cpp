@@ -8,6 +8,7 @@
 #include "base/abandon.h"
 #include "engine/engine.h"
 #include "engine/figures/plot_sampling.h"
+#include "platform/graphics/bitmap.h"
 #include "tests/plots/plot_test_support.h"
 
 namespace orbalin {
@@ -212,17 +213,22 @@ TEST_F(PlotSampling, ReversedRangeFarOutIsEmpty) {
   }
 }
 
-// Values far beyond what a plot can show (it would be more than 16 times as tall as wide) narrow its
-// range instead of making it as tall as they are: to a window as tall as the plot is wide (here 1 unit)
-// that holds the origin, where the axes stand, and lies towards the values.
-TEST_F(PlotSampling, HugeValuesNarrowTheRangeInsteadOfAbandoning) {
+// Values far beyond what a plot can show at the scale of figures widen its range all the same: the scale
+// along y shrinks instead, until the plot leaves as many of the rows the pixel budget allows on the
+// 2000-wide strip free below it as it takes (33554 / 2, the plot with its caption: its height and three
+// line units).
+TEST_F(PlotSampling, HugeValuesShrinkTheScaleInsteadOfNarrowingTheRange) {
   DefineSlot(engine, 1, "y,1E300,=,");
   AddRange(engine, 1, 0, 1);
   ASSERT_NO_THROW(Sample());
-  EXPECT_TRUE(engine.Plots.ClipY);
+  EXPECT_FALSE(engine.Plots.ClipY);
   EXPECT_DOUBLE_EQ(engine.Plots.PlotYMin, 0);
-  EXPECT_DOUBLE_EQ(engine.Plots.PlotYMax, 1);
-  EXPECT_EQ(engine.Figures.FigureHeight, 38 + 40);  // Round(37.795...) and four line units
+  EXPECT_DOUBLE_EQ(engine.Plots.PlotYMax, 1e300);
+  EXPECT_EQ(engine.Plots.PlotXScale, kScale96);
+  EXPECT_LT(engine.Plots.PlotYScale, kScale96);
+  const long long rowsLeft = gfx::kMaxBitmapPixels / 2000;
+  EXPECT_LE(engine.Figures.FigureHeight + 30, rowsLeft / 2);
+  EXPECT_GE(engine.Figures.FigureHeight + 30, rowsLeft / 2 - 2);  // shrunk no further than it needs
 }
 
 // A curve through a pole: the samples next to it are left out of the value range, which becomes a
@@ -257,7 +263,7 @@ TEST_F(PlotSampling, CurvesThroughAPoleGetAWindowAsTallAsThePlotIsWide) {
   }
 }
 
-// Without a pole and within 16 times the plot's width, the range is the ranges and every value.
+// Without a pole the range is the ranges and every value, at the scale of figures where it fits.
 TEST_F(PlotSampling, CurvesWithoutAPoleKeepEveryValue) {
   struct Case {
     const char* postfix;
@@ -268,6 +274,7 @@ TEST_F(PlotSampling, CurvesWithoutAPoleKeepEveryValue) {
       {"y,10,x,*,=,", 0, 10, 0, 100},    // ten times
       {"y,1,x,2,^,1,+,/,=,", 0, 3, 0, 1},   // a peak at the range's start, no pole
       {"y,x,tg(),=,", -1.5, 1.5, -14.1014199471717, 14.1014199471717},  // steep near the ends: no pole in range
+      {"y,x,50,*,=,", -3, 3, -150, 150},  // fifty times as tall as wide: 11339 rows
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.postfix);
@@ -276,6 +283,7 @@ TEST_F(PlotSampling, CurvesWithoutAPoleKeepEveryValue) {
     AddRange(engine, 1, c.lo, c.hi);
     ASSERT_NO_THROW(Sample());
     EXPECT_FALSE(engine.Plots.ClipY);
+    EXPECT_EQ(engine.Plots.PlotYScale, kScale96);
     EXPECT_NEAR(engine.Plots.PlotYMin, c.yMin, 1e-9);
     EXPECT_NEAR(engine.Plots.PlotYMax, c.yMax, 1e-9);
   }
