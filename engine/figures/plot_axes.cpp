@@ -24,8 +24,8 @@ constexpr int kAxisLetterGap = 10;  // from the x axis's right end to its letter
 // Ticks stand a unit apart, or where units lie closer than this many pixels (along an axis shrunk to
 // fit the drawing), 10, 100, ... units apart, the first of these that lie this far apart.
 constexpr double kLeastTickSpacing = 10;
-// The rows of a plot figure besides its value range: four line units in its height (a line unit above
-// the frame, the caption's and a spare one below it) and the three the block reader adds below.
+// The rows of a plot figure besides its value range, in line units: four in its height (one above the
+// frame, three below it that hold the caption) and the three the block reader adds below it.
 constexpr int kLineUnitsBesideTheFrame = 4 + 3;
 // A shrunk value axis has at least this share of its scale, 2^-1060: enough for a range of the largest
 // finite values to fit a plot of a few hundred rows.
