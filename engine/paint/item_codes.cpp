@@ -234,9 +234,10 @@ std::vector<ItemCode> BuildItemCodes() {
       Call({"-"}, MinusSign),
       Call({"--"}, [](Engine& engine, const ItemFrame& f) { DrawHorizontalRule(engine, f.x, f.y, f.w); }),
       Call({"|."}, [](Engine& engine, const ItemFrame& f) { DrawVerticalRule(engine, f.x, f.y, f.h); }),
-      // The fraction bar begins a column into its box, so that a sign before the fraction stands two
-      // blank columns clear of it, as one after it does.
-      Call({"/"}, [](Engine& engine, const ItemFrame& f) { DrawMinusBar(engine, f.x + 1, f.y, f.h, f.w + 1); }),
+      Call({"/"},
+           [](Engine& engine, const ItemFrame& f) {
+             DrawMinusBar(engine, f.x + kFractionBarIndent, f.y, f.h, f.w + kFractionBarIndent);
+           }),
       Call({"*."}, [](Engine& engine, const ItemFrame& f) { Courier(engine, f, ".", 1, -(f.lineUnit / 3)); }),
       Cour({"/."}, "/"),
       Call({"("}, [](Engine& engine, const ItemFrame& f) { DrawBigLeftParen(engine, f.x, f.y, f.h, f.w); }, Condition::Tall),
