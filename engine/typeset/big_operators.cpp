@@ -35,6 +35,11 @@ void PlaceReduced(Engine& engine, const Operand& operand, long long dx, long lon
 // "Int(1;3)" draws as "Int", "Or()" as "Or".
 std::string SymbolCode(Engine& engine) { return Copy(OperatorText(engine), 1, Pos("(", OperatorText(engine)) - 1); }
 
+// A body that is a sum or difference keeps its parentheses: the sign would take only its first term.
+Operand BodyOf(Engine& engine, const Operand& body) {
+  return TagIsOneOf(body.Box.OperatorTag, {"+", "-", "+-", "-+"}) ? Parenthesised(engine, body) : body;
+}
+
 // A body that is itself a big operator lends its symbol size, so nested symbols match. Measurements of
 // other kinds that a box carries (a derivative's subscript offset, a root's exponent widths) hold no
 // size there, and the body's height decides as for a plain body: a symbol of size 0 would vanish.
@@ -88,7 +93,7 @@ uint16_t BigOperatorSize(Engine& engine, uint16_t height) {
 
 void TypesetBigOperator(Engine& engine) {
   const std::string code = SymbolCode(engine);
-  const Operand body = OneOperandSearch(engine);
+  const Operand body = BodyOf(engine, OneOperandSearch(engine));
   const FormulaNode& a = body.Box;
   const long long lu = engine.Document.LineUnit;
   const int s = SymbolSize(engine, a);
@@ -114,7 +119,8 @@ void TypesetBigOperator(Engine& engine) {
 void TypesetBigOperatorOneLimit(Engine& engine) {
   const std::string code = SymbolCode(engine);
   const auto operands = TwoOperandSearch(engine);
-  const FormulaNode& a = operands[0].Box;
+  const Operand body = BodyOf(engine, operands[0]);
+  const FormulaNode& a = body.Box;
   const FormulaNode& b = operands[1].Box;
   const long long lu = engine.Document.LineUnit;
   const int s = SymbolSize(engine, a);
@@ -129,7 +135,7 @@ void TypesetBigOperatorOneLimit(Engine& engine) {
   const long long bodyX = d >= 0 && s > lu ? g + 2 : g;
   const long long clearX = ClearOfLimits(engine, bodyX, {DrawnRightEdge(engine, operands[1], limitX)});
   const long long symbolY = d >= 0 ? d : 0;
-  PlaceOperand(engine, operands[0], ItemPosition(clearX), d >= 0 ? 0 : ItemPosition(s > lu ? -d : -1));
+  PlaceOperand(engine, body, ItemPosition(clearX), d >= 0 ? 0 : ItemPosition(s > lu ? -d : -1));
   SetOperatorItem(engine, code, symbolX, symbolY, s, w);
   PlaceReduced(engine, operands[1], limitX, symbolY + s + lu - (s > lu ? 0 : 4));
 
@@ -145,7 +151,8 @@ void TypesetBigOperatorOneLimit(Engine& engine) {
 void TypesetBigOperatorTwoLimits(Engine& engine) {
   const std::string code = SymbolCode(engine);
   const auto operands = ThreeOperandSearch(engine);
-  const FormulaNode& a = operands[0].Box;
+  const Operand body = BodyOf(engine, operands[0]);
+  const FormulaNode& a = body.Box;
   const FormulaNode& b = operands[1].Box;  // lower limit
   const FormulaNode& c = operands[2].Box;  // upper limit
   const long long lu = engine.Document.LineUnit;
@@ -177,7 +184,7 @@ void TypesetBigOperatorTwoLimits(Engine& engine) {
   const long long upperX = upperWidth > c.Width ? Round((upperWidth - c.Width) / 2.0L) : 0;
   const long long bodyX = ClearOfLimits(
       engine, g, {DrawnRightEdge(engine, operands[1], lowerX), DrawnRightEdge(engine, operands[2], upperX)});
-  PlaceOperand(engine, operands[0], ItemPosition(bodyX), ItemPosition(bodyY));
+  PlaceOperand(engine, body, ItemPosition(bodyX), ItemPosition(bodyY));
 
   PlaceReduced(engine, operands[1], lowerX, symbolY + LowerLimitDrop(engine, s, d > 0));
   PlaceReduced(engine, operands[2], upperX, symbolY + UpperLimitDrop(engine, code, s, c.Height));

@@ -194,6 +194,46 @@ TEST_F(BigOperatorsInAWideDrawing, BodyMainLineIsTheConstructsMainLine) {
   EXPECT_EQ(Node(engine, 1).LineTop, Item(engine, 5).Y - 1) << "the bar of 1/k^2";
 }
 
+// A body that is a sum or difference stands in parentheses, whatever the form and the sign: without
+// them the sign would read as taking its first term only. Other bodies stand bare.
+TEST_F(BigOperatorsInAWideDrawing, SumsAndDifferencesAsBodiesKeepTheirParentheses) {
+  const struct {
+    const char* input;
+    int bodyTokens;  // the body's tokens come first
+    bool parenthesised;
+  } cases[] = {
+      {"k,1,-,k,1,=,n,Sum(1;3),", 3, true},
+      {"a,b,+,k,1,=,n,Sum(1;3),c,*,", 3, true},
+      {"1,1,k,/,+,k,1,=,n,Pro(1;3),", 5, true},
+      {"x,1,+,Int(),", 3, true},
+      {"a,b,-,i,Or(1;2),", 3, true},
+      {"a,b,+-,i,n,AND(1;3),", 3, true},
+      {"a,b,+,Sum(),Sum(),", 3, true},
+      {"k,-.,1,+,k,1,=,n,Sum(1;3),", 4, true},
+      {"k,-.,k,1,=,n,Sum(1;3),", 2, false},
+      {"a,b,*,k,Sum(1;2),", 3, false},
+      {"x,dx,*,Int(),", 3, false},
+      {"1,k,/,i,n,Pro(1;3),", 3, false},
+  };
+  for (const auto& c : cases) {
+    TypesetFormula(engine, c.input);
+    int open = 0, close = 0, opened = 0;
+    for (int k = 1; k <= engine.Typesetting.ItemCount; ++k) {
+      const LayoutItem& item = Item(engine, k);
+      if (item.Owner != engine.Typesetting.OperandA) continue;
+      if (item.Text == "(") open = k, ++opened;
+      if (item.Text == ")") close = k;
+    }
+    EXPECT_EQ(opened, c.parenthesised ? 1 : 0) << c.input;
+    if (!c.parenthesised || open == 0 || close == 0) continue;
+    for (int k = 1; k <= c.bodyTokens; ++k) {
+      if (Item(engine, k).Owner != engine.Typesetting.OperandA) continue;
+      EXPECT_GE(Item(engine, k).X, Item(engine, open).X + engine.Document.CharUnit) << c.input << " item " << k;
+      EXPECT_LE(Item(engine, k).X + Item(engine, k).Width, Item(engine, close).X) << c.input << " item " << k;
+    }
+  }
+}
+
 TEST_F(BigOperators, SymbolSizeFromTheBody) {
   struct SizeCase {
     const char* tag;
