@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -139,6 +140,47 @@ TEST_F(Powers, NarrowBasesAreKeptOnOneLine) {
 TEST_F(Powers, MissingOperandsStillGiveOneBox) {
   for (const char* input : {"x,^,", "/,^,", "sqrt(),x,^,"}) {
     ExpectOneBox(engine, input);
+  }
+}
+
+// A big operator as an exponent stands in parentheses, as it does as a base: set bare, the lower limit
+// at its left would stand where an exponent of the base stands and read as one. The opening
+// parenthesis stands between the base and every item of the exponent, the closing one after them; other
+// exponents stand bare.
+TEST_F(Powers, BigOperatorExponentsStandInParentheses) {
+  const struct {
+    const char* input;
+    int baseTokens;  // the base's tokens come first
+    bool parenthesised;
+  } cases[] = {
+      {"x,k,k,1,=,n,Sum(1;3),^,", 1, true},
+      {"2,f,dx,*,0,1,Int(1;3),^,", 1, true},
+      {"e,x,dx,*,0,Int(1;2),^,", 1, true},
+      {"a,b,+,k,i,n,Pro(1;3),^,", 3, true},
+      {"x,a,i,n,OR(1;3),^,", 1, true},
+      {"x,k,Sum(),^,", 1, true},
+      {"x,2,^,", 1, false},
+      {"x,a,b,/,^,", 1, false},
+  };
+  for (const auto& c : cases) {
+    TypesetFormula(engine, c.input);
+    int open = 0, close = 0, baseRight = 0;
+    for (int k = 1; k <= engine.Typesetting.ItemCount; ++k) {
+      const LayoutItem& item = Item(engine, k);
+      if (item.Owner != engine.Typesetting.OperandA) continue;
+      if (item.StyleTag == "^" && item.Text == "(") open = k;
+      if (item.StyleTag == "^" && item.Text == ")") close = k;
+      if (item.StyleTag != "^") baseRight = std::max(baseRight, item.X + item.Width);
+    }
+    EXPECT_EQ(open != 0 && close != 0, c.parenthesised) << c.input;
+    if (open == 0 || close == 0) continue;
+    EXPECT_GE(Item(engine, open).X, baseRight) << c.input;
+    for (int k = c.baseTokens + 1; k < engine.Typesetting.TokenCount; ++k) {
+      const LayoutItem& item = Item(engine, k);
+      if (item.Owner != engine.Typesetting.OperandA) continue;
+      EXPECT_GE(item.X, Item(engine, open).X + engine.Document.CharUnit) << c.input << " item " << k;
+      EXPECT_LT(item.X, Item(engine, close).X) << c.input << " item " << k;
+    }
   }
 }
 
