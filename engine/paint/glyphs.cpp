@@ -6,6 +6,7 @@
 
 #include "base/abandon_reasons.h"
 #include "base/numbers.h"
+#include "engine/state/big_operator_signs.h"
 #include "engine/state/notation.h"
 #include "engine/state/paint_state.h"
 #include "platform/graphics/fonts.h"
@@ -80,14 +81,8 @@ void DrawPlaceholderSign(Engine& engine, int32_t x, int32_t y) {
   canvas.pen = saved;
 }
 
-// The big logical and set operators start below their item's top: a sign at most SmallSignHeight
-// pixels high by SmallSignDrop, a taller one by LargeSignDrop.
-constexpr int32_t kSmallSignHeight = 15;
-constexpr int32_t kSmallSignDrop = 3;
-constexpr int32_t kLargeSignDrop = 12;
-
 // The top line of the big logical and set operators.
-int32_t BigOperatorTop(int32_t y, int32_t h) { return h <= kSmallSignHeight ? y + kSmallSignDrop : y + kLargeSignDrop; }
+int32_t BigOperatorTop(int32_t y, int32_t h) { return y + LineSignDrop(h); }
 
 // Half the stroke width of the square brackets, floors and ceilings.
 int32_t BracketArm(int32_t w) { return (w - 1) / 2; }
