@@ -82,8 +82,9 @@ using LineSignDrawing = void (*)(Engine&, int32_t, int32_t, int32_t, int32_t);
 // shorter, centred in those rows.
 void LineSign(Engine& engine, const ItemFrame& f, const std::string& code, LineSignDrawing draw) {
   const Rows full = SignInkBelowItem(engine, code, f.setHeight, engine.Document.LineUnit).Ink;
-  const int32_t inkTop = f.y + full.top + (full.Height() - (f.h + 1)) / 2;
-  draw(engine, f.x, inkTop - LineSignDrop(f.h), f.h, f.w);
+  const Rows drawn = LineSignInk(code, f.h);
+  const int32_t line = f.y + full.top + (full.Height() - drawn.Height()) / 2 - drawn.top;
+  draw(engine, f.x, line - LineSignDrop(f.h), f.h, f.w);
 }
 
 // The minus sign, and the other bars drawn by the "-" code, at the height of the plus sign's bar in the

@@ -62,12 +62,19 @@ int32_t LineSignLift(const std::string& code) { return code == "Or" || code == "
 
 int32_t LineSignDrop(int32_t height) { return height <= kSmallLineSignHeight ? kSmallLineSignDrop : kLargeLineSignDrop; }
 
+Rows LineSignInk(const std::string& code, int32_t height) {
+  if (code == "Or") return {1, height + 1};
+  if (code == "And") return {1, height};
+  if (code == "OR") return {0, height};
+  return {0, height + 1};
+}
+
 SignInk SignInkBelowItem(Engine& engine, const std::string& code, int size, int lineUnit) {
   SignInk sign;
   if (IsLineSign(code)) {
-    // The drawing runs from its top line down Size pixels, both ends inked.
-    const int32_t top = LineSignDrop(size) - LineSignLift(code);
-    sign.Ink = {top, top + size + 1};
+    const int32_t line = LineSignDrop(size) - LineSignLift(code);
+    const Rows ink = LineSignInk(code, size);
+    sign.Ink = {line + ink.top, line + ink.bottom};
     return sign;
   }
   const std::string glyph(1, static_cast<char>(SignFaceCode(code)));

@@ -27,9 +27,11 @@ long long BodyLineDrop(int size, int lineUnit);
 unsigned char SignFaceCode(const std::string& code);
 
 // A sign drawn with lines starts LineSignLift pixels above its item's top the drawing is given, and
-// its top line LineSignDrop(Height) below that.
+// its top line LineSignDrop(Height) below that; it inks LineSignInk below its top line, as its drawing
+// runs ("Or" and "OR" down to the row of its height, "And" and "AND" from the row below their top line).
 int32_t LineSignLift(const std::string& code);
 int32_t LineSignDrop(int32_t height);
+Rows LineSignInk(const std::string& code, int32_t height);
 
 // The rows a sign of Code and Size inks below its item's top, and for a face sign the font that inks
 // them: the face at Size points, taller where that would not reach from a blank row above the tall

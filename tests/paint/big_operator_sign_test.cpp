@@ -204,13 +204,23 @@ std::vector<std::string> EveryLetter() {
   return letters;
 }
 
-// A limit never touches its sign, whatever letter it is: with every letter of both fonts as the upper
-// and the lower limit, of every sign, with one limit or two, and in an exponent, no row holding ink of
-// a limit lies within a row of the sign's ink. Nor does a limit float off: at full size at most three
-// blank rows part them.
+// Limits of signs, numbers and a fraction, as formulas write them most: infinity, a relation, an
+// arrow, a negative number, a half.
+std::vector<std::string> EveryLimit() {
+  std::vector<std::string> limits = EveryLetter();
+  for (const char* limit : {"oo,", "k,1,=,", "k,N,<:,", "x,0,->,", "a,b,<=,", "k,1,<>,", "a,b,~=,", "1,-.,", "n,2,/,"}) {
+    limits.push_back(limit);
+  }
+  return limits;
+}
+
+// A limit never touches its sign, whatever letter it is: with every letter of both fonts, and the signs,
+// numbers and fractions that limits hold most, as the upper and the lower limit, of every sign, with one
+// limit or two, and in an exponent, no row holding ink of a limit lies within a row of the sign's ink.
+// Nor does a limit float off: at full size at most three blank rows part them.
 TEST_F(BigOperatorSignTest, LimitsNeverTouchTheirSignWhateverTheLetter) {
   const char* const signs[] = {"Int", "Sum", "Pro", "Or", "And", "OR", "AND"};
-  for (const std::string& letter : EveryLetter()) {
+  for (const std::string& letter : EveryLimit()) {
     for (const std::string sign : signs) {
       const std::string limitsOf = letter + letter;
       const int letterTokens = static_cast<int>(std::count(letter.begin(), letter.end(), ','));
