@@ -302,19 +302,10 @@ TEST_F(BigOperatorsInAWideDrawing, SumsAndDifferencesAsBodiesKeepTheirParenthese
   };
   for (const auto& c : cases) {
     TypesetFormula(engine, c.input);
-    int open = 0, close = 0, opened = 0;
-    for (int k = 1; k <= engine.Typesetting.ItemCount; ++k) {
-      const LayoutItem& item = Item(engine, k);
-      if (item.Owner != engine.Typesetting.OperandA) continue;
-      if (item.Text == "(") open = k, ++opened;
-      if (item.Text == ")") close = k;
-    }
-    EXPECT_EQ(opened, c.parenthesised ? 1 : 0) << c.input;
-    if (!c.parenthesised || open == 0 || close == 0) continue;
-    for (int k = 1; k <= c.bodyTokens; ++k) {
-      if (Item(engine, k).Owner != engine.Typesetting.OperandA) continue;
-      EXPECT_GE(Item(engine, k).X, Item(engine, open).X + engine.Document.CharUnit) << c.input << " item " << k;
-      EXPECT_LE(Item(engine, k).X + Item(engine, k).Width, Item(engine, close).X) << c.input << " item " << k;
+    const DrawnParentheses parentheses = FindParentheses(engine, [](const LayoutItem&) { return true; });
+    EXPECT_EQ(parentheses.opened, c.parenthesised ? 1 : 0) << c.input;
+    if (c.parenthesised && parentheses.open != 0 && parentheses.close != 0) {
+      ExpectEnclosed(engine, parentheses, 1, c.bodyTokens, c.input);
     }
   }
 }

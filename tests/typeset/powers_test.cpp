@@ -164,23 +164,18 @@ TEST_F(Powers, BigOperatorExponentsStandInParentheses) {
   };
   for (const auto& c : cases) {
     TypesetFormula(engine, c.input);
-    int open = 0, close = 0, baseRight = 0;
+    const DrawnParentheses parentheses =
+        FindParentheses(engine, [](const LayoutItem& item) { return item.StyleTag == "^"; });
+    EXPECT_EQ(parentheses.opened == 1 && parentheses.close != 0, c.parenthesised) << c.input;
+    if (!c.parenthesised || parentheses.open == 0 || parentheses.close == 0) continue;
+    int baseRight = 0;
     for (int k = 1; k <= engine.Typesetting.ItemCount; ++k) {
       const LayoutItem& item = Item(engine, k);
-      if (item.Owner != engine.Typesetting.OperandA) continue;
-      if (item.StyleTag == "^" && item.Text == "(") open = k;
-      if (item.StyleTag == "^" && item.Text == ")") close = k;
-      if (item.StyleTag != "^") baseRight = std::max(baseRight, item.X + item.Width);
+      if (item.Owner == engine.Typesetting.OperandA && item.StyleTag != "^")
+        baseRight = std::max(baseRight, item.X + item.Width);
     }
-    EXPECT_EQ(open != 0 && close != 0, c.parenthesised) << c.input;
-    if (open == 0 || close == 0) continue;
-    EXPECT_GE(Item(engine, open).X, baseRight) << c.input;
-    for (int k = c.baseTokens + 1; k < engine.Typesetting.TokenCount; ++k) {
-      const LayoutItem& item = Item(engine, k);
-      if (item.Owner != engine.Typesetting.OperandA) continue;
-      EXPECT_GE(item.X, Item(engine, open).X + engine.Document.CharUnit) << c.input << " item " << k;
-      EXPECT_LT(item.X, Item(engine, close).X) << c.input << " item " << k;
-    }
+    EXPECT_GE(Item(engine, parentheses.open).X, baseRight) << c.input;
+    ExpectEnclosed(engine, parentheses, c.baseTokens + 1, engine.Typesetting.TokenCount - 1, c.input);
   }
 }
 
