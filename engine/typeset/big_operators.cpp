@@ -146,8 +146,8 @@ class LimitStack {
       : engine_(engine),
         signY_(-SignItemAboveLine(engine, code, size, engine.Document.LineUnit)),
         ink_(SignInkBelowItem(engine, code, size, engine.Document.LineUnit).Ink),
+        bodyY_(-static_cast<long long>(body.LineTop)),
         extent_{signY_ + ink_.top, signY_ + ink_.bottom} {
-    bodyY_ = -static_cast<long long>(body.LineTop);
     extent_.Take(bodyY_, bodyY_ + body.Height);
   }
   // Where the upper and the lower limit's box tops stand.
@@ -176,8 +176,8 @@ class LimitStack {
   Engine& engine_;
   const long long signY_;
   const Rows ink_;
+  const long long bodyY_;  // the body's box top
   Extent extent_;
-  long long bodyY_;
 };
 
 }  // namespace
