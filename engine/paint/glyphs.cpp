@@ -6,6 +6,7 @@
 
 #include "base/abandon_reasons.h"
 #include "base/numbers.h"
+#include "engine/state/big_operator_signs.h"
 #include "engine/state/notation.h"
 #include "engine/state/paint_state.h"
 #include "platform/graphics/fonts.h"
@@ -80,14 +81,8 @@ void DrawPlaceholderSign(Engine& engine, int32_t x, int32_t y) {
   canvas.pen = saved;
 }
 
-// The big logical and set operators start below their item's top: a sign at most SmallSignHeight
-// pixels high by SmallSignDrop, a taller one by LargeSignDrop.
-constexpr int32_t kSmallSignHeight = 15;
-constexpr int32_t kSmallSignDrop = 3;
-constexpr int32_t kLargeSignDrop = 12;
-
 // The top line of the big logical and set operators.
-int32_t BigOperatorTop(int32_t y, int32_t h) { return h <= kSmallSignHeight ? y + kSmallSignDrop : y + kLargeSignDrop; }
+int32_t BigOperatorTop(int32_t y, int32_t h) { return y + LineSignDrop(h); }
 
 // Half the stroke width of the square brackets, floors and ceilings.
 int32_t BracketArm(int32_t w) { return (w - 1) / 2; }
@@ -143,86 +138,6 @@ const Offset kGothicP[] = {{1, 8},  {2, 7}, {1, 6},  {1, 5},  {3, 5}, {4, 6},  {
                            {0, 0},  {2, 11}, {3, 10}, {4, 11}, {4, 14}};
 
 }  // namespace
-
-namespace {
-
-// Rounding makes the proportional first guess of a fitting size a pixel or two off at most.
-constexpr int kMaxFitSteps = 8;
-
-// The largest em size below Natural (which does not fit) at which Fits holds, stepped to from the
-// proportional Guess as whole pixels of hinted ink come out; 1 when none nearer does.
-template <typename Fits>
-int32_t LargestFitting(int32_t guess, int32_t natural, Fits fits) {
-  int32_t size = std::max<int32_t>(1, std::min(guess, natural - 1));
-  for (int step = 0; step < kMaxFitSteps && size + 1 < natural && fits(size + 1); ++step) ++size;
-  for (int step = 0; step < kMaxFitSteps && size > 1 && !fits(size); ++step) --size;
-  return size;
-}
-
-// The ink of a text in a font that a size search changes, measured once for each size: the search
-// ends at a size it has mostly measured last.
-class InkMeter {
- public:
-  InkMeter(gfx::FontCache& fonts, const gfx::Font& font, const std::string& text)
-      : fonts_(fonts), font_(font), text_(text) {}
-
-  gfx::Rect Ink() {
-    if (!measured_ || height_ != font_.height || width_ != font_.width) {
-      ink_ = fonts_.TextInk(font_, text_);
-      measured_ = true;
-      height_ = font_.height;
-      width_ = font_.width;
-    }
-    return ink_;
-  }
-  int32_t Tall() {
-    const gfx::Rect ink = Ink();
-    return ink.bottom - ink.top;
-  }
-
- private:
-  gfx::FontCache& fonts_;
-  const gfx::Font& font_;
-  const std::string& text_;
-  bool measured_ = false;
-  int height_ = 0, width_ = 0;  // of the font last measured
-  gfx::Rect ink_;
-};
-
-}  // namespace
-
-void CondenseToRoom(gfx::FontCache& fonts, gfx::Font& font, const std::string& text, int32_t room) {
-  if (room <= 0) return;
-  InkMeter meter(fonts, font, text);
-  const int32_t right = meter.Ink().right;
-  if (right <= room) return;
-  const int32_t em = fonts.MetricsOf(font).ppem;
-  const auto fits = [&](int32_t width) {
-    font.width = width;
-    return meter.Ink().right <= room;
-  };
-  font.width = LargestFitting(static_cast<int32_t>(int64_t{em} * room / right), em, fits);
-}
-
-int32_t FitToHeight(gfx::FontCache& fonts, gfx::Font& font, const std::string& text, int32_t height) {
-  InkMeter meter(fonts, font, text);
-  const int32_t tall = meter.Tall();
-  if (height <= 0 || tall <= height) return meter.Ink().top;
-  const int32_t em = fonts.MetricsOf(font).ppem;
-  const auto fits = [&](int32_t size) {
-    font.height = -size;
-    return meter.Tall() <= height;
-  };
-  font.height = -LargestFitting(static_cast<int32_t>(int64_t{em} * height / tall), em, fits);
-  return meter.Ink().top;
-}
-
-int32_t GrowToHeight(gfx::FontCache& fonts, gfx::Font& font, const std::string& text, int32_t height) {
-  InkMeter meter(fonts, font, text);
-  const int32_t em = fonts.MetricsOf(font).ppem;
-  for (int32_t size = em + 1; size <= 2 * em && meter.Tall() < height; ++size) font.height = -size;
-  return meter.Ink().top;
-}
 
 void WriteSymbolChar(Engine& engine, int32_t x, int32_t y, unsigned char code, int32_t room) {
   gfx::Canvas& canvas = engine.Painting.Canvas();

@@ -11,21 +11,10 @@
 #include <string>
 
 #include "engine/state/engine_state.h"
+#include "engine/state/font_fitting.h"
 #include "platform/graphics/canvas.h"
 
 namespace orbalin {
-
-// Condenses Font, when it must, so that Text's ink ends within Room pixels of the point it is written
-// at: the em takes the widest width at which it does. Nothing changes when it fits already or Room is
-// not positive. The caller puts the font's width back to 0.
-void CondenseToRoom(gfx::FontCache& fonts, gfx::Font& font, const std::string& text, int32_t room);
-// Scales Font down, when Text's ink is taller than Height, until it is no taller, and returns how far
-// below the point Text is written at its ink then begins.
-int32_t FitToHeight(gfx::FontCache& fonts, gfx::Font& font, const std::string& text, int32_t height);
-// Scales Font up, when Text's ink is shorter than Height, to the smallest em at which it is at least
-// that tall (at most twice its em), and returns how far below the point Text is written its ink then
-// begins.
-int32_t GrowToHeight(gfx::FontCache& fonts, gfx::Font& font, const std::string& text, int32_t height);
 
 // Writes the one-byte "Symbol" character Code at (x, y) and returns to "Courier New"; with a Room
 // above 0 it is condensed where its ink would reach further right than that (see CondenseToRoom).

@@ -9,7 +9,7 @@
 #include "base/numbers.h"
 #include "base/text.h"
 #include "engine/paint/glyphs.h"
-#include "engine/state/big_operator_limits.h"
+#include "engine/state/big_operator_signs.h"
 #include "engine/state/document_state.h"
 #include "engine/state/notation.h"
 #include "engine/state/paint_state.h"
@@ -22,8 +22,8 @@ namespace {
 // Item origins stay well inside 32 bits, so that the glyphs' offsets and sizes cannot overflow.
 constexpr int64_t kMaxOrigin = int64_t{1} << 29;
 
-// Where and how large one item is drawn: H, W as stored (already scaled for a reduced item), and the
-// units in force for it.
+// Where and how large one item is drawn: H, W as stored (already scaled for a reduced item), the
+// units in force for it, and the height the typesetter set.
 struct ItemFrame {
   int32_t x;
   int32_t y;
@@ -31,6 +31,8 @@ struct ItemFrame {
   int32_t w;
   int32_t lineUnit;
   int32_t charUnit;
+  int32_t setHeight;
+  bool reduced;
 };
 
 ItemFrame FrameOf(const LayoutItem& item, int32_t x, int32_t y, ItemUnits units) {
@@ -38,7 +40,8 @@ ItemFrame FrameOf(const LayoutItem& item, int32_t x, int32_t y, ItemUnits units)
   const int64_t top = int64_t{y} + item.Y;
   Require(left > -kMaxOrigin && left < kMaxOrigin && top > -kMaxOrigin && top < kMaxOrigin,
           reason::kFormulaDrawnOutOfRange);
-  return {static_cast<int32_t>(left), static_cast<int32_t>(top), item.Height, item.Width, units.Line, units.Char};
+  return {static_cast<int32_t>(left), static_cast<int32_t>(top), item.Height, item.Width, units.Line, units.Char,
+          units.SetHeight, item.Reduced != 0};
 }
 
 gfx::Canvas& Canvas(Engine& engine) { return engine.Painting.Canvas(); }
@@ -52,81 +55,36 @@ void Symbol(Engine& engine, const ItemFrame& f, unsigned char code, int dx = 0, 
   WriteSymbolChar(engine, f.x + dx, f.y + dy, code, f.w - std::max(dx, 0));
 }
 
-// The font of a reduced item (a limit), in the painter's units.
-gfx::Font ReducedTextFont(int32_t lineUnit) {
-  gfx::Font font;
-  font.name = "Courier New";
-  font.height = kReducedTenths * (kFontHeightTenthsPerLine * lineUnit / 10) / 10;
-  return font;
-}
-
-// Rows from the top of a sign's item, bottom excluded.
-struct Rows {
-  int32_t top;
-  int32_t bottom;
-};
-
-// The rows between the ink of one-line limits over and under a sign of the item's size, where the
-// typesetter sets them, less a blank row on either side: the upper limit's ink ends on its baseline, the
-// lower limit's begins at the top of a tall letter.
-Rows RowsBetweenLimits(Engine& engine, const ItemFrame& f, const std::string& code) {
-  constexpr char kTallLetters[] = "k1";
-  const gfx::Font limit = ReducedTextFont(f.lineUnit);
-  const int64_t upperInkEnd = UpperLimitDrop(engine, code, f.h, f.lineUnit) + engine.Fonts.MetricsOf(limit).ascent;
-  const int64_t lowerInkStart = LowerLimitDrop(engine, f.h, false) + engine.Fonts.TextInk(limit, kTallLetters).top;
-  return {static_cast<int32_t>(upperInkEnd + 1), static_cast<int32_t>(lowerInkStart - 1)};
-}
-
-// The sign's font: one character of the sign face at the item's height in points.
-void UseSignFont(Engine& engine, const ItemFrame& f) {
-  Canvas(engine).font.name = gfx::kSignFontName;
-  Canvas(engine).font.SetSize(f.h);
-}
-
-// Writes the sign with its ink centred in Rows, condensed where it is wider than the item and the first
-// of the two or more blank columns the typesetter leaves before the body, and returns to the text font
-// at the item's line unit in points.
-void WriteSignCentred(Engine& engine, const ItemFrame& f, const std::string& sign, Rows rows) {
+// The integral, summation and product signs, in the rows the typesetter set the body and any limits
+// by (see SignInkBelowItem): a reduced sign at nine tenths of their height, centred in them; condensed
+// where wider than the item and the first of the two or more blank columns the typesetter leaves before
+// the body. The text font returns, at the item's line unit in points.
+void FaceSign(Engine& engine, const ItemFrame& f, const std::string& code) {
+  const std::string glyph(1, static_cast<char>(SignFaceCode(code)));
+  const SignInk sign = SignInkBelowItem(engine, code, f.setHeight, engine.Document.LineUnit);
   gfx::Canvas& canvas = Canvas(engine);
-  CondenseToRoom(engine.Fonts, canvas.font, sign, f.w + 1);
-  const gfx::Rect ink = engine.Fonts.TextInk(canvas.font, sign);
-  const int32_t inkTop = rows.top + (rows.bottom - rows.top - (ink.bottom - ink.top)) / 2;
-  canvas.TextOut(f.x, f.y + inkTop - ink.top, sign);
+  canvas.font.name = sign.Font.name;
+  canvas.font.height = sign.Font.height;
+  if (f.reduced) FitToHeight(engine.Fonts, canvas.font, glyph, kReducedTenths * sign.Ink.Height() / 10);
+  CondenseToRoom(engine.Fonts, canvas.font, glyph, f.w + 1);
+  FitToHeight(engine.Fonts, canvas.font, glyph, sign.Ink.Height());
+  const gfx::Rect ink = engine.Fonts.TextInk(canvas.font, glyph);
+  const int32_t inkTop = sign.Ink.top + (sign.Ink.Height() - (ink.bottom - ink.top)) / 2;
+  canvas.TextOut(f.x, f.y + inkTop - ink.top, glyph);
   canvas.font.width = 0;
   canvas.font.SetSize(f.lineUnit);
   canvas.font.name = "Courier New";
 }
 
-// The integral, summation and product signs between limits: scaled down where taller than the rows the
-// limits leave, centred in them.
-void BigOperatorSign(Engine& engine, const ItemFrame& f, unsigned char code, const std::string& itemCode) {
-  const std::string sign(1, static_cast<char>(code));
-  const Rows rows = RowsBetweenLimits(engine, f, itemCode);
-  UseSignFont(engine, f);
-  FitToHeight(engine.Fonts, Canvas(engine).font, sign, rows.bottom - rows.top);
-  WriteSignCentred(engine, f, sign, rows);
-}
+using LineSignDrawing = void (*)(Engine&, int32_t, int32_t, int32_t, int32_t);
 
-// The rows of the body's line of text beside a sign without limits, in the item's text font: from a
-// blank row above its tall letters to the foot of its descenders.
-Rows BodyLineBesideSign(Engine& engine, const ItemFrame& f) {
-  constexpr char kTallLetters[] = "dfk";
-  constexpr char kDescender[] = "y";
-  const gfx::Font& text = Canvas(engine).font;
-  const int32_t lineTop = static_cast<int32_t>(BodyLineDrop(f.h, f.lineUnit));
-  return {lineTop + engine.Fonts.TextInk(text, kTallLetters).top - 1,
-          lineTop + engine.Fonts.TextInk(text, kDescender).bottom};
-}
-
-// The integral, summation and product signs without limits: nothing over or under them, so they stand
-// at the item's height in points, or taller where that would not reach from above the body's tall
-// letters to the foot of its descenders, centred on the body's line.
-void FreeBigOperatorSign(Engine& engine, const ItemFrame& f, unsigned char code) {
-  const std::string sign(1, static_cast<char>(code));
-  const Rows line = BodyLineBesideSign(engine, f);
-  UseSignFont(engine, f);
-  GrowToHeight(engine.Fonts, Canvas(engine).font, sign, line.bottom - line.top);
-  WriteSignCentred(engine, f, sign, line);
+// The logic and set signs drawn with lines, where their drawing puts them at full size; a reduced sign,
+// shorter, centred in those rows.
+void LineSign(Engine& engine, const ItemFrame& f, const std::string& code, LineSignDrawing draw) {
+  const Rows full = SignInkBelowItem(engine, code, f.setHeight, engine.Document.LineUnit).Ink;
+  const Rows drawn = LineSignInk(code, f.h);
+  const int32_t line = f.y + full.top + (full.Height() - drawn.Height()) / 2 - drawn.top;
+  draw(engine, f.x, line - LineSignDrop(f.h), f.h, f.w);
 }
 
 // The minus sign, and the other bars drawn by the "-" code, at the height of the plus sign's bar in the
@@ -163,7 +121,6 @@ enum class Condition {
   Reduced,
   NotReduced,
   LongerThanOne,      // Text has more than one character
-  FreeSign,           // StyleTag: a big operator's sign without limits
 };
 
 enum class Action {
@@ -234,9 +191,10 @@ std::vector<ItemCode> BuildItemCodes() {
       Call({"-"}, MinusSign),
       Call({"--"}, [](Engine& engine, const ItemFrame& f) { DrawHorizontalRule(engine, f.x, f.y, f.w); }),
       Call({"|."}, [](Engine& engine, const ItemFrame& f) { DrawVerticalRule(engine, f.x, f.y, f.h); }),
-      // The fraction bar begins a column into its box, so that a sign before the fraction stands two
-      // blank columns clear of it, as one after it does.
-      Call({"/"}, [](Engine& engine, const ItemFrame& f) { DrawMinusBar(engine, f.x + 1, f.y, f.h, f.w + 1); }),
+      Call({"/"},
+           [](Engine& engine, const ItemFrame& f) {
+             DrawMinusBar(engine, f.x + kFractionBarIndent, f.y, f.h, f.w + kFractionBarIndent);
+           }),
       Call({"*."}, [](Engine& engine, const ItemFrame& f) { Courier(engine, f, ".", 1, -(f.lineUnit / 3)); }),
       Cour({"/."}, "/"),
       Call({"("}, [](Engine& engine, const ItemFrame& f) { DrawBigLeftParen(engine, f.x, f.y, f.h, f.w); }, Condition::Tall),
@@ -295,16 +253,13 @@ std::vector<ItemCode> BuildItemCodes() {
       Sym({"<>"}, 0xB9),
 
       // Big operators.
-      Call({"Int"}, [](Engine& engine, const ItemFrame& f) { FreeBigOperatorSign(engine, f, 0xF2); }, Condition::FreeSign),
-      Call({"Sum"}, [](Engine& engine, const ItemFrame& f) { FreeBigOperatorSign(engine, f, 0xE5); }, Condition::FreeSign),
-      Call({"Pro"}, [](Engine& engine, const ItemFrame& f) { FreeBigOperatorSign(engine, f, 0xD5); }, Condition::FreeSign),
-      Call({"Int"}, [](Engine& engine, const ItemFrame& f) { BigOperatorSign(engine, f, 0xF2, "Int"); }),
-      Call({"Sum"}, [](Engine& engine, const ItemFrame& f) { BigOperatorSign(engine, f, 0xE5, "Sum"); }),
-      Call({"Pro"}, [](Engine& engine, const ItemFrame& f) { BigOperatorSign(engine, f, 0xD5, "Pro"); }),
-      Call({"Or"}, [](Engine& engine, const ItemFrame& f) { DrawBigOr(engine, f.x, f.y - 2, f.h, f.w); }),
-      Call({"And"}, [](Engine& engine, const ItemFrame& f) { DrawBigAnd(engine, f.x, f.y - 2, f.h, f.w); }),
-      Call({"OR"}, [](Engine& engine, const ItemFrame& f) { DrawBigUnion(engine, f.x, f.y - 1, f.h, f.w); }),
-      Call({"AND"}, [](Engine& engine, const ItemFrame& f) { DrawBigIntersection(engine, f.x, f.y - 1, f.h, f.w); }),
+      Call({"Int"}, [](Engine& engine, const ItemFrame& f) { FaceSign(engine, f, "Int"); }),
+      Call({"Sum"}, [](Engine& engine, const ItemFrame& f) { FaceSign(engine, f, "Sum"); }),
+      Call({"Pro"}, [](Engine& engine, const ItemFrame& f) { FaceSign(engine, f, "Pro"); }),
+      Call({"Or"}, [](Engine& engine, const ItemFrame& f) { LineSign(engine, f, "Or", DrawBigOr); }),
+      Call({"And"}, [](Engine& engine, const ItemFrame& f) { LineSign(engine, f, "And", DrawBigAnd); }),
+      Call({"OR"}, [](Engine& engine, const ItemFrame& f) { LineSign(engine, f, "OR", DrawBigUnion); }),
+      Call({"AND"}, [](Engine& engine, const ItemFrame& f) { LineSign(engine, f, "AND", DrawBigIntersection); }),
 
       // Arrows, number-set letters and accents.
       {Match::Prefix, {"->"}, Condition::None, Action::WriteSymbol, "", 0xAE, {{0, 0}}, nullptr},
@@ -432,7 +387,6 @@ bool ConditionHolds(Condition condition, const LayoutItem& item, const ItemFrame
     case Condition::NotTall: return !tall;
     case Condition::Reduced: return item.Reduced != 0;
     case Condition::NotReduced: return item.Reduced == 0;
-    case Condition::FreeSign: return item.StyleTag == kSignWithoutLimitsStyle;
     case Condition::LongerThanOne: return item.Text.size() > 1;
   }
   return false;

@@ -16,10 +16,11 @@ constexpr gfx::Color kReducedPenBlue = 0xFF0000;    // the pen of reduced items
 constexpr gfx::Color kDifferentialRed = 0x0000FF;   // the "d" of an unfinished differential
 
 // The line and character units an item is drawn in: the render's, or nine tenths of them for an item
-// drawn reduced.
+// drawn reduced; and the item's height as the typesetter set it, before a reduced item's is scaled.
 struct ItemUnits {
   uint16_t Line;
   uint16_t Char;
+  uint16_t SetHeight;
 };
 
 // Draws Item by the code table at (X + item X, Y + item Y) in Units, with the canvas font and colours

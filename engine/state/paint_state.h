@@ -20,6 +20,10 @@ constexpr int kDrawingStartHeight = 3 * kWorkStripHeight;
 constexpr int kFontHeightTenthsPerLine = 18;
 constexpr int kReducedTenths = 9;
 
+// A fraction bar inks from this column of its item's box to the column of its width, so that a sign
+// before the fraction stands two blank columns clear of it, as one after it does.
+constexpr int kFractionBarIndent = 1;
+
 struct PaintState {
   // The background and formula colours of the render (red in the low byte). W: driver. R: painter,
   // item codes, block renderer, layout, figure blocks, figure painters.

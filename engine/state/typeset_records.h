@@ -45,8 +45,7 @@ struct LayoutItem {
   // that no node owns (0) is not drawn.
   uint16_t Owner = 0;
   FixedString<3> FontTag;   // "\g" Greek, "\gt" Gothic; empty for the text font
-  FixedString<9> StyleTag;  // "^" an exponent, "nfr" a placeholder drawn green, "f()" a name,
-                            // "free" a big operator's sign without limits, ...
+  FixedString<9> StyleTag;  // "^" an exponent, "nfr" a placeholder drawn green, "f()" a name, ...
   FixedString<1> Breakable;  // "n": the layout may not break a long line at this item
 };
 

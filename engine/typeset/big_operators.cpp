@@ -2,13 +2,15 @@
 
 #include <algorithm>
 #include <initializer_list>
+#include <limits>
 #include <string>
 #include <vector>
 
 #include "base/numbers.h"
 #include "base/text.h"
-#include "engine/state/big_operator_limits.h"
+#include "engine/state/big_operator_signs.h"
 #include "engine/state/document_state.h"
+#include "engine/state/notation.h"
 #include "engine/state/paint_state.h"
 #include "engine/typeset/box_operations.h"
 #include "engine/typeset/typeset_core.h"
@@ -17,9 +19,12 @@ namespace orbalin {
 
 namespace {
 
-// The decimal factors of the layout rules, as the nearest doubles, used in extended precision. "PerSize"
-// factors scale the symbol's size, "Lines" factors the line unit.
-constexpr long double kLimitLiftPerSize = 0.2;
+// The sign beside a body of two to four lines is this many line units large, as the nearest double,
+// used in extended precision.
+constexpr long double kMediumSignLines = 1.6;
+
+// Blank rows between a limit's ink and its sign's.
+constexpr long long kLimitGap = 2;
 
 // The operator item drawn as the sign or word Text.
 void SetOperatorItem(Engine& engine, const std::string& text, long long x, long long y, long long height,
@@ -34,6 +39,11 @@ void PlaceReduced(Engine& engine, const Operand& operand, long long dx, long lon
 
 // "Int(1;3)" draws as "Int", "Or()" as "Or".
 std::string SymbolCode(Engine& engine) { return Copy(OperatorText(engine), 1, Pos("(", OperatorText(engine)) - 1); }
+
+// A body that is a sum or difference keeps its parentheses: the sign would take only its first term.
+Operand BodyOf(Engine& engine, const Operand& body) {
+  return TagIsOneOf(body.Box.OperatorTag, {"+", "-", "+-", "-+"}) ? Parenthesised(engine, body) : body;
+}
 
 // A body that is itself a big operator lends its symbol size, so nested symbols match. Measurements of
 // other kinds that a box carries (a derivative's subscript offset, a root's exponent widths) hold no
@@ -70,12 +80,105 @@ int SymbolWidth(const std::string& code, int size, bool withLimits) {
   return withLimits ? size + 1 : size + 3;
 }
 
+// The symbol font's letter an item is drawn as when the painter draws it as a Greek letter: a Cyrillic
+// key of a Greek letter not kept Cyrillic, or a Latin letter under the Greek font mark; otherwise 0.
+char GreekLetterOf(const LayoutItem& item) {
+  if (item.Text.size() != 1) return 0;
+  const char c = item.Text.str()[0];
+  const bool cyrillicDrawnGreek = item.StyleTag != "R";
+  const bool latinDrawnGreek = item.FontTag == "\\g";
+  for (const notation::GreekKey& g : notation::kGreekLetters) {
+    const bool small = g.FormulaSmall && ((g.Cyrillic != '\0' && c == g.Cyrillic && cyrillicDrawnGreek) ||
+                                          (c == g.Latin && latinDrawnGreek));
+    const bool capital = g.FormulaCapital &&
+                         ((c == notation::CapitalCyrillic(g.Cyrillic) && cyrillicDrawnGreek) ||
+                          (c == notation::CapitalLatin(g.Latin) && latinDrawnGreek));
+    if (small) return g.Latin;
+    if (capital) return notation::CapitalLatin(g.Latin);
+  }
+  return 0;
+}
+
+// The rows a limit inks below the top of its box, each item written small in the face the painter
+// draws it in: a Greek letter in the symbol font, anything else as its text in the text font; an item
+// that inks no character there (a placeholder, a drawn bar) by its box, as does a limit of no items.
+Rows LimitInk(Engine& engine, const Operand& limit) {
+  gfx::Font font;
+  font.height = kReducedTenths * (kFontHeightTenthsPerLine * engine.Document.LineUnit / 10) / 10;
+  if (limit.Items.empty()) return {0, limit.Box.Height};
+  long long top = std::numeric_limits<long long>::max();
+  long long bottom = std::numeric_limits<long long>::min();
+  for (uint16_t k : limit.Items) {
+    const LayoutItem& item = ReadItem(engine, k);
+    const char greek = GreekLetterOf(item);
+    font.name = greek != 0 ? "Symbol" : "Courier New";
+    const gfx::Rect ink = engine.Fonts.TextInk(font, greek != 0 ? std::string(1, greek) : item.Text.str());
+    const bool inked = ink.bottom > ink.top;
+    top = std::min<long long>(top, item.Y + (inked ? ink.top : 0));
+    bottom = std::max<long long>(bottom, item.Y + (inked ? ink.bottom : kReducedTenths * item.Height / 10));
+  }
+  return {ItemPosition(top), ItemPosition(bottom)};
+}
+
 // The result box, the limits consumed; its MetricTag lends the symbol size to an enclosing big operator.
 void FinishBigOperator(Engine& engine, long long width, long long height, long long lineTop, const std::string& code,
                        int size, std::initializer_list<uint16_t> limits = {}) {
   FinishConstruct(engine, {width, height, lineTop, code + "0", MetricField(0) + MetricField(size)}, OperatorItem::Drawn,
                   limits);
 }
+
+// Rows from the top of the body's main line that a construct's parts take, grown part by part.
+struct Extent {
+  long long top;
+  long long bottom;
+  void Take(long long from, long long to) {
+    top = std::min(top, from);
+    bottom = std::max(bottom, to);
+  }
+};
+
+// A sign with limits, stacked: the sign centred on the body's main line, as it stands without limits,
+// the upper limit over its ink and the lower limit under it, each a gap clear of it whatever letters it
+// holds. Rows from the top of the body's main line until Settle puts the box's top at 0.
+class LimitStack {
+ public:
+  LimitStack(Engine& engine, const std::string& code, int size, const FormulaNode& body)
+      : engine_(engine),
+        signY_(-SignItemAboveLine(engine, code, size, engine.Document.LineUnit)),
+        ink_(SignInkBelowItem(engine, code, size, engine.Document.LineUnit).Ink),
+        bodyY_(-static_cast<long long>(body.LineTop)),
+        extent_{signY_ + ink_.top, signY_ + ink_.bottom} {
+    extent_.Take(bodyY_, bodyY_ + body.Height);
+  }
+  // Where the upper and the lower limit's box tops stand.
+  long long Over(const Operand& limit) {
+    const Rows ink = LimitInk(engine_, limit);
+    return Take(limit, signY_ + ink_.top - kLimitGap - ink.bottom, ink);
+  }
+  long long Under(const Operand& limit) {
+    const Rows ink = LimitInk(engine_, limit);
+    return Take(limit, signY_ + ink_.bottom + kLimitGap - ink.top, ink);
+  }
+  // Moves rows so that the construct's box starts at row 0.
+  long long Settle(long long row) const { return row - extent_.top; }
+  long long SignY() const { return Settle(signY_); }
+  long long BodyDy() const { return Settle(bodyY_); }
+  long long LineTop() const { return Settle(0); }
+  long long Height() const { return extent_.bottom - extent_.top; }
+
+ private:
+  long long Take(const Operand& limit, long long y, Rows ink) {
+    extent_.Take(y, y + limit.Box.Height);
+    extent_.Take(y + ink.top, y + ink.bottom);
+    return y;
+  }
+
+  Engine& engine_;
+  const long long signY_;
+  const Rows ink_;
+  const long long bodyY_;  // the body's box top
+  Extent extent_;
+};
 
 }  // namespace
 
@@ -88,7 +191,7 @@ uint16_t BigOperatorSize(Engine& engine, uint16_t height) {
 
 void TypesetBigOperator(Engine& engine) {
   const std::string code = SymbolCode(engine);
-  const Operand body = OneOperandSearch(engine);
+  const Operand body = BodyOf(engine, OneOperandSearch(engine));
   const FormulaNode& a = body.Box;
   const long long lu = engine.Document.LineUnit;
   const int s = SymbolSize(engine, a);
@@ -103,7 +206,6 @@ void TypesetBigOperator(Engine& engine) {
   const long long logicBodyDrop = s > lu ? -d - 3 : -1;
   PlaceOperand(engine, body, w + 2, d >= 0 ? 0 : ItemPosition(IsLogicSign(code) ? logicBodyDrop : -d));
   SetOperatorItem(engine, code, 0, symbolY, s, w);
-  Item(engine, engine.Typesetting.TokenIndex).StyleTag = kSignWithoutLimitsStyle;
 
   const long long height =
       (d >= 0 ? std::max<long long>(symbolY + s, a.Height) : std::max<long long>(s, a.Height - d)) +
@@ -114,7 +216,8 @@ void TypesetBigOperator(Engine& engine) {
 void TypesetBigOperatorOneLimit(Engine& engine) {
   const std::string code = SymbolCode(engine);
   const auto operands = TwoOperandSearch(engine);
-  const FormulaNode& a = operands[0].Box;
+  const Operand body = BodyOf(engine, operands[0]);
+  const FormulaNode& a = body.Box;
   const FormulaNode& b = operands[1].Box;
   const long long lu = engine.Document.LineUnit;
   const int s = SymbolSize(engine, a);
@@ -122,54 +225,35 @@ void TypesetBigOperatorOneLimit(Engine& engine) {
 
   // The limit's extra width puts the symbol a third of the way in, not half.
   const long long symbolX = w < b.Width ? Round((b.Width - w) / 3.0L) + 2 : 0;
-  const long long d =
-      s <= lu ? a.LineTop - Round(0.5L * s - 0.5L * lu) + 1 : a.LineTop - Round(0.5L * s) - 1;
   const long long g = std::max<long long>(w, b.Width - 1);
   const long long limitX = w > b.Width ? Round((w - b.Width - 1) / 2.0L) : 0;
-  const long long bodyX = d >= 0 && s > lu ? g + 2 : g;
+  const long long bodyX = s > lu ? g + 2 : g;
   const long long clearX = ClearOfLimits(engine, bodyX, {DrawnRightEdge(engine, operands[1], limitX)});
-  const long long symbolY = d >= 0 ? d : 0;
-  PlaceOperand(engine, operands[0], ItemPosition(clearX), d >= 0 ? 0 : ItemPosition(s > lu ? -d : -1));
-  SetOperatorItem(engine, code, symbolX, symbolY, s, w);
-  PlaceReduced(engine, operands[1], limitX, symbolY + s + lu - (s > lu ? 0 : 4));
+
+  LimitStack stack(engine, code, s, a);
+  const long long limitY = stack.Under(operands[1]);
+  PlaceOperand(engine, body, ItemPosition(clearX), ItemPosition(stack.BodyDy()));
+  SetOperatorItem(engine, code, symbolX, stack.SignY(), s, w);
+  PlaceReduced(engine, operands[1], limitX, stack.Settle(limitY));
 
   long long width = a.Width + g + (clearX - bodyX);
-  long long height = std::max<long long>(s + lu + b.Height, a.Height);
-  if (s > lu) {
-    height += 2;
-    width += 2;
-  }
-  FinishBigOperator(engine, width, height, d < 0 && s > lu ? a.LineTop - d : a.LineTop, code, s, {operands[1].Node});
+  if (s > lu) width += 2;
+  FinishBigOperator(engine, width, stack.Height(), stack.LineTop(), code, s, {operands[1].Node});
 }
 
 void TypesetBigOperatorTwoLimits(Engine& engine) {
   const std::string code = SymbolCode(engine);
   const auto operands = ThreeOperandSearch(engine);
-  const FormulaNode& a = operands[0].Box;
+  const Operand body = BodyOf(engine, operands[0]);
+  const FormulaNode& a = body.Box;
   const FormulaNode& b = operands[1].Box;  // lower limit
   const FormulaNode& c = operands[2].Box;  // upper limit
-  const long long lu = engine.Document.LineUnit;
-  const long long large = Trunc(kMediumSignLines * lu);
   const int s = SymbolSize(engine, a);
   const int w = SymbolWidth(code, s, true);
 
   const long long m = std::max(b.Width, c.Width);
   const long long symbolX = m > w ? Round((m - w) / 2.0L) : 0;
-  const long double lift = std::max(kLimitLiftPerSize * s, 3.0L);
-  const long long e = Round(lift);
-  long long d = a.LineTop - Round(lift + 0.5L * s + c.Height) - 2;
-  if (s <= lu) d += 2;
-  if (IsLogicSign(code) && lu < s && s <= 2 * lu) {
-    d -= 2;
-  } else if (s <= 2 * lu) {
-    d += Round(0.5L * lu) - 1;
-  }
   const long long g = std::max<long long>(m, w);
-
-  const long long symbolY = d > 0 ? e + c.Height + d : Round(0.5L * lu) + c.Height - (s <= 2 * lu ? 1 : 0);
-  const long long bodyY = d > 0 ? 0 : (s > large ? -d + 3 : -d);
-  SetOperatorItem(engine, code, symbolX, symbolY, s, w);
-
   const long long lowerWidth = std::max<long long>(w, c.Width);
   long long lowerX = lowerWidth > b.Width ? Round((lowerWidth - b.Width) / 2.0L) : 0;
   if (code == "Sum" || code == "Pro") lowerX += 4;
@@ -177,17 +261,17 @@ void TypesetBigOperatorTwoLimits(Engine& engine) {
   const long long upperX = upperWidth > c.Width ? Round((upperWidth - c.Width) / 2.0L) : 0;
   const long long bodyX = ClearOfLimits(
       engine, g, {DrawnRightEdge(engine, operands[1], lowerX), DrawnRightEdge(engine, operands[2], upperX)});
-  PlaceOperand(engine, operands[0], ItemPosition(bodyX), ItemPosition(bodyY));
 
-  PlaceReduced(engine, operands[1], lowerX, symbolY + LowerLimitDrop(engine, s, d > 0));
-  PlaceReduced(engine, operands[2], upperX, symbolY + UpperLimitDrop(engine, code, s, c.Height));
-
-  long long height = d >= 0 ? std::max<long long>(b.Height + d + s + c.Height + 1, a.Height)
-                            : std::max<long long>(b.Height + s + c.Height + 1, a.Height - d);
-  height += lu - 2;
-  if (s > large) height -= 5;
+  LimitStack stack(engine, code, s, a);
+  const long long lowerY = stack.Under(operands[1]);
+  const long long upperY = stack.Over(operands[2]);
+  SetOperatorItem(engine, code, symbolX, stack.SignY(), s, w);
+  PlaceOperand(engine, body, ItemPosition(bodyX), ItemPosition(stack.BodyDy()));
+  PlaceReduced(engine, operands[1], lowerX, stack.Settle(lowerY));
+  PlaceReduced(engine, operands[2], upperX, stack.Settle(upperY));
   // The body's main line, where it was moved to, is the construct's: what follows stands on it.
-  FinishBigOperator(engine, a.Width + bodyX, height, a.LineTop + bodyY, code, s, {operands[1].Node, operands[2].Node});
+  FinishBigOperator(engine, a.Width + bodyX, stack.Height(), stack.LineTop(), code, s,
+                    {operands[1].Node, operands[2].Node});
 }
 
 void TypesetLogarithmWithBase(Engine& engine) {

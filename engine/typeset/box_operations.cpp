@@ -58,6 +58,22 @@ void ParenthesiseOperandFullHeight(Engine& engine, int& k, long long left, const
   AddParentheses(engine, k, left, left + engine.Document.CharUnit + box.Width, y, box.Height);
 }
 
+Operand Parenthesised(Engine& engine, const Operand& operand) {
+  const long long cu = engine.Document.CharUnit;
+  MoveItems(engine, operand.Items, cu, 0);
+  int k = 0;
+  ParenthesiseOperand(engine, k, 0, operand.Box);
+  Operand result = operand;
+  for (int i = 1; i <= k; ++i) {
+    const uint16_t index = static_cast<uint16_t>(engine.Typesetting.ItemCount + i);
+    Item(engine, index).Owner = operand.Node;
+    result.Items.push_back(index);
+  }
+  CountNewItems(engine, k);
+  result.Box.Width = BoxSize(operand.Box.Width + 2 * cu);
+  return result;
+}
+
 void FinishConstruct(Engine& engine, const ResultBox& box, OperatorItem op, std::initializer_list<uint16_t> consumed,
                      int newItems) {
   if (op == OperatorItem::Undrawn) LeaveOperatorItemUndrawn(engine);

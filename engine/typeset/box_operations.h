@@ -48,6 +48,11 @@ void ParenthesiseOperand(Engine& engine, int& k, long long left, const FormulaNo
 // lines, from its main line.
 void ParenthesiseOperandFullHeight(Engine& engine, int& k, long long left, const FormulaNode& box, long long top = 0);
 
+// The operand in parentheses in its own box: its items move right by a character unit and "(" and ")"
+// stand beside them as ParenthesiseOperand sets them, new items counted at once and owned by the
+// operand; the operand returned holds them, its box two character units wider.
+Operand Parenthesised(Engine& engine, const Operand& operand);
+
 // The fields of the result box a construct sets; a field left empty keeps its value.
 struct ResultBox {
   std::optional<long long> Width;

@@ -26,10 +26,15 @@ void PlaceExponent(Engine& engine, const Operand& exponent, long long dx, long l
 
 enum class PowerBase { Bracketed, Function, Logarithm, Plain };
 
+// The box of a big operator, of any form.
+bool IsBigOperatorTag(const std::string& tag) {
+  return TagIsOneOf(Copy(tag, 1, 3), {"Int", "Sum", "Pro", "And", "AND"}) || TagIsOneOf(Copy(tag, 1, 2), {"Or", "OR"});
+}
+
 PowerBase ClassifyBase(const std::string& tag) {
   // A built-up fraction is bracketed too: an exponent beside its numerator would raise the numerator only.
   if (TagIsOneOf(tag, {"+", "-", "*", "*.", "^", "root", "sqrt", ":", "/", "/.", "+.", "-.", "+-.", "-+."}) ||
-      TagIsOneOf(Copy(tag, 1, 3), {"Int", "Sum", "Pro", "nrm", "And", "AND"}) || TagIsOneOf(Copy(tag, 1, 2), {"Or", "OR"})) {
+      IsBigOperatorTag(tag) || Copy(tag, 1, 3) == "nrm") {
     return PowerBase::Bracketed;
   }
   // A derivative with a subscript or order marks takes its exponent after it, like a plain base: its
@@ -132,7 +137,11 @@ ResultBox RaiseOverPlainBase(Engine& engine, const PowerParts& p, long long rise
 
 void TypesetPower(Engine& engine) {
   const auto operands = TwoOperandSearch(engine);
-  const PowerParts parts{operands[0], operands[1], operands[0].Box, operands[1].Box};
+  // A big operator as the exponent stands in parentheses, as it does as the base: its lower limit
+  // would stand where an exponent of the base stands, and read as one.
+  const Operand exponent =
+      IsBigOperatorTag(operands[1].Box.OperatorTag) ? Parenthesised(engine, operands[1]) : operands[1];
+  const PowerParts parts{operands[0], exponent, operands[0].Box, exponent.Box};
   const FormulaNode& a = parts.A;
   const FormulaNode& b = parts.B;
   const long long rise = a.Height > 2 * engine.Document.LineUnit ? engine.Document.LineUnit : ThirdOfLine(engine);

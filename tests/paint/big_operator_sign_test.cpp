@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -38,18 +39,22 @@ class BigOperatorSignTest : public ::testing::Test {
   }
   void TearDown() override { ReleaseRender(engine); }
 
-  // Typesets Formula (a postfix string whose last token is the big operator) and paints either its
-  // sign alone or everything but the sign on a white strip; returns the ink and the darkest grey.
-  Mask Paint(const std::string& formula, bool signOnly, int& darkest) {
+  // Typesets Formula (a postfix string) and paints the items of its drawing that Keep accepts (by item
+  // index) on a white strip.
+  gfx::Bitmap& PaintOnly(const std::string& formula, const std::function<bool(int)>& keep) {
     gfx::Bitmap& strip = *engine.Painting.OffscreenBitmap;
     strip.Fill(0, 0, kStripWidth, kStripHeight, 0xFFFFFF);
     TypesetFormula(engine, formula);
-    const int sign = engine.Typesetting.TokenCount;
     for (int k = 1; k <= engine.Typesetting.ItemCount; ++k) {
       LayoutItem& item = engine.Typesetting.LayoutItems.At(1, k);
-      if (item.Owner == engine.Typesetting.OperandA && (k == sign) != signOnly) item.Owner = 0;
+      if (item.Owner == engine.Typesetting.OperandA && !keep(k)) item.Owner = 0;
     }
     PaintFormula(engine, engine.Typesetting.ItemCount, kLeft, kTop);
+    return strip;
+  }
+  // The same, returning the ink and the darkest grey.
+  Mask PaintItems(const std::string& formula, const std::function<bool(int)>& keep, int& darkest) {
+    const gfx::Bitmap& strip = PaintOnly(formula, keep);
     Mask ink(kStripHeight, std::vector<bool>(kStripWidth, false));
     darkest = 255;
     for (int y = 0; y < kStripHeight; ++y) {
@@ -61,6 +66,26 @@ class BigOperatorSignTest : public ::testing::Test {
     }
     return ink;
   }
+  // The same, returning the rows that hold ink; only the columns of the formula's box and a margin
+  // either side are looked at.
+  std::vector<int> PaintRows(const std::string& formula, const std::function<bool(int)>& keep) {
+    const gfx::Bitmap& strip = PaintOnly(formula, keep);
+    const int right = std::min(kStripWidth, kLeft + engine.Typesetting.FormulaNodes.At(1, 1).Width + kLeft);
+    std::vector<int> rows;
+    for (int y = 0; y < kStripHeight; ++y) {
+      for (int x = 0; x < right; ++x) {
+        if ((strip.Pixel(x, y) & 0xFF) == 0xFF) continue;
+        rows.push_back(y);
+        break;
+      }
+    }
+    return rows;
+  }
+  // Formula's last token is the big operator: its sign alone, or everything but the sign.
+  Mask Paint(const std::string& formula, bool signOnly, int& darkest) {
+    const int sign = static_cast<int>(std::count(formula.begin(), formula.end(), ','));
+    return PaintItems(formula, [&](int k) { return (k == sign) == signOnly; }, darkest);
+  }
 };
 
 // The rows a mask's ink spans, bottom excluded, and its leftmost column; an empty mask spans none.
@@ -68,6 +93,7 @@ struct InkBox {
   int top = kStripHeight;
   int bottom = 0;
   int left = kStripWidth;
+  int Height() const { return bottom - top; }
 };
 
 InkBox InkOf(const Mask& mask) {
@@ -158,6 +184,96 @@ TEST_F(BigOperatorSignTest, SignsWithoutLimitsSpanTheLineOfTheirBody) {
     EXPECT_GE(sign.bottom, lineTop + descenderFoot) << formula;
     EXPECT_GE(sign.top, kTop) << formula;
     EXPECT_GE(sign.left, kLeft) << formula;
+  }
+}
+
+// Every letter of the text font and of the symbol font, as a formula writes it: the Latin and Cyrillic
+// letters (the Cyrillic keys of Greek letters drawn in the symbol font) and the Latin letters under the
+// Greek font mark (the symbol font's letters), each a postfix operand.
+std::vector<std::string> EveryLetter() {
+  std::vector<std::string> letters;
+  for (char c = 'a'; c <= 'z'; ++c) {
+    for (const char letter : {c, static_cast<char>(c - 'a' + 'A')}) {
+      letters.push_back(std::string(1, letter) + ",");
+      letters.push_back(std::string(1, letter) + ",\\g,");
+    }
+  }
+  for (int code = 0xC0; code <= 0xFF; ++code) letters.push_back(std::string(1, static_cast<char>(code)) + ",");
+  letters.push_back("\xA8,");
+  letters.push_back("\xB8,");
+  return letters;
+}
+
+// Limits of signs, numbers and a fraction, as formulas write them most: infinity, a relation, an
+// arrow, a negative number, a half.
+std::vector<std::string> EveryLimit() {
+  std::vector<std::string> limits = EveryLetter();
+  for (const char* limit : {"oo,", "k,1,=,", "k,N,<:,", "x,0,->,", "a,b,<=,", "k,1,<>,", "a,b,~=,", "1,-.,", "n,2,/,"}) {
+    limits.push_back(limit);
+  }
+  return limits;
+}
+
+// A limit never touches its sign, whatever letter it is: with every letter of both fonts, and the signs,
+// numbers and fractions that limits hold most, as the upper and the lower limit, of every sign, with one
+// limit or two, and in an exponent, no row holding ink of a limit lies within a row of the sign's ink.
+// Nor does a limit float off: at full size at most three blank rows part them.
+TEST_F(BigOperatorSignTest, LimitsNeverTouchTheirSignWhateverTheLetter) {
+  const char* const signs[] = {"Int", "Sum", "Pro", "Or", "And", "OR", "AND"};
+  for (const std::string& letter : EveryLimit()) {
+    for (const std::string sign : signs) {
+      const std::string limitsOf = letter + letter;
+      const int letterTokens = static_cast<int>(std::count(letter.begin(), letter.end(), ','));
+      const struct {
+        std::string formula;
+        int firstLimit, lastLimit, sign;  // token indices
+        bool reduced;
+      } forms[] = {
+          {"x," + limitsOf + sign + "(1;3),", 2, 1 + 2 * letterTokens, 2 + 2 * letterTokens, false},
+          {"x," + letter + sign + "(1;2),", 2, 1 + letterTokens, 2 + letterTokens, false},
+          {"y,x," + limitsOf + sign + "(1;3),^,", 3, 2 + 2 * letterTokens, 3 + 2 * letterTokens, true},
+      };
+      for (const auto& form : forms) {
+        const std::vector<int> signRows = PaintRows(form.formula, [&](int k) { return k == form.sign; });
+        const std::vector<int> limitRows =
+            PaintRows(form.formula, [&](int k) { return k >= form.firstLimit && k <= form.lastLimit; });
+        ASSERT_FALSE(signRows.empty() || limitRows.empty()) << form.formula;
+        const InkBox signInk{signRows.front(), signRows.back() + 1};
+        int over = -1, under = kStripHeight;
+        for (int row : limitRows) {
+          EXPECT_TRUE(row < signInk.top - 1 || row > signInk.bottom) << form.formula << " limit row " << row
+                                                                     << " by sign rows " << signInk.top << ".."
+                                                                     << signInk.bottom - 1;
+          if (row < signInk.top) over = std::max(over, row);
+          if (row >= signInk.bottom) under = std::min(under, row);
+        }
+        if (form.reduced) continue;
+        if (over >= 0) EXPECT_LE(signInk.top - over - 1, 3) << form.formula;
+        if (under < kStripHeight) EXPECT_LE(under - signInk.bottom, 3) << form.formula;
+      }
+    }
+  }
+}
+
+// Limits make room for the sign, never the sign for them: a sign with limits is drawn as tall as the
+// same sign beside the same body without limits.
+TEST_F(BigOperatorSignTest, SignsWithLimitsAreAsTallAsWithout) {
+  const struct {
+    const char* free;
+    const char* limited;
+  } cases[] = {
+      {"x,Int(),", "x,0,1,Int(1;3),"},
+      {"x,Sum(),", "x,k,1,=,n,Sum(1;3),"},
+      {"x,Pro(),", "x,k,Pro(1;2),"},
+      {"x,Int(),", "x,c,y,Int(1;3),"},
+      {"1,k,2,^,/,Sum(),", "1,k,2,^,/,k,1,=,oo,Sum(1;3),"},
+      {"a,b,/,c,/,Int(),", "a,b,/,c,/,0,1,Int(1;3),"},
+  };
+  for (const auto& c : cases) {
+    int darkest = 0;
+    const InkBox free = InkOf(Paint(c.free, true, darkest));
+    const InkBox limited = InkOf(Paint(c.limited, true, darkest));
+    EXPECT_EQ(limited.Height(), free.Height()) << c.limited;
   }
 }
 

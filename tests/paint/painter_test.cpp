@@ -7,6 +7,7 @@
 #include "base/abandon.h"
 #include "base/numbers.h"
 #include "engine/engine.h"
+#include "engine/state/big_operator_signs.h"
 #include "engine/state/document_state.h"
 #include "engine/state/notation.h"
 #include "engine/state/paint_state.h"
@@ -320,39 +321,47 @@ TEST_F(PainterTest, SymbolCharactersAreCondensedIntoTheirBox) {
   }
 }
 
-// The integral, summation and product signs are one character of the sign face, at their item's height
-// in points or smaller (where the sign is taller than the rows between the limits set over and under a
-// sign of that size: the whole drawing is checked in big_operator_sign_test.cpp), written at the item's
-// left edge and condensed, no further than it must be, to end within the item and one column more.
-// Where the rows leave room (the integral's upper limit is set higher on larger signs, and the lower
-// limits move down with the size) the sign keeps its full size. The size is left at LineUnit points.
-TEST_F(PainterTest, BigOperatorSignsTakeTheirItemsHeight) {
+// The integral, summation and product signs are drawn in the sign face, in the rows below their item's
+// top where the typesetter set the body and any limits by (SignInkBelowItem): at their height in points
+// or larger, never smaller; a reduced sign at nine tenths of those rows' height, within them. Each is
+// written at the item's left edge and condensed, no further than it must be, to end within the item and
+// one column more. The size is left at LineUnit points.
+TEST_F(PainterTest, BigOperatorSignsInkTheRowsTheTypesetterSetThemIn) {
   const struct {
     const char* text;
     uint16_t height, width;
-    bool fullSize;
+    uint8_t reduced;
   } cases[] = {
-      {"Int", 10, 5, false}, {"Int", 16, 8, true}, {"Int", 20, 10, true}, {"Sum", 10, 11, false},
-      {"Sum", 10, 13, false}, {"Sum", 16, 17, true}, {"Sum", 20, 21, false}, {"Pro", 16, 17, true},
-      {"Pro", 20, 21, false}, {"Int", 30, 10, false}, {"Sum", 30, 10, false},
+      {"Int", 10, 5, 0},  {"Int", 16, 8, 0},  {"Int", 20, 10, 0}, {"Sum", 10, 11, 0}, {"Sum", 10, 13, 0},
+      {"Sum", 16, 17, 0}, {"Sum", 20, 21, 0}, {"Pro", 16, 17, 0}, {"Pro", 20, 21, 0}, {"Int", 30, 10, 0},
+      {"Sum", 30, 10, 0}, {"Int", 10, 5, 1},  {"Sum", 16, 17, 1}, {"Pro", 20, 21, 1},
   };
   for (const auto& c : cases) {
     ItemFixture entry;
     entry.text = c.text;
     entry.height = c.height;
     entry.width = c.width;
+    entry.reduced = c.reduced;
     const std::vector<std::string> log = PaintOne(entry);
     testing::LoggedText out;
     ASSERT_EQ(log.size(), 1u) << c.text << c.height;
     ASSERT_TRUE(testing::ReadTextLine(log[0], out)) << log[0];
     EXPECT_EQ(out.font.name, gfx::kSignFontName) << c.text << c.height;
     EXPECT_EQ(out.x, 100) << c.text << c.height;
-    gfx::Font full = out.font;
-    full.SetSize(c.height);
-    EXPECT_GE(out.font.height, full.height) << c.text << c.height;  // an em no larger than H points
-    if (c.fullSize) EXPECT_EQ(out.font.height, full.height) << c.text << c.height;
+    const Rows rows = SignInkBelowItem(engine, c.text, c.height, engine.Document.LineUnit).Ink;
     const gfx::Rect ink = gfx::TextInk(out.font, out.text);
-    const int room = c.width + 1;
+    if (c.reduced != 0) {
+      EXPECT_LE(ink.bottom - ink.top, kReducedTenths * rows.Height() / 10) << c.text << c.height;
+      EXPECT_GE(out.y + ink.top, 200 + rows.top) << c.text << c.height;
+      EXPECT_LE(out.y + ink.bottom, 200 + rows.bottom) << c.text << c.height;
+    } else {
+      gfx::Font full = out.font;
+      full.SetSize(c.height);
+      EXPECT_LE(out.font.height, full.height) << c.text << c.height;  // an em no smaller than H points
+      EXPECT_EQ(out.y + ink.top, 200 + rows.top) << c.text << c.height;
+      EXPECT_EQ(out.y + ink.bottom, 200 + rows.bottom) << c.text << c.height;
+    }
+    const int room = (c.reduced != 0 ? kReducedTenths * c.width / 10 : c.width) + 1;
     EXPECT_LE(ink.right, room) << c.text << c.height;
     if (out.font.width > 0) {
       gfx::Font wider = out.font;
@@ -360,7 +369,7 @@ TEST_F(PainterTest, BigOperatorSignsTakeTheirItemsHeight) {
       EXPECT_GT(gfx::TextInk(wider, out.text).right, room) << c.text << c.height;
     }
     EXPECT_EQ(canvas.font.name, "Courier New");
-    EXPECT_EQ(canvas.font.Size(), 10);
+    EXPECT_EQ(canvas.font.Size(), c.reduced != 0 ? kReducedTenths : 10);
     EXPECT_EQ(canvas.font.width, 0);
   }
 }

@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <functional>
+#include <ostream>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "engine/engine.h"
+#include "engine/state/big_operator_signs.h"
 #include "tests/typeset/construct_cases.h"
 #include "tests/typeset/wide_drawing_fixture.h"
 
@@ -86,47 +88,86 @@ TEST_F(BigOperators, BodyWithoutLimitsStandsOnTheConstructsMainLine) {
   }
 }
 
+// Where the items of a construct stand across the line, and how large they are; where signs with limits
+// and their limits stand up and down follows from the ink of the sign and of each limit's letters, and
+// is checked against it (below, and with every letter in tests/paint/big_operator_sign_test.cpp).
+struct AcrossItem {
+  std::string Text;
+  int X, Width, Height;
+  bool operator==(const AcrossItem& o) const {
+    return Text == o.Text && X == o.X && Width == o.Width && Height == o.Height;
+  }
+};
+
+std::ostream& operator<<(std::ostream& out, const AcrossItem& item) {
+  return out << "\"" << item.Text << "\"@" << item.X << " " << item.Width << "x" << item.Height;
+}
+
+struct AcrossCase {
+  std::string input;
+  std::function<void(orbalin::Engine&)> shape;
+  std::vector<AcrossItem> drawn;  // in item index order
+  std::vector<std::string> reduced;
+  int rootWidth;
+  std::string tag;
+  std::string metric;
+  int itemCount;
+};
+
+void ExpectAcross(orbalin::Engine& engine, const AcrossCase& c) {
+  engine.Typesetting.ResultNodeChosen = false;
+  TokenizeFormula(engine, c.input);
+  if (c.shape) c.shape(engine);
+  ReduceFormula(engine);
+  std::vector<AcrossItem> drawn;
+  std::vector<std::string> reduced;
+  for (int k = 1; k <= engine.Typesetting.ItemCount; ++k) {
+    const LayoutItem& item = Item(engine, k);
+    if (item.Owner != engine.Typesetting.OperandA) continue;
+    drawn.push_back({item.Text, item.X, item.Width, item.Height});
+    if (item.Reduced == 1) reduced.push_back(item.Text);
+  }
+  EXPECT_EQ(drawn, c.drawn) << c.input;
+  EXPECT_EQ(reduced, c.reduced) << c.input;
+  const FormulaNode& root = Node(engine, engine.Typesetting.OperandA);
+  EXPECT_EQ(root.Width, c.rootWidth) << c.input;
+  EXPECT_EQ(root.OperatorTag.str(), c.tag) << c.input;
+  EXPECT_EQ(root.MetricTag.str(), c.metric) << c.input;
+  EXPECT_EQ(engine.Typesetting.ItemCount, c.itemCount) << c.input;
+}
+
 TEST_F(BigOperators, SymbolsWithOneLimit) {
-  const ConstructCase cases[] = {
+  const AcrossCase cases[] = {
       // The body stands a character unit clear of the limit as drawn (9 of its 10 pixels): at 9 + 10.
-      {"x,i,Sum(1;2),", {}, {{"x", 19, 0, 10, 10}, {"i", 0, 17, 10, 10}, {"Sum", 0, 1, 11, 10}}, {"i"},
-       {29, 30, 0, "Sum0"}, "  0 10", 3},
+      {"x,i,Sum(1;2),", {}, {{"x", 19, 10, 10}, {"i", 0, 10, 10}, {"Sum", 0, 11, 10}}, {"i"}, 29, "Sum0", "  0 10", 3},
       // A limit wider than the symbol: the symbol stands a third of the way in; the body after the
       // limit's 18 drawn pixels and a character unit.
-      {"x,ab,Int(1;2),", {}, {{"x", 28, 0, 10, 10}, {"ab", 0, 17, 20, 10}, {"Int", 7, 1, 5, 10}}, {"ab"},
-       {38, 30, 0, "Int0"}, "  0 10", 3},
+      {"x,ab,Int(1;2),", {}, {{"x", 28, 10, 10}, {"ab", 0, 20, 10}, {"Int", 7, 5, 10}}, {"ab"}, 38, "Int0", "  0 10", 3},
       // A larger symbol: the limit is centred under it (at 3, drawn to 12), the body at 12 + 10.
-      {"f,i,Sum(1;2),", ShapeNode(1, 12, 31, 10, "/"),
-       {{"f", 22, 0, 10, 10}, {"i", 3, 27, 10, 10}, {"Sum", 0, 1, 17, 16}}, {"i"}, {34, 38, 10, "Sum0"},
-       "  0 16", 3},
+      {"f,i,Sum(1;2),", ShapeNode(1, 12, 31, 10, "/"), {{"f", 22, 10, 10}, {"i", 3, 10, 10}, {"Sum", 0, 17, 16}},
+       {"i"}, 34, "Sum0", "  0 16", 3},
   };
-  for (const ConstructCase& c : cases) ExpectCase(engine, c);
+  for (const AcrossCase& c : cases) ExpectAcross(engine, c);
 }
 
 TEST_F(BigOperators, SymbolsWithTwoLimits) {
-  const ConstructCase cases[] = {
-      // The body's main line is the formula's (14, where the body was moved); the body stands a
-      // character unit clear of the limits as drawn (9 pixels each).
-      {"x,a,b,Int(1;3),", {},
-       {{"x", 19, 14, 10, 10}, {"a", 0, 27, 10, 10}, {"b", 0, 3, 10, 10}, {"Int", 2, 14, 5, 10}}, {"a", "b"},
-       {29, 39, 14, "Int0"}, "  0 10", 4},
+  const AcrossCase cases[] = {
+      // The body stands a character unit clear of the limits as drawn (9 pixels each).
+      {"x,a,b,Int(1;3),", {}, {{"x", 19, 10, 10}, {"a", 0, 10, 10}, {"b", 0, 10, 10}, {"Int", 2, 5, 10}}, {"a", "b"},
+       29, "Int0", "  0 10", 4},
       // The lower limit of a sum stands 4 further right: drawn to 13, so the body is at 23.
-      {"x,i,n,Sum(1;3),", {},
-       {{"x", 23, 14, 10, 10}, {"i", 4, 27, 10, 10}, {"n", 0, 3, 10, 10}, {"Sum", 0, 14, 11, 10}}, {"i", "n"},
-       {33, 39, 14, "Sum0"}, "  0 10", 4},
-      // Symbol size 16 over a fraction; the logic signs sit two pixels higher against the body.
+      {"x,i,n,Sum(1;3),", {}, {{"x", 23, 10, 10}, {"i", 4, 10, 10}, {"n", 0, 10, 10}, {"Sum", 0, 11, 10}}, {"i", "n"},
+       33, "Sum0", "  0 10", 4},
+      // Symbol size 16 over a fraction.
       {"f,i,n,Sum(1;3),", ShapeNode(1, 12, 31, 10, "/"),
-       {{"f", 27, 9, 10, 10}, {"i", 8, 41, 10, 10}, {"n", 4, 7, 10, 10}, {"Sum", 0, 14, 17, 16}}, {"i", "n"},
-       {39, 48, 19, "Sum0"}, "  0 16", 4},
+       {{"f", 27, 10, 10}, {"i", 8, 10, 10}, {"n", 4, 10, 10}, {"Sum", 0, 17, 16}}, {"i", "n"}, 39, "Sum0", "  0 16", 4},
       {"f,i,n,And(1;3),", ShapeNode(1, 12, 31, 10, "/"),
-       {{"f", 23, 15, 10, 10}, {"i", 4, 41, 10, 10}, {"n", 4, 7, 10, 10}, {"And", 0, 14, 17, 16}}, {"i", "n"},
-       {35, 54, 25, "And0"}, "  0 16", 4},
-      // Symbol size 20 over a body five lines high, moved down by 5: its main line at 20 + 5.
+       {{"f", 23, 10, 10}, {"i", 4, 10, 10}, {"n", 4, 10, 10}, {"And", 0, 17, 16}}, {"i", "n"}, 35, "And0", "  0 16", 4},
+      // Symbol size 20 over a body five lines high.
       {"f,a,b,Int(1;3),", ShapeNode(1, 12, 50, 20),
-       {{"f", 19, 5, 10, 10}, {"a", 0, 41, 10, 10}, {"b", 0, 0, 10, 10}, {"Int", 0, 14, 10, 20}}, {"a", "b"},
-       {31, 55, 25, "Int0"}, "  0 20", 4},
+       {{"f", 19, 10, 10}, {"a", 0, 10, 10}, {"b", 0, 10, 10}, {"Int", 0, 10, 20}}, {"a", "b"}, 31, "Int0", "  0 20", 4},
   };
-  for (const ConstructCase& c : cases) ExpectCase(engine, c);
+  for (const AcrossCase& c : cases) ExpectAcross(engine, c);
 }
 
 // Forms with limits, with the tokens of the body first and then those of the limits; the body's own
@@ -192,6 +233,81 @@ TEST_F(BigOperatorsInAWideDrawing, BodyMainLineIsTheConstructsMainLine) {
   // The fraction's main line is the band over its bar.
   Typeset(engine, LimitedForms()[10]);
   EXPECT_EQ(Node(engine, 1).LineTop, Item(engine, 5).Y - 1) << "the bar of 1/k^2";
+}
+
+// A sign with limits stands against the body's main line as the same sign stands without limits: the
+// limits go over and under it, they do not move it.
+TEST_F(BigOperatorsInAWideDrawing, SignsStandOnTheBodysLineAsWithoutLimits) {
+  const struct {
+    const char* free;
+    const char* limited;
+    std::function<void(orbalin::Engine&)> shape;
+  } cases[] = {
+      {"x,Int(),", "x,0,1,Int(1;3),", {}},
+      {"x,Sum(),", "x,k,1,=,n,Sum(1;3),", {}},
+      {"x,Pro(),", "x,k,Pro(1;2),", {}},
+      {"f,Sum(),", "f,i,n,Sum(1;3),", ShapeNode(1, 12, 31, 10, "/")},
+      {"f,Int(),", "f,a,b,Int(1;3),", ShapeNode(1, 12, 50, 20)},
+      {"f,Pro(),", "f,i,Pro(1;2),", ShapeNode(1, 12, 50, 30)},
+  };
+  for (const auto& c : cases) {
+    int signAboveLine[2] = {0, 0};
+    int i = 0;
+    for (const char* input : {c.free, c.limited}) {
+      Typeset(engine, {input, 0, 0, c.shape, 0});
+      signAboveLine[i++] = Node(engine, 1).LineTop - Item(engine, engine.Typesetting.TokenCount).Y;
+    }
+    EXPECT_EQ(signAboveLine[1], signAboveLine[0]) << c.limited;
+  }
+}
+
+// The box of a sign with limits holds the limits, the body and what the sign inks, from its top row on.
+TEST_F(BigOperatorsInAWideDrawing, BoxHoldsTheSignTheLimitsAndTheBody) {
+  for (const LimitedForm& form : LimitedForms()) {
+    Typeset(engine, form);
+    const int height = Node(engine, 1).Height;
+    const LayoutItem& sign = Item(engine, engine.Typesetting.TokenCount);
+    const Rows ink = SignInkBelowItem(engine, sign.Text, sign.Height, engine.Document.LineUnit).Ink;
+    EXPECT_GE(sign.Y + ink.top, 0) << form.input;
+    EXPECT_LE(sign.Y + ink.bottom, height) << form.input;
+    for (int k = 1; k <= form.lastLimitToken; ++k) {
+      const LayoutItem& item = Item(engine, k);
+      if (item.Owner != engine.Typesetting.OperandA) continue;
+      EXPECT_GE(item.Y, 0) << form.input << " item " << k;
+      EXPECT_LE(item.Y + item.Height, height) << form.input << " item " << k;
+    }
+  }
+}
+
+// A body that is a sum or difference stands in parentheses, whatever the form and the sign: without
+// them the sign would read as taking its first term only. Other bodies stand bare.
+TEST_F(BigOperatorsInAWideDrawing, SumsAndDifferencesAsBodiesKeepTheirParentheses) {
+  const struct {
+    const char* input;
+    int bodyTokens;  // the body's tokens come first
+    bool parenthesised;
+  } cases[] = {
+      {"k,1,-,k,1,=,n,Sum(1;3),", 3, true},
+      {"a,b,+,k,1,=,n,Sum(1;3),c,*,", 3, true},
+      {"1,1,k,/,+,k,1,=,n,Pro(1;3),", 5, true},
+      {"x,1,+,Int(),", 3, true},
+      {"a,b,-,i,Or(1;2),", 3, true},
+      {"a,b,+-,i,n,AND(1;3),", 3, true},
+      {"a,b,+,Sum(),Sum(),", 3, true},
+      {"k,-.,1,+,k,1,=,n,Sum(1;3),", 4, true},
+      {"k,-.,k,1,=,n,Sum(1;3),", 2, false},
+      {"a,b,*,k,Sum(1;2),", 3, false},
+      {"x,dx,*,Int(),", 3, false},
+      {"1,k,/,i,n,Pro(1;3),", 3, false},
+  };
+  for (const auto& c : cases) {
+    TypesetFormula(engine, c.input);
+    const DrawnParentheses parentheses = FindParentheses(engine, [](const LayoutItem&) { return true; });
+    EXPECT_EQ(parentheses.opened, c.parenthesised ? 1 : 0) << c.input;
+    if (c.parenthesised && parentheses.open != 0 && parentheses.close != 0) {
+      ExpectEnclosed(engine, parentheses, 1, c.bodyTokens, c.input);
+    }
+  }
 }
 
 TEST_F(BigOperators, SymbolSizeFromTheBody) {

@@ -55,6 +55,40 @@ void ExpectCase(orbalin::Engine& engine, const ConstructCase& c) {
   }
 }
 
+// The parentheses of a construct among the items drawn: the last "(" and ")" that Marked accepts, and how
+// many "(" it accepts; 0 where there is none.
+struct DrawnParentheses {
+  int open = 0;
+  int close = 0;
+  int opened = 0;
+};
+
+inline DrawnParentheses FindParentheses(orbalin::Engine& engine, const std::function<bool(const LayoutItem&)>& marked) {
+  DrawnParentheses found;
+  for (int k = 1; k <= engine.Typesetting.ItemCount; ++k) {
+    const LayoutItem& item = Item(engine, k);
+    if (item.Owner != engine.Typesetting.OperandA || !marked(item)) continue;
+    if (item.Text == "(") {
+      found.open = k;
+      ++found.opened;
+    }
+    if (item.Text == ")") found.close = k;
+  }
+  return found;
+}
+
+// Every drawn item of tokens From..To stands inside the parentheses: a character unit or more right of
+// the opening one, and beginning left of the closing one.
+inline void ExpectEnclosed(orbalin::Engine& engine, const DrawnParentheses& parentheses, int from, int to,
+                           const std::string& input) {
+  for (int k = from; k <= to; ++k) {
+    const LayoutItem& item = Item(engine, k);
+    if (item.Owner != engine.Typesetting.OperandA) continue;
+    EXPECT_GE(item.X, Item(engine, parentheses.open).X + engine.Document.CharUnit) << input << " item " << k;
+    EXPECT_LT(item.X, Item(engine, parentheses.close).X) << input << " item " << k;
+  }
+}
+
 // Typesets text that is not a well-formed postfix string: it still ends in one box, the root.
 inline void ExpectOneBox(orbalin::Engine& engine, const std::string& input) {
   TypesetFormula(engine, input);

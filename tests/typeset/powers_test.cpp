@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -139,6 +140,42 @@ TEST_F(Powers, NarrowBasesAreKeptOnOneLine) {
 TEST_F(Powers, MissingOperandsStillGiveOneBox) {
   for (const char* input : {"x,^,", "/,^,", "sqrt(),x,^,"}) {
     ExpectOneBox(engine, input);
+  }
+}
+
+// A big operator as an exponent stands in parentheses, as it does as a base: set bare, the lower limit
+// at its left would stand where an exponent of the base stands and read as one. The opening
+// parenthesis stands between the base and every item of the exponent, the closing one after them; other
+// exponents stand bare.
+TEST_F(Powers, BigOperatorExponentsStandInParentheses) {
+  const struct {
+    const char* input;
+    int baseTokens;  // the base's tokens come first
+    bool parenthesised;
+  } cases[] = {
+      {"x,k,k,1,=,n,Sum(1;3),^,", 1, true},
+      {"2,f,dx,*,0,1,Int(1;3),^,", 1, true},
+      {"e,x,dx,*,0,Int(1;2),^,", 1, true},
+      {"a,b,+,k,i,n,Pro(1;3),^,", 3, true},
+      {"x,a,i,n,OR(1;3),^,", 1, true},
+      {"x,k,Sum(),^,", 1, true},
+      {"x,2,^,", 1, false},
+      {"x,a,b,/,^,", 1, false},
+  };
+  for (const auto& c : cases) {
+    TypesetFormula(engine, c.input);
+    const DrawnParentheses parentheses =
+        FindParentheses(engine, [](const LayoutItem& item) { return item.StyleTag == "^"; });
+    EXPECT_EQ(parentheses.opened == 1 && parentheses.close != 0, c.parenthesised) << c.input;
+    if (!c.parenthesised || parentheses.open == 0 || parentheses.close == 0) continue;
+    int baseRight = 0;
+    for (int k = 1; k <= engine.Typesetting.ItemCount; ++k) {
+      const LayoutItem& item = Item(engine, k);
+      if (item.Owner == engine.Typesetting.OperandA && item.StyleTag != "^")
+        baseRight = std::max(baseRight, item.X + item.Width);
+    }
+    EXPECT_GE(Item(engine, parentheses.open).X, baseRight) << c.input;
+    ExpectEnclosed(engine, parentheses, c.baseTokens + 1, engine.Typesetting.TokenCount - 1, c.input);
   }
 }
 
