@@ -13,6 +13,7 @@
 #include "engine/state/document_state.h"
 #include "engine/state/notation.h"
 #include "engine/state/paint_state.h"
+#include "engine/state/vocabulary.h"
 #include "platform/graphics/fonts.h"
 
 namespace orbalin {
@@ -250,7 +251,8 @@ std::vector<ItemCode> BuildItemCodes() {
       {Match::Whole, {"[", "]", "{", "}"}, Condition::NotTall, Action::WriteOwnText, "", 0, {}, nullptr},
       Call({")"}, [](Engine& engine, const ItemFrame& f) { DrawBigRightParen(engine, f.x, f.y, f.h, f.w); },
            Condition::Tall),
-      Call({"root", "sqrt"}, [](Engine& engine, const ItemFrame& f) { DrawRadical(engine, f.x, f.y, f.h, f.w, f.lineUnit); }),
+      Call(WordTokens({WordDrawing::Radical}),
+           [](Engine& engine, const ItemFrame& f) { DrawRadical(engine, f.x, f.y, f.h, f.w, f.lineUnit); }),
       Call({"|m"}, [](Engine& engine, const ItemFrame& f) { DrawMiddleBar(engine, f.x, f.y, f.h, f.w); }),
 
       // Logic, set and relation signs.

@@ -69,9 +69,6 @@ constexpr OperatorName kOperatorNames[] = {
     {"OR", kNone, kS, kSigns}, {"AND", kNone, kS, kSigns},
 };
 
-constexpr BigOperatorName kBigOperatorNames[] = {{"Int", false}, {"Sum", false}, {"Pro", false}, {"Or", true},
-                                                 {"And", true},  {"OR", true},   {"AND", true}};
-
 }  // namespace
 
 const std::vector<OperatorName>& OperatorNames() {
@@ -104,16 +101,6 @@ bool HasDerivativeToken(const std::string& postfix) {
   for (const std::string& token : DerivativeTokens())
     if (Contains(postfix, "," + token)) return true;
   return false;
-}
-
-const std::vector<std::string>& WholeFunctionNames() {
-  static const std::vector<std::string> names = {"abs", "flo", "cei", "ant", "dim", "Dim", "cdi"};
-  return names;
-}
-
-const std::vector<BigOperatorName>& BigOperatorNames() {
-  static const std::vector<BigOperatorName> names(std::begin(kBigOperatorNames), std::end(kBigOperatorNames));
-  return names;
 }
 
 namespace {

@@ -1,7 +1,7 @@
 #pragma once
 // The notation's lexicon: the operators by the names the parser writes them with, and what the parts
 // of the engine know of them (operands, the typesetter's class, spelling in letters, the parser's
-// priorities); the derivative tokens, the big operators' words and function names.
+// priorities); the derivative tokens. The function words are declared in the vocabulary.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -46,24 +46,12 @@ const OperatorName* FindOperator(std::string_view token);
 // The operators of the given spelling, in the lexicon's order.
 std::vector<const char*> OperatorWords(Spelling spelling);
 
-// --- Derivatives, big operators, functions ------------------------------------------------------------
+// --- Derivatives ----------------------------------------------------------------------------------------
 
 // The derivative tokens of a postfix text (each as it stands after the comma before it).
 const std::vector<std::string>& DerivativeTokens();
 // True when the postfix text holds a derivative token.
 bool HasDerivativeToken(const std::string& postfix);
-
-// The big operators' words: integral, sum and product, and the logic ones drawn as the signs of "or"
-// and "and" over a range.
-struct BigOperatorName {
-  const char* Word;
-  bool Logic;
-};
-const std::vector<BigOperatorName>& BigOperatorNames();
-
-// Function names that the typesetter sets as functions by their whole text (other functions it knows
-// by their brackets or by the beginning of their name).
-const std::vector<std::string>& WholeFunctionNames();
 
 // The 19 characters that always start an operator token and end a name.
 constexpr bool IsOperatorChar(char c) {

@@ -4,6 +4,7 @@
 // it computes in a plot. The completion, the typesetter, the painter, the algebra and the plot
 // evaluator read these entries; none of them keeps a list of names of its own.
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,7 +19,9 @@ enum class WordDrawing : uint8_t {
   Radical,            // a root sign over the argument, with an index when it has two operands
   LogarithmWithBase,  // the base lowered after the word
   Extremum,           // the word with its range below it
-  Limit,              // "lim" and its one-sided forms, the approach below the word
+  Limit,              // the approach below the word
+  UpperLimit,         // the upper limit, with its bar above the word
+  LowerLimit,         // the lower limit, with its bar below the word
   Norm,               // the argument between double bars
   BigOperator,        // a large sign with its limits (integral, sum, product, logic over a range)
   Derivative,         // a derivative written with its variable
@@ -54,7 +57,7 @@ struct PlotMeaning {
 // The derivative of a word of one argument A: the template when A is not the variable (with the
 // pending derivative of A, "{DA}") and when A is the variable itself; null for a word whose derivative
 // the algebra writes with the prime notation.
-struct DerivativeRule {
+struct DerivativeTemplates {
   const char* OfArgument = nullptr;
   const char* OfVariable = nullptr;
   // The template is written for every argument that is not the variable, holding it or not (the
@@ -67,12 +70,14 @@ struct FunctionWord {
   WordDrawing Drawing;
   DefaultArgument Completion = DefaultArgument::None;
   CompletionGuard Guard = CompletionGuard::None;
-  // The painter's item codes of the two delimiters (Delimiters, DimensionMark).
+  // The painter's item codes of the two delimiters (Delimiters, DimensionMark), and how many pixels
+  // they reach below the operand.
   const char* Left = "";
   const char* Right = "";
+  int8_t ReachBelow = 0;
   // A big operator drawn as the sign of "or" or "and" over a range.
   bool Logic = false;
-  DerivativeRule Derivative = {};
+  DerivativeTemplates Derivative = {};
   PlotMeaning Plot = {};
 };
 
@@ -82,8 +87,8 @@ const std::vector<FunctionWord>& FunctionWords();
 const FunctionWord* FindFunctionWord(std::string_view name);
 // The words drawn as Drawing, in the vocabulary's order.
 std::vector<const FunctionWord*> WordsDrawnAs(WordDrawing drawing);
-// The names of the words drawn as Drawing, each followed by Suffix ("()", "(1;2)", ...).
-std::vector<std::string> WordTokens(WordDrawing drawing, std::string_view suffix = "");
+// The names of the words drawn as one of Drawings, each followed by Suffix ("()", "(1;2)", ...).
+std::vector<std::string> WordTokens(std::initializer_list<WordDrawing> drawings, std::string_view suffix = "");
 
 // The word a token is made of: the name before its first bracket, "sin" for "sin()" or "log" for
 // "log(1;2)"; null when that name is no function word.
