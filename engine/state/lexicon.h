@@ -14,9 +14,12 @@ struct OperatorPriorities {
   int32_t Incoming = 0;
   int32_t Stack = 0;
 };
+// The priorities of an operator the parser does not rank.
+constexpr OperatorPriorities kNoPriorities{-1, -1};
 
-// Looks Token (without its comma) up in the lexicon and sets both Priorities; a token that no lexicon
-// row names leaves them as the previous lookup set them.
+// Looks Token (without its comma) up in the lexicon and sets both Priorities: a grouping bracket ranks
+// below every operator, an operator as its row says, a token with a bracket pair as a mark; a token
+// that the lexicon does not rank leaves them as the previous lookup set them.
 void OperatorPriority(const std::string& token, OperatorPriorities& priorities);
 
 // --- Operator names ----------------------------------------------------------------------------------
@@ -37,6 +40,7 @@ struct OperatorName {
   Operands Takes;
   TypesetClass Class;
   Spelling Spelt;
+  OperatorPriorities Rank;  // the parser's priorities, kNoPriorities for an operator it does not rank
 };
 
 // Every operator name, each once.
