@@ -4,6 +4,7 @@
 
 #include "base/numbers.h"
 #include "engine/state/document_state.h"
+#include "engine/state/vocabulary.h"
 
 namespace orbalin {
 
@@ -38,7 +39,7 @@ long long UpperLimitDrop(Engine& engine, const std::string& code, int size, long
   const long long lu = engine.Document.LineUnit;
   long long drop = -limitHeight - std::max<long long>(3, Round(kUpperLimitGapPerSize * size)) + 2;
   if (size > lu) {
-    drop += code == "Int" ? Round(kLargeSignLimitShiftPerSize * size - kLargeSignLimitShiftLines * lu)
+    drop += SignOf(code) == BigSign::Integral ? Round(kLargeSignLimitShiftPerSize * size - kLargeSignLimitShiftLines * lu)
                           : Round(kLargeSignLimitShiftPerSize * size - kUpperLimitShiftLines * lu);
   }
   return drop;

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <iterator>
+#include <unordered_map>
 
 #include "base/numbers.h"
 
@@ -24,43 +25,43 @@ constexpr PlotMeaning kSquareRoot = {[](double b) { return std::sqrt(b); },
 // name that the completion completes begins another such name, so that either finds at most one.
 const FunctionWord kFunctionWords[] = {
     // Words set in roman type before their argument.
-    {"sin", D::RomanWord, A::One, {}, "", "", 0, false, {"{A}cos(),{DA}*.,", "{A}cos(),"},
+    {"sin", D::RomanWord, A::One, {}, "", "", 0, {}, {"{A}cos(),{DA}*.,", "{A}cos(),"},
      Computes([](double b) { return std::sin(b); })},
-    {"cos", D::RomanWord, A::None, {}, "", "", 0, false, {"{A}sin(),{DA}*.,-.,", "{A}sin(),-.,"},
+    {"cos", D::RomanWord, A::None, {}, "", "", 0, {}, {"{A}sin(),{DA}*.,-.,", "{A}sin(),-.,"},
      Computes([](double b) { return std::cos(b); })},
-    {"tg", D::RomanWord, A::One, {}, "", "", 0, false, {"1,{A}cos(),2,^,/,{DA}*,", "1,{A}cos(),2,^,/,"},
+    {"tg", D::RomanWord, A::One, {}, "", "", 0, {}, {"1,{A}cos(),2,^,/,{DA}*,", "1,{A}cos(),2,^,/,"},
      Computes([](double b) { return std::tan(b); })},
-    {"ctg", D::RomanWord, A::None, {}, "", "", 0, false, {"1,{A}sin(),2,^,/,{DA}*,-.,", "1,{A}sin(),2,^,/,-.,"},
+    {"ctg", D::RomanWord, A::None, {}, "", "", 0, {}, {"1,{A}sin(),2,^,/,{DA}*,-.,", "1,{A}sin(),2,^,/,-.,"},
      Computes("1,{A}tg(),/,")},
-    {"cosec", D::RomanWord, A::None, {}, "", "", 0, false,
+    {"cosec", D::RomanWord, A::None, {}, "", "", 0, {},
      {"{A}cos(),{A}sin(),2,^,/,{DA}*,-.,", "{A}cos(),{A}sin(),2,^,/,-.,"}, Computes("1,{A}sin(),/,")},
-    {"sec", D::RomanWord, A::One, {}, "", "", 0, false, {"{A}sin(),{A}cos(),2,^,/,{DA}*,", "{A}sin(),{A}cos(),2,^,/,"},
+    {"sec", D::RomanWord, A::One, {}, "", "", 0, {}, {"{A}sin(),{A}cos(),2,^,/,{DA}*,", "{A}sin(),{A}cos(),2,^,/,"},
      Computes("1,{A}cos(),/,")},
-    {"arcsin", D::RomanWord, A::None, {}, "", "", 0, false, {"1,1,{A}2,^,-,sqrt(),/,{DA}*,", "1,1,{A}2,^,-,sqrt(),/,"},
+    {"arcsin", D::RomanWord, A::None, {}, "", "", 0, {}, {"1,1,{A}2,^,-,sqrt(),/,{DA}*,", "1,1,{A}2,^,-,sqrt(),/,"},
      Computes([](double b) { return std::atan2(b, std::sqrt(1 - b * b)); })},
-    {"arccos", D::RomanWord, A::None, {}, "", "", 0, false,
+    {"arccos", D::RomanWord, A::None, {}, "", "", 0, {},
      {"1,1,{A}2,^,-,sqrt(),/,{DA}*,-.,", "1,1,{A}2,^,-,sqrt(),/,-.,"},
      Computes([](double b) { return std::atan2(std::sqrt(1 - b * b), b); })},
-    {"arctg", D::RomanWord, A::None, {}, "", "", 0, false, {"1,1,{A}2,^,+,/,{DA}*,", "1,1,{A}2,^,+,/,"},
+    {"arctg", D::RomanWord, A::None, {}, "", "", 0, {}, {"1,1,{A}2,^,+,/,{DA}*,", "1,1,{A}2,^,+,/,"},
      Computes([](double b) { return std::atan(b); })},
     // The branch between 0 and pi: pi/2 - arctg.
-    {"arcctg", D::RomanWord, A::None, {}, "", "", 0, false, {"1,1,{A}2,^,+,/,{DA}*,-.,", "1,1,{A}2,^,+,/,-.,"},
+    {"arcctg", D::RomanWord, A::None, {}, "", "", 0, {}, {"1,1,{A}2,^,+,/,{DA}*,-.,", "1,1,{A}2,^,+,/,-.,"},
      Computes("\xEF,2,/,{A}arctg(),-,")},
-    {"ln", D::RomanWord, A::One, {}, "", "", 0, false, {"1,{A}/,{DA}*.,", "1,{A}/,"},
+    {"ln", D::RomanWord, A::One, {}, "", "", 0, {}, {"1,{A}/,{DA}*.,", "1,{A}/,"},
      Computes([](double b) { return std::log(b); })},
-    {"lg", D::RomanWord, A::One, {}, "", "", 0, false, {"1,{A}10,ln(),*,/,{DA}*.,", "1,{A}10,ln(),*,/,"},
+    {"lg", D::RomanWord, A::One, {}, "", "", 0, {}, {"1,{A}10,ln(),*,/,{DA}*.,", "1,{A}10,ln(),*,/,"},
      Computes("10,{A}log(1;2),")},
-    {"sh", D::RomanWord, A::One, {}, "", "", 0, false, {"{A}ch(),{DA}*.,", "{A}ch(),"},
+    {"sh", D::RomanWord, A::One, {}, "", "", 0, {}, {"{A}ch(),{DA}*.,", "{A}ch(),"},
      Computes("e,{A}^,e,{A}-.,^,-,2,/,")},
-    {"ch", D::RomanWord, A::One, {}, "", "", 0, false, {"{A}sh(),{DA}*.,", "{A}sh(),"},
+    {"ch", D::RomanWord, A::One, {}, "", "", 0, {}, {"{A}sh(),{DA}*.,", "{A}sh(),"},
      Computes("e,{A}^,e,{A}-.,^,+,2,/,")},
-    {"th", D::RomanWord, A::One, CompletionGuard::NotAfterO, "", "", 0, false,
+    {"th", D::RomanWord, A::One, CompletionGuard::NotAfterO, "", "", 0, {},
      {"1,{A}th(),2,^,-,(),{DA}*.,", "1,{A}th(),2,^,-,"}, Computes("e,{A}^,e,{A}-.,^,-,e,{A}^,e,{A}-.,^,+,/,")},
-    {"cth", D::RomanWord, A::None, {}, "", "", 0, false, {"1,{A}cth(),2,^,-,(),{DA}*.,", "1,{A}cth(),2,^,-,"},
+    {"cth", D::RomanWord, A::None, {}, "", "", 0, {}, {"1,{A}cth(),2,^,-,(),{DA}*.,", "1,{A}cth(),2,^,-,"},
      Computes("e,{A}^,e,{A}-.,^,+,e,{A}^,e,{A}-.,^,-,/,")},
-    {"exp", D::RomanWord, A::One, {}, "", "", 0, false, {}, Computes("e,{A}^,")},
+    {"exp", D::RomanWord, A::One, {}, "", "", 0, {}, {}, Computes("e,{A}^,")},
     // Words drawn as delimiters around their argument, and units.
-    {"abs", D::Delimiters, A::One, {}, "|m", "|m", 0, false, {}, Computes([](double b) { return std::fabs(b); })},
+    {"abs", D::Delimiters, A::One, {}, "|m", "|m", 0, {}, {}, Computes([](double b) { return std::fabs(b); })},
     {"flo", D::Delimiters, A::One, {}, "l_flo", "r_flo", 2},
     {"cei", D::Delimiters, A::One, {}, "l_cei", "r_cei"},
     {"ant", D::Delimiters, A::One, {}, "{", "}"},
@@ -68,10 +69,10 @@ const FunctionWord kFunctionWords[] = {
     {"Dim", D::DimensionMark, A::One, {}, "[", "]"},
     {"cdi", D::DimensionMark, A::One, {}, ",", ""},
     // Roots, logarithms with a base, ranges and limits.
-    {"root", D::Radical, A::One, {}, "", "", 0, false, {}, kSquareRoot},
-    {"sqrt", D::Radical, A::One, {}, "", "", 0, false, {"1,2,{A}sqrt(),*,/,{DA}*,", "1,2,{A}sqrt(),*,/,", true},
+    {"root", D::Radical, A::One, {}, "", "", 0, {}, {}, kSquareRoot},
+    {"sqrt", D::Radical, A::One, {}, "", "", 0, {}, {"1,2,{A}sqrt(),*,/,{DA}*,", "1,2,{A}sqrt(),*,/,", true},
      kSquareRoot},
-    {"log", D::LogarithmWithBase, A::Two, {}, "", "", 0, false, {},
+    {"log", D::LogarithmWithBase, A::Two, {}, "", "", 0, {}, {},
      Computes([](double base, double b) { return std::log(b) / std::log(base); })},
     {"Min", D::Extremum, A::Two},
     {"Max", D::Extremum, A::Two},
@@ -82,13 +83,13 @@ const FunctionWord kFunctionWords[] = {
     {"lowlim", D::LowerLimit},
     {"nrm", D::Norm, A::One},
     // Big operators.
-    {"Int", D::BigOperator, A::One},
-    {"Sum", D::BigOperator, A::One},
-    {"Pro", D::BigOperator, A::One},
-    {"Or", D::BigOperator, A::One, {}, "", "", 0, true},
-    {"And", D::BigOperator, A::One, {}, "", "", 0, true},
-    {"OR", D::BigOperator, A::One, {}, "", "", 0, true},
-    {"AND", D::BigOperator, A::One, {}, "", "", 0, true},
+    {"Int", D::BigOperator, A::One, {}, "", "", 0, BigSign::Integral},
+    {"Sum", D::BigOperator, A::One, {}, "", "", 0, BigSign::Sum},
+    {"Pro", D::BigOperator, A::One, {}, "", "", 0, BigSign::Product},
+    {"Or", D::BigOperator, A::One, {}, "", "", 0, BigSign::Or},
+    {"And", D::BigOperator, A::One, {}, "", "", 0, BigSign::And},
+    {"OR", D::BigOperator, A::One, {}, "", "", 0, BigSign::Union},
+    {"AND", D::BigOperator, A::One, {}, "", "", 0, BigSign::Intersection},
     // Derivatives and the factorial, typed bare.
     {"dd", D::Derivative, A::Two},
     {"df", D::Derivative, A::Two},
@@ -104,9 +105,13 @@ const std::vector<FunctionWord>& FunctionWords() {
 }
 
 const FunctionWord* FindFunctionWord(std::string_view name) {
-  for (const FunctionWord& word : FunctionWords())
-    if (name == word.Name) return &word;
-  return nullptr;
+  static const std::unordered_map<std::string_view, const FunctionWord*> byName = [] {
+    std::unordered_map<std::string_view, const FunctionWord*> words;
+    for (const FunctionWord& word : FunctionWords()) words.emplace(word.Name, &word);
+    return words;
+  }();
+  const auto found = byName.find(name);
+  return found == byName.end() ? nullptr : found->second;
 }
 
 std::vector<const FunctionWord*> WordsDrawnAs(WordDrawing drawing) {
@@ -122,6 +127,21 @@ std::vector<std::string> WordTokens(std::initializer_list<WordDrawing> drawings,
     for (WordDrawing drawing : drawings)
       if (word.Drawing == drawing) tokens.push_back(word.Name + std::string(suffix));
   return tokens;
+}
+
+BigSign SignOf(std::string_view name) {
+  const FunctionWord* word = FindFunctionWord(name);
+  return word != nullptr ? word->Sign : BigSign::None;
+}
+
+const char* SignName(BigSign sign) {
+  for (const FunctionWord& word : FunctionWords())
+    if (word.Sign == sign && sign != BigSign::None) return word.Name;
+  return "";
+}
+
+bool IsLogicSign(BigSign sign) {
+  return sign == BigSign::Or || sign == BigSign::And || sign == BigSign::Union || sign == BigSign::Intersection;
 }
 
 const FunctionWord* WordOfToken(std::string_view token) {

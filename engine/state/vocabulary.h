@@ -37,6 +37,9 @@ enum class DefaultArgument : uint8_t {
   Approach,   // (P->P,P)
 };
 
+// The sign a big operator is drawn with.
+enum class BigSign : uint8_t { None, Integral, Sum, Product, Or, And, Union, Intersection };
+
 // When the completion leaves a word typed bare as it stands.
 enum class CompletionGuard : uint8_t {
   None,
@@ -75,8 +78,8 @@ struct FunctionWord {
   const char* Left = "";
   const char* Right = "";
   int8_t ReachBelow = 0;
-  // A big operator drawn as the sign of "or" or "and" over a range.
-  bool Logic = false;
+  // A big operator's sign.
+  BigSign Sign = BigSign::None;
   DerivativeTemplates Derivative = {};
   PlotMeaning Plot = {};
 };
@@ -89,6 +92,13 @@ const FunctionWord* FindFunctionWord(std::string_view name);
 std::vector<const FunctionWord*> WordsDrawnAs(WordDrawing drawing);
 // The names of the words drawn as one of Drawings, each followed by Suffix ("()", "(1;2)", ...).
 std::vector<std::string> WordTokens(std::initializer_list<WordDrawing> drawings, std::string_view suffix = "");
+
+// The sign of the big operator named Name (a sign's item code), or None.
+BigSign SignOf(std::string_view name);
+// The name of the big operator drawn with Sign, which is also the sign's item code.
+const char* SignName(BigSign sign);
+// The signs of logic over a range: or, and, union, intersection.
+bool IsLogicSign(BigSign sign);
 
 // The word a token is made of: the name before its first bracket, "sin" for "sin()" or "log" for
 // "log(1;2)"; null when that name is no function word.
