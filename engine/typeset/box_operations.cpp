@@ -13,7 +13,7 @@ namespace {
 
 // An integral's box is tagged with its sign's code and the number of its limits, 0 to 2.
 bool IsIntegralTag(const std::string& tag) {
-  const std::string integral = SignName(BigSign::Integral);
+  static const std::string integral = SignName(BigSign::Integral);
   return tag.size() == integral.size() + 1 && StartsWith(tag, integral) && tag.back() >= '0' && tag.back() <= '2';
 }
 
