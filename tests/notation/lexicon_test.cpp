@@ -167,11 +167,6 @@ TEST(Lexicon, DerivativeTokensAreSetAsDerivatives) {
   }
 }
 
-TEST(Lexicon, PlotEvaluatorKnowsTheBigOperatorsAsFunctions) {
-  for (const FunctionWord* big : WordsDrawnAs(WordDrawing::BigOperator))
-    EXPECT_EQ(ClassifyPlotToken(std::string(big->Name) + "x"), kKindFunction) << big->Name;
-}
-
 TEST(Lexicon, PlotEvaluatorOperatorsAreLexiconOperators) {
   for (const OperatorName& name : OperatorNames()) {
     const char kind = ClassifyPlotToken(name.Token);

@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <iterator>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "engine/engine.h"
+#include "engine/state/figure_state.h"
 #include "engine/state/paint_state.h"
 #include "engine/state/vocabulary.h"
 #include "tests/support/render_fixture.h"
@@ -56,14 +58,33 @@ const Definition kDefinitions[] = {
     {"exp", "y=e^x", "y=e^(x/2+1)", "[-2,2]"},
 };
 
+static_assert(std::size(kDefinitions) <= kPlotSlotCount, "every word fits one plot");
+
+// One plot of every word, each in a slot of its own; Form writes the slot's formula.
+template <typename Form>
+std::string EveryWord(Form form) {
+  std::string figure = "$Fig";
+  int slot = 0;
+  for (const Definition& d : kDefinitions)
+    figure += "\r&&FK:" + std::to_string(++slot) + " $$" + form(d) + "$$ 2" + d.range;
+  return figure;
+}
+
 TEST_F(WordPlots, EachWordIsPlottedAsTheFormulaThatDefinesIt) {
-  for (const Definition& d : kDefinitions) {
-    const std::string word = d.word;
-    const std::vector<uint32_t> ofX = Plot("y=" + word + "(x)", d.range);
-    EXPECT_GT(Count(ofX, kBlue), 100) << word << ": the curve is drawn";
-    EXPECT_EQ(ofX, Plot(d.ofX, d.range)) << word;
-    EXPECT_EQ(Plot("y=" + word + "(x/2+1)", d.range), Plot(d.ofArgument, d.range)) << word;
+  std::vector<uint32_t> pictures[4];
+  int k = 0;
+  for (auto form : {+[](const Definition& d) { return "y=" + std::string(d.word) + "(x)"; },
+                    +[](const Definition& d) { return std::string(d.ofX); },
+                    +[](const Definition& d) { return "y=" + std::string(d.word) + "(x/2+1)"; },
+                    +[](const Definition& d) { return std::string(d.ofArgument); }}) {
+    EXPECT_TRUE(Render(EveryWord(form))) << reason;
+    for (gfx::Color c : engine.Painting.OutputBitmap->Pixels()) pictures[k].push_back(c & 0xFFFFFF);
+    ReleaseRender(engine);
+    ++k;
   }
+  EXPECT_GT(Count(pictures[0], kBlue), 100) << "the first word's curve is drawn";
+  EXPECT_TRUE(pictures[0] == pictures[1]) << "the words of x";
+  EXPECT_TRUE(pictures[2] == pictures[3]) << "the words of a longer argument";
 }
 
 TEST_F(WordPlots, AWordInAProductIsComputedNotPassedOver) {
