@@ -149,4 +149,20 @@ int32_t CheckedI32(long long value, const AbandonReason& reason) {
 
 std::string IntToText(long long value) { return std::to_string(value); }
 
+double PlotPower(double a, double b) {
+  if (b == 0) return 1;
+  if (a == 0 && b > 0) return 0;
+  if (std::trunc(b) == b && std::fabs(b) <= 2147483647.0) {
+    int64_t n = Trunc(std::fabs(b));
+    double power = 1, base = a;
+    while (n > 0) {
+      if (n & 1) power *= base;
+      base *= base;
+      n >>= 1;
+    }
+    return b < 0 ? 1 / power : power;
+  }
+  return std::exp(b * std::log(a));
+}
+
 }  // namespace orbalin

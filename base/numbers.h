@@ -32,6 +32,10 @@ int32_t Round(long double value);  // nearest, halves to the even neighbour (2.5
 uint16_t CheckedU16(long long value, const AbandonReason& reason);
 int32_t CheckedI32(long long value, const AbandonReason& reason);
 
+// A to the power B as the plots compute it: B = 0 gives 1, 0 to a positive power 0, a whole exponent
+// within 32 bits by repeated multiplication (a negative base allowed), otherwise exp(B ln A).
+double PlotPower(double a, double b);
+
 // Plain decimal text of an integer.
 std::string IntToText(long long value);
 

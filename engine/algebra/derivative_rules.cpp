@@ -2,11 +2,13 @@
 // derivative. "{DA}" is the pending derivative of operand A (A followed by the variable and
 // "dd(1;2),"), which the expansion works out afterwards.
 #include <climits>
+#include <cstring>
 
 #include "base/abandon.h"
 #include "base/numbers.h"
 #include "base/text.h"
 #include "engine/algebra/kernel.h"
+#include "engine/state/vocabulary.h"
 
 namespace orbalin {
 
@@ -34,6 +36,15 @@ constexpr Is N = Is::No;
 constexpr Is Z = Is::Any;
 constexpr Place Cut = Place::Cut;
 constexpr Place Keep = Place::Keep;
+
+// The words drawn as Drawing with their two operands, as a rule lists its operators.
+std::string TwoOperandWords(WordDrawing drawing) {
+  std::string list;
+  for (const std::string& token : WordTokens({drawing}, "(1;2),")) list += (list.empty() ? "" : " ") + token;
+  return list;
+}
+const std::string kRootsWithIndex = TwoOperandWords(WordDrawing::Radical);
+const std::string kLogarithmWithBase = TwoOperandWords(WordDrawing::LogarithmWithBase);
 
 // Tried from the top; the first row whose operator and conditions hold is applied.
 const OperatorRule kOperatorRules[] = {
@@ -115,56 +126,28 @@ const OperatorRule kOperatorRules[] = {
     {"^,", Deps::Neither, Z, Z, Z, Extra::None, Cut, "0,"},
 
     // A the radicand, B the index: E is A to the power 1/B.
-    {"sqrt(1;2), root(1;2),", Deps::AOnly, Y, Z, Z, Extra::None, Keep, "{B}{A}*,/,"},
-    {"sqrt(1;2), root(1;2),", Deps::AOnly, N, Z, Z, Extra::None, Keep, "{B}{A}*,/,{DA}*,"},
-    {"sqrt(1;2), root(1;2),", Deps::BOnly, Z, Y, Z, Extra::None, Keep, "{A}ln(),{B}2,^,/,*,-.,"},
-    {"sqrt(1;2), root(1;2),", Deps::BOnly, Z, N, Z, Extra::None, Keep, "{A}ln(),{B}2,^,/,*,-.,{DB}*,"},
-    {"sqrt(1;2), root(1;2),", Deps::Both, Y, Z, Y, Extra::None, Keep, "{B}2,^,/,{A}ln(),-.,1,+,*,"},
-    {"sqrt(1;2), root(1;2),", Deps::Both, N, Z, Y, Extra::None, Keep, "{B}2,^,/,{A}ln(),-.,1,+,*,{DA}*,"},
-    {"sqrt(1;2), root(1;2),", Deps::Both, N, N, Z, Extra::None, Keep,
+    {kRootsWithIndex.c_str(), Deps::AOnly, Y, Z, Z, Extra::None, Keep, "{B}{A}*,/,"},
+    {kRootsWithIndex.c_str(), Deps::AOnly, N, Z, Z, Extra::None, Keep, "{B}{A}*,/,{DA}*,"},
+    {kRootsWithIndex.c_str(), Deps::BOnly, Z, Y, Z, Extra::None, Keep, "{A}ln(),{B}2,^,/,*,-.,"},
+    {kRootsWithIndex.c_str(), Deps::BOnly, Z, N, Z, Extra::None, Keep, "{A}ln(),{B}2,^,/,*,-.,{DB}*,"},
+    {kRootsWithIndex.c_str(), Deps::Both, Y, Z, Y, Extra::None, Keep, "{B}2,^,/,{A}ln(),-.,1,+,*,"},
+    {kRootsWithIndex.c_str(), Deps::Both, N, Z, Y, Extra::None, Keep, "{B}2,^,/,{A}ln(),-.,1,+,*,{DA}*,"},
+    {kRootsWithIndex.c_str(), Deps::Both, N, N, Z, Extra::None, Keep,
      "{A}ln(),{B}2,^,/,-.,{DB}*,1,{A}{B}*,/,{DA}*,+,*,"},
-    {"sqrt(1;2), root(1;2),", Deps::Both, Y, N, Z, Extra::None, Keep, "{A}ln(),{B}2,^,/,-.,{DB}*,1,{A}{B}*,/,+,*,"},
-    {"sqrt(1;2), root(1;2),", Deps::Both, N, Y, Z, Extra::None, Keep, "{A}ln(),{B}2,^,/,-.,1,{A}{B}*,/,{DA}*,+,*,"},
-    {"sqrt(1;2), root(1;2),", Deps::Neither, Z, Z, Z, Extra::None, Cut, "0,"},
+    {kRootsWithIndex.c_str(), Deps::Both, Y, N, Z, Extra::None, Keep, "{A}ln(),{B}2,^,/,-.,{DB}*,1,{A}{B}*,/,+,*,"},
+    {kRootsWithIndex.c_str(), Deps::Both, N, Y, Z, Extra::None, Keep, "{A}ln(),{B}2,^,/,-.,1,{A}{B}*,/,{DA}*,+,*,"},
+    {kRootsWithIndex.c_str(), Deps::Neither, Z, Z, Z, Extra::None, Cut, "0,"},
 
     // A the base, B the argument.
-    {"log(1;2),", Deps::BOnly, Z, Y, Z, Extra::None, Cut, "1,{B}{A}ln(),*,/,"},
-    {"log(1;2),", Deps::BOnly, Z, N, Z, Extra::None, Cut, "1,{B}{A}ln(),*,/,{DB}*.,"},
-    {"log(1;2),", Deps::AOnly, Z, Z, Z, Extra::None, Cut, "{DA}{A}/,{B}ln(),*,-.,{A}ln(),2,^,/,"},
-    {"log(1;2),", Deps::Both, N, N, Z, Extra::None, Cut,
+    {kLogarithmWithBase.c_str(), Deps::BOnly, Z, Y, Z, Extra::None, Cut, "1,{B}{A}ln(),*,/,"},
+    {kLogarithmWithBase.c_str(), Deps::BOnly, Z, N, Z, Extra::None, Cut, "1,{B}{A}ln(),*,/,{DB}*.,"},
+    {kLogarithmWithBase.c_str(), Deps::AOnly, Z, Z, Z, Extra::None, Cut, "{DA}{A}/,{B}ln(),*,-.,{A}ln(),2,^,/,"},
+    {kLogarithmWithBase.c_str(), Deps::Both, N, N, Z, Extra::None, Cut,
      "1,{B}/,{A}ln(),*,{DB}*,1,{A}/,{B}ln(),*,{DA}*,-.,+,{A}ln(),2,^,/,"},
-    {"log(1;2),", Deps::Both, Y, N, Z, Extra::None, Cut, "1,{B}/,{A}ln(),*,{DB}*,1,{A}/,{B}ln(),*,-.,+,{A}ln(),2,^,/,"},
-    {"log(1;2),", Deps::Both, N, Y, Z, Extra::None, Cut, "1,{B}/,{A}ln(),*,1,{A}/,{B}ln(),*,{DA}*,-.,+,{A}ln(),2,^,/,"},
-    {"log(1;2),", Deps::Both, Y, Y, Z, Extra::None, Cut, "0,"},
-    {"log(1;2),", Deps::Neither, Z, Z, Z, Extra::None, Cut, "0,"},
-};
-
-// Functions of one argument A: the derivative when A is not the variable (times the pending
-// derivative of A) and when A is the variable itself; "0," when A does not hold the variable.
-struct FunctionRule {
-  const char* op;
-  const char* ofArgument;
-  const char* ofVariable;
-};
-
-const FunctionRule kFunctionRules[] = {
-    {"sin(),", "{A}cos(),{DA}*.,", "{A}cos(),"},
-    {"cos(),", "{A}sin(),{DA}*.,-.,", "{A}sin(),-.,"},
-    {"tg(),", "1,{A}cos(),2,^,/,{DA}*,", "1,{A}cos(),2,^,/,"},
-    {"ctg(),", "1,{A}sin(),2,^,/,{DA}*,-.,", "1,{A}sin(),2,^,/,-.,"},
-    {"cosec(),", "{A}cos(),{A}sin(),2,^,/,{DA}*,-.,", "{A}cos(),{A}sin(),2,^,/,-.,"},
-    {"sec(),", "{A}sin(),{A}cos(),2,^,/,{DA}*,", "{A}sin(),{A}cos(),2,^,/,"},
-    {"arcsin(),", "1,1,{A}2,^,-,sqrt(),/,{DA}*,", "1,1,{A}2,^,-,sqrt(),/,"},
-    {"arccos(),", "1,1,{A}2,^,-,sqrt(),/,{DA}*,-.,", "1,1,{A}2,^,-,sqrt(),/,-.,"},
-    {"arctg(),", "1,1,{A}2,^,+,/,{DA}*,", "1,1,{A}2,^,+,/,"},
-    {"arcctg(),", "1,1,{A}2,^,+,/,{DA}*,-.,", "1,1,{A}2,^,+,/,-.,"},
-    {"sqrt(),", "1,2,{A}sqrt(),*,/,{DA}*,", "1,2,{A}sqrt(),*,/,"},
-    {"ln(),", "1,{A}/,{DA}*.,", "1,{A}/,"},
-    {"lg(),", "1,{A}10,ln(),*,/,{DA}*.,", "1,{A}10,ln(),*,/,"},
-    {"sh(),", "{A}ch(),{DA}*.,", "{A}ch(),"},
-    {"ch(),", "{A}sh(),{DA}*.,", "{A}sh(),"},
-    {"th(),", "1,{A}th(),2,^,-,(),{DA}*.,", "1,{A}th(),2,^,-,"},
-    {"cth(),", "1,{A}cth(),2,^,-,(),{DA}*.,", "1,{A}cth(),2,^,-,"},
+    {kLogarithmWithBase.c_str(), Deps::Both, Y, N, Z, Extra::None, Cut, "1,{B}/,{A}ln(),*,{DB}*,1,{A}/,{B}ln(),*,-.,+,{A}ln(),2,^,/,"},
+    {kLogarithmWithBase.c_str(), Deps::Both, N, Y, Z, Extra::None, Cut, "1,{B}/,{A}ln(),*,1,{A}/,{B}ln(),*,{DA}*,-.,+,{A}ln(),2,^,/,"},
+    {kLogarithmWithBase.c_str(), Deps::Both, Y, Y, Z, Extra::None, Cut, "0,"},
+    {kLogarithmWithBase.c_str(), Deps::Neither, Z, Z, Z, Extra::None, Cut, "0,"},
 };
 
 // What one step knows about E.
@@ -233,16 +216,20 @@ std::optional<std::string> ApplyOperatorRules(StepFacts& f) {
   return std::nullopt;
 }
 
+// A function word of one argument A with a rule of its own: its template when A is not the variable
+// (times the pending derivative of A) and when A is the variable itself; "0," when A does not hold the
+// variable.
 std::optional<std::string> ApplyFunctionRules(StepFacts& f) {
-  for (const FunctionRule& rule : kFunctionRules) {
-    if (f.split.Op != rule.op) continue;
-    // The square root takes its template for every argument that is not the variable.
-    const bool alwaysWritten = f.split.Op == "sqrt(),";
-    if (f.split.First == f.x) return f.values.Fill(rule.ofVariable);
-    if (f.aDep || alwaysWritten) return f.values.Fill(rule.ofArgument);
-    return std::string("0,");
+  const std::string& op = f.split.Op;
+  const FunctionWord* word = WordOfToken(op);
+  if (word == nullptr || word->Derivative.OfArgument == nullptr || !EndsWith(op, "(),") ||
+      op.size() != std::strlen(word->Name) + 3) {
+    return std::nullopt;
   }
-  return std::nullopt;
+  const DerivativeTemplates& rule = word->Derivative;
+  if (f.split.First == f.x) return f.values.Fill(rule.OfVariable);
+  if (f.aDep || rule.ForConstants) return f.values.Fill(rule.OfArgument);
+  return std::string("0,");
 }
 
 // The n-th derivative of a function applied to an argument: one order more, times the argument's

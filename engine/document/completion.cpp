@@ -14,6 +14,7 @@
 #include "engine/document/preparation.h"
 #include "engine/state/lexicon.h"
 #include "engine/state/notation.h"
+#include "engine/state/vocabulary.h"
 
 namespace orbalin {
 
@@ -126,42 +127,26 @@ const BeforeTexts kTrailingOperators2 = {"*.", "/.", "&e", "|e", "&h", "&H", "&v
 const BeforeTexts kTrailingOperators3 = {"&h.", "&hi", "mod", "div", "|Sh", "<-'"};
 const BeforeTexts kTrailingOperators4 = {"+Mod", "*Mod", "*Dec", "-Sym"};
 
-// Function names typed without their bracket get a default argument list.
-enum class NameGuard {
-  None,
-  NotAfterO,        // "th", so that "<other" keeps its form
-  Factorial,        // "!": not before "!" and not after the backslash of a command
-};
-
-// The big operators' words of Length letters, in the lexicon's order, and More after them.
-Texts BigOperatorWords(int length, Texts more = {}) {
-  Texts words;
-  for (const BigOperatorName& big : BigOperatorNames())
-    if (Length(big.Word) == length) words.push_back(big.Word);
-  words.insert(words.end(), more.begin(), more.end());
-  return words;
-}
-
+// Function names typed without their bracket get their default argument list.
 struct DefaultArguments {
   Texts names;
-  NameGuard guard;
+  CompletionGuard guard;
   std::string list;
-  int next;  // next scan position, counted from the name
+  int next;  // next scan position, counted from the name: the first placeholder of the list
 };
 
-const std::vector<DefaultArguments> kDefaultArguments = {
-    {{"dd", "df", "d'"}, NameGuard::None, "(" + P + "," + P + ")", 3},
-    {{"!"}, NameGuard::Factorial, "(" + P + ")", 3},
-    {{"tg", "lg", "ln", "ch", "sh"}, NameGuard::None, "(" + P + ")", 4},
-    {{"th"}, NameGuard::NotAfterO, "(" + P + ")", 4},
-    {{"sin", "cdi", "dim", "Dim", "abs", "flo", "cei", "ant", "exp", "sec"}, NameGuard::None, "(" + P + ")", 5},
-    {{"log"}, NameGuard::None, "(" + P + "," + P + ")", 4},
-    {{"Min", "Max", "Inf", "Sup"}, NameGuard::None, "(" + P + "," + P + ")", 4},
-    {{"lim"}, NameGuard::None, "(" + P + "->" + P + "," + P + ")", 4},
-    {{"root", "sqrt"}, NameGuard::None, "(" + P + ")", 5},
-    {BigOperatorWords(3, {"nrm"}), NameGuard::None, "(" + P + ")", 4},
-    {BigOperatorWords(2), NameGuard::None, "(" + P + ")", 3},
-};
+std::vector<DefaultArguments> MakeDefaultArguments() {
+  std::vector<DefaultArguments> rows;
+  for (const FunctionWord& word : FunctionWords()) {
+    if (word.Completion == DefaultArgument::None) continue;
+    const std::string name = word.Name;
+    rows.push_back({{name}, word.Guard, DefaultArgumentText(word.Completion, notation::kPlaceholder),
+                    Length(name) + 1});
+  }
+  return rows;
+}
+
+const std::vector<DefaultArguments> kDefaultArguments = MakeDefaultArguments();
 
 // The formula being completed, with the gap of a gap buffer at the last place written. Every rewrite
 // happens at or just after the scan position, which only grows, so the gap moves a few characters at a
@@ -372,10 +357,10 @@ int ApplyTrailingOperandRule(CompletionText& s, int f) {
   return f + 2;
 }
 
-bool GuardAllows(NameGuard guard, const CompletionText& s, int f) {
+bool GuardAllows(CompletionGuard guard, const CompletionText& s, int f) {
   switch (guard) {
-    case NameGuard::NotAfterO: return f == 1 || s.At(f - 1) != 'o';
-    case NameGuard::Factorial: return s.At(f + 1) != '!' && (f == 1 || s.At(f - 1) != '\\');
+    case CompletionGuard::NotAfterO: return f == 1 || s.At(f - 1) != 'o';
+    case CompletionGuard::Factorial: return s.At(f + 1) != '!' && (f == 1 || s.At(f - 1) != '\\');
     default: return true;
   }
 }

@@ -2,12 +2,15 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstring>
+#include <map>
+#include <string_view>
 #include <vector>
 
 #include "base/abandon.h"
 #include "base/abandon_reasons.h"
 #include "base/numbers.h"
-#include "engine/state/lexicon.h"
+#include "engine/state/vocabulary.h"
 
 namespace orbalin {
 namespace {
@@ -16,14 +19,12 @@ constexpr double kPlotPi = 3.1415926535;
 constexpr double kPlotE = 2.71828;
 constexpr const char* kPiLetter = "\xEF";
 
-// Besides the big operators' words, tokens that begin with this name a function.
-const char kNormWord[] = "nrm";
-const char* const kKnownFunctions[] = {
-    "sqrt()",   "root(1;2)", "sqrt(1;2)", "sin()", "cos()", "tg()",  "ctg()",    "arcsin()", "arccos()",
-    "arctg()",  "arcctg()",  "sec()",     "cosec()", "lg()", "ln()", "log(1;2)", "abs()",    "flo()",
-    "cei()",    "ant()"};
 const char* const kSigns[] = {"-.", "+."};
 const char* const kOperators[] = {"+", "-", "*", "*.", "^", ":", "/", "/.", "=", "<", ">", "<=", ">=", "<>"};
+// The suffix of a word that takes two operands, "log(1;2)".
+constexpr std::string_view kTwoOperands = "(1;2)";
+// In a word's plot formula, the argument.
+constexpr std::string_view kArgument = "{A}";
 
 template <std::size_t N>
 bool IsOneOf(const std::string& token, const char* const (&list)[N]) {
@@ -53,28 +54,11 @@ const BinaryOperator kBinaryOperators[] = {
     {"/", [](double a, double b) { return a / b; }},
     {":", [](double a, double b) { return a / b; }},
     {"/.", [](double a, double b) { return a / b; }},
-    {"log(1;2)", [](double a, double b) { return std::log(b) / std::log(a); }},
-    {"root(1;2)", [](double a, double b) { return PlotPower(a, 1 / b); }},
-    {"sqrt(1;2)", [](double a, double b) { return PlotPower(a, 1 / b); }},
 };
 
 const UnaryOperator kUnaryOperators[] = {
     {"=", [](double b) { return b; }},
     {"-.", [](double b) { return -b; }},
-    {"abs()", [](double b) { return std::fabs(b); }},
-    {"sqrt()", [](double b) { return std::sqrt(b); }},
-    {"sin()", [](double b) { return std::sin(b); }},
-    {"cos()", [](double b) { return std::cos(b); }},
-    {"tg()", [](double b) { return std::tan(b); }},
-    {"ctg()", [](double b) { return 1 / std::tan(b); }},
-    {"arcsin()", [](double b) { return std::atan2(b, std::sqrt(1 - b * b)); }},
-    {"arccos()", [](double b) { return std::atan2(std::sqrt(1 - b * b), b); }},
-    {"arctg()", [](double b) { return std::atan(b); }},
-    {"arcctg()", [](double b) { return std::atan(1 / b); }},
-    {"sec()", [](double b) { return 1 / std::cos(b); }},
-    {"cosec()", [](double b) { return 1 / std::sin(b); }},
-    {"lg()", [](double b) { return std::log10(b); }},
-    {"ln()", [](double b) { return std::log(b); }},
 };
 
 const BinaryOperator* FindBinary(const std::string& token) {
@@ -87,6 +71,23 @@ const UnaryOperator* FindUnary(const std::string& token) {
   for (const UnaryOperator& op : kUnaryOperators)
     if (token == op.token) return &op;
   return nullptr;
+}
+
+// A function word with its two operands: "log(1;2)", "root(1;2)".
+bool IsWordOfTwo(const std::string& token, const FunctionWord& word) {
+  return word.Plot.OfTwo != nullptr && token.size() == std::strlen(word.Name) + kTwoOperands.size() &&
+         EndsWith(token, std::string(kTwoOperands));
+}
+
+// A function word applied to one bracketed argument: "sin()".
+bool IsWordOfOne(const std::string& token, const FunctionWord& word) {
+  return token.size() == std::strlen(word.Name) + 2 && EndsWith(token, "()");
+}
+
+// A token that names a function before its brackets, "f()" or "Int(1;3)", or a big operator's or
+// norm's word; a bracket pair alone only groups its content.
+bool NamesAFunction(const std::string& token) {
+  return !token.empty() && token.find_first_of("([{") != 0;
 }
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
@@ -118,10 +119,11 @@ double LeadingDigitsValue(const std::string& text) {
 
 char ClassifyPlotToken(const std::string& token) {
   if (Contains(token, "()")) return kKindFunction;
-  for (const BigOperatorName& big : BigOperatorNames())
-    if (StartsWith(token, big.Word)) return kKindFunction;
-  if (StartsWith(token, kNormWord)) return kKindFunction;
-  if (IsOneOf(token, kKnownFunctions)) return kKindFunction;
+  for (const FunctionWord& word : FunctionWords()) {
+    const bool named = (word.Drawing == WordDrawing::BigOperator || word.Drawing == WordDrawing::Norm) &&
+                       StartsWith(token, word.Name);
+    if (named || IsWordOfTwo(token, word)) return kKindFunction;
+  }
   if (IsOneOf(token, kSigns)) return kKindSign;
   if (IsOneOf(token, kOperators)) return kKindOperator;
   return kKindOperand;
@@ -162,45 +164,78 @@ std::string FloatToDotText(double value) {
   return std::string(buffer, written.ptr);
 }
 
-double PlotPower(double a, double b) {
-  if (b == 0) return 1;
-  if (a == 0 && b > 0) return 0;
-  if (std::trunc(b) == b && std::fabs(b) <= 2147483647.0) {
-    int64_t n = Trunc(std::fabs(b));
-    double power = 1, base = a;
-    while (n > 0) {
-      if (n & 1) power *= base;
-      base *= base;
-      n >>= 1;
-    }
-    return b < 0 ? 1 / power : power;
+namespace {
+
+const PlotProgram* WordFormula(const FunctionWord& word);
+
+// Appends the step of one token of the given class; a function the plots cannot compute makes the
+// formula undefined, and every other token that is no operand or operator the plots compute leaves
+// its operand as it is ("+.", the relations, bracket pairs).
+void CompileToken(const std::string& text, char kind, PlotProgram& program) {
+  const std::string token = Cut(text, 15);
+  PlotProgramStep step;
+  if (kind == kKindConsumed) return;
+  if (kind == kKindOperand) {
+    step.action = token == "x"       ? PlotProgramStep::kPushX
+                  : token == "y"     ? PlotProgramStep::kPushY
+                  : token == kArgument ? PlotProgramStep::kPushArgument
+                                     : PlotProgramStep::kPush;
+    step.value = PlotOperandValue(token, 0, 0);
+  } else if (const BinaryOperator* binary = FindBinary(token)) {
+    step.action = PlotProgramStep::kBinary;
+    step.binary = binary->compute;
+  } else if (const UnaryOperator* unary = FindUnary(token)) {
+    step.action = PlotProgramStep::kUnary;
+    step.unary = unary->compute;
+  } else if (const FunctionWord* word = WordOfToken(token); word != nullptr && IsWordOfTwo(token, *word)) {
+    step.action = PlotProgramStep::kBinary;
+    step.binary = word->Plot.OfTwo;
+  } else if (word != nullptr && IsWordOfOne(token, *word) && word->Plot.OfOne != nullptr) {
+    step.action = PlotProgramStep::kUnary;
+    step.unary = word->Plot.OfOne;
+  } else if (word != nullptr && IsWordOfOne(token, *word) && word->Plot.Formula != nullptr) {
+    step.action = PlotProgramStep::kFormula;
+    step.formula = WordFormula(*word);
+  } else if (kind == kKindFunction && NamesAFunction(token)) {
+    step.action = PlotProgramStep::kUndefined;
+  } else {
+    return;
   }
-  return std::exp(b * std::log(a));
+  program.push_back(step);
 }
+
+// A word's formula in postfix text, where "{A}" stands for the argument with its comma.
+PlotProgram CompileWordFormula(const char* formula) {
+  PlotProgram program;
+  const std::string argument(kArgument);
+  std::string rest = ReplaceEvery(formula, argument, argument + ",");
+  for (int comma = Pos(",", rest); comma > 0; comma = Pos(",", rest)) {
+    const std::string token = Copy(rest, 1, comma - 1);
+    CompileToken(token, token == kArgument ? kKindOperand : ClassifyPlotToken(token), program);
+    Delete(rest, 1, comma);
+  }
+  return program;
+}
+
+// The programs of the words that compute a formula, made once.
+const PlotProgram* WordFormula(const FunctionWord& word) {
+  static const std::map<const FunctionWord*, PlotProgram> programs = [] {
+    std::map<const FunctionWord*, PlotProgram> made;
+    for (const FunctionWord& w : FunctionWords())
+      if (w.Plot.Formula != nullptr) made.emplace(&w, CompileWordFormula(w.Plot.Formula));
+    return made;
+  }();
+  const auto found = programs.find(&word);
+  return found == programs.end() ? nullptr : &found->second;
+}
+
+}  // namespace
 
 PlotProgram CompilePlotFormula(const EvalRecord& table, int count) {
   Require(count >= 0 && count <= kPlotTokenCapacity, reason::kTooManyPlotTerms);
   PlotProgram program;
   program.reserve(count);
-  for (int i = 1; i <= count; ++i) {
-    const std::string& token = table.Tokens[i];
-    PlotProgramStep step;
-    if (table.Kinds[i] == kKindOperand) {
-      step.action = token == "x" ? PlotProgramStep::kPushX : token == "y" ? PlotProgramStep::kPushY : PlotProgramStep::kPush;
-      step.value = PlotOperandValue(token, 0, 0);
-    } else if (table.Kinds[i] == kKindConsumed) {
-      continue;
-    } else if (const BinaryOperator* binary = FindBinary(Cut(token, 15))) {
-      step.action = PlotProgramStep::kBinary;
-      step.binary = binary->compute;
-    } else if (const UnaryOperator* unary = FindUnary(Cut(token, 15))) {
-      step.action = PlotProgramStep::kUnary;
-      step.unary = unary->compute;
-    } else {
-      continue;  // "+." and every other token leave their operand as it is
-    }
-    program.push_back(step);
-  }
+  for (int i = 1; i <= count; ++i) CompileToken(table.Tokens[i], table.Kinds[i], program);
   return program;
 }
 
@@ -213,35 +248,57 @@ double ReadBackAsText(double value) {
   return back;
 }
 
-// The operands are kept in a stack in token order: an operator's nearest operand is the top, the next
-// nearest the entry below. A two-operand operator consumes its left operand and writes its value over
-// the right one; the written value is what its 15-digit text reads back as.
-bool RunPlotProgram(const PlotProgram& program, double& result, double x, double y) {
-  bool everyValueFinite = true;
-  std::vector<double> operands;
-  operands.reserve(program.size());
+namespace {
+
+// Runs Program on Operands; Argument is the value that "{A}" of a word's formula stands for. Clears
+// Finite when an operator computed a value that is not finite or the formula holds a function that
+// cannot be computed.
+void RunSteps(const PlotProgram& program, std::vector<double>& operands, double argument, double& result, bool& finite,
+              double x, double y) {
   for (const PlotProgramStep& step : program) {
     switch (step.action) {
       case PlotProgramStep::kPush: operands.push_back(step.value); break;
       case PlotProgramStep::kPushX: operands.push_back(x); break;
       case PlotProgramStep::kPushY: operands.push_back(y); break;
+      case PlotProgramStep::kPushArgument: operands.push_back(argument); break;
       case PlotProgramStep::kBinary: {
         if (operands.size() < 2) break;  // a malformed formula: the operator is passed over
         const double value = step.binary(operands[operands.size() - 2], operands.back());
         operands.pop_back();
         operands.back() = ReadBackAsText(value);
         result = value;
-        everyValueFinite = everyValueFinite && std::isfinite(value);
+        finite = finite && std::isfinite(value);
         break;
       }
       case PlotProgramStep::kUnary:
         if (operands.empty()) break;
         result = step.unary(operands.back());
         operands.back() = ReadBackAsText(result);
-        everyValueFinite = everyValueFinite && std::isfinite(result);
+        finite = finite && std::isfinite(result);
         break;
+      case PlotProgramStep::kFormula: {
+        if (operands.empty()) break;
+        const double value = operands.back();
+        operands.pop_back();
+        RunSteps(*step.formula, operands, value, result, finite, x, y);
+        break;
+      }
+      case PlotProgramStep::kUndefined: finite = false; break;
     }
   }
+}
+
+}  // namespace
+
+// The operands are kept in a stack in token order: an operator's nearest operand is the top, the next
+// nearest the entry below. A two-operand operator consumes its left operand and writes its value over
+// the right one; the written value is what its 15-digit text reads back as. A word that computes a
+// formula of its argument takes the argument from the top and leaves the formula's value there.
+bool RunPlotProgram(const PlotProgram& program, double& result, double x, double y) {
+  bool everyValueFinite = true;
+  std::vector<double> operands;
+  operands.reserve(program.size());
+  RunSteps(program, operands, 0, result, everyValueFinite, x, y);
   return everyValueFinite;
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "base/numbers.h"
 #include "base/text.h"
 #include "engine/state/engine_state.h"
 #include "engine/state/figure_state.h"
@@ -34,18 +35,23 @@ void EvalPostfix(Engine& engine, uint16_t slot, const EvalRecord& table, double&
 
 // A slot's formula made ready for evaluation at many points: each operand token with its value (or
 // the argument it stands for) and each operator the evaluator computes; other tokens are left out.
+// A word that computes a formula of its argument runs the formula's own program; a function that the
+// plots cannot compute makes the value undefined.
+struct PlotProgramStep;
+using PlotProgram = std::vector<PlotProgramStep>;
 struct PlotProgramStep {
-  enum Action { kPush, kPushX, kPushY, kBinary, kUnary } action = kPush;
+  enum Action { kPush, kPushX, kPushY, kPushArgument, kBinary, kUnary, kFormula, kUndefined } action = kPush;
   double value = 0;
   double (*binary)(double, double) = nullptr;
   double (*unary)(double) = nullptr;
+  const PlotProgram* formula = nullptr;
 };
-using PlotProgram = std::vector<PlotProgramStep>;
 
 // Tokens 1..Count of Table as a program; EvalPostfix is CompilePlotFormula and RunPlotProgram.
 // RunPlotProgram returns false when an operator computed a value that is not finite: the text of
 // such a value reads back as 0 for the operators after it, so the result is then not the formula's
-// value at the point (outside a function's domain, for instance).
+// value at the point (outside a function's domain, for instance); and when the formula holds a
+// function that the plots cannot compute, whose curve is then not drawn.
 PlotProgram CompilePlotFormula(const EvalRecord& table, int count);
 bool RunPlotProgram(const PlotProgram& program, double& result, double x, double y);
 
@@ -61,9 +67,5 @@ double PlotOperandValue(const std::string& token, double x, double y);
 // A number as text with "." as the decimal point: general format, 15 significant digits, whatever the
 // locale. A non-finite value gives a text without digits.
 std::string FloatToDotText(double value);
-
-// The power as the plots compute it: B = 0 gives 1, 0 to a positive power 0, a whole exponent within 32
-// bits by repeated multiplication (a negative base allowed), otherwise exp(B ln A).
-double PlotPower(double a, double b);
 
 }  // namespace orbalin

@@ -13,6 +13,7 @@
 #include "engine/state/document_state.h"
 #include "engine/state/notation.h"
 #include "engine/state/paint_state.h"
+#include "engine/state/vocabulary.h"
 #include "platform/graphics/fonts.h"
 
 namespace orbalin {
@@ -86,6 +87,11 @@ void LineSign(Engine& engine, const ItemFrame& f, const std::string& code, LineS
   const int32_t line = f.y + full.top + (full.Height() - drawn.Height()) / 2 - drawn.top;
   draw(engine, f.x, line - LineSignDrop(f.h), f.h, f.w);
 }
+
+template <BigSign kSign>
+void DrawFaceSign(Engine& engine, const ItemFrame& f) { FaceSign(engine, f, SignName(kSign)); }
+template <BigSign kSign, LineSignDrawing kDraw>
+void DrawLineSign(Engine& engine, const ItemFrame& f) { LineSign(engine, f, SignName(kSign), kDraw); }
 
 // The minus sign, and the other bars drawn by the "-" code, at the height of the plus sign's bar in the
 // item's font, across the item.
@@ -208,7 +214,8 @@ std::vector<ItemCode> BuildItemCodes() {
       {Match::Whole, {"[", "]", "{", "}"}, Condition::NotTall, Action::WriteOwnText, "", 0, {}, nullptr},
       Call({")"}, [](Engine& engine, const ItemFrame& f) { DrawBigRightParen(engine, f.x, f.y, f.h, f.w); },
            Condition::Tall),
-      Call({"root", "sqrt"}, [](Engine& engine, const ItemFrame& f) { DrawRadical(engine, f.x, f.y, f.h, f.w, f.lineUnit); }),
+      Call(WordTokens({WordDrawing::Radical}),
+           [](Engine& engine, const ItemFrame& f) { DrawRadical(engine, f.x, f.y, f.h, f.w, f.lineUnit); }),
       Call({"|m"}, [](Engine& engine, const ItemFrame& f) { DrawMiddleBar(engine, f.x, f.y, f.h, f.w); }),
 
       // Logic, set and relation signs.
@@ -253,13 +260,13 @@ std::vector<ItemCode> BuildItemCodes() {
       Sym({"<>"}, 0xB9),
 
       // Big operators.
-      Call({"Int"}, [](Engine& engine, const ItemFrame& f) { FaceSign(engine, f, "Int"); }),
-      Call({"Sum"}, [](Engine& engine, const ItemFrame& f) { FaceSign(engine, f, "Sum"); }),
-      Call({"Pro"}, [](Engine& engine, const ItemFrame& f) { FaceSign(engine, f, "Pro"); }),
-      Call({"Or"}, [](Engine& engine, const ItemFrame& f) { LineSign(engine, f, "Or", DrawBigOr); }),
-      Call({"And"}, [](Engine& engine, const ItemFrame& f) { LineSign(engine, f, "And", DrawBigAnd); }),
-      Call({"OR"}, [](Engine& engine, const ItemFrame& f) { LineSign(engine, f, "OR", DrawBigUnion); }),
-      Call({"AND"}, [](Engine& engine, const ItemFrame& f) { LineSign(engine, f, "AND", DrawBigIntersection); }),
+      Call({SignName(BigSign::Integral)}, DrawFaceSign<BigSign::Integral>),
+      Call({SignName(BigSign::Sum)}, DrawFaceSign<BigSign::Sum>),
+      Call({SignName(BigSign::Product)}, DrawFaceSign<BigSign::Product>),
+      Call({SignName(BigSign::Or)}, DrawLineSign<BigSign::Or, DrawBigOr>),
+      Call({SignName(BigSign::And)}, DrawLineSign<BigSign::And, DrawBigAnd>),
+      Call({SignName(BigSign::Union)}, DrawLineSign<BigSign::Union, DrawBigUnion>),
+      Call({SignName(BigSign::Intersection)}, DrawLineSign<BigSign::Intersection, DrawBigIntersection>),
 
       // Arrows, number-set letters and accents.
       {Match::Prefix, {"->"}, Condition::None, Action::WriteSymbol, "", 0xAE, {{0, 0}}, nullptr},

@@ -3,6 +3,7 @@
 #include "base/numbers.h"
 #include "engine/state/font_fitting.h"
 #include "engine/state/paint_state.h"
+#include "engine/state/vocabulary.h"
 #include "platform/graphics/fonts.h"
 
 namespace orbalin {
@@ -52,21 +53,28 @@ long long BodyLineDrop(int size, int lineUnit) {
 }
 
 unsigned char SignFaceCode(const std::string& code) {
-  if (code == "Int") return 0xF2;
-  if (code == "Sum") return 0xE5;
-  if (code == "Pro") return 0xD5;
-  return 0;
+  switch (SignOf(code)) {
+    case BigSign::Integral: return 0xF2;
+    case BigSign::Sum: return 0xE5;
+    case BigSign::Product: return 0xD5;
+    default: return 0;
+  }
 }
 
-int32_t LineSignLift(const std::string& code) { return code == "Or" || code == "And" ? 2 : 1; }
+int32_t LineSignLift(const std::string& code) {
+  const BigSign sign = SignOf(code);
+  return sign == BigSign::Or || sign == BigSign::And ? 2 : 1;
+}
 
 int32_t LineSignDrop(int32_t height) { return height <= kSmallLineSignHeight ? kSmallLineSignDrop : kLargeLineSignDrop; }
 
 Rows LineSignInk(const std::string& code, int32_t height) {
-  if (code == "Or") return {1, height + 1};
-  if (code == "And") return {1, height};
-  if (code == "OR") return {0, height};
-  return {0, height + 1};
+  switch (SignOf(code)) {
+    case BigSign::Or: return {1, height + 1};
+    case BigSign::And: return {1, height};
+    case BigSign::Union: return {0, height};
+    default: return {0, height + 1};
+  }
 }
 
 SignInk SignInkBelowItem(Engine& engine, const std::string& code, int size, int lineUnit) {

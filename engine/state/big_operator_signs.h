@@ -22,8 +22,8 @@ struct Rows {
 // beside it without limits.
 long long BodyLineDrop(int size, int lineUnit);
 
-// The sign face's character of "Int", "Sum" and "Pro"; 0 for the signs drawn with lines ("Or", "And",
-// "OR", "AND").
+// The sign face's character of the integral, summation and product signs; 0 for the signs drawn with
+// lines (or, and, union, intersection).
 unsigned char SignFaceCode(const std::string& code);
 
 // A sign drawn with lines starts LineSignLift pixels above its item's top the drawing is given, and

@@ -22,55 +22,90 @@ constexpr Spelling kSigns = Spelling::Signs;
 constexpr Spelling kWord = Spelling::Word;
 constexpr Spelling kWordStart = Spelling::WordPrefix;
 
+// The parser's priorities of each rank of operators, from the loosest to the tightest binding. Every
+// operator yields to its equal: its stack priority is above its incoming one.
+constexpr OperatorPriorities kCondition{5, 6};
+constexpr OperatorPriorities kDisjunction{15, 16};  // or, the set union and difference, lists, line breaks
+constexpr OperatorPriorities kConjunction{25, 26};
+constexpr OperatorPriorities kSetRelation{30, 32};
+constexpr OperatorPriorities kEquationNumber{42, 43};
+constexpr OperatorPriorities kRelation{50, 60};
+constexpr OperatorPriorities kArrow{69, 70};
+constexpr OperatorPriorities kAdditive{80, 82};
+constexpr OperatorPriorities kProduct{90, 92};
+constexpr OperatorPriorities kQuotient{100, 102};
+constexpr OperatorPriorities kPower{120, 130};
+constexpr OperatorPriorities kSign{250, 260};
+constexpr OperatorPriorities kMark{300, 301};  // accents and marks, and every token with a bracket pair
+constexpr OperatorPriorities kBracketOperator{342, 344};
+constexpr OperatorPriorities kUnranked = kNoPriorities;  // the parser's lookup leaves its priorities as they were
+
 constexpr OperatorName kOperatorNames[] = {
     // Signs and marks that take the operand after them.
-    {"-.", kOne, kP, kSigns}, {"+.", kOne, kP, kSigns}, {"+-.", kOne, kP, kSigns},
-    {"-+.", kOne, kP, kSigns}, {"|-.", kOne, kP, kSigns}, {"-|.", kOne, kP, kSigns},
-    {"~", kOne, kP, kSigns}, {"~S", kOne, kP, kSigns}, {"<other", kOne, kP, kSigns},
+    {"-.", kOne, kP, kSigns, kSign}, {"+.", kOne, kP, kSigns, kSign}, {"+-.", kOne, kP, kSigns, kSign},
+    {"-+.", kOne, kP, kSigns, kSign}, {"|-.", kOne, kP, kSigns, kSign}, {"-|.", kOne, kP, kSigns, kSign},
+    {"~", kOne, kP, kSigns, kSign}, {"~S", kOne, kP, kSigns, kMark}, {"<other", kOne, kP, kSigns, kArrow},
     // Accents, fonts and spacing, set as functions of their operand.
-    {"\\v", kOne, kF, kSigns}, {"\\-", kOne, kF, kSigns}, {"\\_", kOne, kF, kSigns},
-    {"\\~", kOne, kF, kSigns}, {"\\.", kOne, kF, kSigns}, {"\\..", kOne, kF, kSigns},
-    {"\\...", kOne, kF, kSigns}, {"\\'", kOne, kF, kSigns}, {"\\''", kOne, kF, kSigns},
-    {"\\'''", kOne, kF, kSigns}, {"\\g", kOne, kF, kSigns}, {"\\gt", kOne, kF, kSigns},
-    {"\\spacL", kOne, kF, kSigns}, {"\\spacR", kOne, kF, kSigns}, {"\\spcno1", kOne, kF, kSigns},
-    {"\\spcno2", kOne, kF, kSigns}, {"\\spcno3", kOne, kF, kSigns},
+    {"\\v", kOne, kF, kSigns, kMark}, {"\\-", kOne, kF, kSigns, kMark}, {"\\_", kOne, kF, kSigns, kMark},
+    {"\\~", kOne, kF, kSigns, kMark}, {"\\.", kOne, kF, kSigns, kMark}, {"\\..", kOne, kF, kSigns, kMark},
+    {"\\...", kOne, kF, kSigns, kMark}, {"\\'", kOne, kF, kSigns, kMark}, {"\\''", kOne, kF, kSigns, kMark},
+    {"\\'''", kOne, kF, kSigns, kMark}, {"\\g", kOne, kF, kSigns, kMark}, {"\\gt", kOne, kF, kSigns, kMark},
+    {"\\spacL", kOne, kF, kSigns, kMark}, {"\\spacR", kOne, kF, kSigns, kMark}, {"\\spcno1", kOne, kF, kSigns, kMark},
+    {"\\spcno2", kOne, kF, kSigns, kMark}, {"\\spcno3", kOne, kF, kSigns, kMark},
     // Arithmetic.
-    {"+", kTwo, kS, kSigns}, {"-", kTwo, kS, kSigns}, {"+-", kTwo, kS, kSigns}, {"-+", kTwo, kS, kSigns},
-    {"*", kTwo, kS, kSigns}, {"*.", kTwo, kS, kSigns}, {":", kTwo, kS, kSigns}, {"/", kTwo, kS, kSigns},
-    {"/.", kTwo, kS, kSigns}, {"^", kTwo, kS, kSigns}, {"mod", kTwo, kS, kWord},
-    {"div", kTwo, kS, kWord}, {"+Mod", kTwo, kS, kSigns}, {"*Mod", kTwo, kS, kSigns},
-    {"*Dec", kTwo, kS, kSigns}, {"-Sym", kTwo, kS, kSigns},
+    {"+", kTwo, kS, kSigns, kAdditive}, {"-", kTwo, kS, kSigns, kAdditive}, {"+-", kTwo, kS, kSigns, kAdditive},
+    {"-+", kTwo, kS, kSigns, kAdditive},
+    {"*", kTwo, kS, kSigns, kProduct}, {"*.", kTwo, kS, kSigns, kProduct}, {":", kTwo, kS, kSigns, kQuotient},
+    {"/", kTwo, kS, kSigns, kQuotient},
+    {"/.", kTwo, kS, kSigns, kQuotient}, {"^", kTwo, kS, kSigns, kPower}, {"mod", kTwo, kS, kWord, kQuotient},
+    {"div", kTwo, kS, kWord, kQuotient}, {"+Mod", kTwo, kS, kSigns, kDisjunction},
+    {"*Mod", kTwo, kS, kSigns, kDisjunction},
+    {"*Dec", kTwo, kS, kSigns, kDisjunction}, {"-Sym", kTwo, kS, kSigns, kDisjunction},
     // Relations and arrows.
-    {"=", kTwo, kS, kSigns}, {"==", kTwo, kS, kSigns}, {"==/", kTwo, kS, kSigns}, {"<", kTwo, kS, kSigns},
-    {">", kTwo, kS, kSigns}, {"<=", kTwo, kS, kSigns}, {">=", kTwo, kS, kSigns}, {"<>", kTwo, kS, kSigns},
-    {"~.", kTwo, kS, kSigns}, {"~=", kTwo, kS, kSigns}, {"=~", kTwo, kS, kSigns}, {"->", kTwo, kS, kSigns},
-    {"<-", kTwo, kS, kSigns}, {"<->", kTwo, kS, kSigns}, {"<if", kTwo, kS, kSigns},
+    {"=", kTwo, kS, kSigns, kRelation}, {"==", kTwo, kS, kSigns, kRelation}, {"==/", kTwo, kS, kSigns, kRelation},
+    {"<", kTwo, kS, kSigns, kRelation},
+    {">", kTwo, kS, kSigns, kRelation}, {"<=", kTwo, kS, kSigns, kRelation}, {">=", kTwo, kS, kSigns, kRelation},
+    {"<>", kTwo, kS, kSigns, kRelation},
+    {"~.", kTwo, kS, kSigns, kRelation}, {"~=", kTwo, kS, kSigns, kRelation}, {"=~", kTwo, kS, kSigns, kRelation},
+    {"->", kTwo, kS, kSigns, kArrow},
+    {"<-", kTwo, kS, kSigns, kArrow}, {"<->", kTwo, kS, kSigns, kArrow}, {"<if", kTwo, kS, kSigns, kArrow},
     // Set relations.
-    {"<:", kTwo, kS, kSigns}, {"<::", kTwo, kS, kSigns}, {"<:=", kTwo, kS, kSigns},
-    {"<:/", kTwo, kS, kSigns}, {"<::/", kTwo, kS, kSigns}, {"<:=/", kTwo, kS, kSigns},
-    {":>", kTwo, kS, kSigns}, {":>/", kTwo, kS, kSigns}, {"IN", kTwo, kS, kWordStart},
-    {"IN/", kTwo, kS, kSigns}, {"IIN", kTwo, kS, kWordStart}, {"IIN/", kTwo, kS, kSigns},
-    {"NI", kTwo, kS, kWordStart}, {"NI/", kTwo, kS, kSigns}, {"NII", kTwo, kS, kWordStart},
+    {"<:", kTwo, kS, kSigns, kSetRelation}, {"<::", kTwo, kS, kSigns, kSetRelation},
+    {"<:=", kTwo, kS, kSigns, kSetRelation},
+    {"<:/", kTwo, kS, kSigns, kSetRelation}, {"<::/", kTwo, kS, kSigns, kSetRelation},
+    {"<:=/", kTwo, kS, kSigns, kSetRelation},
+    {":>", kTwo, kS, kSigns, kSetRelation}, {":>/", kTwo, kS, kSigns, kSetRelation},
+    {"IN", kTwo, kS, kWordStart, kSetRelation},
+    {"IN/", kTwo, kS, kSigns, kSetRelation}, {"IIN", kTwo, kS, kWordStart, kSetRelation},
+    {"IIN/", kTwo, kS, kSigns, kSetRelation},
+    {"NI", kTwo, kS, kWordStart, kSetRelation}, {"NI/", kTwo, kS, kSigns, kSetRelation},
+    {"NII", kTwo, kS, kWordStart, kSetRelation},
     // Logic and sets.
-    {"|S", kTwo, kS, kSigns}, {"&S", kTwo, kS, kSigns}, {"-S", kTwo, kS, kSigns}, {"\\", kTwo, kS, kSigns},
-    {"ors", kTwo, kS, kWord}, {"ands", kTwo, kS, kWord}, {"|", kTwo, kS, kSigns},
-    {"&", kTwo, kS, kSigns}, {"|l", kTwo, kS, kSigns}, {"&l", kTwo, kS, kSigns}, {"|e", kTwo, kS, kSigns},
-    {"&e", kTwo, kS, kSigns}, {"|-", kTwo, kS, kSigns}, {"-|", kTwo, kS, kSigns}, {"-|-", kTwo, kS, kSigns},
-    {"|>", kTwo, kS, kSigns}, {"|Sh", kTwo, kS, kSigns}, {"or", kTwo, kS, kWord},
-    {"and", kTwo, kS, kWord}, {"xor", kTwo, kS, kWord}, {"ore", kTwo, kS, kWord},
-    {"ande", kTwo, kS, kWord}, {"|c", kTwo, kS, kSigns}, {"cond", kTwo, kS, kWord},
+    {"|S", kTwo, kS, kSigns, kDisjunction}, {"&S", kTwo, kS, kSigns, kConjunction},
+    {"-S", kTwo, kS, kSigns, kDisjunction}, {"\\", kTwo, kS, kSigns, kDisjunction},
+    {"ors", kTwo, kS, kWord, kDisjunction}, {"ands", kTwo, kS, kWord, kConjunction},
+    {"|", kTwo, kS, kSigns, kDisjunction},
+    {"&", kTwo, kS, kSigns, kConjunction}, {"|l", kTwo, kS, kSigns, kDisjunction},
+    {"&l", kTwo, kS, kSigns, kConjunction}, {"|e", kTwo, kS, kSigns, kDisjunction},
+    {"&e", kTwo, kS, kSigns, kConjunction}, {"|-", kTwo, kS, kSigns, kDisjunction},
+    {"-|", kTwo, kS, kSigns, kDisjunction}, {"-|-", kTwo, kS, kSigns, kDisjunction},
+    {"|>", kTwo, kS, kSigns, kDisjunction}, {"|Sh", kTwo, kS, kSigns, kDisjunction},
+    {"or", kTwo, kS, kWord, kDisjunction},
+    {"and", kTwo, kS, kWord, kConjunction}, {"xor", kTwo, kS, kWord, kDisjunction},
+    {"ore", kTwo, kS, kWord, kDisjunction},
+    {"ande", kTwo, kS, kWord, kConjunction}, {"|c", kTwo, kS, kSigns, kCondition},
+    {"cond", kTwo, kS, kWord, kCondition},
     // Stacked lines and line breaks.
-    {"&h", kTwo, kS, kSigns}, {"&h.", kTwo, kS, kSigns}, {"&hi", kTwo, kS, kSigns}, {"&H", kTwo, kS, kSigns},
-    {"&v", kTwo, kS, kSigns}, {"\\Nfr", kTwo, kS, kSigns}, {"\\Nfl", kTwo, kS, kSigns},
+    {"&h", kTwo, kS, kSigns, kDisjunction}, {"&h.", kTwo, kS, kSigns, kDisjunction},
+    {"&hi", kTwo, kS, kSigns, kDisjunction}, {"&H", kTwo, kS, kSigns, kDisjunction},
+    {"&v", kTwo, kS, kSigns, kDisjunction}, {"\\Nfr", kTwo, kS, kSigns, kEquationNumber},
+    {"\\Nfl", kTwo, kS, kSigns, kEquationNumber},
     // The backslash operator as the parser writes it; the typesetter classes it by its brackets.
-    {"\\()", kTwo, TypesetClass::None, kSigns},
+    {"\\()", kTwo, TypesetClass::None, kSigns, kUnranked},
     // Operators whose operands the algebra does not count.
-    {notation::kBracketOperatorText, kNone, kS, kSigns}, {"-?", kNone, kS, kSigns},
-    {"OR", kNone, kS, kSigns}, {"AND", kNone, kS, kSigns},
+    {notation::kBracketOperatorText, kNone, kS, kSigns, kBracketOperator}, {"-?", kNone, kS, kSigns, kUnranked},
+    {"OR", kNone, kS, kSigns, kUnranked}, {"AND", kNone, kS, kSigns, kUnranked},
 };
-
-constexpr BigOperatorName kBigOperatorNames[] = {{"Int", false}, {"Sum", false}, {"Pro", false}, {"Or", true},
-                                                 {"And", true},  {"OR", true},   {"AND", true}};
 
 }  // namespace
 
@@ -106,124 +141,62 @@ bool HasDerivativeToken(const std::string& postfix) {
   return false;
 }
 
-const std::vector<std::string>& WholeFunctionNames() {
-  static const std::vector<std::string> names = {"abs", "flo", "cei", "ant", "dim", "Dim", "cdi"};
-  return names;
-}
-
-const std::vector<BigOperatorName>& BigOperatorNames() {
-  static const std::vector<BigOperatorName> names(std::begin(kBigOperatorNames), std::end(kBigOperatorNames));
-  return names;
-}
-
 namespace {
 
-enum class Match {
-  Exact,           // the token equals one of the listed texts
-  BracketPair,     // the token holds both characters of one of the listed pairs, anywhere, in any order
-  BracketOperator  // the token is the single character with code 128
-};
+// The brackets that only group: every operator binds tighter.
+const char* const kGroupingBrackets[] = {"(",  ")",  "[",  "]",  "{",  "}",  "(.", ").", "[.", "].",
+                                         "{.", "}.", "(_", "[_", "{_", "(^", "[^", "{^", "]d", "]u"};
+constexpr OperatorPriorities kGrouping{0, 0};
+// A token that holds both brackets of one of these pairs, anywhere and in any order, is a function
+// token (with or without a name) and ranks as a mark.
+const char* const kBracketPairs[] = {"()", "[]", "[)", "(]", "{}"};
 
-struct LexiconRow {
-  int32_t incoming;
-  int32_t stack;
-  Match match;
-  std::initializer_list<const char*> texts;
-};
-
-// Tried from the first row to the last; the first match decides. "xor" sits with "or".
-const LexiconRow kLexicon[] = {
-    {0, 0, Match::Exact, {"(", ")", "[", "]", "{", "}", "(.", ").", "[.", "].", "{.", "}.", "(_", "[_", "{_", "(^",
-                          "[^", "{^", "]d", "]u"}},
-    {5, 6, Match::Exact, {"|c", "cond"}},
-    {15, 16, Match::Exact, {"|S", "ors", "-S", "\\", "ore", "|e", "&h", "&h.", "&hi", "&H", "&v", "+Mod", "*Mod",
-                            "*Dec", "-Sym", "|-", "-|", "-|-"}},
-    {25, 26, Match::Exact, {"&S", "ands", "ande", "&e"}},
-    {30, 32, Match::Exact, {"<:", "IN", "<::", "<:/", "IN/", "<::/", "IIN", "<:=", "IIN/", "<:=/", ":>", "NI", ":>/",
-                            "NI/", "NII"}},
-    {15, 16, Match::Exact, {"|", "|l", "or", "xor", "|>", "|Sh"}},
-    {25, 26, Match::Exact, {"&", "&l", "and"}},
-    {42, 43, Match::Exact, {"\\Nfr", "\\Nfl"}},
-    {50, 60, Match::Exact, {">", "<", "=", "==", "~.", "~=", "=~", "==/", ">=", "<=", "<>"}},
-    {69, 70, Match::Exact, {"->", "<if", "<other", "<-", "<->"}},
-    {80, 82, Match::Exact, {"+", "-", "+-", "-+"}},
-    {90, 92, Match::Exact, {"*", "*."}},
-    {100, 102, Match::Exact, {":", "/", "/.", "mod", "div"}},
-    {120, 130, Match::Exact, {"^"}},
-    {250, 260, Match::Exact, {"+.", "-.", "+-.", "-+.", "|-.", "-|.", "~"}},
-    {300, 301, Match::BracketPair, {"()", "[]", "[)", "(]", "{}"}},
-    {300, 301, Match::Exact, {"~S", "\\v", "\\-", "\\_", "\\~", "\\.", "\\..", "\\...", "\\'", "\\''", "\\'''", "\\gt",
-                              "\\g", "\\spacL", "\\spacR", "\\spcno1", "\\spcno2", "\\spcno3"}},
-    {342, 344, Match::BracketOperator, {}},
-};
+bool IsRanked(const OperatorPriorities& rank) { return rank.Incoming != kUnranked.Incoming; }
 
 bool HoldsPair(const std::string& token, const char* pair) {
   return token.find(pair[0]) != std::string::npos && token.find(pair[1]) != std::string::npos;
 }
 
-bool RowMatches(const LexiconRow& row, const std::string& token) {
-  switch (row.match) {
-    case Match::Exact:
-      for (const char* text : row.texts)
-        if (token == text) return true;
-      return false;
-    case Match::BracketPair:
-      for (const char* pair : row.texts)
-        if (HoldsPair(token, pair)) return true;
-      return false;
-    case Match::BracketOperator:
-      return token == notation::kBracketOperatorText;
-  }
-  return false;
-}
-
-constexpr std::size_t kLexiconRows = std::size(kLexicon);
-
-// The texts of the exact rows filed under their first character, each with the first row that names
-// it, so that a token is compared only with the texts that begin as it does.
-class ExactTexts {
+// The grouping brackets and every ranked operator with its priorities, filed under the first
+// character, so that a token is compared only with the texts that begin as it does.
+class RankedTexts {
  public:
-  ExactTexts() {
-    for (std::size_t row = 0; row < kLexiconRows; ++row) {
-      if (kLexicon[row].match != Match::Exact) continue;
-      for (const char* text : kLexicon[row].texts)
-        byFirstChar_[static_cast<unsigned char>(text[0])].push_back({text, row});
-    }
+  RankedTexts() {
+    for (const char* bracket : kGroupingBrackets) Add(bracket, kGrouping);
+    for (const OperatorName& name : kOperatorNames)
+      if (IsRanked(name.Rank)) Add(name.Token, name.Rank);
   }
 
-  // The first exact row that names Token, or kLexiconRows.
-  std::size_t FirstRowNaming(const std::string& token) const {
+  const OperatorPriorities* Find(const std::string& token) const {
     for (const Entry& entry : byFirstChar_[static_cast<unsigned char>(token[0])])
-      if (token == entry.text) return entry.row;
-    return kLexiconRows;
+      if (token == entry.text) return &entry.rank;
+    return nullptr;
   }
 
  private:
   struct Entry {
     std::string_view text;
-    std::size_t row;
+    OperatorPriorities rank;
   };
+  void Add(std::string_view text, const OperatorPriorities& rank) {
+    byFirstChar_[static_cast<unsigned char>(text[0])].push_back({text, rank});
+  }
   std::array<std::vector<Entry>, 256> byFirstChar_;
 };
 
 }  // namespace
 
-// The first row that matches decides: the exact rows are looked up by the token's first character,
-// and only the few rows of other kinds before the first exact row that names the token are tried.
 void OperatorPriority(const std::string& token, OperatorPriorities& priorities) {
   if (token.empty()) return;
-  static const ExactTexts exactTexts;
-  const std::size_t exactRow = exactTexts.FirstRowNaming(token);
-  std::size_t found = exactRow;
-  for (std::size_t row = 0; row < exactRow; ++row) {
-    if (kLexicon[row].match != Match::Exact && RowMatches(kLexicon[row], token)) {
-      found = row;
-      break;
-    }
+  static const RankedTexts rankedTexts;
+  const OperatorPriorities* rank = rankedTexts.Find(token);
+  if (rank == nullptr) {
+    for (const char* pair : kBracketPairs)
+      if (HoldsPair(token, pair)) rank = &kMark;
   }
-  if (found == kLexiconRows) return;
-  priorities.Incoming = kLexicon[found].incoming;
-  priorities.Stack = kLexicon[found].stack;
+  if (rank == nullptr) return;
+  priorities.Incoming = rank->Incoming;
+  priorities.Stack = rank->Stack;
 }
 
 namespace {

@@ -1,7 +1,7 @@
 #pragma once
 // The notation's lexicon: the operators by the names the parser writes them with, and what the parts
 // of the engine know of them (operands, the typesetter's class, spelling in letters, the parser's
-// priorities); the derivative tokens, the big operators' words and function names.
+// priorities); the derivative tokens. The function words are declared in the vocabulary.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -14,9 +14,12 @@ struct OperatorPriorities {
   int32_t Incoming = 0;
   int32_t Stack = 0;
 };
+// The priorities of an operator the parser does not rank.
+constexpr OperatorPriorities kNoPriorities{-1, -1};
 
-// Looks Token (without its comma) up in the lexicon and sets both Priorities; a token that no lexicon
-// row names leaves them as the previous lookup set them.
+// Looks Token (without its comma) up in the lexicon and sets both Priorities: a grouping bracket ranks
+// below every operator, an operator as its row says, a token with a bracket pair as a mark; a token
+// that the lexicon does not rank leaves them as the previous lookup set them.
 void OperatorPriority(const std::string& token, OperatorPriorities& priorities);
 
 // --- Operator names ----------------------------------------------------------------------------------
@@ -37,6 +40,7 @@ struct OperatorName {
   Operands Takes;
   TypesetClass Class;
   Spelling Spelt;
+  OperatorPriorities Rank;  // the parser's priorities, kNoPriorities for an operator it does not rank
 };
 
 // Every operator name, each once.
@@ -46,24 +50,12 @@ const OperatorName* FindOperator(std::string_view token);
 // The operators of the given spelling, in the lexicon's order.
 std::vector<const char*> OperatorWords(Spelling spelling);
 
-// --- Derivatives, big operators, functions ------------------------------------------------------------
+// --- Derivatives ----------------------------------------------------------------------------------------
 
 // The derivative tokens of a postfix text (each as it stands after the comma before it).
 const std::vector<std::string>& DerivativeTokens();
 // True when the postfix text holds a derivative token.
 bool HasDerivativeToken(const std::string& postfix);
-
-// The big operators' words: integral, sum and product, and the logic ones drawn as the signs of "or"
-// and "and" over a range.
-struct BigOperatorName {
-  const char* Word;
-  bool Logic;
-};
-const std::vector<BigOperatorName>& BigOperatorNames();
-
-// Function names that the typesetter sets as functions by their whole text (other functions it knows
-// by their brackets or by the beginning of their name).
-const std::vector<std::string>& WholeFunctionNames();
 
 // The 19 characters that always start an operator token and end a name.
 constexpr bool IsOperatorChar(char c) {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "base/text.h"
+#include "engine/state/vocabulary.h"
 #include "engine/typeset/box_operations.h"
 #include "engine/typeset/typeset_core.h"
 
@@ -22,8 +23,6 @@ const TagList kSignedAdditiveOrProduct = {"+", "-", "+-", "-+", "+.", "-.", "+-.
 // A sum's right operand keeps its parentheses only when it is signed with a minus.
 const TagList kMinusSigned = {"-.", "+-.", "-+."};
 
-// The left operand of "mod" and "div" is parenthesised when it is a function-like box of these.
-const char kFunctionWords[] = "sin,cos,tg,ctg,log,sec,cosec,arcsin,arccos,arctg,arcctg,Int,Sum,Pro,Or,And,OR,AND,nrm";
 
 // The sign operators keep their own text, one character unit wide, on the main line.
 void JoinWithOperatorItem(Engine& engine, const TagList& parenthesisedRight, const std::string& resultTag) {
@@ -96,7 +95,19 @@ uint16_t NextBoxNode(Engine& engine, int start) {
   return 0;
 }
 
-bool IsFunctionWordTag(const std::string& tag) { return !tag.empty() && Contains(kFunctionWords, tag); }
+// The left operand of "mod" and "div" is parenthesised when its box is a function word applied to its
+// argument: a function application ("sin()"), a logarithm with a base ("log"), a norm ("nrm") or a big
+// operator (its sign's code and the number of its limits, "Int2").
+bool IsFunctionWordTag(const std::string& tag) {
+  const FunctionWord* word = WordOfToken(tag);
+  if (word == nullptr) {
+    std::size_t end = tag.size();
+    while (end > 0 && tag[end - 1] >= '0' && tag[end - 1] <= '9') --end;
+    word = FindFunctionWord(std::string_view(tag).substr(0, end));
+    if (word != nullptr && word->Drawing != WordDrawing::BigOperator) word = nullptr;
+  }
+  return word != nullptr && IsBracketedBeforeMod(*word);
+}
 
 }  // namespace
 

@@ -12,6 +12,7 @@
 #include "engine/state/document_state.h"
 #include "engine/state/notation.h"
 #include "engine/state/paint_state.h"
+#include "engine/state/vocabulary.h"
 #include "engine/typeset/box_operations.h"
 #include "engine/typeset/typeset_core.h"
 
@@ -73,10 +74,10 @@ long long ClearOfLimits(Engine& engine, long long x, std::initializer_list<long 
   return x;
 }
 
-bool IsLogicSign(const std::string& code) { return code == "And" || code == "AND" || code == "Or" || code == "OR"; }
+bool IsLogicSign(const std::string& code) { return IsLogicSign(SignOf(code)); }
 
 int SymbolWidth(const std::string& code, int size, bool withLimits) {
-  if (code == "Int") return Round(size / 2.0L);
+  if (SignOf(code) == BigSign::Integral) return Round(size / 2.0L);
   return withLimits ? size + 1 : size + 3;
 }
 
@@ -256,7 +257,7 @@ void TypesetBigOperatorTwoLimits(Engine& engine) {
   const long long g = std::max<long long>(m, w);
   const long long lowerWidth = std::max<long long>(w, c.Width);
   long long lowerX = lowerWidth > b.Width ? Round((lowerWidth - b.Width) / 2.0L) : 0;
-  if (code == "Sum" || code == "Pro") lowerX += 4;
+  if (SignOf(code) == BigSign::Sum || SignOf(code) == BigSign::Product) lowerX += 4;
   const long long upperWidth = std::max<long long>(w, b.Width);
   const long long upperX = upperWidth > c.Width ? Round((upperWidth - c.Width) / 2.0L) : 0;
   const long long bodyX = ClearOfLimits(

@@ -5,8 +5,19 @@
 #include "base/abandon_reasons.h"
 #include "base/numbers.h"
 #include "engine/state/document_state.h"
+#include "engine/state/vocabulary.h"
 
 namespace orbalin {
+
+namespace {
+
+// An integral's box is tagged with its sign's code and the number of its limits, 0 to 2.
+bool IsIntegralTag(const std::string& tag) {
+  static const std::string integral = SignName(BigSign::Integral);
+  return tag.size() == integral.size() + 1 && StartsWith(tag, integral) && tag.back() >= '0' && tag.back() <= '2';
+}
+
+}  // namespace
 
 void MoveItem(Engine& engine, int k, long long dx, long long dy) { MoveItem(Item(engine, k), dx, dy); }
 
@@ -147,7 +158,7 @@ void JoinSideBySide(Engine& engine, const Operand& a, const Operand& b, const Si
   PlaceOperand(engine, b, ItemPosition(bX), dropB);
 
   const bool keepMetrics =
-      how.KeepIntegralMetrics && TagIsOneOf(boxA.OperatorTag, {"Int0", "Int1", "Int2"});
+      how.KeepIntegralMetrics && IsIntegralTag(boxA.OperatorTag);
   ResultBox result;
   result.Width = x;
   result.Height = std::max(boxA.Height - boxA.LineTop, boxB.Height - boxB.LineTop) + mainLine;

@@ -8,6 +8,7 @@
 #include "base/numbers.h"
 #include "base/text.h"
 #include "engine/state/document_state.h"
+#include "engine/state/vocabulary.h"
 #include "engine/typeset/box_operations.h"
 #include "engine/typeset/cell_grid.h"
 #include "engine/typeset/typeset_core.h"
@@ -16,21 +17,21 @@ namespace orbalin {
 
 namespace {
 
-// The floor signs reach this far below the operand.
-constexpr long long kFloorReachBelow = 2;
-
-struct DelimiterTexts {
-  const char* Key;
-  const char* Left;
-  const char* Right;
-};
-
-// The first entry whose key the token contains, or the last entry when none does.
-const DelimiterTexts& ChooseTexts(const std::string& token, const std::vector<DelimiterTexts>& table) {
-  for (const DelimiterTexts& entry : table) {
-    if (Contains(token, entry.Key)) return entry;
+// The first word drawn as Drawing whose name the token contains, or the last such word when none is.
+const FunctionWord& ChooseWord(const std::string& token, WordDrawing drawing) {
+  const std::vector<const FunctionWord*> words = WordsDrawnAs(drawing);
+  for (const FunctionWord* word : words) {
+    if (Contains(token, word->Name)) return *word;
   }
-  return table.back();
+  return *words.back();
+}
+
+// True when the token contains the name of a word drawn as Drawing for which Test holds.
+template <typename Test>
+bool ContainsWordWhere(const std::string& token, WordDrawing drawing, Test test) {
+  for (const FunctionWord* word : WordsDrawnAs(drawing))
+    if (Contains(token, word->Name) && test(*word)) return true;
+  return false;
 }
 
 // A pair of delimiters around the one operand before the token, one unit wide each, the operand
@@ -66,19 +67,22 @@ std::optional<std::string> NameBeforeParentheses(const std::string& token) {
 }  // namespace
 
 void TypesetDelimiters(Engine& engine) {
-  static const std::vector<DelimiterTexts> kTexts = {
-      {"abs", "|m", "|m"}, {"flo", "l_flo", "r_flo"}, {"cei", "l_cei", "r_cei"}, {"ant", "{", "}"}};
   const std::string token = OperatorText(engine);
-  const DelimiterTexts& texts = ChooseTexts(token, kTexts);
-  const long long reachBelow = Contains(token, "flo") ? kFloorReachBelow : 0;
-  Delimit(engine, texts.Left, texts.Right, 0, false, NameBeforeParentheses(token), reachBelow);
+  const FunctionWord& word = ChooseWord(token, WordDrawing::Delimiters);
+  // Signs that reach below the operand make it taller, whichever word's delimiters are drawn.
+  long long reachBelow = 0;
+  for (const FunctionWord* w : WordsDrawnAs(WordDrawing::Delimiters))
+    if (Contains(token, w->Name)) reachBelow = std::max<long long>(reachBelow, w->ReachBelow);
+  Delimit(engine, word.Left, word.Right, 0, false, NameBeforeParentheses(token), reachBelow);
 }
 
 void TypesetDimensionMarks(Engine& engine) {
-  static const std::vector<DelimiterTexts> kTexts = {{"dim", "", ""}, {"Dim", "[", "]"}, {"cdi", ",", ""}};
   const std::string token = OperatorText(engine);
-  const DelimiterTexts& texts = ChooseTexts(token, kTexts);
-  const Operand a = Delimit(engine, texts.Left, texts.Right, 1, Contains(token, "cdi"), NameBeforeParentheses(token));
+  const FunctionWord& word = ChooseWord(token, WordDrawing::DimensionMark);
+  // A comma before the unit stands on the main line.
+  const bool leftOnLine =
+      ContainsWordWhere(token, WordDrawing::DimensionMark, [](const FunctionWord& w) { return w.Left[0] == ','; });
+  const Operand a = Delimit(engine, word.Left, word.Right, 1, leftOnLine, NameBeforeParentheses(token));
   // Units are written as typed, Cyrillic letters included.
   for (uint16_t k : a.Items) Item(engine, k).StyleTag = "R";
 }

@@ -5,6 +5,7 @@
 #include "base/text.h"
 #include "engine/state/lexicon.h"
 #include "engine/state/notation.h"
+#include "engine/state/vocabulary.h"
 #include "engine/typeset/arithmetic.h"
 #include "engine/typeset/big_operators.h"
 #include "engine/typeset/derivatives.h"
@@ -142,15 +143,8 @@ TextTest ContainsBothOf(std::vector<std::pair<std::string, std::string>> pairs) 
 
 namespace {
 
-// The big operators' words, each followed by Arguments: "Int()", "Int(1;2)", ...
-std::vector<std::string> BigOperatorTokens(const char* arguments) {
-  std::vector<std::string> tokens;
-  for (const BigOperatorName& name : BigOperatorNames()) tokens.push_back(name.Word + std::string(arguments));
-  return tokens;
-}
-
 std::vector<DispatchRow> MakeDispatchTable() {
-  const std::vector<std::string> bigOperatorWords = BigOperatorTokens("");
+  const std::vector<std::string> bigOperatorWords = WordTokens({WordDrawing::BigOperator});
   const std::string de = notation::kCyrillicDe;
   return {
       {'s',
@@ -168,7 +162,7 @@ std::vector<DispatchRow> MakeDispatchTable() {
       {'s', IsOneOf({"mod", "div"}), TypesetModDiv, "mod and div"},
       {'s', IsOneOf({"/"}), TypesetFraction, "built-up fraction"},
       {'s', IsOneOf({"^"}), TypesetPower, "power"},
-      {'f', IsOneOf({"root()", "sqrt()"}), TypesetSquareRoot, "square root"},
+      {'f', IsOneOf(WordTokens({WordDrawing::Radical}, "()")), TypesetSquareRoot, "square root"},
       {'s', IsOneOf({"->", "<-", "<->", "<if"}), TypesetInlineOperator, "arrows and the condition clause"},
       {'S', IsOneOf({"<other"}), TypesetOtherwise, "otherwise clause"},
       {'s',
@@ -185,19 +179,21 @@ std::vector<DispatchRow> MakeDispatchTable() {
       {'f', IsOneOf({"\\g", "\\gt"}), TypesetFontMark, "font marks"},
       {'f', IsOneOf({"\\spacL", "\\spacR"}), TypesetSpacing, "spacing"},
       {'f', IsOneOf({"\\spcno1", "\\spcno2", "\\spcno3"}), TypesetSpacing, "spacing"},
-      {'f', IsOneOf(BigOperatorTokens("()")), TypesetBigOperator, "big operators without limits"},
-      {'f', IsOneOf(BigOperatorTokens("(1;2)")), TypesetBigOperatorOneLimit, "big operators with one limit"},
-      {'f', IsOneOf(BigOperatorTokens("(1;3)")), TypesetBigOperatorTwoLimits, "big operators with two limits"},
-      {'f', IsOneOf({"log(1;2)"}), TypesetLogarithmWithBase, "logarithm with a base"},
-      {'f', IsOneOf({"root(1;2)", "sqrt(1;2)"}), TypesetRoot, "root of any degree"},
-      {'f', IsOneOf({"Min(1;2)", "Max(1;2)", "Sup(1;2)", "Inf(1;2)"}), TypesetExtremum, "minimum, maximum, bounds"},
-      {'f', IsOneOf({"lim(1;2)"}), TypesetLimit, "limit"},
-      {'f', IsOneOf({"uplim(1;2)"}), TypesetUpperLimit, "upper limit"},
-      {'f', IsOneOf({"lowlim(1;2)"}), TypesetLowerLimit, "lower limit"},
-      {'f', ContainsOneOf({"abs", "flo", "cei", "ant"}), TypesetDelimiters, "absolute value, floor, ceiling, braces"},
-      {'f', ContainsOneOf({"dim", "Dim", "cdi"}), TypesetDimensionMarks, "dim, Dim, cdi"},
-      {'f', IsOneOf({"nrm()"}), TypesetNorm, "norm"},
-      {'f', IsOneOf({"nrm(1;2)"}), TypesetIndexedNorm, "norm with an index"},
+      {'f', IsOneOf(WordTokens({WordDrawing::BigOperator}, "()")), TypesetBigOperator, "big operators without limits"},
+      {'f', IsOneOf(WordTokens({WordDrawing::BigOperator}, "(1;2)")), TypesetBigOperatorOneLimit, "big operators with one limit"},
+      {'f', IsOneOf(WordTokens({WordDrawing::BigOperator}, "(1;3)")), TypesetBigOperatorTwoLimits, "big operators with two limits"},
+      {'f', IsOneOf(WordTokens({WordDrawing::LogarithmWithBase}, "(1;2)")), TypesetLogarithmWithBase,
+       "logarithm with a base"},
+      {'f', IsOneOf(WordTokens({WordDrawing::Radical}, "(1;2)")), TypesetRoot, "root of any degree"},
+      {'f', IsOneOf(WordTokens({WordDrawing::Extremum}, "(1;2)")), TypesetExtremum, "minimum, maximum, bounds"},
+      {'f', IsOneOf(WordTokens({WordDrawing::Limit}, "(1;2)")), TypesetLimit, "limit"},
+      {'f', IsOneOf(WordTokens({WordDrawing::UpperLimit}, "(1;2)")), TypesetUpperLimit, "upper limit"},
+      {'f', IsOneOf(WordTokens({WordDrawing::LowerLimit}, "(1;2)")), TypesetLowerLimit, "lower limit"},
+      {'f', ContainsOneOf(WordTokens({WordDrawing::Delimiters})), TypesetDelimiters,
+       "absolute value, floor, ceiling, braces"},
+      {'f', ContainsOneOf(WordTokens({WordDrawing::DimensionMark})), TypesetDimensionMarks, "dim, Dim, cdi"},
+      {'f', IsOneOf(WordTokens({WordDrawing::Norm}, "()")), TypesetNorm, "norm"},
+      {'f', IsOneOf(WordTokens({WordDrawing::Norm}, "(1;2)")), TypesetIndexedNorm, "norm with an index"},
       {'s', IsOneOf({"=", "==", "==/", "~.", "~=", "=~", "<", ">", "<=", ">=", "<>"}), TypesetInlineOperator, "relations"},
       {'s', IsOneOf({"ore", "|e", "ande", "&e"}), TypesetSystem, "systems"},
       {'S', IsOneOf({"~", "not"}), TypesetNegation, "negation"},

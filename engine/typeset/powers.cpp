@@ -7,6 +7,7 @@
 #include "base/text.h"
 #include "engine/state/document_state.h"
 #include "engine/state/paint_state.h"
+#include "engine/state/vocabulary.h"
 #include "engine/typeset/box_operations.h"
 #include "engine/typeset/typeset_core.h"
 
@@ -26,22 +27,31 @@ void PlaceExponent(Engine& engine, const Operand& exponent, long long dx, long l
 
 enum class PowerBase { Bracketed, Function, Logarithm, Plain };
 
-// The box of a big operator, of any form.
+// The box of a big operator, of any form (tagged with its word and what follows it).
 bool IsBigOperatorTag(const std::string& tag) {
-  return TagIsOneOf(Copy(tag, 1, 3), {"Int", "Sum", "Pro", "And", "AND"}) || TagIsOneOf(Copy(tag, 1, 2), {"Or", "OR"});
+  static const std::vector<std::string> kBigOperators = WordTokens({WordDrawing::BigOperator});
+  for (const std::string& word : kBigOperators)
+    if (StartsWith(tag, word)) return true;
+  return false;
 }
 
 PowerBase ClassifyBase(const std::string& tag) {
   // A built-up fraction is bracketed too: an exponent beside its numerator would raise the numerator only.
-  if (TagIsOneOf(tag, {"+", "-", "*", "*.", "^", "root", "sqrt", ":", "/", "/.", "+.", "-.", "+-.", "-+."}) ||
-      IsBigOperatorTag(tag) || Copy(tag, 1, 3) == "nrm") {
+  // So is a root, and a big operator or a norm (tagged with its word and what follows it).
+  static const std::vector<std::string> kRoots = WordTokens({WordDrawing::Radical});
+  static const std::vector<std::string> kWordsBefore = WordTokens({WordDrawing::BigOperator, WordDrawing::Norm});
+  if (TagIsOneOf(tag, {"+", "-", "*", "*.", "^", ":", "/", "/.", "+.", "-.", "+-.", "-+."}) || TagIsOneOf(tag, kRoots)) {
     return PowerBase::Bracketed;
   }
+  for (const std::string& word : kWordsBefore)
+    if (StartsWith(tag, word)) return PowerBase::Bracketed;
   // A derivative with a subscript or order marks takes its exponent after it, like a plain base: its
   // tag is the derivative token, not a function's name.
   if (TagIsOneOf(tag, {"dd(1;2)", "d'(1;2)"})) return PowerBase::Plain;
   if (Pos("()", tag) >= 2 || Pos("(", tag) >= 2) return PowerBase::Function;
-  if (StartsWith(tag, "log")) return PowerBase::Logarithm;
+  static const std::vector<std::string> kLogarithms = WordTokens({WordDrawing::LogarithmWithBase});
+  for (const std::string& word : kLogarithms)
+    if (StartsWith(tag, word)) return PowerBase::Logarithm;
   return PowerBase::Plain;
 }
 

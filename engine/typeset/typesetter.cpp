@@ -9,6 +9,7 @@
 #include "engine/state/document_state.h"
 #include "engine/state/notation.h"
 #include "engine/state/typeset_state.h"
+#include "engine/state/vocabulary.h"
 #include "engine/typeset/arithmetic.h"
 #include "engine/typeset/dispatch.h"
 #include "engine/typeset/typeset_core.h"
@@ -28,13 +29,14 @@ const std::vector<ClassRule>& ClassRules() {
       {'f', ContainsBothOf({{"(", ")"}, {"[", "]"}, {"{", "}"}, {"[", ")"}, {"(", "]"}})},
       {'f', IsOneOf({"\\spacL", "\\spacR", "\\spcno1", "\\spcno2", "\\spcno3", "\\v", "\\-", "\\_", "\\~", "\\gt",
                      "\\g", "\\...", "\\..", "\\.", "\\'", "\\''", "\\'''"})
-                .OrBeginsWith({"root", "sqrt", "log", "Min", "Max", "Sup", "Inf", "lim", "lowlim", "uplim"})},
+                .OrBeginsWith(WordTokens({WordDrawing::Radical, WordDrawing::LogarithmWithBase, WordDrawing::Extremum,
+                                          WordDrawing::Limit, WordDrawing::UpperLimit, WordDrawing::LowerLimit}))},
       {'s', IsOneOf({notation::kBracketOperatorText})},
       {'s', IsOneOf({"->", "<-", "<if", "<->", "==", "~.", "~=", "=~", "==/"})},
       {'s', IsOneOf({"\\Nfr", "\\Nfl"})},
-      {'f', IsOneOf({"abs", "flo", "cei", "ant"})},
-      {'f', IsOneOf({"dim", "Dim", "cdi"})},
-      {'f', BeginsWithOneOf({"nrm"})},
+      {'f', IsOneOf(WordTokens({WordDrawing::Delimiters}))},
+      {'f', IsOneOf(WordTokens({WordDrawing::DimensionMark}))},
+      {'f', BeginsWithOneOf(WordTokens({WordDrawing::Norm}))},
       {'S', IsOneOf({"-.", "+."})},
       {'S', IsOneOf({"+-.", "-+.", "|-.", "-|."})},
       {'S', IsOneOf({"~S", "~", "<other"})},

@@ -13,6 +13,7 @@
 #include "engine/state/figure_state.h"
 #include "engine/state/lexicon.h"
 #include "engine/state/notation.h"
+#include "engine/state/vocabulary.h"
 #include "engine/typeset/dispatch.h"
 #include "engine/typeset/typesetter.h"
 
@@ -41,7 +42,8 @@ TEST(Lexicon, TypesetterClassesEveryNameAsTheLexiconSays) {
                                                            : 'm';
     EXPECT_EQ(ClassifyToken(name.Token), expected) << name.Token;
   }
-  for (const std::string& function : WholeFunctionNames()) EXPECT_EQ(ClassifyToken(function), 'f') << function;
+  for (const std::string& function : WordTokens({WordDrawing::Delimiters, WordDrawing::DimensionMark}))
+    EXPECT_EQ(ClassifyToken(function), 'f') << function;
 }
 
 // Classed as operators, these have no handler: the scan passes over them and they are drawn as typed.
@@ -57,15 +59,15 @@ TEST(Lexicon, DispatchHasAHandlerRowForEveryClassedOperator) {
     }
     EXPECT_NE(FindHandlerRow(kind, name.Token), nullptr) << name.Token;
   }
-  for (const std::string& function : WholeFunctionNames())
+  for (const std::string& function : WordTokens({WordDrawing::Delimiters, WordDrawing::DimensionMark}))
     EXPECT_NE(FindHandlerRow('f', function), nullptr) << function;
 }
 
 TEST(Lexicon, BigOperatorsAreNotSetAsFunctionApplications) {
   // Each big operator's word with its argument brackets, bare and with limits.
-  for (const BigOperatorName& big : BigOperatorNames()) {
+  for (const FunctionWord* big : WordsDrawnAs(WordDrawing::BigOperator)) {
     for (const char* brackets : {"()", "(1;2)", "(1;3)"}) {
-      const std::string token = std::string(big.Word) + brackets;
+      const std::string token = std::string(big->Name) + brackets;
       ASSERT_EQ(ClassifyToken(token), 'f') << token;
       const DispatchRow* row = FindHandlerRow('f', token);
       ASSERT_NE(row, nullptr) << token;
@@ -74,10 +76,16 @@ TEST(Lexicon, BigOperatorsAreNotSetAsFunctionApplications) {
   }
 }
 
-TEST(Lexicon, BigOperatorsTypedBareGetAPlaceholderArgument) {
-  const std::string placeholder(1, notation::kPlaceholder);
-  for (const BigOperatorName& big : BigOperatorNames())
-    EXPECT_EQ(CompleteFormula(big.Word), big.Word + ("(" + placeholder + ")")) << big.Word;
+TEST(Lexicon, WordsTypedBareGetTheirDefaultArgument) {
+  const std::string p(1, notation::kPlaceholder);
+  const std::string lists[] = {"", "(" + p + ")", "(" + p + "," + p + ")", "(" + p + "->" + p + "," + p + ")"};
+  for (const FunctionWord& word : FunctionWords()) {
+    if (word.Completion == DefaultArgument::None) continue;
+    // After a letter that guards none of them, and with "(" already typed, which asks for nothing.
+    const std::string typed = std::string("x") + word.Name;
+    EXPECT_EQ(CompleteFormula(typed), typed + lists[static_cast<int>(word.Completion)]) << word.Name;
+    EXPECT_EQ(CompleteFormula(typed + "("), typed + "(") << word.Name;
+  }
 }
 
 TEST(Lexicon, AlgebraCountsTheOperandsTheLexiconGives) {
@@ -157,11 +165,6 @@ TEST(Lexicon, DerivativeTokensAreSetAsDerivatives) {
     ASSERT_NE(row, nullptr) << token;
     EXPECT_NE(std::string(row->Construct).find("derivative"), std::string::npos) << token << ": " << row->Construct;
   }
-}
-
-TEST(Lexicon, PlotEvaluatorKnowsTheBigOperatorsAsFunctions) {
-  for (const BigOperatorName& big : BigOperatorNames())
-    EXPECT_EQ(ClassifyPlotToken(std::string(big.Word) + "x"), kKindFunction) << big.Word;
 }
 
 TEST(Lexicon, PlotEvaluatorOperatorsAreLexiconOperators) {

@@ -90,6 +90,7 @@ TEST(PlotEvaluator, FormulasAtAPoint) {
 TEST(PlotEvaluator, TrigonometryInRadians) {
   orbalin::Engine engine;
   const double pi = std::acos(-1.0);
+  const double kPlotPi = 3.1415926535;
   struct Case {
     const char* postfix;
     double x;
@@ -99,7 +100,9 @@ TEST(PlotEvaluator, TrigonometryInRadians) {
       {"y,x,tg(),=,", pi / 4, 1},            {"y,x,ctg(),=,", pi / 4, 1},
       {"y,x,cosec(),=,", pi / 2, 1},         {"y,x,arcsin(),=,", 1, pi / 2},
       {"y,x,arccos(),=,", -1, pi},           {"y,x,arctg(),=,", 1, pi / 4},
-      {"y,x,arcctg(),=,", -1, -pi / 4},      {"y,x,arcctg(),=,", 0, pi / 2},
+      // arcctg x = pi/2 - arctg x, on the branch between 0 and pi, with the plots' pi
+      {"y,x,arcctg(),=,", -1, kPlotPi / 2 + pi / 4}, {"y,x,arcctg(),=,", 0, kPlotPi / 2},
+      {"y,x,arcctg(),=,", 1, kPlotPi / 2 - pi / 4},
   };
   for (const Case& c : cases) EXPECT_NEAR(Evaluate(engine, c.postfix, c.x), c.expected, 1e-13) << c.postfix;
 }

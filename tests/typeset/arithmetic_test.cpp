@@ -237,12 +237,6 @@ TEST_F(Arithmetic, OperandsShapedByOtherConstructs) {
        {{"q", 10, 0, 10, 10}, {"y", 80, 0, 10, 10}, {"(", 0, 0, 10, 10}, {")", 20, 0, 10, 10}, {"mod", 40, 0, 30, 10}},
        {90, 10, 0, "mod"},
        6},
-      // A function box tagged with its brackets is not one of the words.
-      {"q,y,mod,",
-       [&](orbalin::Engine& engine) { Node(engine, 1).OperatorTag = "sin()"; },
-       {{"q", 0, 0, 10, 10}, {"y", 60, 0, 10, 10}, {"mod", 20, 0, 30, 10}},
-       {70, 10, 0, "mod"},
-       4},
       // The right operand is decided first: a logarithm mod a sum parenthesises the sum only.
       {"q,b,c,+,mod,",
        [&](orbalin::Engine& engine) { Node(engine, 1).OperatorTag = "log"; },
@@ -262,6 +256,41 @@ TEST_F(Arithmetic, OperandsShapedByOtherConstructs) {
     c.shapeOperands(engine);
     ReduceFormula(engine);
     ExpectLaidOut(engine, {c.input, c.drawn, c.root, c.itemCount});
+  }
+}
+
+// A function word applied to its argument takes parentheses before "mod" and "div", as its argument
+// would seem to run on into the word: a logarithm with a base, a function application, a norm with an
+// index and a big operator. A function of the writer's own, a word closed by its own delimiters and
+// a piece of a word's name do not.
+TEST_F(Arithmetic, FunctionWordsBeforeModAreParenthesised) {
+  struct Case {
+    const char* leftTag;
+    bool parenthesised;
+  };
+  const Case cases[] = {{"log", true}, {"sin()", true}, {"sh()", true}, {"nrm", true}, {"Sum2", true},
+                        {"f()", false}, {"abs", false}, {"in", false}};
+  for (const char* word : {"mod", "div"}) {
+    for (const Case& c : cases) {
+      const std::string input = std::string("q,y,") + word + ",";
+      engine.Typesetting.ResultNodeChosen = false;
+      TokenizeFormula(engine, input);
+      Node(engine, 1).OperatorTag = c.leftTag;
+      ReduceFormula(engine);
+      if (c.parenthesised) {
+        ExpectLaidOut(engine, {input,
+                               {{"q", 10, 0, 10, 10},
+                                {"y", 80, 0, 10, 10},
+                                {"(", 0, 0, 10, 10},
+                                {")", 20, 0, 10, 10},
+                                {word, 40, 0, 30, 10}},
+                               {90, 10, 0, word},
+                               6});
+      } else {
+        ExpectLaidOut(engine, {input, {{"q", 0, 0, 10, 10}, {"y", 60, 0, 10, 10}, {word, 20, 0, 30, 10}},
+                               {70, 10, 0, word}, 4});
+      }
+    }
   }
 }
 
