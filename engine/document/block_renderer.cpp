@@ -155,8 +155,11 @@ void SaveBreakWords(Engine& engine, gfx::Canvas& canvas, const std::vector<TextP
     for (std::size_t begin = text.find_first_not_of(' '); begin != std::string::npos;) {
       std::size_t end = text.find(' ', begin);
       if (end == std::string::npos) end = text.size();
-      words.push_back({CheckedI32(piece.x + canvas.TextWidth(text.substr(0, begin)), reason::kDrawingBeyond32Bits),
-                       CheckedI32(piece.x + canvas.TextWidth(text.substr(0, end)), reason::kDrawingBeyond32Bits)});
+      const auto edge = [&](std::size_t count) {
+        return CheckedI32(piece.x + canvas.TextWidth(Copy(text, 1, static_cast<int>(count))),
+                          reason::kDrawingBeyond32Bits);
+      };
+      words.push_back({edge(begin), edge(end)});
       begin = text.find_first_not_of(' ', end);
     }
   }
