@@ -742,6 +742,100 @@ TEST_F(TextLineTest, EveryRunOfAnOverWideLineBreaksAtItsOperators) {
   }
 }
 
+// A text line as the rules of the text line place it: the plain-text pieces before the first run at 0,
+// between two runs and after the last one unit right of the box before them, every character 10 wide
+// on this canvas; the formulas where the render recorded their boxes and items.
+oracle::Line LineAsPlaced(const std::string& text, const std::vector<RunRecord>& runs, int64_t charUnit) {
+  oracle::Line line;
+  const auto addText = [&line](const std::string& piece, int64_t x) {
+    line.width = std::max<int64_t>(line.width, x + 10 * static_cast<int64_t>(piece.size()));
+    for (std::size_t i = 0; i < piece.size(); ++i)
+      if (piece[i] != ' ' && (i == 0 || piece[i - 1] == ' ')) {
+        const std::size_t end = std::min(piece.find(' ', i), piece.size());
+        line.words.push_back({x + 10 * static_cast<int64_t>(i), x + 10 * static_cast<int64_t>(end)});
+      }
+  };
+  std::size_t from = 0;
+  int64_t x = 0;
+  for (const RunRecord& run : runs) {
+    const std::size_t open = text.find("$$", from), close = text.find("$$", open + 2);
+    addText(text.substr(from, open - from), x);
+    oracle::Formula formula{run.X, run.Width, {}};
+    for (const LayoutItem& item : run.Items) {
+      BreakItem seen;
+      seen.Text = item.Text;
+      seen.X = item.X;
+      seen.Width = item.Width;
+      seen.Reduced = item.Reduced;
+      seen.Breakable = item.Breakable != "n";
+      seen.Drawn = item.Owner == run.Owner;
+      formula.items.push_back(seen);
+    }
+    line.formulas.push_back(formula);
+    line.width = std::max<int64_t>(line.width, formula.x + formula.width);
+    x = charUnit + formula.x + formula.width;
+    from = close + 2;
+  }
+  addText(text.substr(from), x);
+  return line;
+}
+
+// Lines of text and formulas broken at several widths as the oracle breaks them, both the drawing's
+// extent and the pieces planned from what the render left for the layout; a formula of a few
+// characters is never cut.
+TEST_F(TextLineTest, BreaksLinesAsTheOracle) {
+  const std::string lines[] = {
+      "Logic: $$a,b,|,$$ $$a,b,&,$$ $$a,b,or,$$ $$a,b,and,$$",
+      "Systems: $$x,y,+,3,=,x,y,-,1,=,&e,$$ and $$a,b,+,$$",
+      "$$x,y,+,3,=,x,y,-,1,=,&e,$$ $$a,b,+,$$",
+      "Solve $$p,q,+,a,b,+,c,+,d,+,e,+,f,+,g,+,h,=,a,b,-,c,=,&e,a,b,*,c,=,&e,+,$$ now",
+      "Matrices: $$A,a,b,c,d,(2;2),=,$$ and $$1,0,0,0,1,0,0,0,1,(3;3),$$",
+      "Text with words $$a,b,+,c,+,d,+,e,+,f,+,g,+,h,+,i,+,j,+,k,+,l,+,m,+,n,+,o,+,p,+,$$ and more words after it",
+      "$$y,a,b,/,c,d,/,+,x,1,+,2,^,+,x,y,+,sqrt(),+,=,$$ and $$x,1,+,y,/,$$",
+      std::string("$$") + kLongSum + "$$",
+  };
+  const int32_t widths[] = {800, 300, 200, 150, 100};
+  constexpr int64_t kChar = 10, kLine = 10;
+  engine.Document.KeepRunRecords = true;
+  int broken = 0;
+  for (const std::string& text : lines) {
+    for (const int32_t width : widths) {
+      const std::string name = text + " at " + std::to_string(width);
+      engine.Document.DocWidth = engine.Document.BreakWidth = width;
+      engine.Document.ContentWidth = engine.Document.ContentHeight = 20;
+      engine.Document.RunRecords.clear();
+      LayoutDocument(engine, text);
+      const oracle::Line line = LineAsPlaced(text, engine.Document.RunRecords, kChar);
+      // the line's band: its main line at the deepest line top of its runs, a line unit at least
+      // below it, two more, less one for the last line of a document holding a formula
+      int64_t mainLine = 0, descent = kLine;
+      for (const RunRecord& run : engine.Document.RunRecords) {
+        mainLine = std::max<int64_t>(mainLine, run.LineTop);
+        descent = std::max<int64_t>(descent, run.Height - run.LineTop);
+      }
+      const int64_t height = mainLine + descent + 2 * kLine - kLine;
+      const oracle::Plan plan = oracle::Pieces(line, height, width, kChar);
+
+      EXPECT_EQ(engine.Document.ContentWidth, plan.width) << name;
+      EXPECT_EQ(engine.Document.ContentHeight, plan.height) << name;
+      std::vector<StripBand> bands = engine.Document.StripBands;
+      const StripLayout layout = PlanBandPieces(line.width, height, width, kChar, false, bands);
+      EXPECT_EQ(layout.Pieces, plan.pieces) << name;
+      for (const oracle::Formula& formula : line.formulas) {
+        if (formula.width > 8 * kChar) continue;
+        for (const StripPiece& piece : layout.Pieces)
+          for (const int64_t edge : {piece.Left, piece.Right})
+            EXPECT_FALSE(edge > formula.x && edge < formula.x + formula.width)
+                << name << ": a formula " << formula.width << " wide cut at " << edge;
+      }
+      if (plan.pieces.size() > 1) ++broken;
+    }
+  }
+  engine.Document.KeepRunRecords = false;
+  engine.Document.RunRecords.clear();
+  EXPECT_GT(broken, 20);  // most lines are broken at the narrower widths
+}
+
 TEST_F(TextLineTest, OverWideFormulaAmongOtherLinesBreaksWithinItsBand) {
   engine.Document.DocWidth = engine.Document.BreakWidth = 100;
   LayoutDocument(engine, std::string("first\r\n$$") + kLongSum + "$$\r\nthird\r\nfourth line");

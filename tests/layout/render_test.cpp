@@ -243,6 +243,53 @@ Picture Drawn(orbalin::Engine& engine) {
   return drawn;
 }
 
+// The widths of the runs of inked columns of rows Top..Bottom of the drawing, left to right; runs are
+// parted by columns that hold only background.
+std::vector<int> InkRuns(const Picture& picture, int top, int bottom) {
+  std::vector<int> runs;
+  bool inRun = false;
+  for (int x = 0; x < picture.width; ++x) {
+    bool inked = false;
+    for (int y = top; y < bottom && !inked; ++y)
+      inked = picture.pixels[static_cast<std::size_t>(y) * picture.width + x] != 0xFFFFFF;
+    if (inked && inRun) ++runs.back();
+    if (inked && !inRun) runs.push_back(1);
+    inRun = inked;
+  }
+  return runs;
+}
+
+// A formula broken at its operators: each piece ends with an operator's glyph and the next begins
+// with it, whole. A column or two of the glyph beside the operator at a piece's edge would stand apart
+// from the piece's other ink as a sliver no glyph here is as narrow as.
+TEST_F(RenderTest, PieceEdgesHoldNoSliverOfANeighbouringGlyph) {
+  constexpr int kSliver = 2;  // columns
+  const char* const documents[] = {
+      "$$x+x+x+x+x+x+x+x+x+x+x+x$$",
+      "$$dx+dx+dx+dx+dx+dx+dx+dx$$",
+      "$$a-b-c-d-e-f-g-h-i-j-k$$",
+      "$$Int(f,x)+Int(g,x)+Int(h,x)+Int(k,x)$$",
+      "$$a=b=c=d=e=f=g=h=i=j=k$$",
+  };
+  for (const char* document : documents) {
+    ASSERT_TRUE(Render(document, 2000)) << reason;
+    const int32_t lineHeight = engine.Document.ContentHeight;
+    for (const int32_t width : {100, 150}) {
+      const std::string name = std::string(document) + " at " + std::to_string(width);
+      ASSERT_TRUE(Render(document, width)) << reason;
+      const Picture picture = Drawn(engine);
+      ASSERT_EQ(picture.height % lineHeight, 0) << name;
+      ASSERT_GT(picture.height / lineHeight, 1) << name << ": not broken";
+      for (int top = 0; top < picture.height; top += lineHeight) {
+        const std::vector<int> runs = InkRuns(picture, top, top + lineHeight);
+        ASSERT_FALSE(runs.empty()) << name << ", piece at " << top;
+        EXPECT_GT(runs.front(), kSliver) << name << ", piece at " << top << " begins with a sliver";
+        EXPECT_GT(runs.back(), kSliver) << name << ", piece at " << top << " ends with a sliver";
+      }
+    }
+  }
+}
+
 TEST_F(RenderTest, SystemOrMatrixWiderThanTheWidthStaysWhole) {
   const char* const documents[] = {
       "$$a+b+c=d&e a-b=c&e a*b=c$$",
