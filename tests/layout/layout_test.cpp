@@ -308,16 +308,6 @@ std::vector<Place> Places(const Line& line, int64_t charUnit) {
 
 Plan Pieces(const Line& line, int64_t h, int64_t b, int64_t c) {
   const int64_t w = line.width;
-  Plan plan;
-  const auto put = [&](int64_t left, int64_t right, int64_t x) {
-    plan.pieces.push_back({left, right, x, static_cast<int64_t>(plan.pieces.size()) * h, 0, h});
-  };
-  if (w <= b) {
-    put(0, w, 0);
-    plan.width = w;
-    plan.height = h;
-    return plan;
-  }
   bool haveEquals = false;
   int64_t equalsX = 0;
   for (const PlacedItem& p : PlacedItems(line, c))
@@ -326,16 +316,24 @@ Plan Pieces(const Line& line, int64_t h, int64_t b, int64_t c) {
       equalsX = p.item.X;
     }
   int64_t indent = haveEquals && equalsX < b / 3 ? equalsX : 50;
+  Plan plan;
+  // Columns Left..Right as the next piece: the first at 0, a later one at the indent where it fits
+  // there, else right-aligned to the width (at 0 when wider), its left edge the indent from then on.
+  const auto put = [&](int64_t left, int64_t right) {
+    int64_t x = 0;
+    if (!plan.pieces.empty()) {
+      x = indent + (right - left) <= b ? indent : std::max<int64_t>(0, b - (right - left));
+      indent = x;
+    }
+    plan.pieces.push_back({left, right, x, static_cast<int64_t>(plan.pieces.size()) * h, 0, h});
+  };
   const std::vector<Place> places = Places(line, c);
-  int64_t start = 0, right = 0;
-  for (;;) {
-    const bool first = plan.pieces.empty();
-    if (w - start <= b - indent) {
-      put(start, w, indent);
-      right = std::max(right, indent + w - start);
+  for (int64_t start = 0;;) {
+    if (w <= b || (!plan.pieces.empty() && w - start <= b - indent)) {
+      put(start, w);
       break;
     }
-    const int64_t room = first ? b : b - indent;
+    const int64_t room = plan.pieces.empty() ? b : b - indent;
     const Place* best = nullptr;
     // the rank of a place: fitting between words, fitting at an operator, then the rest; within each
     // the rightmost (the operator's x), resp. the leftmost end
@@ -351,37 +349,19 @@ Plan Pieces(const Line& line, int64_t h, int64_t b, int64_t c) {
     for (const Place& p : places)
       if (p.next > start && p.end > start && (best == nullptr || better(p, *best))) best = &p;
     if (best == nullptr) {
-      if (first) {
-        put(0, w, 0);
-        right = w;
-      } else {
-        if (plan.pieces.size() == 1 && haveEquals && w - start < b - equalsX) indent = equalsX;
-        if (indent + w - start <= b) {
-          put(start, w, indent);
-          right = std::max(right, indent + w - start);
-        } else {
-          put(start, w, std::max<int64_t>(0, b - (w - start)));
-          right = std::max({right, b, w - start});
-        }
-      }
+      // no place left: the rest as one piece, at the leftmost "=" when that lets the second piece fit
+      if (plan.pieces.size() == 1 && haveEquals && w - start < b - equalsX) indent = equalsX;
+      put(plan.pieces.empty() ? 0 : start, w);
       break;
     }
-    const int64_t width = best->end - start;
-    if (first) {
-      put(start, best->end, 0);
-      right = best->end;
-    } else if (indent + width <= b) {
-      put(start, best->end, indent);
-      right = std::max(right, indent + width);
-    } else {
-      indent = std::max<int64_t>(0, b - width);
-      put(start, best->end, indent);
-      right = std::max({right, width, b});
-    }
+    put(start, best->end);
     start = best->next;
   }
-  plan.height = static_cast<int64_t>(plan.pieces.size()) * h;
+  // the drawing reaches one unit past its widest piece when the line was broken
+  int64_t right = 0;
+  for (const StripPiece& p : plan.pieces) right = std::max(right, p.DestX + p.Right - p.Left);
   plan.width = plan.pieces.size() > 1 ? c + right : w;
+  plan.height = static_cast<int64_t>(plan.pieces.size()) * h;
   return plan;
 }
 
