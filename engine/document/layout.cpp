@@ -362,14 +362,14 @@ StripLayout PlanLinePieces(int64_t width, int64_t height, int64_t breakWidth, in
 }
 
 StripLayout PlanBandPieces(int64_t width, int64_t height, int64_t breakWidth, int64_t charUnit, bool noBreak,
-                           std::vector<StripBand>& bands) {
+                           const std::vector<StripBand>& bands) {
   std::vector<BreakItem> none;
   if (width <= breakWidth || noBreak) return PlanStripPieces(width, height, breakWidth, charUnit, noBreak, none);
   StripLayout layout;
   int64_t added = 0;  // rows the continuation pieces of the bands above have added
   bool broken = false;
   for (std::size_t i = 0; i < bands.size(); ++i) {
-    StripBand& band = bands[i];
+    const StripBand& band = bands[i];
     const int64_t bottom = std::min<int64_t>(i + 1 < bands.size() ? bands[i + 1].Top : height, height);
     const int64_t top = std::min<int64_t>(band.Top, bottom);
     if (bottom <= top) continue;

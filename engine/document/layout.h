@@ -53,10 +53,9 @@ StripLayout PlanStripPieces(int64_t width, int64_t height, int64_t breakWidth, i
                             bool noBreak, std::vector<BreakItem>& items);
 
 // The same for a strip of several blocks (Bands, top to bottom, the last one reaching down to Height):
-// only the band of a formula line wider than BreakWidth is broken, at the operators of its runs, and
-// its continuation pieces follow it, before the next band. The run items hold x positions relative to
-// their run.
+// only the band of a formula line wider than BreakWidth is broken, as PlanLinePieces breaks its runs
+// and words, and its continuation pieces follow it, before the next band.
 StripLayout PlanBandPieces(int64_t width, int64_t height, int64_t breakWidth, int64_t charUnit, bool noBreak,
-                           std::vector<StripBand>& bands);
+                           const std::vector<StripBand>& bands);
 
 }  // namespace orbalin

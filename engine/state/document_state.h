@@ -98,8 +98,8 @@ struct DocumentState {
   // at the start). R: the hosts, through the render's outcome; freed by ReleaseRender.
   std::vector<RunRecord> RunRecords;
   // The blocks of the last walk, top to bottom, and the runs and words of the last text line that held
-  // runs (its words only where it was wider than BreakWidth). W: block renderer (LineBreakRuns also
-  // cleared by the layout). R: layout.
+  // runs (its words only where it was wider than BreakWidth). W: block renderer (LineBreakRuns and
+  // LineBreakWords also cleared by the layout). R: layout.
   std::vector<StripBand> StripBands;
   std::vector<BreakRun> LineBreakRuns;
   std::vector<TextWord> LineBreakWords;
