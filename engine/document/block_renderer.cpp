@@ -129,17 +129,38 @@ int64_t PiecesRightBeforePainting(Engine& engine, gfx::Canvas& canvas, const std
 
 // Every run of the line, so that an over-wide line breaks at the operators of any of its formulas.
 // The runs of the line before are overwritten, so that their storage serves this line's.
-void SaveBreakRuns(Engine& engine) {
+void SaveBreakRuns(Engine& engine, const RunBox boxes[]) {
   engine.Document.LineBreakRuns.resize(engine.Document.RunCount);
   for (int k = 1; k <= engine.Document.RunCount; ++k) {
     BreakRun& run = engine.Document.LineBreakRuns[static_cast<std::size_t>(k - 1)];
     run.X = engine.Document.RunX[k];
+    run.Width = boxes[k].Width;
     run.Items.clear();
     run.Items.reserve(engine.Document.RunItemCount[k]);
     for (int i = 1; i <= engine.Document.RunItemCount[k]; ++i) {
       const LayoutItem& item = engine.Typesetting.LayoutItems.At(k, i);
       run.Items.push_back({item.Text, item.X, item.Width, item.Reduced, item.Breakable != "n",
                            item.Owner == engine.Typesetting.OperandA});
+    }
+  }
+}
+
+// The words of the line's plain text as the canvas's font draws them, so that an over-wide line can
+// break between them.
+void SaveBreakWords(Engine& engine, gfx::Canvas& canvas, const std::vector<TextPiece>& pieces) {
+  std::vector<TextWord>& words = engine.Document.LineBreakWords;
+  words.clear();
+  for (const TextPiece& piece : pieces) {
+    const std::string& text = piece.text;
+    for (std::size_t begin = text.find_first_not_of(' '); begin != std::string::npos;) {
+      std::size_t end = text.find(' ', begin);
+      if (end == std::string::npos) end = text.size();
+      const auto edge = [&](std::size_t count) {
+        return CheckedI32(piece.x + canvas.TextWidth(Copy(text, 1, static_cast<int>(count))),
+                          reason::kDrawingBeyond32Bits);
+      };
+      words.push_back({edge(begin), edge(end)});
+      begin = text.find_first_not_of(' ', end);
     }
   }
 }
@@ -182,7 +203,7 @@ int64_t DrawRunsAndPieces(Engine& engine, uint16_t lineNumber, const std::string
     engine.Typesetting.FormulaSlot = static_cast<uint16_t>(k);
     PaintFormula(engine, engine.Document.RunItemCount[k], engine.Document.RunX[k], engine.Document.RunTop[k]);
   }
-  SaveBreakRuns(engine);
+  SaveBreakRuns(engine, boxes);
   if (engine.Document.KeepRunRecords) RecordRuns(engine, lineNumber, boxes);
 
   // The pieces are text, whatever font the last run's painting left on the canvas.
@@ -195,6 +216,8 @@ int64_t DrawRunsAndPieces(Engine& engine, uint16_t lineNumber, const std::string
                                      engine.Document.MainLineTop + static_cast<int64_t>(canvas.TextHeight(piece.text)));
   }
   EnsureStripSize(engine, textRight, textBottom);
+  engine.Document.LineBreakWords.clear();
+  if (std::max(right, textRight) > engine.Document.BreakWidth) SaveBreakWords(engine, canvas, pieces);
   for (const TextPiece& piece : pieces) {
     DrawText(engine, canvas, piece.x, engine.Document.MainLineTop, piece.text);
   }
@@ -309,8 +332,10 @@ void RenderDocumentBlocks(Engine& engine, uint16_t firstLine, uint16_t lastLine)
     StripBand band;
     band.Top = engine.Document.PenY;
     const BlockWidth blockWidth(engine.Document);
-    if (RenderBlock(engine, l) && engine.Document.ContentWidth > engine.Document.BreakWidth)
+    if (RenderBlock(engine, l) && engine.Document.ContentWidth > engine.Document.BreakWidth) {
       band.Runs = engine.Document.LineBreakRuns;
+      band.Words = engine.Document.LineBreakWords;
+    }
     band.Width = engine.Document.ContentWidth;
     engine.Document.StripBands.push_back(std::move(band));
   }

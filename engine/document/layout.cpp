@@ -20,6 +20,8 @@ namespace orbalin {
 namespace {
 
 constexpr int64_t kDefaultIndent = 50;  // x of continuation pieces when no "=" gives a better one
+// A formula at most this many characters wide is never split: it moves whole to the next piece.
+constexpr int64_t kWholeFormulaChars = 8;
 // What an entry of DocLines beyond the document's last line holds.
 constexpr std::string_view kUnusedDocLine = " ";
 constexpr gfx::Color kStripPenColor = 0xFF0000;
@@ -40,8 +42,8 @@ bool HoldsClosedRun(const std::string& line) {
   return open != std::string::npos && line.find(notation::kFormulaMark, open + 2) != std::string::npos;
 }
 
-bool IsCandidate(const BreakItem& item, int64_t start) {
-  return item.X > start && item.Reduced == 0 && item.Breakable && item.Drawn && IsBreakOperator(item.Text);
+bool IsCandidate(const BreakItem& item) {
+  return item.Reduced == 0 && item.Breakable && item.Drawn && IsBreakOperator(item.Text);
 }
 
 // An item drawn across an operator (the bar of a root over a sum) would be cut in two by a break at
@@ -68,38 +70,76 @@ void SkipOperatorsDrawnAcross(std::vector<BreakItem>& items) {
   }
 }
 
-// The break candidates in order of X (item order among equals), handed out as the line is broken.
-// Start never moves left and the only used candidates right of it sit at its next column, so one
-// forward cursor and a binary search per piece find each choice.
-class BreakCandidates {
+// A place where a formula line may be broken: the piece before it ends at column End (excluded), the
+// next piece begins at column Next. Between two words or formulas nothing is shown twice; at an
+// operator the piece keeps the operator's cell and the next piece shows it again.
+struct BreakPoint {
+  int64_t End = 0;
+  int64_t Next = 0;
+  BreakItem* Operator = nullptr;  // null between words and formulas
+  std::size_t Order = 0;          // the operator's place in item order
+};
+
+// The places between the line's words and formulas: wherever the next of them begins at or right of
+// the furthest right edge of those before it.
+void AddPointsBetweenUnits(const std::vector<BreakRun>& runs, const std::vector<TextWord>& words,
+                           std::vector<BreakPoint>& points) {
+  std::vector<std::pair<int64_t, int64_t>> units;  // left and right edges
+  units.reserve(runs.size() + words.size());
+  for (const BreakRun& run : runs)
+    if (run.Width > 0) units.emplace_back(run.X, static_cast<int64_t>(run.X) + run.Width);
+  for (const TextWord& word : words)
+    if (word.Right > word.Left) units.emplace_back(word.Left, word.Right);
+  std::sort(units.begin(), units.end());
+  for (std::size_t i = 1; i < units.size(); ++i) {
+    const int64_t reach = units[i - 1].second;
+    if (reach <= units[i].first) points.push_back({reach, units[i].first, nullptr, 0});
+    units[i].second = std::max(units[i].second, reach);
+  }
+}
+
+// The break points in order of End, handed out as the line is broken. Start never moves left, so one
+// forward cursor passes the points that end at or left of it, and each piece looks only at the points
+// that end within its room.
+class BreakPoints {
  public:
-  explicit BreakCandidates(std::vector<BreakItem>& items) {
-    for (BreakItem& item : items)
-      if (IsCandidate(item, INT64_MIN)) sorted_.push_back(&item);
-    std::stable_sort(sorted_.begin(), sorted_.end(),
-                     [](const BreakItem* a, const BreakItem* b) { return a->X < b->X; });
+  explicit BreakPoints(std::vector<BreakPoint> points) : points_(std::move(points)) {
+    std::stable_sort(points_.begin(), points_.end(),
+                     [](const BreakPoint& a, const BreakPoint& b) { return a.End < b.End; });
   }
 
-  // The candidate to end the current piece at: the rightmost one right of Start that fits (first in
-  // item order among equals), else the leftmost one. Null when there is no candidate right of Start.
-  BreakItem* Choose(int64_t start, int64_t fitLimit) {
-    while (first_ < sorted_.size() && !IsCandidate(*sorted_[first_], start)) ++first_;
-    if (first_ == sorted_.size()) return nullptr;
-    const auto begin = sorted_.begin() + static_cast<std::ptrdiff_t>(first_);
-    const auto fitEnd = std::upper_bound(begin, sorted_.end(), fitLimit,
-                                         [](int64_t limit, const BreakItem* item) { return limit < item->X; });
-    if (fitEnd == begin) return sorted_[first_];
-    const int64_t bestX = (*(fitEnd - 1))->X;
-    auto best = std::lower_bound(begin, fitEnd, bestX,
-                                 [](const BreakItem* item, int64_t x) { return item->X < x; });
-    // Used candidates right of Start open its next column's group, which the cursor has passed.
-    while (best + 1 != fitEnd && !IsCandidate(**best, start)) ++best;
-    return *best;
+  // The point to end the piece that begins at Start at, when the piece may reach to Limit: the
+  // rightmost that fits between words and formulas; else the rightmost operator that fits (first in
+  // item order among operators at one x); else, where nothing fits, the one that leaves the piece
+  // narrowest. Null when no point lies right of Start.
+  const BreakPoint* Choose(int64_t start, int64_t limit) {
+    while (first_ < points_.size() && points_[first_].End <= start) ++first_;
+    const BreakPoint* between = nullptr;
+    const BreakPoint* atOperator = nullptr;
+    const BreakPoint* narrowest = nullptr;
+    for (std::size_t i = first_; i < points_.size(); ++i) {
+      const BreakPoint& point = points_[i];
+      if (point.Next <= start) continue;
+      if (point.End > limit) {
+        if (narrowest == nullptr) narrowest = &point;
+        break;
+      }
+      if (narrowest == nullptr) narrowest = &point;
+      if (point.Operator == nullptr) {
+        between = &point;
+      } else if (atOperator == nullptr || point.Operator->X > atOperator->Operator->X ||
+                 (point.Operator->X == atOperator->Operator->X && point.Order < atOperator->Order)) {
+        atOperator = &point;
+      }
+    }
+    if (between != nullptr) return between;
+    if (atOperator != nullptr) return atOperator;
+    return narrowest;
   }
 
  private:
-  std::vector<BreakItem*> sorted_;
-  std::size_t first_ = 0;  // candidates before it are used or left of Start
+  std::vector<BreakPoint> points_;
+  std::size_t first_ = 0;  // points before it end at or left of Start
 };
 
 void SetStripSize(Engine& engine, gfx::Bitmap& bitmap, int64_t width, int64_t height) {
@@ -189,9 +229,25 @@ void SplitDocumentLines(Engine& engine, const std::string& document) {
   engine.Document.DocLineCount = static_cast<uint16_t>(count);
 }
 
-StripLayout PlanStripPieces(int64_t width, int64_t height, int64_t breakWidth, int64_t charUnit,
-                            bool noBreak, std::vector<BreakItem>& items) {
-  const int64_t w = width, h = height, b = breakWidth, c = charUnit;
+namespace {
+
+// The operators of items From..To (excluded) as break points.
+void AddOperatorPoints(std::vector<BreakItem>& items, std::size_t from, std::size_t to,
+                       std::vector<BreakPoint>& points) {
+  for (std::size_t k = from; k < to; ++k) {
+    BreakItem& item = items[k];
+    if (IsCandidate(item))
+      points.push_back({static_cast<int64_t>(item.X) + std::max<int32_t>(item.Width, 0), item.X, &item, k});
+  }
+}
+
+// A formula at most kWholeFormulaChars characters wide is never split.
+bool Splittable(int64_t formulaWidth, int64_t charUnit) { return formulaWidth > kWholeFormulaChars * charUnit; }
+
+// Cuts a strip W x H into pieces at the given break points (see PlanLinePieces); Items are the line's
+// items at their strip x, which give the indent.
+StripLayout PlanPieces(int64_t w, int64_t h, int64_t b, int64_t c, bool noBreak, const std::vector<BreakItem>& items,
+                       std::vector<BreakPoint> breakPoints) {
   StripLayout layout;
   bool haveEquals = false;
   int64_t equalsX = 0;
@@ -212,18 +268,19 @@ StripLayout PlanStripPieces(int64_t width, int64_t height, int64_t breakWidth, i
     place(0, w, 0);
     right = w;
   } else {
-    SkipOperatorsDrawnAcross(items);
-    BreakCandidates candidates(items);
-    // Every round either stops or uses up one candidate, so there are at most items + 1 rounds.
+    const std::size_t pointCount = breakPoints.size();
+    BreakPoints points(std::move(breakPoints));
+    // Every round either stops or moves Start right past one more point, so there are at most
+    // points + 1 rounds.
     for (n = 1;; ++n) {
-      Require(n <= static_cast<int64_t>(items.size()) + 1, reason::kLineBreakingDoesNotEnd);
+      Require(n <= static_cast<int64_t>(pointCount) + 1, reason::kLineBreakingDoesNotEnd);
       if (w - start <= b - indent) {
         place(start, w, indent);
         right = std::max(right, indent + w - start);
         break;
       }
-      BreakItem* item = candidates.Choose(start, n == 1 ? b : start + b - indent);
-      if (item == nullptr) {
+      const BreakPoint* point = points.Choose(start, n == 1 ? b : start + b - indent);
+      if (point == nullptr) {
         if (n == 1) {
           place(0, w, 0);
           right = w;
@@ -234,34 +291,31 @@ StripLayout PlanStripPieces(int64_t width, int64_t height, int64_t breakWidth, i
             right = std::max(right, w - start + indent);
           } else {
             place(start, w, std::max<int64_t>(0, b - (w - start)));
-            right = std::max(b, w - start);
+            right = std::max({right, b, w - start});  // the drawing keeps the pieces above it whole
           }
         }
         break;
       }
-      const int64_t end = item->X + c + 1;  // the piece keeps the operator's first C + 1 columns
-      const int64_t pieceWidth = end - start;
+      const int64_t pieceWidth = point->End - start;
       if (n == 1) {
-        place(start, end, 0);
-        right = end;
+        place(start, point->End, 0);
+        right = point->End;
       } else if (indent + pieceWidth <= b) {
-        place(start, end, indent);
+        place(start, point->End, indent);
         right = std::max(right, indent + pieceWidth);
       } else {
         indent = std::max<int64_t>(0, b - pieceWidth);
-        place(start, end, indent);
+        place(start, point->End, indent);
         right = std::max(right, std::max(pieceWidth, b));
       }
-      start = item->X - 1;  // the continuation shows the operator again
-      item->Text = kUsedBreakMark;
+      start = point->Next;
+      if (point->Operator != nullptr) point->Operator->Text = kUsedBreakMark;
     }
   }
   layout.Height = n * h;
   layout.Width = n > 1 ? c + right : w;
   return layout;
 }
-
-namespace {
 
 // The items of a line's runs, run after run, at their x on the strip.
 std::vector<BreakItem> ItemsOnTheStrip(const std::vector<BreakRun>& runs) {
@@ -280,15 +334,42 @@ std::vector<BreakItem> ItemsOnTheStrip(const std::vector<BreakRun>& runs) {
 
 }  // namespace
 
+StripLayout PlanStripPieces(int64_t width, int64_t height, int64_t breakWidth, int64_t charUnit,
+                            bool noBreak, std::vector<BreakItem>& items) {
+  std::vector<BreakPoint> points;
+  if (width > breakWidth && !noBreak && Splittable(width, charUnit)) {
+    SkipOperatorsDrawnAcross(items);
+    AddOperatorPoints(items, 0, items.size(), points);
+  }
+  return PlanPieces(width, height, breakWidth, charUnit, noBreak, items, std::move(points));
+}
+
+StripLayout PlanLinePieces(int64_t width, int64_t height, int64_t breakWidth, int64_t charUnit, bool noBreak,
+                           const std::vector<BreakRun>& runs, const std::vector<TextWord>& words) {
+  std::vector<BreakItem> items;
+  std::vector<BreakPoint> points;
+  if (width > breakWidth && !noBreak) {
+    items = ItemsOnTheStrip(runs);
+    AddPointsBetweenUnits(runs, words, points);
+    SkipOperatorsDrawnAcross(items);
+    std::size_t from = 0;
+    for (const BreakRun& run : runs) {
+      if (Splittable(run.Width, charUnit)) AddOperatorPoints(items, from, from + run.Items.size(), points);
+      from += run.Items.size();
+    }
+  }
+  return PlanPieces(width, height, breakWidth, charUnit, noBreak, items, std::move(points));
+}
+
 StripLayout PlanBandPieces(int64_t width, int64_t height, int64_t breakWidth, int64_t charUnit, bool noBreak,
-                           std::vector<StripBand>& bands) {
+                           const std::vector<StripBand>& bands) {
   std::vector<BreakItem> none;
   if (width <= breakWidth || noBreak) return PlanStripPieces(width, height, breakWidth, charUnit, noBreak, none);
   StripLayout layout;
   int64_t added = 0;  // rows the continuation pieces of the bands above have added
   bool broken = false;
   for (std::size_t i = 0; i < bands.size(); ++i) {
-    StripBand& band = bands[i];
+    const StripBand& band = bands[i];
     const int64_t bottom = std::min<int64_t>(i + 1 < bands.size() ? bands[i + 1].Top : height, height);
     const int64_t top = std::min<int64_t>(band.Top, bottom);
     if (bottom <= top) continue;
@@ -297,8 +378,8 @@ StripLayout PlanBandPieces(int64_t width, int64_t height, int64_t breakWidth, in
       layout.Width = std::max<int64_t>(layout.Width, band.Width);
       continue;
     }
-    std::vector<BreakItem> items = ItemsOnTheStrip(band.Runs);
-    const StripLayout lines = PlanStripPieces(band.Width, bottom - top, breakWidth, charUnit, false, items);
+    const StripLayout lines =
+        PlanLinePieces(band.Width, bottom - top, breakWidth, charUnit, false, band.Runs, band.Words);
     for (StripPiece piece : lines.Pieces) {
       piece.DestY += top + added;
       piece.Top += top;
@@ -318,6 +399,7 @@ void LayoutDocument(Engine& engine, const std::string& document) {
   gfx::Canvas& canvas = engine.Painting.Canvas();
   PrepareStrip(engine, canvas);
   engine.Document.LineBreakRuns.clear();
+  engine.Document.LineBreakWords.clear();
   engine.Document.RunRecords.clear();
   SplitDocumentLines(engine, document);
   const bool lastLineHoldsFormula =
@@ -338,11 +420,10 @@ void LayoutDocument(Engine& engine, const std::string& document) {
   // strip; in a longer one each over-wide formula line is broken within its own band.
   StripLayout layout;
   if (engine.Document.StripBands.size() <= 1) {
-    std::vector<BreakItem> items;  // none where the drawing needs no breaking
-    if (engine.Document.ContentWidth > engine.Document.BreakWidth && !noBreak)
-      items = ItemsOnTheStrip(engine.Document.LineBreakRuns);
-    layout = PlanStripPieces(engine.Document.ContentWidth, engine.Document.ContentHeight, engine.Document.BreakWidth,
-                             engine.Document.CharUnit, noBreak, items);
+    const StripBand none;
+    const StripBand& line = engine.Document.StripBands.empty() ? none : engine.Document.StripBands.front();
+    layout = PlanLinePieces(engine.Document.ContentWidth, engine.Document.ContentHeight, engine.Document.BreakWidth,
+                            engine.Document.CharUnit, noBreak, line.Runs, line.Words);
   } else {
     layout = PlanBandPieces(engine.Document.ContentWidth, engine.Document.ContentHeight, engine.Document.BreakWidth,
                             engine.Document.CharUnit, noBreak, engine.Document.StripBands);

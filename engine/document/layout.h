@@ -35,17 +35,27 @@ struct StripLayout {
   int64_t Height = 0;
 };
 
-// Cuts a strip Width x Height wide into pieces no wider than BreakWidth where the operator items of
-// the line's runs allow, stacked one below the other. Items hold strip x positions; a break item's
-// Text becomes "@". With NoBreak the strip is copied whole.
+// Cuts the strip of one formula line, Width x Height, into pieces no wider than BreakWidth, stacked
+// one below the other: the first at x 0, the others at the indent (50, or the x of the leftmost "="
+// where that lies left of a third of BreakWidth), or right-aligned to BreakWidth where they are too
+// wide for it, which then becomes the indent of the pieces after them. Each piece ends at the
+// rightmost place between two of the line's words and formulas (Runs, Words) that lets it fit; where
+// none does, at the rightmost operator that does, inside a formula wider than a few characters (the
+// piece keeps the operator's cell, and the next piece shows it again); where nothing fits, at the
+// place that leaves the piece narrowest. Runs hold their items at x relative to the run; the operator
+// items broken at are marked "@" in a copy. With NoBreak the strip is copied whole.
+StripLayout PlanLinePieces(int64_t width, int64_t height, int64_t breakWidth, int64_t charUnit, bool noBreak,
+                           const std::vector<BreakRun>& runs, const std::vector<TextWord>& words);
+
+// The same for a strip that holds one formula as wide as the strip, whose items hold strip x
+// positions; a break item's Text becomes "@".
 StripLayout PlanStripPieces(int64_t width, int64_t height, int64_t breakWidth, int64_t charUnit,
                             bool noBreak, std::vector<BreakItem>& items);
 
 // The same for a strip of several blocks (Bands, top to bottom, the last one reaching down to Height):
-// only the band of a formula line wider than BreakWidth is broken, at the operators of its runs, and
-// its continuation pieces follow it, before the next band. The run items hold x positions relative to
-// their run.
+// only the band of a formula line wider than BreakWidth is broken, as PlanLinePieces breaks its runs
+// and words, and its continuation pieces follow it, before the next band.
 StripLayout PlanBandPieces(int64_t width, int64_t height, int64_t breakWidth, int64_t charUnit, bool noBreak,
-                           std::vector<StripBand>& bands);
+                           const std::vector<StripBand>& bands);
 
 }  // namespace orbalin

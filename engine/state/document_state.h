@@ -29,8 +29,15 @@ struct BreakItem {
 // A formula run of a text line, saved when that line was drawn, so that the layout breaks at the
 // display list, item count and position of one and the same run.
 struct BreakRun {
-  int32_t X = 0;  // the run's left edge on the strip
+  int32_t X = 0;      // the run's left edge on the strip
+  int32_t Width = 0;  // the width of the run's box
   std::vector<BreakItem> Items;
+};
+
+// A word of a text line's plain text on the strip: columns Left..Right (Right excluded).
+struct TextWord {
+  int32_t Left = 0;
+  int32_t Right = 0;
 };
 
 // One block of the last walk as it lies on the work strip (a text line or a figure block), so that
@@ -39,9 +46,10 @@ struct BreakRun {
 struct StripBand {
   int32_t Top = 0;    // PenY when the block began
   int32_t Width = 0;  // how far right the block drew
-  // A text line's formula runs, left to right, where the line is wider than BreakWidth (the layout
-  // breaks no other); none for other blocks.
+  // A text line's formula runs and the words of its text, left to right, where the line is wider than
+  // BreakWidth (the layout breaks no other); none for other blocks.
   std::vector<BreakRun> Runs;
+  std::vector<TextWord> Words;
 };
 
 struct DocumentState {
@@ -89,10 +97,12 @@ struct DocumentState {
   // The runs drawn, in order, when KeepRunRecords is set. W: block renderer (cleared by the layout
   // at the start). R: the hosts, through the render's outcome; freed by ReleaseRender.
   std::vector<RunRecord> RunRecords;
-  // The blocks of the last walk, top to bottom, and the runs of the last text line that held runs.
-  // W: block renderer (LineBreakRuns also cleared by the layout). R: layout.
+  // The blocks of the last walk, top to bottom, and the runs and words of the last text line that held
+  // runs (its words only where it was wider than BreakWidth). W: block renderer (LineBreakRuns and
+  // LineBreakWords also cleared by the layout). R: layout.
   std::vector<StripBand> StripBands;
   std::vector<BreakRun> LineBreakRuns;
+  std::vector<TextWord> LineBreakWords;
 
   // --- The formula runs of the text line being drawn, entries 1..RunCount ---------------------------
   // W and R: the block renderer.

@@ -105,24 +105,27 @@ TEST(PlanStripPieces, FollowsTheBreakingRules) {
        {Op("a", 50), Op("+", 60, 1), Op("+", 70, 0, false), Op("+", 80, 0, true, false), Op("/", 90)},
        {{0, 300, 0, 0}}, 300, 30, {}},
       {"operator shown at the end of one piece and the start of the next",
-       105, 100, false, {Op("+", 60)}, {{0, 71, 0, 0}, {59, 105, 50, 30}}, 106, 60, {0}},
-      {"rightmost fitting operator wins, later piece right-aligned and its edge kept as indent",
+       105, 100, false, {Op("+", 60)}, {{0, 70, 0, 0}, {60, 105, 50, 30}}, 105, 60, {0}},
+      {"rightmost fitting operator wins; a piece too wide for the indent is right-aligned, its edge the indent",
        180, 100, false, {Op("+", 40), Op("+", 85), Op("+", 130)},
-       {{0, 96, 0, 0}, {84, 141, 43, 30}, {129, 180, 43, 60}}, 110, 90, {1, 2}},
+       {{0, 95, 0, 0}, {85, 140, 45, 30}, {130, 180, 45, 60}}, 110, 90, {1, 2}},
       {"leftmost '=' left of a third of the width is the indent",
-       400, 300, false, {Op("=", 40), Op("+", 250)}, {{0, 261, 0, 0}, {249, 400, 40, 30}}, 271, 60, {1}},
+       400, 300, false, {Op("=", 40), Op("+", 250)}, {{0, 260, 0, 0}, {250, 400, 40, 30}}, 270, 60, {1}},
       {"'=' right of a third of the width leaves the indent at 50",
-       400, 300, false, {Op("=", 120), Op("+", 250)}, {{0, 261, 0, 0}, {249, 400, 50, 30}}, 271, 60, {1}},
+       400, 300, false, {Op("=", 120), Op("+", 250)}, {{0, 260, 0, 0}, {250, 400, 50, 30}}, 270, 60, {1}},
       {"an undrawn operator is no break point",
-       105, 100, false, {Op("+", 30), Op("+", 60, 0, true, false)}, {{0, 41, 0, 0}, {29, 105, 24, 30}}, 110, 60,
+       105, 100, false, {Op("+", 30), Op("+", 60, 0, true, false)}, {{0, 40, 0, 0}, {30, 105, 25, 30}}, 110, 60,
        {0}},
       {"an operator with an item drawn across it is no break point",
-       105, 100, false, {Op("+", 30), Op("+", 60), Bar(50, 30)}, {{0, 41, 0, 0}, {29, 105, 24, 30}}, 110, 60, {0}},
+       105, 100, false, {Op("+", 30), Op("+", 60), Bar(50, 30)}, {{0, 40, 0, 0}, {30, 105, 25, 30}}, 110, 60, {0}},
       {"an item that ends with the operator's cell is not drawn across it",
-       105, 100, false, {Op("+", 60), Bar(50, 20)}, {{0, 71, 0, 0}, {59, 105, 50, 30}}, 106, 60, {0}},
-      {"no fitting operator: the leftmost one is used",
-       400, 100, false, {Op("-", 250), Op("+", 150)}, {{0, 161, 0, 0}, {149, 261, 0, 30}, {249, 400, 0, 60}},
-       161, 90, {0, 1}},
+       105, 100, false, {Op("+", 60), Bar(50, 20)}, {{0, 70, 0, 0}, {60, 105, 50, 30}}, 105, 60, {0}},
+      {"nothing fits: the piece ends where it is narrowest, and the drawing holds every piece",
+       400, 100, false, {Op("-", 250), Op("+", 150)}, {{0, 160, 0, 0}, {150, 260, 0, 30}, {250, 400, 0, 60}},
+       170, 90, {0, 1}},
+      {"a formula eight characters wide is never split", 80, 50, false, {Op("+", 30)}, {{0, 80, 0, 0}}, 80, 30, {}},
+      {"a formula nine characters wide is", 90, 50, false, {Op("+", 30)}, {{0, 40, 0, 0}, {30, 90, 0, 30}}, 70, 60,
+       {0}},
   };
   for (const PlanCase& c : cases) {
     std::vector<BreakItem> items = c.items;
@@ -142,7 +145,7 @@ StripBand Band(int32_t top, int32_t width, std::vector<BreakItem> items = {}, in
   StripBand band;
   band.Top = top;
   band.Width = width;
-  if (!items.empty()) band.Runs.push_back({runX, std::move(items)});
+  if (!items.empty()) band.Runs.push_back({runX, width - runX, std::move(items)});
   return band;
 }
 
@@ -155,11 +158,11 @@ TEST(PlanBandPieces, BreaksOnlyTheBandOfTheOverWideLine) {
   std::vector<StripBand> bands = {Band(0, 60), Band(20, 180, {Op("+", 50), Op("+", 120)}, 5), Band(50, 70),
                                   Band(70, 90)};
   const StripLayout layout = PlanBandPieces(180, 90, 100, kChar, false, bands);
-  // the band's pieces as PlanStripPieces cuts a strip 180 x 30: 0..66 at 0; 54..136, too wide for
-  // the indent 50, right-aligned at 18, which the last piece 124..180 keeps; placed after the rows
+  // the band's pieces as PlanStripPieces cuts a strip 180 x 30: 0..65 at 0; 55..135, too wide for
+  // the indent 50, right-aligned at 20, which the last piece 125..180 keeps; placed after the rows
   // above and before the rows below
-  const std::vector<StripPiece> pieces = {{0, 180, 0, 0},   {0, 66, 0, 20},    {54, 136, 18, 50},
-                                          {124, 180, 18, 80}, {0, 180, 0, 110}, {0, 180, 0, 130}};
+  const std::vector<StripPiece> pieces = {{0, 180, 0, 0},    {0, 65, 0, 20},   {55, 135, 20, 50},
+                                          {125, 180, 20, 80}, {0, 180, 0, 110}, {0, 180, 0, 130}};
   EXPECT_EQ(layout.Pieces, pieces);
   ASSERT_EQ(layout.Pieces.size(), 6u);
   EXPECT_TRUE(SameRows(layout.Pieces[0], 0, 20));
@@ -206,122 +209,263 @@ TEST(PlanStripPieces, EndsWithManyOperatorsThatNeverFit) {
   EXPECT_EQ(layout.Height, static_cast<int64_t>(layout.Pieces.size()) * 20);
 }
 
-// The breaking rules as plainly as they read, every piece searching all items: an operator with a
-// drawn item reaching past its right edge from its left is no break point; each piece ends at the
-// rightmost candidate right of its start that fits (first in item order among equals), else at the
-// leftmost one.
-bool IsPlainCandidate(const BreakItem& item, int64_t start, const std::vector<std::string>& operators) {
-  return item.X > start && item.Reduced == 0 && item.Breakable && item.Drawn &&
-         std::any_of(operators.begin(), operators.end(), [&](const std::string& op) { return item.Text == op; });
+// --- An oracle for breaking, written from the rules and sharing no code with the breaker -----------
+//
+// A formula line is its words and formulas side by side on the strip. It may break at the left edge of
+// a word or formula that nothing before it reaches past (the piece then ends at the furthest right
+// edge before it), and at an operator of a formula more than eight characters wide ("+", "-", "*.",
+// "=", "&", "|", "&S", "|S", "+Mod", "*Mod"; drawn, not reduced, breakable, and no drawn item of the
+// line reaching from its left past its right edge): the piece ends with the operator's cell and the
+// next one begins with it. While the rest of the line does not fit, a piece ends at the rightmost
+// place between words and formulas that fits; else at the rightmost operator that fits (the first in
+// item order among operators at one x); else at the place that ends leftmost (between words before
+// operators, then item order). The first piece stands at 0; a later one at the indent where it fits
+// there, else right-aligned to the width (at 0 when wider) with its left edge the indent from then on.
+namespace oracle {
+
+struct Formula {
+  int64_t x = 0, width = 0;
+  std::vector<BreakItem> items;  // x relative to the formula
+};
+
+struct Line {
+  int64_t width = 0;                               // of the strip
+  std::vector<Formula> formulas;
+  std::vector<std::pair<int64_t, int64_t>> words;  // left and right edges
+};
+
+struct Place {
+  int64_t end = 0, next = 0;
+  bool betweenWords = false;
+  int64_t x = 0;          // the operator's
+  std::size_t order = 0;  // the operator's, counting the items of all formulas in turn
+};
+
+struct Plan {
+  std::vector<StripPiece> pieces;
+  int64_t width = 0, height = 0;
+};
+
+bool IsOperator(const std::string& text) {
+  for (const char* op : {"+", "-", "*.", "=", "&", "|", "&S", "|S", "+Mod", "*Mod"})
+    if (text == op) return true;
+  return false;
 }
 
-StripLayout PlainPlan(int64_t w, int64_t h, int64_t b, int64_t c, std::vector<BreakItem>& items) {
-  const std::vector<std::string> operators = BreakOperators();
-  for (BreakItem& op : items) {
-    if (!op.Drawn || !IsPlainCandidate(op, INT64_MIN, operators)) continue;
-    for (const BreakItem& other : items)
-      if (other.Drawn && other.X < op.X && int64_t{other.X} + other.Width > int64_t{op.X} + op.Width)
-        op.Breakable = false;
+// Every item of the line at its x on the strip, with whether its formula may be split.
+struct PlacedItem {
+  BreakItem item;
+  bool inSplittableFormula;
+};
+
+std::vector<PlacedItem> PlacedItems(const Line& line, int64_t charUnit) {
+  std::vector<PlacedItem> placed;
+  for (const Formula& f : line.formulas)
+    for (BreakItem item : f.items) {
+      item.X = static_cast<int32_t>(f.x + item.X);
+      placed.push_back({item, f.width > 8 * charUnit});
+    }
+  return placed;
+}
+
+std::vector<Place> Places(const Line& line, int64_t charUnit) {
+  std::vector<Place> places;
+  std::vector<std::pair<int64_t, int64_t>> spans;
+  for (const auto& word : line.words)
+    if (word.second > word.first) spans.push_back(word);
+  for (const Formula& f : line.formulas)
+    if (f.width > 0) spans.push_back({f.x, f.x + f.width});
+  std::vector<int64_t> lefts;
+  for (const auto& span : spans) lefts.push_back(span.first);
+  std::sort(lefts.begin(), lefts.end());
+  lefts.erase(std::unique(lefts.begin(), lefts.end()), lefts.end());
+  for (int64_t left : lefts) {
+    bool clean = true, somethingBefore = false;
+    int64_t end = INT64_MIN;
+    for (const auto& span : spans) {
+      if (span.second <= left) {
+        somethingBefore = true;
+        end = std::max(end, span.second);
+      } else if (span.first < left) {
+        clean = false;
+      }
+    }
+    if (clean && somethingBefore) places.push_back({end, left, true, 0, 0});
   }
+  const std::vector<PlacedItem> placed = PlacedItems(line, charUnit);
+  for (std::size_t k = 0; k < placed.size(); ++k) {
+    const BreakItem& op = placed[k].item;
+    if (!placed[k].inSplittableFormula || !IsOperator(op.Text) || op.Reduced != 0 || !op.Breakable || !op.Drawn)
+      continue;
+    bool across = false;
+    for (const PlacedItem& other : placed)
+      across = across || (other.item.Drawn && other.item.X < op.X &&
+                          int64_t{other.item.X} + other.item.Width > int64_t{op.X} + op.Width);
+    if (!across) places.push_back({int64_t{op.X} + op.Width, op.X, false, op.X, k});
+  }
+  return places;
+}
+
+Plan Pieces(const Line& line, int64_t h, int64_t b, int64_t c) {
+  const int64_t w = line.width;
   bool haveEquals = false;
   int64_t equalsX = 0;
-  for (const BreakItem& item : items)
-    if (item.Drawn && item.Text == "=" && item.Reduced == 0 && (!haveEquals || item.X < equalsX)) {
+  for (const PlacedItem& p : PlacedItems(line, c))
+    if (p.item.Text == "=" && p.item.Drawn && p.item.Reduced == 0 && (!haveEquals || p.item.X < equalsX)) {
       haveEquals = true;
-      equalsX = item.X;
+      equalsX = p.item.X;
     }
-  int64_t indent = 50;
-  if (haveEquals && equalsX < static_cast<int64_t>(static_cast<long double>(b) / 3)) indent = equalsX;
-  StripLayout layout;
-  int64_t right = 0, start = 0, n = 1;
-  auto place = [&](int64_t left, int64_t end, int64_t x) { layout.Pieces.push_back({left, end, x, (n - 1) * h, 0, h}); };
-  if (w <= b) {
-    place(0, w, 0);
-    right = w;
-  } else {
-    for (n = 1;; ++n) {
-      if (w - start <= b - indent) {
-        place(start, w, indent);
-        right = std::max(right, indent + w - start);
-        break;
-      }
-      const int64_t fitLimit = n == 1 ? b : start + b - indent;
-      BreakItem* best = nullptr;
-      BreakItem* leftmost = nullptr;
-      for (BreakItem& item : items) {
-        if (!IsPlainCandidate(item, start, operators)) continue;
-        if (item.X <= fitLimit && (best == nullptr || item.X > best->X)) best = &item;
-        if (leftmost == nullptr || item.X < leftmost->X) leftmost = &item;
-      }
-      BreakItem* item = best != nullptr ? best : leftmost;
-      if (item == nullptr) {
-        if (n == 1) {
-          place(0, w, 0);
-          right = w;
-        } else {
-          if (n == 2 && haveEquals && w - start < b - equalsX) indent = equalsX;
-          if (w - start + indent <= b) {
-            place(start, w, indent);
-            right = std::max(right, w - start + indent);
-          } else {
-            place(start, w, std::max<int64_t>(0, b - (w - start)));
-            right = std::max(b, w - start);
-          }
-        }
-        break;
-      }
-      const int64_t end = item->X + c + 1;
-      const int64_t pieceWidth = end - start;
-      if (n == 1) {
-        place(start, end, 0);
-        right = end;
-      } else if (indent + pieceWidth <= b) {
-        place(start, end, indent);
-        right = std::max(right, indent + pieceWidth);
-      } else {
-        indent = std::max<int64_t>(0, b - pieceWidth);
-        place(start, end, indent);
-        right = std::max(right, std::max(pieceWidth, b));
-      }
-      start = item->X - 1;
-      item->Text = "@";
+  int64_t indent = haveEquals && equalsX < b / 3 ? equalsX : 50;
+  Plan plan;
+  // Columns Left..Right as the next piece: the first at 0, a later one at the indent where it fits
+  // there, else right-aligned to the width (at 0 when wider), its left edge the indent from then on.
+  const auto put = [&](int64_t left, int64_t right) {
+    int64_t x = 0;
+    if (!plan.pieces.empty()) {
+      x = indent + (right - left) <= b ? indent : std::max<int64_t>(0, b - (right - left));
+      indent = x;
     }
+    plan.pieces.push_back({left, right, x, static_cast<int64_t>(plan.pieces.size()) * h, 0, h});
+  };
+  const std::vector<Place> places = Places(line, c);
+  for (int64_t start = 0;;) {
+    if (w <= b || (!plan.pieces.empty() && w - start <= b - indent)) {
+      put(start, w);
+      break;
+    }
+    const int64_t room = plan.pieces.empty() ? b : b - indent;
+    const Place* best = nullptr;
+    // the rank of a place: fitting between words, fitting at an operator, then the rest; within each
+    // the rightmost (the operator's x), resp. the leftmost end
+    const auto rank = [&](const Place& p) { return p.end - start > room ? 2 : (p.betweenWords ? 0 : 1); };
+    const auto better = [&](const Place& p, const Place& q) {
+      if (rank(p) != rank(q)) return rank(p) < rank(q);
+      if (rank(p) == 0) return p.end > q.end;
+      if (rank(p) == 1) return p.x != q.x ? p.x > q.x : p.order < q.order;
+      if (p.end != q.end) return p.end < q.end;
+      if (p.betweenWords != q.betweenWords) return p.betweenWords;
+      return p.order < q.order;
+    };
+    for (const Place& p : places)
+      if (p.next > start && p.end > start && (best == nullptr || better(p, *best))) best = &p;
+    if (best == nullptr) {
+      // no place left: the rest as one piece, at the leftmost "=" when that lets the second piece fit
+      if (plan.pieces.size() == 1 && haveEquals && w - start < b - equalsX) indent = equalsX;
+      put(plan.pieces.empty() ? 0 : start, w);
+      break;
+    }
+    put(start, best->end);
+    start = best->next;
   }
-  layout.Height = n * h;
-  layout.Width = n > 1 ? c + right : w;
-  return layout;
+  // the drawing reaches one unit past its widest piece when the line was broken
+  int64_t right = 0;
+  for (const StripPiece& p : plan.pieces) right = std::max(right, p.DestX + p.Right - p.Left);
+  plan.width = plan.pieces.size() > 1 ? c + right : w;
+  plan.height = static_cast<int64_t>(plan.pieces.size()) * h;
+  return plan;
 }
 
-TEST(PlanStripPieces, PlansAsThePlainRulesOverGeneratedLines) {
+}  // namespace oracle
+
+// A formula of the line: its box and its items, x relative to the box.
+BreakRun Formula(int32_t x, int32_t width, std::vector<BreakItem> items = {}) { return {x, width, std::move(items)}; }
+
+struct LineCase {
+  const char* name;
+  int64_t width, breakWidth;
+  std::vector<BreakRun> runs;
+  std::vector<TextWord> words;
+  std::vector<StripPiece> pieces;
+  int64_t extentWidth;
+};
+
+TEST(PlanLinePieces, BreaksBetweenWordsAndFormulasFirst) {
   constexpr int64_t kHeight = 30, kChar = 10;
-  const char* const texts[] = {"+", "-", "=", "*.", "&", "|S", "a", "/", "@"};
-  std::mt19937 random(20261214);
-  const auto pick = [&](int from, int to) { return std::uniform_int_distribution<int>(from, to)(random); };
-  int broken = 0;
-  for (int line = 0; line < 1000; ++line) {
-    const int64_t width = pick(50, 1500), breakWidth = pick(40, 400);
-    std::vector<BreakItem> items;
-    const int count = pick(0, 60);
-    for (int i = 0; i < count; ++i) {
-      // few columns, so that operators share them and pieces meet the same column again
-      BreakItem item = Op(texts[pick(0, 8)], pick(-5, static_cast<int>(width) / 8) * 8, pick(0, 9) == 0 ? 1 : 0,
-                          pick(0, 9) != 0, pick(0, 9) != 0);
-      item.Width = pick(0, 9) == 0 ? pick(20, 200) : 10;
-      items.push_back(item);
-    }
-    std::vector<BreakItem> expectedItems = items;
-    const StripLayout expected = PlainPlan(width, kHeight, breakWidth, kChar, expectedItems);
-    const StripLayout layout = PlanStripPieces(width, kHeight, breakWidth, kChar, false, items);
-    ASSERT_EQ(layout.Pieces, expected.Pieces) << "line " << line;
-    for (std::size_t k = 0; k < layout.Pieces.size(); ++k)
-      ASSERT_TRUE(SameRows(layout.Pieces[k], expected.Pieces[k].Top, expected.Pieces[k].Bottom)) << line;
-    ASSERT_EQ(layout.Width, expected.Width) << "line " << line;
-    ASSERT_EQ(layout.Height, expected.Height) << "line " << line;
-    for (std::size_t i = 0; i < items.size(); ++i)
-      ASSERT_EQ(items[i].Text == "@", expectedItems[i].Text == "@") << "line " << line << " item " << i;
-    if (layout.Pieces.size() > 2) ++broken;
+  const LineCase cases[] = {
+      // "+" at 70, 110, 150, 190 and 230 of the strip: the first piece takes the word although "+" at
+      // 70 and 110 fit after it; the sum then breaks at its operators at the indent
+      {"between a word and a formula before inside the formula",
+       250, 150, {Formula(50, 200, {Op("+", 20), Op("+", 60), Op("+", 100), Op("+", 140), Op("+", 180)})}, {{0, 40}},
+       {{0, 40, 0, 0}, {50, 120, 50, 30}, {110, 200, 50, 60}, {190, 250, 50, 90}}, 150},
+      // "Logic: a|b a&b": the formulas, 31 wide, move whole to the next pieces
+      {"a formula of a few characters is never split",
+       162, 100, {Formula(70, 31, {Op("|", 10)}), Formula(131, 31, {Op("&", 10)})}, {{0, 60}},
+       {{0, 60, 0, 0}, {70, 101, 50, 30}, {131, 162, 50, 60}}, 91},
+      // a system (no break point inside) and a+b after it: a+b moves whole, no lone "+b"
+      {"a short formula after a wide one moves whole",
+       123, 100, {Formula(0, 62, {Op("=", 40, 0, false)}), Formula(92, 31, {Op("+", 10)})}, {},
+       {{0, 62, 0, 0}, {92, 123, 50, 30}}, 91},
+      // the same where not even the system fits: it is broken off where the piece is narrowest, and
+      // a+b, too wide for the indent, is right-aligned
+      {"nothing fits: the narrowest piece, never into the short formula",
+       123, 60, {Formula(0, 62, {Op("=", 40, 0, false)}), Formula(92, 31, {Op("+", 10)})}, {},
+       {{0, 62, 0, 0}, {92, 123, 29, 30}}, 72},
+      {"words of the text",
+       150, 100, {Formula(120, 30, {Op("+", 10)})}, {{0, 30}, {40, 70}, {80, 110}},
+       {{0, 70, 0, 0}, {80, 110, 50, 30}, {120, 150, 50, 60}}, 90},
+      // nothing fits the second piece: it ends at the next place and is right-aligned
+      {"formulas that touch break between them", 150, 100, {Formula(0, 60), Formula(60, 60)}, {{130, 150}},
+       {{0, 60, 0, 0}, {60, 120, 40, 30}, {130, 150, 40, 60}}, 110},
+      {"the line fits", 100, 100, {Formula(20, 80, {Op("+", 10)})}, {{0, 10}}, {{0, 100, 0, 0}}, 100},
+  };
+  for (const LineCase& c : cases) {
+    const StripLayout layout = PlanLinePieces(c.width, kHeight, c.breakWidth, kChar, false, c.runs, c.words);
+    EXPECT_EQ(layout.Pieces, c.pieces) << c.name;
+    EXPECT_EQ(layout.Width, c.extentWidth) << c.name;
+    EXPECT_EQ(layout.Height, kHeight * static_cast<int64_t>(c.pieces.size())) << c.name;
   }
-  EXPECT_GT(broken, 100);  // the lines exercise breaking into several pieces, not only whole copies
+}
+
+TEST(PlanLinePieces, PlansAsTheOracleOverGeneratedLines) {
+  constexpr int64_t kHeight = 30, kChar = 10;
+  const char* const texts[] = {"+", "-", "=", "*.", "&", "|S", "+Mod", "a", "/", "@"};
+  std::mt19937 random(20261215);
+  const auto pick = [&](int from, int to) { return std::uniform_int_distribution<int>(from, to)(random); };
+  int broken = 0, betweenWords = 0, atOperators = 0;
+  for (int round = 0; round < 1500; ++round) {
+    oracle::Line line;
+    std::vector<BreakRun> runs;
+    std::vector<TextWord> words;
+    int64_t x = pick(0, 20);
+    for (int unit = pick(1, 7); unit > 0; --unit) {
+      if (pick(0, 2) == 0) {
+        const int32_t width = pick(10, 60);
+        words.push_back({static_cast<int32_t>(x), static_cast<int32_t>(x + width)});
+        line.words.push_back({x, x + width});
+        x += width;
+      } else {
+        BreakRun run{static_cast<int32_t>(x), pick(0, 9) == 0 ? pick(20, 80) : pick(20, 400), {}};
+        // few columns, so that operators share them and pieces meet the same column again
+        for (int i = pick(0, 30); i > 0; --i) {
+          BreakItem item = Op(texts[pick(0, 9)], pick(0, run.Width / 8) * 8, pick(0, 9) == 0 ? 1 : 0,
+                              pick(0, 9) != 0, pick(0, 9) != 0);
+          item.Width = pick(0, 9) == 0 ? pick(20, 200) : pick(0, 12);
+          run.Items.push_back(item);
+        }
+        line.formulas.push_back({run.X, run.Width, run.Items});
+        runs.push_back(run);
+        x += run.Width;
+      }
+      x += pick(0, 3) == 0 ? 0 : pick(1, 20);
+    }
+    line.width = x + pick(0, 10);
+    const int64_t breakWidth = pick(40, 400);
+
+    const oracle::Plan expected = oracle::Pieces(line, kHeight, breakWidth, kChar);
+    const StripLayout layout = PlanLinePieces(line.width, kHeight, breakWidth, kChar, false, runs, words);
+    ASSERT_EQ(layout.Pieces, expected.pieces) << "round " << round;
+    for (std::size_t k = 0; k < layout.Pieces.size(); ++k)
+      ASSERT_TRUE(SameRows(layout.Pieces[k], expected.pieces[k].Top, expected.pieces[k].Bottom)) << round;
+    ASSERT_EQ(layout.Width, expected.width) << "round " << round;
+    ASSERT_EQ(layout.Height, expected.height) << "round " << round;
+    if (layout.Pieces.size() > 2) ++broken;
+    for (std::size_t k = 1; k < layout.Pieces.size(); ++k)
+      ++(layout.Pieces[k].Left >= layout.Pieces[k - 1].Right ? betweenWords : atOperators);
+  }
+  // the lines exercise breaking into several pieces, between words and formulas and inside formulas
+  EXPECT_GT(broken, 200);
+  EXPECT_GT(betweenWords, 200);
+  EXPECT_GT(atOperators, 200);
 }
 
 // --- Runs of one line on a shared main line ---------------------------------------------------------
@@ -534,8 +678,8 @@ const char kLongSum[] = "a,b,+,c,+,d,+,e,+,f,+,g,+,h,+,";
 TEST_F(TextLineTest, OverWideFormulaBreaksAtItsOperators) {
   engine.Document.DocWidth = engine.Document.BreakWidth = 100;
   LayoutDocument(engine, std::string("$$") + kLongSum + "$$");
-  // pieces: 0..101 at 0; 89..141 right-aligned at 48; 129..160 at that indent
-  EXPECT_EQ(engine.Document.ContentWidth, 10 + 101);
+  // pieces: 0..100 at 0 (the "+" at 90 ends it); 90..140 at 50; 130..160 at 50
+  EXPECT_EQ(engine.Document.ContentWidth, 10 + 100);
   EXPECT_EQ(engine.Document.ContentHeight, 3 * 20);
   EXPECT_GE(engine.Painting.OutputBitmap->Height(), engine.Document.ContentHeight);
 }
@@ -547,13 +691,14 @@ TEST_F(TextLineTest, BreakingUsesTheRunOfItsOwnLine) {
   ASSERT_EQ(engine.Document.LineBreakRuns.size(), 1u);
   EXPECT_EQ(engine.Document.LineBreakRuns[0].X, 30);
   EXPECT_EQ(engine.Document.LineBreakRuns[0].Items.size(), 15u);
-  // the formula line's band is rows 0..30 of a strip 190 x 50; its pieces 0..111, 99..151 at 48 and
-  // 139..190 at 48 take 3 x 30 rows, then the plain line's 20
-  EXPECT_EQ(engine.Document.ContentWidth, 10 + 111);
-  EXPECT_EQ(engine.Document.ContentHeight, 3 * 30 + 20);
+  // the formula line's band is rows 0..30 of a strip 190 x 50; its pieces: the word "xx", 0..20,
+  // then the sum broken at its "+" at 60, 100 and 140 of the strip: 30..70, 60..110, 100..150 and
+  // 140..190, all at 50; 5 x 30 rows, then the plain line's 20
+  EXPECT_EQ(engine.Document.ContentWidth, 10 + 100);
+  EXPECT_EQ(engine.Document.ContentHeight, 5 * 30 + 20);
 }
 
-// A long sum after other runs of its line breaks at its operators as it would as the line's first run.
+// A long sum after other runs of its line moves to a piece of its own and breaks at its operators.
 TEST_F(TextLineTest, EveryRunOfAnOverWideLineBreaksAtItsOperators) {
   engine.Document.DocWidth = engine.Document.BreakWidth = 100;
   struct Case {
@@ -561,13 +706,13 @@ TEST_F(TextLineTest, EveryRunOfAnOverWideLineBreaksAtItsOperators) {
     int32_t width, height;
   } cases[] = {
       // "x" at 0 (text 20, box 10), the sum at 70 - 30 = 40 with "+" at 50, 70, ..., 170 of the strip
-      // 200 x 20: pieces 0..101, 89..141 right-aligned at 48, 129..181 at 48 and 169..200 at 48
-      {std::string("$$x,$$ $$") + kLongSum + "$$", 10 + 101, 4 * 20},
-      // "a+b" (text 60, box 30) with "+" at 10, the sum at 110 - 50 = 60 with "+" at 70, 90, ..., 190 of
-      // the strip 220 x 20: pieces 0..101, 89..141 at 48, 129..181 at 48 and 169..220 at 48
-      {std::string("$$a,b,+,$$ $$") + kLongSum + "$$", 10 + 101, 4 * 20},
+      // 200 x 20: pieces 0..10 (the "x"), then 40..80, 70..120, 110..160 and 150..200, all at 50
+      {std::string("$$x,$$ $$") + kLongSum + "$$", 10 + 100, 5 * 20},
+      // "a+b" (text 60, box 30, too narrow to split), the sum at 110 - 50 = 60 with "+" at 70, 90, ...,
+      // 190 of the strip 220 x 20: pieces 0..30, then 60..100, 90..140, 130..180 and 170..220 at 50
+      {std::string("$$a,b,+,$$ $$") + kLongSum + "$$", 10 + 100, 5 * 20},
       // the same line as the first above, among other lines: its band is 30 rows high
-      {std::string("$$x,$$ $$") + kLongSum + "$$\r\nplain text", 10 + 101, 4 * 30 + 20},
+      {std::string("$$x,$$ $$") + kLongSum + "$$\r\nplain text", 10 + 100, 5 * 30 + 20},
   };
   for (const Case& c : cases) {
     engine.Document.ContentWidth = engine.Document.ContentHeight = 20;
@@ -577,6 +722,100 @@ TEST_F(TextLineTest, EveryRunOfAnOverWideLineBreaksAtItsOperators) {
   }
 }
 
+// A text line as the rules of the text line place it: the plain-text pieces before the first run at 0,
+// between two runs and after the last one unit right of the box before them, every character 10 wide
+// on this canvas; the formulas where the render recorded their boxes and items.
+oracle::Line LineAsPlaced(const std::string& text, const std::vector<RunRecord>& runs, int64_t charUnit) {
+  oracle::Line line;
+  const auto addText = [&line](const std::string& piece, int64_t x) {
+    line.width = std::max<int64_t>(line.width, x + 10 * static_cast<int64_t>(piece.size()));
+    for (std::size_t i = 0; i < piece.size(); ++i)
+      if (piece[i] != ' ' && (i == 0 || piece[i - 1] == ' ')) {
+        const std::size_t end = std::min(piece.find(' ', i), piece.size());
+        line.words.push_back({x + 10 * static_cast<int64_t>(i), x + 10 * static_cast<int64_t>(end)});
+      }
+  };
+  std::size_t from = 0;
+  int64_t x = 0;
+  for (const RunRecord& run : runs) {
+    const std::size_t open = text.find("$$", from), close = text.find("$$", open + 2);
+    addText(text.substr(from, open - from), x);
+    oracle::Formula formula{run.X, run.Width, {}};
+    for (const LayoutItem& item : run.Items) {
+      BreakItem seen;
+      seen.Text = item.Text;
+      seen.X = item.X;
+      seen.Width = item.Width;
+      seen.Reduced = item.Reduced;
+      seen.Breakable = item.Breakable != "n";
+      seen.Drawn = item.Owner == run.Owner;
+      formula.items.push_back(seen);
+    }
+    line.formulas.push_back(formula);
+    line.width = std::max<int64_t>(line.width, formula.x + formula.width);
+    x = charUnit + formula.x + formula.width;
+    from = close + 2;
+  }
+  addText(text.substr(from), x);
+  return line;
+}
+
+// Lines of text and formulas broken at several widths as the oracle breaks them, both the drawing's
+// extent and the pieces planned from what the render left for the layout; a formula of a few
+// characters is never cut.
+TEST_F(TextLineTest, BreaksLinesAsTheOracle) {
+  const std::string lines[] = {
+      "Logic: $$a,b,|,$$ $$a,b,&,$$ $$a,b,or,$$ $$a,b,and,$$",
+      "Systems: $$x,y,+,3,=,x,y,-,1,=,&e,$$ and $$a,b,+,$$",
+      "$$x,y,+,3,=,x,y,-,1,=,&e,$$ $$a,b,+,$$",
+      "Solve $$p,q,+,a,b,+,c,+,d,+,e,+,f,+,g,+,h,=,a,b,-,c,=,&e,a,b,*,c,=,&e,+,$$ now",
+      "Matrices: $$A,a,b,c,d,(2;2),=,$$ and $$1,0,0,0,1,0,0,0,1,(3;3),$$",
+      "Text with words $$a,b,+,c,+,d,+,e,+,f,+,g,+,h,+,i,+,j,+,k,+,l,+,m,+,n,+,o,+,p,+,$$ and more words after it",
+      "$$y,a,b,/,c,d,/,+,x,1,+,2,^,+,x,y,+,sqrt(),+,=,$$ and $$x,1,+,y,/,$$",
+      std::string("$$") + kLongSum + "$$",
+  };
+  const int32_t widths[] = {800, 300, 200, 150, 100};
+  constexpr int64_t kChar = 10, kLine = 10;
+  engine.Document.KeepRunRecords = true;
+  int broken = 0;
+  for (const std::string& text : lines) {
+    for (const int32_t width : widths) {
+      const std::string name = text + " at " + std::to_string(width);
+      engine.Document.DocWidth = engine.Document.BreakWidth = width;
+      engine.Document.ContentWidth = engine.Document.ContentHeight = 20;
+      engine.Document.RunRecords.clear();
+      LayoutDocument(engine, text);
+      const oracle::Line line = LineAsPlaced(text, engine.Document.RunRecords, kChar);
+      // the line's band: its main line at the deepest line top of its runs, a line unit at least
+      // below it, two more, less one for the last line of a document holding a formula
+      int64_t mainLine = 0, descent = kLine;
+      for (const RunRecord& run : engine.Document.RunRecords) {
+        mainLine = std::max<int64_t>(mainLine, run.LineTop);
+        descent = std::max<int64_t>(descent, run.Height - run.LineTop);
+      }
+      const int64_t height = mainLine + descent + 2 * kLine - kLine;
+      const oracle::Plan plan = oracle::Pieces(line, height, width, kChar);
+
+      EXPECT_EQ(engine.Document.ContentWidth, plan.width) << name;
+      EXPECT_EQ(engine.Document.ContentHeight, plan.height) << name;
+      std::vector<StripBand> bands = engine.Document.StripBands;
+      const StripLayout layout = PlanBandPieces(line.width, height, width, kChar, false, bands);
+      EXPECT_EQ(layout.Pieces, plan.pieces) << name;
+      for (const oracle::Formula& formula : line.formulas) {
+        if (formula.width > 8 * kChar) continue;
+        for (const StripPiece& piece : layout.Pieces)
+          for (const int64_t edge : {piece.Left, piece.Right})
+            EXPECT_FALSE(edge > formula.x && edge < formula.x + formula.width)
+                << name << ": a formula " << formula.width << " wide cut at " << edge;
+      }
+      if (plan.pieces.size() > 1) ++broken;
+    }
+  }
+  engine.Document.KeepRunRecords = false;
+  engine.Document.RunRecords.clear();
+  EXPECT_GT(broken, 20);  // most lines are broken at the narrower widths
+}
+
 TEST_F(TextLineTest, OverWideFormulaAmongOtherLinesBreaksWithinItsBand) {
   engine.Document.DocWidth = engine.Document.BreakWidth = 100;
   LayoutDocument(engine, std::string("first\r\n$$") + kLongSum + "$$\r\nthird\r\nfourth line");
@@ -584,7 +823,7 @@ TEST_F(TextLineTest, OverWideFormulaAmongOtherLinesBreaksWithinItsBand) {
   ASSERT_EQ(engine.Document.StripBands.size(), 4u);
   // the formula's pieces take 3 x 30 rows after the first line, then the two lines follow
   EXPECT_EQ(engine.Document.ContentHeight, 20 + 3 * 30 + 20 + 20);
-  EXPECT_EQ(engine.Document.ContentWidth, 10 + 101);  // the pieces reach 101, wider than "fourth line"
+  EXPECT_EQ(engine.Document.ContentWidth, 10 + 100);  // the pieces reach 100, as far as "fourth line"
 }
 
 TEST_F(TextLineTest, OneLineDocumentBreaksOverTheWholeStrip) {

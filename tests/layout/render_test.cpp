@@ -149,9 +149,9 @@ TEST_F(RenderTest, WideFormulaBreaksIntoIndentedPieces) {
   for (int i = 0; i < 40; ++i) sum += "b,+,";
   sum += "__";
   ASSERT_TRUE(Render(sum, 300)) << reason;
-  // the strip is 820 x 30 with "+" at 10, 30, ..., 790: pieces 0..301, 289..541 and 529..781 (both
-  // right-aligned at 48), then 769..820 at 48; the first piece reaches 301 with the operator's columns
-  EXPECT_EQ(engine.Document.ContentWidth, 10 + 301);
+  // the strip is 820 x 30 with "+" at 10, 30, ..., 790, each 10 wide: pieces 0..300, then 290..540,
+  // 530..780 and 770..820 at the indent of 50; each piece ends with the cell of its last "+"
+  EXPECT_EQ(engine.Document.ContentWidth, 10 + 300);
   EXPECT_EQ(engine.Document.ContentHeight, 4 * 30);
 }
 
@@ -170,7 +170,7 @@ TEST_F(RenderTest, WideFormulaAmongOtherLinesIsFollowedByItsContinuation) {
   ASSERT_TRUE(Render("First line.\r" + sum + "\rThird line.\rFourth line.", 300)) << reason;
   // the formula line's band (rows 20..50) breaks into the four pieces of the formula alone, 30 rows
   // each, right below the first line; the other lines follow them
-  EXPECT_EQ(engine.Document.ContentWidth, 10 + 301);
+  EXPECT_EQ(engine.Document.ContentWidth, 10 + 300);
   EXPECT_EQ(engine.Document.ContentHeight, 20 + 4 * 30 + 20 + 20);
   EXPECT_TRUE(Inked(engine, 0, 20));
   for (int piece = 0; piece < 4; ++piece) EXPECT_TRUE(Inked(engine, 20 + 30 * piece, 50 + 30 * piece)) << piece;
@@ -214,19 +214,16 @@ TEST_F(RenderTest, LongFormulaAfterOthersOnItsLineBreaks) {
   };
   for (const Case& c : cases) {
     ASSERT_TRUE(Render(c.document, 300)) << reason;
-    // the strip ends at the tail's x, 10 past the sum's 450; the first piece ends at the last "+" at
-    // or left of 300, the second at the last one at or left of its start + 250 (right-aligned at 300
-    // less its width),
-    // and the rest fits at that indent: three pieces of 20 rows (30 less a line for a last line)
-    const int32_t strip = c.sumX + 450 + 10;
-    int32_t firstEnd = 0;
-    for (int32_t plus = c.sumX + 10; plus <= 300; plus += 20) firstEnd = plus + 11;
-    int32_t secondEnd = 0;
-    for (int32_t plus = c.sumX + 10; plus <= firstEnd - 12 + 250; plus += 20) secondEnd = plus + 11;
-    const int32_t secondWidth = secondEnd - (firstEnd - 12);
-    ASSERT_GT(secondWidth + 50, 300) << c.document;  // too wide for the indent of 50
-    ASSERT_LE(strip - (secondEnd - 12), secondWidth) << c.document;
-    EXPECT_EQ(engine.Document.ContentWidth, 10 + std::max(firstEnd, 300)) << c.document;
+    // the strip ends at the tail's x, 10 past the sum's 450. The first piece is the text and runs
+    // before the sum, up to the last word, one blank left of the sum. The sum, 450 wide, moves to the
+    // next piece and breaks at its last "+" that fits the 250 after the indent of 50 ("+" at sumX +
+    // 10 + 20 i ends 10 further: i = 11, ending at sumX + 240); the rest, from that "+" to the strip's
+    // end, 230 wide, fits: three pieces of 20 rows (30 less a line for a last line)
+    const int32_t firstRight = c.sumX - 10, secondWidth = 240;
+    ASSERT_LE(firstRight, 300) << c.document;
+    ASSERT_GT(secondWidth + 20, 250) << c.document;  // no later "+" fits the second piece
+    ASSERT_LE(c.sumX + 460 - (c.sumX + 230), 250) << c.document;
+    EXPECT_EQ(engine.Document.ContentWidth, 10 + std::max(firstRight, 50 + secondWidth)) << c.document;
     EXPECT_EQ(engine.Document.ContentHeight, 3 * 20) << c.document;
   }
 }
@@ -246,10 +243,56 @@ Picture Drawn(orbalin::Engine& engine) {
   return drawn;
 }
 
+// The widths of the runs of inked columns of rows Top..Bottom of the drawing, left to right; runs are
+// parted by columns that hold only background.
+std::vector<int> InkRuns(const Picture& picture, int top, int bottom) {
+  std::vector<int> runs;
+  bool inRun = false;
+  for (int x = 0; x < picture.width; ++x) {
+    bool inked = false;
+    for (int y = top; y < bottom && !inked; ++y)
+      inked = picture.pixels[static_cast<std::size_t>(y) * picture.width + x] != 0xFFFFFF;
+    if (inked && inRun) ++runs.back();
+    if (inked && !inRun) runs.push_back(1);
+    inRun = inked;
+  }
+  return runs;
+}
+
+// A formula broken at its operators: each piece ends with an operator's glyph and the next begins
+// with it, whole. A column or two of the glyph beside the operator at a piece's edge would stand apart
+// from the piece's other ink as a sliver no glyph here is as narrow as.
+TEST_F(RenderTest, PieceEdgesHoldNoSliverOfANeighbouringGlyph) {
+  constexpr int kSliver = 2;  // columns
+  const char* const documents[] = {
+      "$$x+x+x+x+x+x+x+x+x+x+x+x$$",
+      "$$dx+dx+dx+dx+dx+dx+dx+dx$$",
+      "$$a-b-c-d-e-f-g-h-i-j-k$$",
+      "$$Int(f,x)+Int(g,x)+Int(h,x)+Int(k,x)$$",
+      "$$a=b=c=d=e=f=g=h=i=j=k$$",
+  };
+  for (const char* document : documents) {
+    ASSERT_TRUE(Render(document, 2000)) << reason;
+    const int32_t lineHeight = engine.Document.ContentHeight;
+    for (const int32_t width : {100, 150}) {
+      const std::string name = std::string(document) + " at " + std::to_string(width);
+      ASSERT_TRUE(Render(document, width)) << reason;
+      const Picture picture = Drawn(engine);
+      ASSERT_EQ(picture.height % lineHeight, 0) << name;
+      ASSERT_GT(picture.height / lineHeight, 1) << name << ": not broken";
+      for (int top = 0; top < picture.height; top += lineHeight) {
+        const std::vector<int> runs = InkRuns(picture, top, top + lineHeight);
+        ASSERT_FALSE(runs.empty()) << name << ", piece at " << top;
+        EXPECT_GT(runs.front(), kSliver) << name << ", piece at " << top << " begins with a sliver";
+        EXPECT_GT(runs.back(), kSliver) << name << ", piece at " << top << " ends with a sliver";
+      }
+    }
+  }
+}
+
 TEST_F(RenderTest, SystemOrMatrixWiderThanTheWidthStaysWhole) {
   const char* const documents[] = {
       "$$a+b+c=d&e a-b=c&e a*b=c$$",
-      "Systems: $$x+y=3&e x-y=1$$ and $$x>0|e x<-1$$",
       "$$(a+b+c+d,e;f,g+h+i+j)$$",
       "$$Tab(a+b+c+d,e;f,g+h+i+j)$$",
   };
@@ -265,19 +308,23 @@ TEST_F(RenderTest, SystemOrMatrixWiderThanTheWidthStaysWhole) {
   }
 }
 
-TEST_F(RenderTest, SystemAfterABreakPointMovesWholeToTheNextPiece) {
+// A formula that fits the width after the text before it is not split: the line breaks after it.
+TEST_F(RenderTest, FormulaThatFitsAfterItsTextStaysWhole) {
   const char document[] = "Solve $$p+q+(a+b+c+d+e+f+g=h&e a-b=c&e a*b=c)$$ now";
-  ASSERT_TRUE(Render(document, 800)) << reason;
-  const int32_t wide = engine.Document.ContentWidth, tall = engine.Document.ContentHeight;
-  ASSERT_GT(wide, 300);
+  keepRuns = true;
   ASSERT_TRUE(Render(document, 300)) << reason;
-  // the formula stands at 60 with its two "+" at 70 and 90 of the strip and the system after them:
-  // the first piece ends at the second "+", and the rest of the line from one pixel left of it, the
-  // system whole, fits at the indent of 50
-  const int32_t rest = wide - (90 - 1);
-  ASSERT_LE(50 + rest, 300);
-  EXPECT_EQ(engine.Document.ContentWidth, 10 + 50 + rest);
-  EXPECT_EQ(engine.Document.ContentHeight, 2 * tall);
+  keepRuns = false;
+  ASSERT_EQ(engine.Document.RunRecords.size(), 1u);
+  const RunRecord run = engine.Document.RunRecords[0];
+  engine.Document.RunRecords.clear();
+  // the formula stands at 60, after "Solve ", and ends left of 300; " now" follows it one unit right
+  // of its box, 30 wide, and does not fit after it: it moves to the indent of 50
+  const int32_t right = run.X + run.Width;
+  ASSERT_EQ(run.X, 60);
+  ASSERT_LE(right, 300);
+  ASSERT_GT(10 + right + 30, 300);
+  EXPECT_EQ(engine.Document.ContentWidth, 10 + right);
+  EXPECT_EQ(engine.Document.ContentHeight, 2 * (run.Height + 10));  // pieces as high as the line, less a unit
 }
 
 TEST_F(RenderTest, WideFormulaWithoutBreakPointsIsShownWhole) {
