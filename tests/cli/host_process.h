@@ -7,6 +7,7 @@
 #include <signal.h>
 #include <stddef.h>
 #include <sys/prctl.h>
+#include <sys/ptrace.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -41,9 +42,10 @@ inline bool RefuseUnnamedFiles() {
 
 // Starts Binary with Args: standard input from Input, standard output and error into the files named
 // (created or emptied), every signal at its default and none held back, as in a shell's foreground.
-// With RefuseUnnamed, files without a name are refused it. The child's process number, or -1.
+// With RefuseUnnamed, files without a name are refused it. Traced, it stops at its start for this
+// process to trace it (see SignalWhileWritingIn). The child's process number, or -1.
 inline pid_t StartHost(const std::string& binary, const std::vector<std::string>& args, int input,
-                       const std::string& out, const std::string& err, bool refuseUnnamed) {
+                       const std::string& out, const std::string& err, bool refuseUnnamed, bool traced = false) {
   std::vector<std::string> all{binary};
   all.insert(all.end(), args.begin(), args.end());
   std::vector<char*> argv;
@@ -61,6 +63,7 @@ inline pid_t StartHost(const std::string& binary, const std::vector<std::string>
   sigemptyset(&none);
   sigprocmask(SIG_SETMASK, &none, nullptr);
   if (refuseUnnamed && !RefuseUnnamedFiles()) _exit(126);
+  if (traced && ptrace(PTRACE_TRACEME, 0, nullptr, nullptr) != 0) _exit(126);
   execv(argv[0], argv.data());
   _exit(127);
 }

@@ -29,14 +29,14 @@ inline std::string HostBinary() {
 // A pipe's capacity where nothing has changed it: what a writer can put into it that nobody reads.
 constexpr std::size_t kPipeCapacity = 64 * 1024;
 
-// A document of 55 text lines of 5,000 letters and blanks each: a picture 50,000 pixels wide whose
-// writing takes a while, and a long text for the formula pass.
-inline std::string WideDocument() {
-  constexpr int kLines = 55, kLineLength = 5000;
+// A document of text lines of 5,000 letters and blanks each: a picture 50,000 pixels wide whose PNG
+// takes some 100 KB a line, and with 55 lines a long text for the formula pass.
+inline std::string WideDocument(int lines = 55) {
+  constexpr int kLineLength = 5000;
   const std::string letters = "abcdefghij klmnopqrstuvwxyz";
   std::string text;
   unsigned state = 1;
-  for (int line = 0; line < kLines; ++line) {
+  for (int line = 0; line < lines; ++line) {
     for (int i = 0; i < kLineLength; ++i) {
       state = state * 1103515245u + 12345u;
       text += letters[(state >> 16) % letters.size()];

@@ -189,6 +189,7 @@ TEST_F(OrbalinBinary, ASocketOnStandardInputIsReadAsAPipe) {
 // by SIGPIPE.
 TEST_F(OrbalinBinary, AReaderThatStopsEarlyIsAFailedWrite) {
   const std::string text = WriteFile("text.txt", WideDocument());
+  const std::string picture = WriteFile("picture.txt", WideDocument(4));  // a PNG of some 400 KB
   std::string formulas;
   for (int line = 0; line < 100; ++line) {
     formulas += "$$a";
@@ -197,7 +198,7 @@ TEST_F(OrbalinBinary, AReaderThatStopsEarlyIsAFailedWrite) {
   }
   const std::string formulaDoc = WriteFile("formulas.txt", formulas);
   for (const std::string& args :
-       {"postfix '" + text + "'", "items '" + formulaDoc + "'", "render '" + text + "' -o -"}) {
+       {"postfix '" + text + "'", "items '" + formulaDoc + "'", "render '" + picture + "' -o -"}) {
     ASSERT_GT(Run(args).out.size(), 4 * kPipeCapacity) << args << ": more than the pipe holds";
     const std::string command = "{ '" + HostBinary() + "' " + args + " 2>'" + dir_ + "/stderr'; echo $? >'" + dir_ +
                                 "/status'; } | head -c 10 >/dev/null";

@@ -2,9 +2,9 @@
 #include <elf.h>
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstring>
 #include <fstream>
-#include <sstream>
 #include <string>
 
 #include "controls/frame/resources.h"
@@ -12,28 +12,36 @@
 namespace orbalin::frame {
 namespace {
 
-// The contents of the named section of a 64-bit ELF file; empty when there is none.
+// Size bytes of the file from Offset on; empty when the file is shorter.
+std::string BytesAt(std::ifstream& file, uint64_t offset, uint64_t size) {
+  std::string bytes(size, '\0');
+  file.clear();
+  if (!file.seekg(static_cast<std::streamoff>(offset)) || !file.read(bytes.data(), static_cast<std::streamsize>(size)))
+    return "";
+  return bytes;
+}
+
+// The contents of the named section of a 64-bit ELF file; empty when there is none. Only the headers,
+// the section names and that section are read: a library built with the sanitizers is some 50 MB.
 std::string SectionOf(const char* path, const std::string& name) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream buffer;
-  buffer << in.rdbuf();
-  std::string file = buffer.str();
+  std::ifstream file(path, std::ios::binary);
   Elf64_Ehdr header;
-  if (file.size() < sizeof header) return "";
-  std::memcpy(&header, file.data(), sizeof header);
+  const std::string start = BytesAt(file, 0, sizeof header);
+  if (start.size() != sizeof header) return "";
+  std::memcpy(&header, start.data(), sizeof header);
   auto sectionAt = [&](size_t index, Elf64_Shdr& section) {
-    size_t offset = header.e_shoff + index * header.e_shentsize;
-    if (offset + sizeof section > file.size()) return false;
-    std::memcpy(&section, file.data() + offset, sizeof section);
+    const std::string bytes = BytesAt(file, header.e_shoff + index * header.e_shentsize, sizeof section);
+    if (bytes.size() != sizeof section) return false;
+    std::memcpy(&section, bytes.data(), sizeof section);
     return true;
   };
   Elf64_Shdr names;
   if (!sectionAt(header.e_shstrndx, names)) return "";
+  const std::string nameTable = BytesAt(file, names.sh_offset, names.sh_size);
   for (size_t i = 0; i < header.e_shnum; ++i) {
     Elf64_Shdr section;
-    if (!sectionAt(i, section) || names.sh_offset + section.sh_name >= file.size()) return "";
-    if (file.c_str() + names.sh_offset + section.sh_name == name && section.sh_offset + section.sh_size <= file.size())
-      return file.substr(section.sh_offset, section.sh_size);
+    if (!sectionAt(i, section) || section.sh_name >= nameTable.size()) return "";
+    if (nameTable.c_str() + section.sh_name == name) return BytesAt(file, section.sh_offset, section.sh_size);
   }
   return "";
 }

@@ -3,8 +3,11 @@
 // the display list of every formula run. A change to how the engine works inside keeps them; a change
 // that is meant to move a pixel records them anew (ORBALIN_RECORD_PICTURES=1 writes the references
 // into the source tree) and the pictures are looked at before they are committed. The references
-// name the font files they were drawn with (reference/fonts.txt): on a machine whose fonts differ the
-// tests fail with that reason rather than with a difference of pixels.
+// name the font files they were drawn with and the version of FreeType that drew the glyphs
+// (reference/fonts.txt): on a machine whose fonts or FreeType differ the tests fail with that reason
+// rather than with a difference of pixels.
+#include <ft2build.h>
+#include FT_FREETYPE_H
 #include <gtest/gtest.h>
 #include <png.h>
 #include <unistd.h>
@@ -14,6 +17,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "base/cp1251.h"
@@ -111,28 +115,45 @@ std::string FontFileEntry(const std::string& face) {
   return file.filename().string() + " (size " + (error ? std::string("unknown") : std::to_string(size)) + ")";
 }
 
-// The font record of this machine: a line "FACE: FILE (size N)" for each face.
+// The version of the FreeType library that rasterises the glyphs: "MAJOR.MINOR.PATCH".
+std::string FreeTypeVersion() {
+  FT_Library library = nullptr;
+  if (FT_Init_FreeType(&library) != 0) return "unknown";
+  FT_Int major = 0, minor = 0, patch = 0;
+  FT_Library_Version(library, &major, &minor, &patch);
+  FT_Done_FreeType(library);
+  return std::to_string(major) + "." + std::to_string(minor) + "." + std::to_string(patch);
+}
+
+// What the pictures of this machine depend on, as the font record names it: the file of each face, and
+// the version of FreeType.
+std::vector<std::pair<std::string, std::string>> FontRecordEntries() {
+  std::vector<std::pair<std::string, std::string>> entries;
+  for (const char* face : kFaces) entries.emplace_back(face, FontFileEntry(face));
+  entries.emplace_back("FreeType", FreeTypeVersion());
+  return entries;
+}
+
+// The font record of this machine: a line "NAME: VALUE" for each entry.
 std::string FontRecord() {
   std::string record;
-  for (const char* face : kFaces) record += std::string(face) + ": " + FontFileEntry(face) + "\n";
+  for (const auto& [name, value] : FontRecordEntries()) record += name + ": " + value + "\n";
   return record;
 }
 
-// How the fonts of this machine differ from those the references were made with, or empty.
+// How the fonts or FreeType of this machine differ from those the references were made with, or empty.
 std::string FontDifference() {
   std::istringstream recorded(ReadWholeFile(kFontRecord));
   std::string line;
-  for (const char* face : kFaces) {
-    const std::string prefix = std::string(face) + ": ";
+  for (const auto& [name, here] : FontRecordEntries()) {
+    const std::string prefix = name + ": ";
     std::string made;
     recorded.clear();
     recorded.seekg(0);
     while (std::getline(recorded, line))
       if (line.compare(0, prefix.size(), prefix) == 0) made = line.substr(prefix.size());
-    if (made.empty()) return "the font record " + kFontRecord + " names no file for \"" + face + "\"";
-    const std::string here = FontFileEntry(face);
-    if (made != here)
-      return "\"" + std::string(face) + "\": references made with " + made + "; this machine has " + here;
+    if (made.empty()) return "the font record " + kFontRecord + " names nothing for \"" + name + "\"";
+    if (made != here) return "\"" + name + "\": references made with " + made + "; this machine has " + here;
   }
   return "";
 }

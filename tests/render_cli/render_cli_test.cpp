@@ -2,7 +2,10 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <png.h>
+#include <sys/ptrace.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -325,19 +328,38 @@ TEST_F(RenderCommandTest, OutputNamesUpToTheLongestAreWritten) {
   close(input);
 }
 
-// What the process has open in Folder (the picture's temporary file) once it has opened it; empty when
-// it ended first or the time limit passed. A file without a name shows as "(deleted)".
-std::string WaitUntilWritingIn(pid_t pid, const std::string& folder) {
-  const std::string open = "/proc/" + std::to_string(pid) + "/fd";
-  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-  while (std::chrono::steady_clock::now() < end) {
-    siginfo_t ended{};
-    if (waitid(P_PID, static_cast<id_t>(pid), &ended, WEXITED | WNOHANG | WNOWAIT) != 0 || ended.si_pid != 0)
-      return "";
-    std::error_code error;
-    for (const auto& entry : std::filesystem::directory_iterator(open, error)) {
-      const std::string target = std::filesystem::read_symlink(entry.path(), error);
-      if (target.rfind(folder + "/", 0) == 0) return target;
+// At a stop of a traced process at the start of a write to a file in Folder that already holds a first
+// part of the picture, the file as the process names it (a file without a name shows as "(deleted)");
+// empty at every other stop.
+std::string WritingMoreIn(pid_t pid, const std::string& folder) {
+  __ptrace_syscall_info call{};
+  if (ptrace(PTRACE_GET_SYSCALL_INFO, pid, sizeof call, &call) <= 0 || call.op != PTRACE_SYSCALL_INFO_ENTRY ||
+      call.entry.nr != SYS_write)
+    return "";
+  const std::string descriptor = "/proc/" + std::to_string(pid) + "/fd/" + std::to_string(call.entry.args[0]);
+  std::error_code error;
+  const std::string target = std::filesystem::read_symlink(descriptor, error);
+  struct stat file;
+  const bool written = stat(descriptor.c_str(), &file) == 0 && file.st_size > 0;
+  return target.rfind(folder + "/", 0) == 0 && written ? target : "";
+}
+
+// Lets a host started traced run from one system call to the next until it writes more to a file in
+// Folder (the picture's temporary file), sends it Signal there and lets it go on untraced. What
+// WritingMoreIn found; empty when the process ended first.
+std::string SignalWhileWritingIn(pid_t pid, const std::string& folder, int signal) {
+  int status = 0;
+  if (waitpid(pid, &status, 0) != pid || !WIFSTOPPED(status)) return "";  // stopped where it starts
+  ptrace(PTRACE_SETOPTIONS, pid, nullptr, PTRACE_O_TRACESYSGOOD | PTRACE_O_EXITKILL);
+  int passOn = 0;  // a signal the host got, which it is given when it goes on
+  while (ptrace(PTRACE_SYSCALL, pid, nullptr, passOn) == 0 && waitpid(pid, &status, 0) == pid && WIFSTOPPED(status)) {
+    const bool atSystemCall = WSTOPSIG(status) == (SIGTRAP | 0x80);
+    passOn = atSystemCall ? 0 : WSTOPSIG(status);
+    const std::string file = atSystemCall ? WritingMoreIn(pid, folder) : "";
+    if (!file.empty()) {
+      kill(pid, signal);
+      ptrace(PTRACE_DETACH, pid, nullptr, nullptr);
+      return file;
     }
   }
   return "";
@@ -348,7 +370,7 @@ std::string WaitUntilWritingIn(pid_t pid, const std::string& folder) {
 TEST_F(RenderCommandTest, ARenderEndedWhileItWritesLeavesNothing) {
   ScratchFolder documents("orbalin_wide");
   const std::string doc = documents.Path() + "/wide.txt";
-  std::ofstream(doc) << WideDocument();
+  std::ofstream(doc) << WideDocument(1);  // a PNG of some 100 KB, written in many parts
   const int input = open("/dev/null", O_RDONLY);
   ASSERT_GE(input, 0);
   const struct {
@@ -361,10 +383,9 @@ TEST_F(RenderCommandTest, ARenderEndedWhileItWritesLeavesNothing) {
     const std::string folder = dir_ + "/" + std::to_string(&c - cases);
     ASSERT_EQ(mkdir(folder.c_str(), 0700), 0);
     const pid_t host = StartHost(HostBinary(), {"render", doc, "--width", "50000", "-o", folder + "/wide.png"}, input,
-                                 "/dev/null", "/dev/null", c.kind.refuseUnnamed);
+                                 "/dev/null", "/dev/null", c.kind.refuseUnnamed, true);
     ASSERT_GT(host, 0);
-    const std::string temporary = WaitUntilWritingIn(host, folder);
-    kill(host, c.signal);
+    const std::string temporary = SignalWhileWritingIn(host, folder, c.signal);
     const int status = WaitForHost(host, std::chrono::seconds(60));
     EXPECT_FALSE(temporary.empty()) << trace << ": the render ended before it wrote";
     EXPECT_EQ(temporary.find(" (deleted)") == std::string::npos, c.kind.refuseUnnamed) << trace << ": " << temporary;
