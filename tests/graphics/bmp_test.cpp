@@ -232,6 +232,45 @@ TEST(Bmp, RunLengthDataDecodesBottomUp) {
   }
 }
 
+// A picture drawn onto a larger bitmap lands at its place, pixel for pixel as decoded alone, and every
+// pixel around it keeps its colour; one that does not fit where it is asked for is refused.
+TEST(Bmp, DrawsOntoABitmapAtItsPlaceAndNowhereElse) {
+  constexpr Color kAround = 0x00FF00;
+  constexpr int kLeft = 3, kTop = 2, kTargetWidth = 20, kTargetHeight = 12;
+  const Picture picture = MakePicture(9, 5, kColours);
+  const struct {
+    const char* name;
+    std::vector<uint8_t> file;
+  } cases[] = {
+      {"24 bits bottom-up", EncodeBmp(picture, Format{"24", 40, 24})},
+      {"8 bits top-down", EncodeBmp(picture, Format{"8", 40, 8, true})},
+      {"rle8 with skipped pixels", RleFile(false, {4, 1, 4, 2, 0, 0, 8, 3, 0, 0, 0, 1})},
+  };
+  for (const auto& c : cases) {
+    Bitmap alone;
+    std::string error;
+    ASSERT_TRUE(DecodeBmp(c.file.data(), c.file.size(), alone, error)) << c.name << ": " << error;
+    BmpFile file;
+    ASSERT_TRUE(file.Open(c.file.data(), c.file.size(), error)) << c.name << ": " << error;
+    ASSERT_EQ(file.Width(), alone.Width()) << c.name;
+    ASSERT_EQ(file.Height(), alone.Height()) << c.name;
+    Bitmap target;
+    target.GetCanvas().brush.color = kAround;
+    target.SetSize(kTargetWidth, kTargetHeight);
+    ASSERT_TRUE(file.DrawInto(target, kLeft, kTop, error)) << c.name << ": " << error;
+    for (int y = 0; y < kTargetHeight; ++y)
+      for (int x = 0; x < kTargetWidth; ++x) {
+        const bool inside = x >= kLeft && x < kLeft + alone.Width() && y >= kTop && y < kTop + alone.Height();
+        ASSERT_EQ(target.Pixel(x, y), inside ? alone.Pixel(x - kLeft, y - kTop) : kAround)
+            << c.name << " at " << x << "," << y;
+      }
+    for (const auto& [left, top] : {std::pair{kTargetWidth - alone.Width() + 1, 0}, std::pair{0, -1}}) {
+      EXPECT_FALSE(file.DrawInto(target, left, top, error)) << c.name << " at " << left << "," << top;
+      EXPECT_EQ(target.Pixel(kTargetWidth - 1, 0), kAround) << c.name;
+    }
+  }
+}
+
 TEST(Bmp, DamagedFilesFailCleanly) {
   const Picture picture = MakePicture(9, 5, kColours);
   for (const Format& f : AllFormats()) {
