@@ -374,6 +374,47 @@ TEST_F(RenderCommandTest, ARenderEndedWhileItWritesLeavesNothing) {
   close(input);
 }
 
+// A file-size limit (ulimit -f) below what the render writes: a picture beyond it is a failed write
+// (status 1, the reason, nothing left beside an earlier picture, which stays); a font cache beyond it is
+// not written and the render goes on. Either way for a temporary file with a name or without.
+TEST_F(RenderCommandTest, AFileSizeLimitMakesFailedWritesNotAnEnd) {
+  constexpr rlim_t kLimit = 1024;  // above every message, below the cache file and the larger picture
+  const std::string small = WriteFile("small.txt", "__a,b,+,__");
+  const std::string large = WriteFile("large.txt", "Some text and a formula $$x^2+y^2=r^2$$ here.\nMore text.\n");
+  const int input = open("/dev/null", O_RDONLY);
+  ASSERT_GE(input, 0);
+  const struct {
+    const char* name;
+    const std::string& document;
+    bool written;
+  } cases[] = {{"the picture beyond the limit", large, false}, {"the picture within it", small, true}};
+  for (const TemporaryKind& kind : kTemporaryKinds)
+    for (const auto& c : cases) {
+      const std::string trace = std::string(kind.name) + ", " + c.name;
+      const std::string folder = dir_ + "/out", cache = dir_ + "/cache";
+      std::filesystem::remove_all(folder);
+      std::filesystem::remove_all(cache);
+      ASSERT_EQ(mkdir(folder.c_str(), 0700), 0);
+      const std::string picture = folder + "/picture.png";
+      std::ofstream(picture) << "an earlier picture";
+      const pid_t host = StartHost(HostBinary(), {"render", c.document, "-o", picture}, input, dir_ + "/stdout",
+                                   dir_ + "/stderr", kind.refuseUnnamed, kLimit, {"XDG_CACHE_HOME=" + cache});
+      const int status = WaitForHost(host, std::chrono::seconds(60));
+      const std::string err = Slurp(dir_ + "/stderr");
+      ASSERT_TRUE(WIFEXITED(status)) << trace << ": ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+      EXPECT_EQ(WEXITSTATUS(status), c.written ? 0 : 1) << trace << ": " << err;
+      EXPECT_EQ(Listing(folder), std::vector<std::string>{"picture.png"}) << trace;
+      if (c.written) {
+        EXPECT_EQ(PngSize(Slurp(picture)), std::make_pair(40, 30)) << trace;
+      } else {
+        EXPECT_EQ(Slurp(picture), "an earlier picture") << trace;
+        EXPECT_NE(err.find("cannot write " + picture + ": File too large"), std::string::npos) << trace << ": " << err;
+      }
+      EXPECT_EQ(Listing(cache + "/orbalin"), std::vector<std::string>{}) << trace << ": the cache or a part of it";
+    }
+  close(input);
+}
+
 // When the size line cannot be written the picture is not written either: a failure leaves the file
 // as it was.
 TEST_F(RenderCommandTest, ASizeThatCannotBePrintedLeavesTheFileAsItWas) {

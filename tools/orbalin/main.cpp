@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "base/cp1251.h"
-#include "platform/graphics/png_writer.h"
+#include "platform/graphics/replacing_file.h"
 #include "tools/orbalin/commands.h"
 
 namespace {
@@ -30,17 +30,20 @@ const Command kCommands[] = {
     {"items", ItemsCommand, kWidthOption | kEncodingOption, "items [--width N] [--encoding auto|utf-8|cp1251] DOC"},
 };
 
-// Ends the process as the signal would, without leaving a picture's temporary file behind.
+// Ends the process as the signal would, without leaving a temporary file behind (the picture's, or
+// the font cache's).
 void OnEndingSignal(int signal) {
-  gfx::RemoveTemporaryPicture();
+  gfx::RemoveTemporaryFiles();
   raise(signal);  // the default action again (SA_RESETHAND): the process ends by this signal
 }
 
-// A closed pipe is a failed write (status 1), not the end of the process. Terminating and interrupting
-// remove a temporary file first, unless the signal was ignored when the process started (as a shell
-// does for a command it runs in the background).
+// A closed pipe, and a file that would pass the file-size limit (ulimit -f), are failed writes (status 1,
+// with the reason), not the end of the process. Terminating and interrupting remove a temporary file
+// first, unless the signal was ignored when the process started (as a shell does for a command it runs
+// in the background).
 void PrepareSignals() {
   signal(SIGPIPE, SIG_IGN);
+  signal(SIGXFSZ, SIG_IGN);
   for (const int ending : {SIGTERM, SIGINT}) {
     struct sigaction action {};
     if (sigaction(ending, nullptr, &action) != 0 || action.sa_handler == SIG_IGN) continue;
