@@ -49,8 +49,24 @@ TEST(ParseOptions, RefusesWhatTheCommandDoesNotTake) {
       {{"doc", "-o"}, kAll},
       {{"--frobnicate", "doc"}, kAll},
       {{"doc", "-o", ""}, kAll},  // as from -o "$OUT" with OUT unset
+      // every option once: a second value would silently win over the first
       {{"doc", "-o", "a.png", "-o", "b.png"}, kAll},
       {{"-o", "-", "doc", "-o", "-"}, kAll},
+      {{"--width", "800", "--width", "640", "doc"}, kAll},
+      {{"--width=800", "doc", "--width", "800"}, kAll},
+      {{"--background", "FFFFFF", "--background=000000", "doc"}, kAll},
+      {{"--color", "000000", "--color", "000000", "doc"}, kAll},
+      {{"--encoding", "auto", "--encoding", "utf-8", "doc"}, kAll},
+      // numbers are digits only, read alike for widths and colours: no blank, sign or prefix
+      {{"--width", " 5", "doc"}, kAll},
+      {{"--width", "5 ", "doc"}, kAll},
+      {{"--width", "+5", "doc"}, kAll},
+      {{"--width", "-5", "doc"}, kAll},
+      {{"--width", "0x10", "doc"}, kAll},
+      {{"--width", "", "doc"}, kAll},
+      {{"--background", " FFFFF", "doc"}, kAll},
+      {{"--color", "+FFFFF", "doc"}, kAll},
+      {{"--color", "-00001", "doc"}, kAll},
       {{"--width", std::to_string(WidestDrawingWidth() + 1), "doc"}, kAll},
       {{"--", "a", "b"}, kAll},
       {{"doc", "--", "-o", "x.png"}, kAll},  // after "--" an option is a document too

@@ -127,13 +127,13 @@ TEST_F(OrbalinBinary, TheWrapperJoinsItsLinesWhateverTheirEnds) {
 
 // Output that cannot be written is a failure, not a success with nothing written.
 TEST_F(OrbalinBinary, AFullStandardOutputIsAFailure) {
-  const std::string doc = WriteFile("doc.txt", "$$a+b$$");
-  for (const std::string command : {"postfix", "items", "render"}) {
-    const std::string args = command + " '" + doc + "'" + (command == "render" ? " -o '" + dir_ + "/doc.png'" : "");
+  const std::string doc = "'" + WriteFile("doc.txt", "$$a+b$$") + "'";
+  for (const std::string args : {"postfix " + doc, "items " + doc, "render " + doc + " -o '" + dir_ + "/doc.png'",
+                                 std::string("--help")}) {
     const Outcome outcome = RunShell("", args, "", ">/dev/full");
-    EXPECT_EQ(outcome.status, 1) << command;
+    EXPECT_EQ(outcome.status, 1) << args;
     EXPECT_NE(outcome.err.find("cannot write standard output: No space left on device"), std::string::npos)
-        << command << ": " << outcome.err;
+        << args << ": " << outcome.err;
   }
 }
 

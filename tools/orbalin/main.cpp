@@ -63,11 +63,12 @@ void PrepareSignals() {
   _exit(status);
 }
 
-void PrintUsage(std::ostream& out) {
-  out << "usage:\n";
-  for (const Command& command : kCommands) out << "  orbalin " << command.usage << "\n";
-  out << "DOC is a file or a pipe, or - for standard input, of at most " << kMaxDocumentBytes / (1024 * 1024)
-      << " MiB; -- ends the\n"
+std::string UsageText() {
+  std::string text = "usage:\n";
+  for (const Command& command : kCommands) text += std::string("  orbalin ") + command.usage + "\n";
+  return text + "DOC is a file or a pipe, or - for standard input, of at most " +
+         std::to_string(kMaxDocumentBytes / (1024 * 1024)) +
+         " MiB; -- ends the\n"
          "options (for a DOC whose name starts with -).\n"
          "render writes OUT.png (without -o: DOC with .png in place of its extension, beside it; - for\n"
          "standard output) and prints the picture's size; defaults: --width 800, --background FFFFFF,\n"
@@ -80,12 +81,14 @@ int main(int argc, char** argv) {
   PrepareSignals();
   const std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
   if (args.empty()) {
-    PrintUsage(std::cerr);
+    std::cerr << UsageText();
     return kExitUsage;
   }
   if (args[0] == "--help" || args[0] == "-h" || args[0] == "help") {
-    PrintUsage(std::cout);
-    return kExitOk;
+    std::string error;
+    if (WriteStandardOutput(UsageText(), error)) return kExitOk;
+    std::cerr << "orbalin: " << error << "\n";
+    return kExitFailure;
   }
   for (const Command& command : kCommands) {
     if (args[0] != command.name) continue;
@@ -105,7 +108,6 @@ int main(int argc, char** argv) {
     }
     return kExitFailure;
   }
-  std::cerr << "orbalin: unknown command '" << orbalin::PrintableName(args[0]) << "'\n";
-  PrintUsage(std::cerr);
+  std::cerr << "orbalin: unknown command '" << orbalin::PrintableName(args[0]) << "'\n" << UsageText();
   return kExitUsage;
 }
