@@ -459,6 +459,39 @@ TEST_F(RenderCommandTest, NamesInMessagesShowTheirControlCharactersEscaped) {
   }
 }
 
+// The number of times Part stands in Text.
+int Occurrences(const std::string& text, const std::string& part) {
+  int count = 0;
+  for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
+  return count;
+}
+
+// When fontconfig draws the text and symbol fonts in another family (here a configuration that knows
+// only the DejaVu fonts), the command line says once for each which face stands in, in every run; with
+// the fonts installed it says nothing.
+TEST_F(RenderCommandTest, AFaceStandingInForAFontIsNamedOnce) {
+  const std::string config = WriteFile("fonts.conf",
+                                       "<?xml version=\"1.0\"?>\n<fontconfig>\n"
+                                       "  <dir>/usr/share/fonts/truetype/dejavu</dir>\n"
+                                       "  <cachedir>" + dir_ + "/fontconfig-cache</cachedir>\n</fontconfig>\n");
+  const std::string doc = WriteFile("greek.txt", "Text $$\xD0\xB0+\xD0\xB1+Int(x,0,1)$$ end\n");
+  const struct {
+    const char* name;
+    std::string setup;
+    int told;
+  } cases[] = {{"without the fonts", "FONTCONFIG_FILE='" + config + "'", 1},
+               {"without them again", "FONTCONFIG_FILE='" + config + "'", 1},
+               {"the fonts installed", "", 0}};
+  for (const auto& c : cases) {
+    const Outcome outcome = RunShell(c.setup + " XDG_CACHE_HOME='" + dir_ + "/cache'", "render '" + doc + "' -o -",
+                                     "", ">'" + dir_ + "/stdout'");
+    EXPECT_EQ(outcome.status, 0) << c.name << ": " << outcome.err;
+    for (const std::string font : {"\"Courier New\" is drawn in DejaVu", "\"Symbol\" is drawn in DejaVu"})
+      EXPECT_EQ(Occurrences(outcome.err, font), c.told) << c.name << ": " << outcome.err;
+    EXPECT_EQ(Occurrences(outcome.err, "orbalin:"), 2 * c.told) << c.name << ": " << outcome.err;
+  }
+}
+
 // The font file cache goes under XDG_CACHE_HOME only when that is an absolute path; a relative one is
 // ignored (nothing is made in the current folder) and the cache goes under HOME's .cache.
 TEST_F(RenderCommandTest, ARelativeCacheFolderIsIgnored) {

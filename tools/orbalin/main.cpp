@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "base/cp1251.h"
+#include "platform/graphics/fonts.h"
 #include "platform/graphics/replacing_file.h"
 #include "tools/orbalin/commands.h"
 
@@ -63,6 +64,14 @@ void PrepareSignals() {
   _exit(status);
 }
 
+// Says, on standard error, which face draws a font that fontconfig could not find.
+void SayFontStandIn(const gfx::FontStandIn& standIn) {
+  std::cerr << "orbalin: the text of font \"" << standIn.name << "\" is drawn in " << standIn.family
+            << ", which fontconfig chose in its place";
+  if (!standIn.documented.empty()) std::cerr << " (" << standIn.documented << " is not installed)";
+  std::cerr << "\n";
+}
+
 std::string UsageText() {
   std::string text = "usage:\n";
   for (const Command& command : kCommands) text += std::string("  orbalin ") + command.usage + "\n";
@@ -79,6 +88,7 @@ std::string UsageText() {
 
 int main(int argc, char** argv) {
   PrepareSignals();
+  gfx::ReportFontStandIns(SayFontStandIn);
   const std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
   if (args.empty()) {
     std::cerr << UsageText();
