@@ -75,8 +75,8 @@ void DrawBitmapFigure(Engine& engine, const std::string& body, int b) {
   while (CharAt(body, nameStart) == ' ') ++nameStart;
   const std::string path = Copy(body, nameStart, kBitmapNameLength);
   gfx::Canvas& canvas = engine.Painting.Canvas();
-  // The header first: a picture too wide for any drawing is refused before its pixels are read, and
-  // the pixels are then decoded straight onto the strip.
+  // The header first: a picture too wide for any drawing is refused before its pixels are read, which
+  // the strip's canvas then decodes straight onto the strip.
   gfx::BmpFile picture;
   std::string error;
   if (!picture.Open(path, error)) Abandon(reason::kFigurePictureUnreadable, {error});
@@ -88,8 +88,7 @@ void DrawBitmapFigure(Engine& engine, const std::string& body, int b) {
   const int64_t width =
       std::max<int64_t>(engine.Figures.FigureLeftFlag == 0 ? engine.Document.DocWidth : picture.Width(), captionWidth);
   EnsureStripSize(engine, std::max<int64_t>(width, picture.Width()), bottom);
-  if (!picture.DrawInto(*engine.Painting.OffscreenBitmap, 0, engine.Document.PenY, error))
-    Abandon(reason::kFigurePictureUnreadable, {error});
+  if (!canvas.DrawPicture(0, engine.Document.PenY, picture, error)) Abandon(reason::kFigurePictureUnreadable, {error});
   canvas.font.color = kFigureBlack;
   canvas.TextOut(0, I32(captionTop), engine.Figures.FigureCaption);
   engine.Document.PenY = I32(bottom);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/graphics/bmp_reader.h"
+#include "platform/graphics/recording_canvas.h"
 
 namespace gfx {
 namespace {
@@ -269,6 +270,28 @@ TEST(Bmp, DrawsOntoABitmapAtItsPlaceAndNowhereElse) {
       EXPECT_EQ(target.Pixel(kTargetWidth - 1, 0), kAround) << c.name;
     }
   }
+}
+
+// Through a canvas a picture is drawn as Draw draws it decoded, also where it reaches past the bitmap's
+// edges; a recording canvas logs it as that Draw.
+TEST(Bmp, ACanvasDrawsAPictureAsItDrawsItDecoded) {
+  const std::vector<uint8_t> bytes = EncodeBmp(MakePicture(9, 5, kColours), Format{"24", 40, 24});
+  Bitmap decoded;
+  std::string error;
+  ASSERT_TRUE(DecodeBmp(bytes.data(), bytes.size(), decoded, error)) << error;
+  for (const auto& [x, y] : {std::pair{3, 2}, std::pair{4, 6}, std::pair{-2, -1}, std::pair{-20, 0}}) {
+    Bitmap drawn(12, 8), expected(12, 8);
+    BmpFile file;
+    ASSERT_TRUE(file.Open(bytes.data(), bytes.size(), error)) << error;
+    ASSERT_TRUE(drawn.GetCanvas().DrawPicture(x, y, file, error)) << x << "," << y << ": " << error;
+    expected.GetCanvas().Draw(x, y, decoded);
+    EXPECT_EQ(drawn.Pixels(), expected.Pixels()) << x << "," << y;
+  }
+  BmpFile file;
+  ASSERT_TRUE(file.Open(bytes.data(), bytes.size(), error)) << error;
+  RecordingCanvas recording;
+  ASSERT_TRUE(recording.DrawPicture(3, 2, file, error)) << error;
+  EXPECT_EQ(recording.Log(), std::vector<std::string>{"Draw 3 2 from=9x5"});
 }
 
 TEST(Bmp, DamagedFilesFailCleanly) {
