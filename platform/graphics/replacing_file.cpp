@@ -143,7 +143,7 @@ bool ReplacingFile::Finish(bool durable, std::string& why) {
     // With every signal held, so that no temporary name is left behind by a signal the process handles.
     SignalsHeld held;
     char linked[kTemporaryNameSize];
-    ok = unnamed_ ? LinkUnnamed(fileno(file_), folder_, linked) : true;
+    ok = !unnamed_ || LinkUnnamed(fileno(file_), folder_, linked);
     const char* temporary = unnamed_ ? linked : pendingNames[pending_].name;
     if (ok) ok = renameat(folder_, temporary, folder_, name_.c_str()) == 0;
     const int reason = errno;
