@@ -32,6 +32,9 @@ TEST_F(OrbalinBinary, PostfixShowsTheTextThroughBothEncodings) {
   const std::string utf8 = "\xD0\xA0\xD0\xB8\xD1\x81 \xC2\xB6\tend\r\nnext\n";
   const std::string shown = "\xD0\xA0\xD0\xB8\xD1\x81 \xC2\xB6\\x09end\nnext\n";
   const std::string cp1251 = "\xD0\xE8\xF1 \xB6\tend\r\nnext\n";
+  std::string utf16 = "\xFF\xFE";  // little-endian, behind its mark
+  for (const char16_t unit : std::u16string(u"\u0420\u0438\u0441 \u00B6\tend\r\nnext\n"))
+    utf16 += {static_cast<char>(unit & 0xFF), static_cast<char>(unit >> 8)};
   const struct {
     std::string args, input;
   } cases[] = {
@@ -39,6 +42,7 @@ TEST_F(OrbalinBinary, PostfixShowsTheTextThroughBothEncodings) {
       {"postfix --encoding utf-8 -", utf8},
       {"postfix '" + WriteFile("cp1251.txt", cp1251) + "'", ""},
       {"postfix --encoding=cp1251 -", cp1251},
+      {"postfix -", utf16},
   };
   for (const auto& c : cases) {
     const Outcome outcome = Run(c.args, c.input);
@@ -127,13 +131,13 @@ TEST_F(OrbalinBinary, TheWrapperJoinsItsLinesWhateverTheirEnds) {
 
 // Output that cannot be written is a failure, not a success with nothing written.
 TEST_F(OrbalinBinary, AFullStandardOutputIsAFailure) {
-  const std::string doc = WriteFile("doc.txt", "$$a+b$$");
-  for (const std::string command : {"postfix", "items", "render"}) {
-    const std::string args = command + " '" + doc + "'" + (command == "render" ? " -o '" + dir_ + "/doc.png'" : "");
+  const std::string doc = "'" + WriteFile("doc.txt", "$$a+b$$") + "'";
+  for (const std::string args : {"postfix " + doc, "items " + doc, "render " + doc + " -o '" + dir_ + "/doc.png'",
+                                 std::string("--help")}) {
     const Outcome outcome = RunShell("", args, "", ">/dev/full");
-    EXPECT_EQ(outcome.status, 1) << command;
+    EXPECT_EQ(outcome.status, 1) << args;
     EXPECT_NE(outcome.err.find("cannot write standard output: No space left on device"), std::string::npos)
-        << command << ": " << outcome.err;
+        << args << ": " << outcome.err;
   }
 }
 
