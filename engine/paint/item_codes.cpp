@@ -129,8 +129,8 @@ void FreeBigOperatorSign(Engine& engine, const ItemFrame& f, unsigned char code)
   WriteSignCentred(engine, f, sign, line);
 }
 
-// The minus sign, and the other bars drawn by the "-" code, at the height of the plus sign's bar in the
-// item's font, across the item.
+// The minus sign, of two operands or of one, and the other bars drawn by the "-" code, at the height of
+// the plus sign's bar in the item's font, across the item.
 void MinusSign(Engine& engine, const ItemFrame& f) {
   const gfx::Rect plus = engine.Fonts.TextInk(Canvas(engine).font, "+");
   const int32_t bar = plus.top + (plus.bottom - plus.top - 1) / 2;
@@ -231,7 +231,7 @@ std::vector<ItemCode> BuildItemCodes() {
       Sym({"|>"}, 0xAF),
       Sym({"+-", "+-."}, 0xB1),
       Call({"-+", "-+."}, [](Engine& engine, const ItemFrame& f) { DrawMinusPlus(engine, f.x, f.y, f.h, f.w); }),
-      Call({"-"}, MinusSign),
+      Call({"-", "-."}, MinusSign),
       Call({"--"}, [](Engine& engine, const ItemFrame& f) { DrawHorizontalRule(engine, f.x, f.y, f.w); }),
       Call({"|."}, [](Engine& engine, const ItemFrame& f) { DrawVerticalRule(engine, f.x, f.y, f.h); }),
       // The fraction bar begins a column into its box, so that a sign before the fraction stands two
@@ -383,7 +383,7 @@ std::vector<ItemCode> BuildItemCodes() {
       Sym({".<="}, 0xA3),
       Cour({".<"}, "<"),
       Cour({".+", "+."}, "+"),
-      Cour({".-", "-."}, "-"),
+      Cour({".-"}, "-"),
       Cour({".="}, "="),
       Cour({notation::Text(notation::kListBlank)}, " "),
 

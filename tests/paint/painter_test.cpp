@@ -174,7 +174,6 @@ const LogCase kCourierCases[] = {
       {".>", {Text(100, 200, ">")}},
       {".+", {Text(100, 200, "+")}},
       {"+.", {Text(100, 200, "+")}},
-      {"-.", {Text(100, 200, "-")}},
       {".=", {Text(100, 200, "=")}},
       {"`", {Text(100, 200, " ")}},
       {"._", {}},
@@ -203,6 +202,8 @@ TEST_F(PainterTest, CourierRowsAndTheLastRow) {
 const LogCase kGlyphCases[] = {
       // The minus at the height of the plus's bar: the plus of the 18-pixel item font inks rows 4 to 10.
       {"-", Runs("(100,207) (109,207)")},
+      // The minus of one operand is the same bar.
+      {"-.", Runs("(100,207) (109,207)")},
       {"~S", Runs("(100,209) (109,209)")},
       {"not", Runs("(100,209) (109,209)")},
       // The fraction bar from the second column of its box, to a column past the item's width.

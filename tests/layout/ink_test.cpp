@@ -1,0 +1,149 @@
+// Whole renders looked at pixel by pixel: where signs and brackets put their ink beside what they go
+// with.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "engine/engine.h"
+#include "engine/state/document_state.h"
+#include "engine/state/paint_state.h"
+#include "platform/graphics/bitmap.h"
+#include "tests/support/render_fixture.h"
+
+namespace orbalin {
+namespace {
+
+// Rows and columns of ink, last ones included; empty when Last is below First.
+struct Span {
+  int First = 1 << 30;
+  int Last = -1;
+  bool Empty() const { return Last < First; }
+  void Add(int at) {
+    First = std::min(First, at);
+    Last = std::max(Last, at);
+  }
+};
+
+// An item of the drawn run, on the drawing.
+struct Placed {
+  std::string Text;
+  int Left, Top, Right, Bottom;  // right and bottom excluded
+};
+
+class InkTest : public RenderFixture {
+ protected:
+  // Renders the formula alone and returns the items drawn, in index order.
+  std::vector<Placed> RenderFormula(const std::string& formula) {
+    keepRuns = true;
+    engine.Document.RunRecords.clear();
+    const bool drawn = Render("$$" + formula + "$$");
+    keepRuns = false;
+    std::vector<Placed> items;
+    EXPECT_TRUE(drawn) << formula << ": " << reason;
+    if (!drawn || engine.Document.RunRecords.size() != 1) return items;
+    const RunRecord& run = engine.Document.RunRecords.front();
+    for (const LayoutItem& item : run.Items) {
+      if (item.Owner != run.Owner) continue;
+      const int left = run.X + item.X, top = run.Top + item.Y;
+      items.push_back({item.Text.str(), left, top, left + item.Width, top + item.Height});
+    }
+    return items;
+  }
+
+  bool Inked(int x, int y) const {
+    const gfx::Bitmap& drawing = *engine.Painting.OutputBitmap;
+    if (x < 0 || y < 0 || x >= drawing.Width() || y >= drawing.Height()) return false;
+    return (drawing.Pixel(x, y) & 0xFFFFFF) != 0xFFFFFF;
+  }
+
+  // The columns from Left to Right (excluded) that hold ink in rows Top to Bottom (excluded).
+  Span InkColumns(int left, int right, int top, int bottom) const {
+    Span span;
+    for (int x = left; x < right; ++x)
+      for (int y = top; y < bottom; ++y)
+        if (Inked(x, y)) span.Add(x);
+    return span;
+  }
+
+  // The rows that hold ink in columns Left to Right (excluded), over the whole drawing.
+  Span InkRows(int left, int right) const {
+    Span span;
+    for (int y = 0; y < engine.Painting.OutputBitmap->Height(); ++y)
+      for (int x = left; x < right; ++x)
+        if (Inked(x, y)) span.Add(y);
+    return span;
+  }
+};
+
+const Placed* Find(const std::vector<Placed>& items, const std::string& text) {
+  for (const Placed& item : items)
+    if (item.Text == text) return &item;
+  return nullptr;
+}
+
+// The item that begins nearest after Sign's right edge.
+const Placed* Next(const std::vector<Placed>& items, const Placed& sign) {
+  const Placed* next = nullptr;
+  for (const Placed& item : items)
+    if (item.Left >= sign.Right && (next == nullptr || item.Left < next->Left)) next = &item;
+  return next;
+}
+
+// Where a minus sign's bar lies, how far below its item's top, and the blank columns around it.
+struct Bar {
+  int Length = 0;
+  int Drop = 0;
+  int GapAfter = 0;   // blank columns up to the ink of the item after it
+  int GapBefore = 0;  // blank columns back to the nearest ink before it, on the rows of its item
+};
+
+// The sign of one operand ("-.") in the first formula is the minus between two operands ("-") of the
+// second, written with the same operand after it: as long, as far down its line, as close to its
+// operand; and what precedes it stays a column clear.
+TEST_F(InkTest, MinusOfOneOperandIsTheMinusBetweenTwo) {
+  struct Case {
+    const char* signed_;
+    const char* between;
+    bool somethingBefore;
+  };
+  const Case cases[] = {
+      {"y=-1", "a-1", true},
+      {"y=-x", "a-x", true},
+      {"-x", "a-x", false},
+      {"e^(-x)", "e^(a-x)", false},  // reduced, in an exponent
+      {"a*(-b)", "a-b", true},       // in parentheses
+  };
+  const auto measure = [this](const std::string& formula, const std::string& code) {
+    Bar bar;
+    const std::vector<Placed> items = RenderFormula(formula);
+    const Placed* sign = Find(items, code);
+    EXPECT_NE(sign, nullptr) << formula;
+    if (sign == nullptr) return bar;
+    const Placed* next = Next(items, *sign);
+    EXPECT_NE(next, nullptr) << formula;
+    const Span columns = InkColumns(sign->Left, sign->Right, sign->Top, sign->Bottom);
+    const Span rows = InkRows(sign->Left, sign->Right);
+    EXPECT_FALSE(columns.Empty()) << formula;
+    EXPECT_EQ(rows.First, rows.Last) << formula << ": the bar is one row";
+    bar.Length = columns.Last - columns.First + 1;
+    bar.Drop = rows.First - sign->Top;
+    if (next != nullptr) bar.GapAfter = InkColumns(next->Left, next->Right, 0, 1000).First - columns.Last - 1;
+    const Span before = InkColumns(0, columns.First, sign->Top, sign->Bottom + 8);
+    bar.GapBefore = before.Empty() ? 1000 : columns.First - before.Last - 1;
+    return bar;
+  };
+  for (const Case& c : cases) {
+    const Bar one = measure(c.signed_, "-.");
+    const Bar two = measure(c.between, "-");
+    EXPECT_EQ(one.Length, two.Length) << c.signed_;
+    EXPECT_EQ(one.Drop, two.Drop) << c.signed_;
+    EXPECT_GE(one.GapAfter, 1) << c.signed_;
+    EXPECT_LE(one.GapAfter, two.GapAfter) << c.signed_;
+    if (c.somethingBefore) EXPECT_GE(one.GapBefore, 1) << c.signed_;
+  }
+}
+
+}  // namespace
+}  // namespace orbalin
