@@ -137,6 +137,14 @@ void MinusSign(Engine& engine, const ItemFrame& f) {
   DrawHorizontalRule(engine, f.x, f.y + bar, f.w - 1);
 }
 
+// The plus-minus: the plus sign, and a bar as wide as its ink a blank row under it, both as dark as the
+// text.
+void PlusMinusSign(Engine& engine, const ItemFrame& f) {
+  Courier(engine, f, "+");
+  const gfx::Rect plus = engine.Fonts.TextInk(Canvas(engine).font, "+");
+  DrawHorizontalRule(engine, f.x + plus.left, f.y + plus.bottom + 1, plus.right - plus.left);
+}
+
 // The green placeholder sign of a full-size item, after which text and lines return to ForeColor.
 void PlaceholderSign(Engine& engine, const ItemFrame& f, int dx) {
   gfx::Canvas& canvas = Canvas(engine);
@@ -229,7 +237,7 @@ std::vector<ItemCode> BuildItemCodes() {
 
       // Signs, fraction bars and brackets.
       Sym({"|>"}, 0xAF),
-      Sym({"+-", "+-."}, 0xB1),
+      Call({"+-", "+-."}, PlusMinusSign),
       Call({"-+", "-+."}, [](Engine& engine, const ItemFrame& f) { DrawMinusPlus(engine, f.x, f.y, f.h, f.w); }),
       Call({"-", "-."}, MinusSign),
       Call({"--"}, [](Engine& engine, const ItemFrame& f) { DrawHorizontalRule(engine, f.x, f.y, f.w); }),

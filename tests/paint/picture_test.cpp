@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <set>
 #include <utility>
+#include <vector>
 
 #include "engine/engine.h"
 #include "engine/paint/painter.h"
@@ -170,6 +171,44 @@ TEST_F(PictureTest, SignsStandTwoBlankColumnsClearOfAFractionBar) {
     const InkColumns after = InkIn(engine, 32, 42);
     EXPECT_GE(bar.first - before.last - 1, 2) << sign;
     EXPECT_GE(after.first - bar.last - 1, 2) << sign;
+  }
+}
+
+}  // namespace
+}  // namespace orbalin
+
+namespace orbalin {
+namespace {
+
+// The plus-minus is the plus sign with a bar under it, both as dark as the minus sign, at full and at
+// reduced size: its plus's bar stands on the plus sign's row, a solid bar of the plus sign's width stands
+// below it, and its ink ends a blank column inside its box, so that a radical right after it (whose hook
+// reaches a column back into the box before it) stays clear of it.
+TEST_F(PictureTest, PlusMinusIsThePlusSignOverASolidBar) {
+  for (uint8_t reduced : {0, 1}) {
+    count = 0;
+    const gfx::Bitmap& strip = *engine.Painting.OffscreenBitmap;
+    engine.Painting.OffscreenBitmap->GetCanvas().brush = {0xFFFFFF, gfx::BrushStyle::Solid};
+    engine.Painting.OffscreenBitmap->GetCanvas().FillRect({0, 0, 120, 40});
+    Add("+", 0, 10, 10, reduced, 1);
+    Add("+-", 30, 10, 10, reduced, 1);
+    PaintFormula(engine, count, 10, 10);
+    const InkColumns plus = InkIn(engine, 10, 20);
+    const InkColumns plusMinus = InkIn(engine, 40, 50);
+    ASSERT_GE(plus.last, plus.first);
+    const auto solidRuns = [&strip](int y) {  // pixels as dark as a hinted stroke
+      int dark = 0;
+      for (int x = 40; x < 50; ++x) dark += (strip.Pixel(x, y) & 0xFF) < 0x40;
+      return dark;
+    };
+    std::vector<int> solidRows;
+    for (int y = 0; y < strip.Height(); ++y) {
+      if (solidRuns(y) >= plus.last - plus.first - 1) solidRows.push_back(y);
+    }
+    ASSERT_EQ(solidRows.size(), 2u) << int{reduced};
+    EXPECT_EQ(solidRows[0], plus.fullestRow) << int{reduced};
+    EXPECT_GT(solidRows[1], solidRows[0] + 1) << int{reduced};
+    EXPECT_LE(plusMinus.last, 40 + (reduced ? 9 : 10) - 2) << int{reduced};
   }
 }
 
