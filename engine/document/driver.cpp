@@ -32,6 +32,8 @@ constexpr int32_t kPlotPalette[11] = {0,       0xFF0000,  0xFF,     0x8000, 0xFF
                                       0x80FF,  0xFF8000,  0x1007FFF, 0x8080, 0x17FFF};
 // Document positions are 16-bit: a formula mark further on abandons the render.
 constexpr int kMaxMarkPosition = 65535;
+// The end of a document line, where the layout splits the document.
+constexpr char kLineEnd[] = "\r";
 
 // Shorthands of the derivative commands, applied in this order.
 const TextRewrite kDerivativeShorthands[] = {
@@ -318,6 +320,14 @@ void RunFormulaPass(Engine& engine, std::string& document) {
     if (q == std::string::npos) {
       ahead[p + 1] = '$';
       break;
+    }
+    // A formula never spans a line break: a mark whose partner is on a later line stays plain text,
+    // and the search goes on after it.
+    const std::size_t lineEnd = ahead.Find(kLineEnd, p + 2);
+    if (lineEnd < q) {
+      ahead[p + 1] = '$';
+      ahead.MoveFrontTo(done, p + 2);
+      continue;
     }
     RequireMarkPosition(done.size() + q + 2);
     if (done.size() + q + 1 == 3) ahead.InsertChar(q++, notation::kEmptyFormula[0]);

@@ -68,6 +68,11 @@ TEST(FormulaPass, ReplacesEachFormulaBetweenMarksAndLeavesTheRestAlone) {
       // A "$" right after the opening mark belongs to the formula, and the search goes on through its postfix form.
       {" $$$a$$ x", " $$" + ProcessFormula(engine, "$a") + "$$ x"},
       {"no formula", "no formula"},
+      // A formula never spans a line break: a mark whose partner is on a later line stays text, and the
+      // marks after it pair on their own lines.
+      {"price $$ forgotten\r$$a$$ x", "price $$ forgotten\r$$" + a + "$$ x"},
+      {"$$a\rb+c$$", "$$a\rb+c$$"},
+      {"x $$a\r$$b+c$$ y", "x $$a\r$$" + b + "$$ y"},
   };
   for (const auto& c : cases) {
     std::string document = c.source;
