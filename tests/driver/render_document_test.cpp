@@ -303,7 +303,9 @@ TEST(FormulaPass, FormulasBecomeTheirPostfixForm) {
       {"$$(a+b$$", " $$a,b,+,$$"},
       {"$$a\\\\b$$", " $$a,b,\\,$$"},  // the parser's "\()" reads "\" again
       {"$$x^2=d,$$", " $$x,2,^,x,2,^,=,$$"},
-      {"$$dp(x*y,x)$$", " $$x,\xB6,*,y,*,x,dp(1;2),$$"},
+      // The partial sign goes between the variables of a partial derivative, not into its expression.
+      {"$$dp(f,x*y)$$", " $$f,x,\xB6,*,y,*,dp(1;2),$$"},
+      {"$$dp(x*y,x)$$", " $$x,y,*,x,dp(1;2),$$"},
       {"$$rund(x^2)$$", " $$x,2,^,$$"},
   };
   for (const auto& c : cases) {
