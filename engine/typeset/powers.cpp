@@ -24,6 +24,27 @@ void PlaceExponent(Engine& engine, const Operand& exponent, long long dx, long l
   PlaceOperandMarked(engine, exponent, dx, dy, {true, "^"});
 }
 
+// A word of an exponent: a function's name or the word log, written in text several characters long.
+bool IsWord(const LayoutItem& item) { return item.StyleTag == "f()" || item.Text == "log"; }
+
+// The exponent is drawn at reduced size, each item a tenth narrower from where it stands. A word loses
+// a tenth of its width, so what follows it in the exponent closes up by as much and stands as close to
+// it as at full size. Returns the exponent's width after closing up.
+long long CloseUpWords(Engine& engine, const Operand& exponent) {
+  long long width = exponent.Box.Width;
+  for (uint16_t w : exponent.Items) {
+    const LayoutItem word = ReadItem(engine, w);
+    if (word.Reduced != 0 || !IsWord(word)) continue;
+    const long long shrink = word.Width - word.Width * kReducedTenths / 10;
+    const long long end = static_cast<long long>(word.X) + word.Width;
+    for (uint16_t k : exponent.Items) {
+      if (ReadItem(engine, k).X >= end) MoveItem(engine, k, -shrink, 0);
+    }
+    width -= shrink;
+  }
+  return std::max(width, 0LL);
+}
+
 enum class PowerBase { Bracketed, Function, Logarithm, Plain };
 
 PowerBase ClassifyBase(const std::string& tag) {
@@ -131,7 +152,8 @@ ResultBox RaiseOverPlainBase(Engine& engine, const PowerParts& p, long long rise
 }  // namespace
 
 void TypesetPower(Engine& engine) {
-  const auto operands = TwoOperandSearch(engine);
+  auto operands = TwoOperandSearch(engine);
+  operands[1].Box.Width = BoxSize(CloseUpWords(engine, operands[1]));
   const PowerParts parts{operands[0], operands[1], operands[0].Box, operands[1].Box};
   const FormulaNode& a = parts.A;
   const FormulaNode& b = parts.B;
