@@ -145,6 +145,30 @@ void PlusMinusSign(Engine& engine, const ItemFrame& f) {
   DrawHorizontalRule(engine, f.x + plus.left, f.y + plus.bottom + 1, plus.right - plus.left);
 }
 
+// A number with a minus sign in front, such as the algebra writes: its first character is the sign.
+bool IsNegativeNumber(const std::string& text) {
+  if (text.size() < 2 || text[0] != '-') return false;
+  bool digit = false;
+  for (std::size_t i = 1; i < text.size(); ++i) {
+    if (text[i] >= '0' && text[i] <= '9') {
+      digit = true;
+    } else if (text[i] != '.') {
+      return false;
+    }
+  }
+  return digit;
+}
+
+// A negative number: its sign is drawn as the minus of one operand is, the bar a pixel into its first
+// character's cell, and its digits follow from the next cell on.
+void NegativeNumber(Engine& engine, const ItemFrame& f, const std::string& text) {
+  ItemFrame sign = f;
+  sign.x += 1;
+  sign.w = f.charUnit;
+  MinusSign(engine, sign);
+  Canvas(engine).TextOut(f.x + f.charUnit, f.y, text.substr(1));
+}
+
 // The green placeholder sign of a full-size item, after which text and lines return to ForeColor.
 void PlaceholderSign(Engine& engine, const ItemFrame& f, int dx) {
   gfx::Canvas& canvas = Canvas(engine);
@@ -171,6 +195,7 @@ enum class Condition {
   Reduced,
   NotReduced,
   LongerThanOne,      // Text has more than one character
+  NegativeNumber,     // Text is "-" and a number
   FreeSign,           // StyleTag: a big operator's sign without limits
 };
 
@@ -181,6 +206,7 @@ enum class Action {
   Call,              // a drawing routine
   NablaPrefix,       // the nabla, then the rest of the text one unit further right
   DifferentialPrefix,  // "d", then the rest of the text at the item moved one unit right
+  NegativeNumber,    // the minus sign, then the digits
 };
 
 struct Offset {
@@ -416,6 +442,8 @@ std::vector<ItemCode> BuildItemCodes() {
     if (g.FormulaCapital) AddGreekRows(rows, notation::CapitalCyrillic(g.Cyrillic), notation::CapitalLatin(g.Latin));
   }
 
+  rows.push_back({Match::Prefix, {"-"}, Condition::NegativeNumber, Action::NegativeNumber, "", 0, {}, nullptr});
+
   // Differential prefixes.
   rows.push_back({Match::Prefix, {"\xC4\xE5", "Dp"}, Condition::None, Action::NablaPrefix, "", 0xD1,
                   {}, nullptr});
@@ -442,6 +470,7 @@ bool ConditionHolds(Condition condition, const LayoutItem& item, const ItemFrame
     case Condition::NotReduced: return item.Reduced == 0;
     case Condition::FreeSign: return item.StyleTag == kSignWithoutLimitsStyle;
     case Condition::LongerThanOne: return item.Text.size() > 1;
+    case Condition::NegativeNumber: return IsNegativeNumber(item.Text);
   }
   return false;
 }
@@ -480,6 +509,9 @@ void Draw(Engine& engine, const ItemCode& row, const LayoutItem& item, const Ite
     case Action::Call:
       row.call(engine, f);
       break;
+    case Action::NegativeNumber:
+      NegativeNumber(engine, f, item.Text);
+      break;
     case Action::NablaPrefix:
     case Action::DifferentialPrefix:
       break;  // handled by PaintItem, which goes on with the rest of the text
@@ -490,7 +522,8 @@ void Draw(Engine& engine, const ItemCode& row, const LayoutItem& item, const Ite
 
 bool HasItemCode(const std::string& text) {
   for (const ItemCode& row : ItemCodes()) {
-    const bool prefix = row.action == Action::NablaPrefix || row.action == Action::DifferentialPrefix;
+    const bool prefix = row.action == Action::NablaPrefix || row.action == Action::DifferentialPrefix ||
+                        row.action == Action::NegativeNumber;
     if (!prefix && TextMatches(row, text)) return true;
   }
   return false;

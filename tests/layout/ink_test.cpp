@@ -38,7 +38,8 @@ class InkTest : public RenderFixture {
   std::vector<Placed> RenderFormula(const std::string& formula) {
     keepRuns = true;
     engine.Document.RunRecords.clear();
-    const bool drawn = Render("$$" + formula + "$$");
+    // A formula already in postfix form between "__" marks is drawn as it stands.
+    const bool drawn = Render(formula.rfind("__", 0) == 0 ? formula : "$$" + formula + "$$");
     keepRuns = false;
     std::vector<Placed> items;
     EXPECT_TRUE(drawn) << formula << ": " << reason;
@@ -99,29 +100,38 @@ struct Bar {
   int GapBefore = 0;  // blank columns back to the nearest ink before it, on the rows of its item
 };
 
-// The sign of one operand ("-.") in the first formula is the minus between two operands ("-") of the
-// second, written with the same operand after it: as long, as far down its line, as close to its
-// operand; and what precedes it stays a column clear.
+// The sign of one operand ("-.") in the first formula, and the sign of a negative number such as the
+// algebra writes ("-1"), is the minus between two operands ("-") of the second, written with the same
+// operand after it: as long, as far down its line, as close to its operand; and what precedes it stays a
+// column clear.
 TEST_F(InkTest, MinusOfOneOperandIsTheMinusBetweenTwo) {
   struct Case {
     const char* signed_;
+    const char* sign;
     const char* between;
     bool somethingBefore;
   };
   const Case cases[] = {
-      {"y=-1", "a-1", true},
-      {"y=-x", "a-x", true},
-      {"-x", "a-x", false},
-      {"e^(-x)", "e^(a-x)", false},  // reduced, in an exponent
-      {"a*(-b)", "a-b", true},       // in parentheses
+      {"y=-1", "-.", "a-1", true},
+      {"y=-x", "-.", "a-x", true},
+      {"-x", "-.", "a-x", false},
+      {"e^(-x)", "-.", "e^(a-x)", false},  // reduced, in an exponent
+      {"a*(-b)", "-.", "a-b", true},       // in parentheses
+      {"__y,-1,=,__", "-1", "a-1", true},  // a negative number
   };
   const auto measure = [this](const std::string& formula, const std::string& code) {
     Bar bar;
     const std::vector<Placed> items = RenderFormula(formula);
-    const Placed* sign = Find(items, code);
-    EXPECT_NE(sign, nullptr) << formula;
-    if (sign == nullptr) return bar;
-    const Placed* next = Next(items, *sign);
+    const Placed* found = Find(items, code);
+    EXPECT_NE(found, nullptr) << formula;
+    if (found == nullptr) return bar;
+    // A number's sign is its first character's cell, its operand the rest.
+    const bool number = code.size() > 1 && code[0] == '-' && code != "-.";
+    const int cell = engine.Document.CharUnit;
+    const Placed signCell{code, found->Left, found->Top, found->Left + cell, found->Bottom};
+    const Placed digits{code, found->Left + cell, found->Top, found->Right, found->Bottom};
+    const Placed* sign = number ? &signCell : found;
+    const Placed* next = number ? &digits : Next(items, *sign);
     EXPECT_NE(next, nullptr) << formula;
     const Span columns = InkColumns(sign->Left, sign->Right, sign->Top, sign->Bottom);
     const Span rows = InkRows(sign->Left, sign->Right);
@@ -135,7 +145,7 @@ TEST_F(InkTest, MinusOfOneOperandIsTheMinusBetweenTwo) {
     return bar;
   };
   for (const Case& c : cases) {
-    const Bar one = measure(c.signed_, "-.");
+    const Bar one = measure(c.signed_, c.sign);
     const Bar two = measure(c.between, "-");
     EXPECT_EQ(one.Length, two.Length) << c.signed_;
     EXPECT_EQ(one.Drop, two.Drop) << c.signed_;
@@ -144,6 +154,7 @@ TEST_F(InkTest, MinusOfOneOperandIsTheMinusBetweenTwo) {
     if (c.somethingBefore) EXPECT_GE(one.GapBefore, 1) << c.signed_;
   }
 }
+
 
 }  // namespace
 }  // namespace orbalin

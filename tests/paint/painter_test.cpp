@@ -202,8 +202,11 @@ TEST_F(PainterTest, CourierRowsAndTheLastRow) {
 const LogCase kGlyphCases[] = {
       // The minus at the height of the plus's bar: the plus of the 18-pixel item font inks rows 4 to 10.
       {"-", Runs("(100,207) (109,207)")},
-      // The minus of one operand is the same bar.
+      // The minus of one operand is the same bar; a negative number's sign is that bar a column into its
+      // first cell, and its digits follow from the next cell on.
       {"-.", Runs("(100,207) (109,207)")},
+      {"-12", Concat(Runs("(101,207) (110,207)"), {Text(110, 200, "12")}), 10, 30},
+      {"-0.5", Concat(Runs("(101,207) (110,207)"), {Text(110, 200, "0.5")}), 10, 40},
       {"~S", Runs("(100,209) (109,209)")},
       {"not", Runs("(100,209) (109,209)")},
       // The fraction bar from the second column of its box, to a column past the item's width.
