@@ -31,6 +31,7 @@ struct ItemFrame {
   int32_t w;
   int32_t lineUnit;
   int32_t charUnit;
+  bool reduced;
 };
 
 ItemFrame FrameOf(const LayoutItem& item, int32_t x, int32_t y, ItemUnits units) {
@@ -38,7 +39,8 @@ ItemFrame FrameOf(const LayoutItem& item, int32_t x, int32_t y, ItemUnits units)
   const int64_t top = int64_t{y} + item.Y;
   Require(left > -kMaxOrigin && left < kMaxOrigin && top > -kMaxOrigin && top < kMaxOrigin,
           reason::kFormulaDrawnOutOfRange);
-  return {static_cast<int32_t>(left), static_cast<int32_t>(top), item.Height, item.Width, units.Line, units.Char};
+  return {static_cast<int32_t>(left), static_cast<int32_t>(top), item.Height, item.Width, units.Line, units.Char,
+          item.Reduced != 0};
 }
 
 gfx::Canvas& Canvas(Engine& engine) { return engine.Painting.Canvas(); }
@@ -169,6 +171,19 @@ void NegativeNumber(Engine& engine, const ItemFrame& f, const std::string& text)
   Canvas(engine).TextOut(f.x + f.charUnit, f.y, text.substr(1));
 }
 
+// A delimiter over the ink of the lines its item encloses. The items of a reduced construct stand where
+// they stood at full size, each drawn smaller, so its last line lies where the height and line unit from
+// before the scaling put it: the largest height and the smallest unit that scale to the item's own.
+void DelimiterOverInk(Engine& engine, const ItemFrame& f, Delimiter kind) {
+  int32_t height = f.h;
+  int32_t lineUnit = f.lineUnit;
+  if (f.reduced) {
+    height = (10 * (f.h + 1) - 1) / kReducedTenths;
+    lineUnit = (10 * f.lineUnit + kReducedTenths - 1) / kReducedTenths;
+  }
+  DrawDelimiterOverInk(engine, kind, f.x, f.y, height, f.w, lineUnit);
+}
+
 // The green placeholder sign of a full-size item, after which text and lines return to ForeColor.
 void PlaceholderSign(Engine& engine, const ItemFrame& f, int dx) {
   gfx::Canvas& canvas = Canvas(engine);
@@ -190,8 +205,8 @@ enum class Condition {
   Gothic,             // FontTag "\gt"
   GreekFont,          // FontTag "\g"
   NotCyrillicStyle,   // StyleTag other than "R"
-  Tall,               // H > 2 L
-  NotTall,            // H <= 2 L
+  Tall,               // H > L
+  NotTall,            // H <= L
   Reduced,
   NotReduced,
   LongerThanOne,      // Text has more than one character
@@ -273,19 +288,19 @@ std::vector<ItemCode> BuildItemCodes() {
       Call({"/"}, [](Engine& engine, const ItemFrame& f) { DrawMinusBar(engine, f.x + 1, f.y, f.h, f.w + 1); }),
       Call({"*."}, [](Engine& engine, const ItemFrame& f) { Courier(engine, f, ".", 1, -(f.lineUnit / 3)); }),
       Cour({"/."}, "/"),
-      Call({"("}, [](Engine& engine, const ItemFrame& f) { DrawBigLeftParen(engine, f.x, f.y, f.h, f.w); }, Condition::Tall),
-      Call({"["}, [](Engine& engine, const ItemFrame& f) { DrawBigLeftBracket(engine, f.x, f.y, f.h, f.w); },
+      Call({"("}, [](Engine& engine, const ItemFrame& f) { DelimiterOverInk(engine, f, Delimiter::LeftParen); }, Condition::Tall),
+      Call({"["}, [](Engine& engine, const ItemFrame& f) { DelimiterOverInk(engine, f, Delimiter::LeftBracket); },
            Condition::Tall),
-      Call({"]"}, [](Engine& engine, const ItemFrame& f) { DrawBigRightBracket(engine, f.x, f.y, f.h, f.w); },
+      Call({"]"}, [](Engine& engine, const ItemFrame& f) { DelimiterOverInk(engine, f, Delimiter::RightBracket); },
            Condition::Tall),
-      Call({"{"}, [](Engine& engine, const ItemFrame& f) { DrawBigLeftBrace(engine, f.x, f.y, f.h, f.w); }, Condition::Tall),
-      Call({"}"}, [](Engine& engine, const ItemFrame& f) { DrawBigRightBrace(engine, f.x, f.y, f.h, f.w); },
+      Call({"{"}, [](Engine& engine, const ItemFrame& f) { DelimiterOverInk(engine, f, Delimiter::LeftBrace); }, Condition::Tall),
+      Call({"}"}, [](Engine& engine, const ItemFrame& f) { DelimiterOverInk(engine, f, Delimiter::RightBrace); },
            Condition::Tall),
       {Match::Whole, {"[", "]", "{", "}"}, Condition::NotTall, Action::WriteOwnText, "", 0, {}, nullptr},
-      Call({")"}, [](Engine& engine, const ItemFrame& f) { DrawBigRightParen(engine, f.x, f.y, f.h, f.w); },
+      Call({")"}, [](Engine& engine, const ItemFrame& f) { DelimiterOverInk(engine, f, Delimiter::RightParen); },
            Condition::Tall),
       Call({"root", "sqrt"}, [](Engine& engine, const ItemFrame& f) { DrawRadical(engine, f.x, f.y, f.h, f.w, f.lineUnit); }),
-      Call({"|m"}, [](Engine& engine, const ItemFrame& f) { DrawMiddleBar(engine, f.x, f.y, f.h, f.w); }),
+      Call({"|m"}, [](Engine& engine, const ItemFrame& f) { DelimiterOverInk(engine, f, Delimiter::MiddleBar); }),
 
       // Logic, set and relation signs.
       Cour({"|", "or"}, "V", {{-1, 0}}),
@@ -297,10 +312,10 @@ std::vector<ItemCode> BuildItemCodes() {
       Sym({"&e", "ande"}, '{'),
       Sym({"|S", "ors"}, 0xC8),
       // Floor and ceiling corners as tall as their item are drawn like those of "[]d" and "[]u".
-      Call({"l_flo"}, [](Engine& engine, const ItemFrame& f) { DrawLeftFloor(engine, f.x, f.y, f.h, f.w); }, Condition::Tall),
-      Call({"r_flo"}, [](Engine& engine, const ItemFrame& f) { DrawRightFloor(engine, f.x, f.y, f.h, f.w); }, Condition::Tall),
-      Call({"l_cei"}, [](Engine& engine, const ItemFrame& f) { DrawLeftCeiling(engine, f.x, f.y, f.h, f.w); }, Condition::Tall),
-      Call({"r_cei"}, [](Engine& engine, const ItemFrame& f) { DrawRightCeiling(engine, f.x, f.y, f.h, f.w); }, Condition::Tall),
+      Call({"l_flo"}, [](Engine& engine, const ItemFrame& f) { DelimiterOverInk(engine, f, Delimiter::LeftFloor); }, Condition::Tall),
+      Call({"r_flo"}, [](Engine& engine, const ItemFrame& f) { DelimiterOverInk(engine, f, Delimiter::RightFloor); }, Condition::Tall),
+      Call({"l_cei"}, [](Engine& engine, const ItemFrame& f) { DelimiterOverInk(engine, f, Delimiter::LeftCeiling); }, Condition::Tall),
+      Call({"r_cei"}, [](Engine& engine, const ItemFrame& f) { DelimiterOverInk(engine, f, Delimiter::RightCeiling); }, Condition::Tall),
       Sym({"l_flo"}, 0xEB, {5, 2}),
       Sym({"r_flo"}, 0xFB, {0, 2}),
       Sym({"l_cei"}, 0xE9, {5, 0}),
@@ -318,12 +333,12 @@ std::vector<ItemCode> BuildItemCodes() {
       Call({"*Dec"}, [](Engine& engine, const ItemFrame& f) { DrawCross(engine, f.x, f.y, f.h, f.w); }),
       Call({"-Sym"}, [](Engine& engine, const ItemFrame& f) { DrawDivisionSign(engine, f.x, f.y, f.h, f.w); }),
       Sym({"|c", "cond", "|Sh"}, 0xBD),
-      Call({"||"}, [](Engine& engine, const ItemFrame& f) { DrawDoubleBar(engine, f.x, f.y, f.h, f.w); }),
+      Call({"||"}, [](Engine& engine, const ItemFrame& f) { DelimiterOverInk(engine, f, Delimiter::DoubleBar); }),
       Sym({"&S", "ands"}, 0xC7),
-      Call({"[d"}, [](Engine& engine, const ItemFrame& f) { DrawLeftFloor(engine, f.x, f.y, f.h, f.w); }),
-      Call({"]d"}, [](Engine& engine, const ItemFrame& f) { DrawRightFloor(engine, f.x, f.y, f.h, f.w); }),
-      Call({"[u"}, [](Engine& engine, const ItemFrame& f) { DrawLeftCeiling(engine, f.x, f.y, f.h, f.w); }),
-      Call({"]u"}, [](Engine& engine, const ItemFrame& f) { DrawRightCeiling(engine, f.x, f.y, f.h, f.w); }),
+      Call({"[d"}, [](Engine& engine, const ItemFrame& f) { DelimiterOverInk(engine, f, Delimiter::LeftFloor); }),
+      Call({"]d"}, [](Engine& engine, const ItemFrame& f) { DelimiterOverInk(engine, f, Delimiter::RightFloor); }),
+      Call({"[u"}, [](Engine& engine, const ItemFrame& f) { DelimiterOverInk(engine, f, Delimiter::LeftCeiling); }),
+      Call({"]u"}, [](Engine& engine, const ItemFrame& f) { DelimiterOverInk(engine, f, Delimiter::RightCeiling); }),
       Sym({"<="}, 0xA3),
       Sym({">="}, 0xB3),
       Sym({"<>"}, 0xB9),
@@ -458,7 +473,8 @@ const std::vector<ItemCode>& ItemCodes() {
 }
 
 bool ConditionHolds(Condition condition, const LayoutItem& item, const ItemFrame& f) {
-  const bool tall = int64_t{f.h} > 2 * int64_t{f.lineUnit};
+  // A bracket of one line is its character; a taller one is drawn over the lines it encloses.
+  const bool tall = f.h > f.lineUnit;
   switch (condition) {
     case Condition::None: return true;
     case Condition::Gothic: return item.FontTag == "\\gt";

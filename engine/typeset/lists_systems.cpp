@@ -88,8 +88,7 @@ void TypesetLeftEquationNumber(Engine& engine) {
   const long long numberTop = mainLine - a.LineTop;
 
   int k = 0;
-  const BracketSpan span = BracketBeside(engine, "(", a, numberTop);
-  AddParentheses(engine, k, std::max(numberX - cu, 0LL), a.Width + numberX, span.Y, span.Height);
+  ParenthesesBeside(engine, k, std::max(numberX - cu, 0LL), a.Width + numberX, a, numberTop);
   MoveItems(engine, operands[0].Items, numberX, numberTop);
   PlaceOperand(engine, operands[1], ItemPosition(formulaX), ItemPosition(mainLine - b.LineTop));
 
@@ -111,9 +110,9 @@ void TypesetRightEquationNumber(Engine& engine) {
   const long long room = static_cast<long long>(engine.Document.DocWidth) - engine.Document.WidthBesideRun;
   const long long left = std::max<long long>(room - kRightMarginGap - 2 * cu - b.Width, a.Width + cu);
 
-  PendingItemAt(engine, 1, "(", left, a.LineTop, cu, engine.Document.LineUnit).StyleTag = kRightMarginStyle;
-  PendingItemAt(engine, 2, ")", left + cu + b.Width, a.LineTop, cu, engine.Document.LineUnit).StyleTag =
-      kRightMarginStyle;
+  int parens = 0;
+  ParenthesesBeside(engine, parens, left, left + cu + b.Width, b, a.LineTop);
+  for (int k = 1; k <= parens; ++k) Item(engine, engine.Typesetting.ItemCount + k).StyleTag = kRightMarginStyle;
   for (uint16_t k : operands[1].Items) Item(engine, k).StyleTag = kRightMarginStyle;
   PlaceOperand(engine, operands[1], ItemPosition(left + cu), a.LineTop);
 

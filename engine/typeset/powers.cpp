@@ -77,7 +77,7 @@ ResultBox RaiseOverBracketedBase(Engine& engine, const PowerParts& p, long long 
   const FormulaNode& b = p.B;
   const long long cu = engine.Document.CharUnit;
   int k = 0;
-  ParenthesiseOperandFullHeight(engine, k, 0, a, b.Height - rise);
+  ParenthesiseOperand(engine, k, 0, a, b.Height - rise);
   for (uint16_t k : p.Base.Items) {
     MoveItem(engine, k, cu, b.Height - rise);
     KeepTogetherWhenNarrow(engine, k, a);

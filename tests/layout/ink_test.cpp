@@ -156,5 +156,60 @@ TEST_F(InkTest, MinusOfOneOperandIsTheMinusBetweenTwo) {
 }
 
 
+// Every bracket is at least as tall as the ink it encloses, whatever the kind and whatever the content:
+// letters with ascenders and descenders, fractions, powers, matrices, at full and reduced size. The ink
+// between a bracket and its partner (or, for a bracket with no partner such as a system's brace,
+// everything after it) lies within the rows of the bracket's own ink.
+TEST_F(InkTest, EveryBracketIsAtLeastAsTallAsTheInkItEncloses) {
+  const char* const formulas[] = {
+      "(.by).",     "(.b/y).",      "a-(x^2-y)",    "f(b^2)",      "sin(b/y)",   "(b+y)^2",
+      "(b/y)^2",    "(b,d;g,y)",    "Det(b,d;g,y)", "[.b/y].",     "[.b^2].",    "{.b/y}.",
+      "{.by}.",     "abs(by)",      "abs(b/y)",     "abs(b^2)",    "nrm(by)",    "nrm(b/y)",
+      "nrm(b,2)",   "flo(by)",      "flo(b/y)",     "cei(b/y)",    "[b/y]d",     "[b/y]u",
+      "[b,y]",      "(b^2,y]",      "b>0&e y<1",    "e^(abs(b/y))", "e^((b+y)^2)", "dd(b+y,x)",
+      "df(b/y+1,x)", "(b+y_1)^2",   "(b\\Nfly)",
+  };
+  static const std::vector<std::string> kOpeners = {"(", "[", "{", "|m", "||", "l_flo", "l_cei", "[d", "[u"};
+  static const std::vector<std::string> kClosers = {")", "]", "}", "|m", "||", "r_flo", "r_cei", "]d", "]u"};
+  const auto isOne = [](const std::vector<std::string>& list, const std::string& text) {
+    return std::find(list.begin(), list.end(), text) != list.end();
+  };
+  for (const char* formula : formulas) {
+    const std::vector<Placed> items = RenderFormula(formula);
+    int right = 0;
+    for (const Placed& item : items) right = std::max(right, item.Right);
+    std::vector<bool> used(items.size(), false);
+    int brackets = 0;
+    for (std::size_t i = 0; i < items.size(); ++i) {
+      const Placed& open = items[i];
+      if (used[i] || !isOne(kOpeners, open.Text)) continue;
+      // Its partner: the nearest closer after it on the same rows.
+      std::size_t partner = items.size();
+      for (std::size_t j = 0; j < items.size(); ++j) {
+        const Placed& close = items[j];
+        if (j == i || used[j] || !isOne(kClosers, close.Text) || close.Left < open.Right) continue;
+        if (close.Top != open.Top || close.Bottom != open.Bottom) continue;
+        if (partner == items.size() || close.Left < items[partner].Left) partner = j;
+      }
+      used[i] = true;
+      const int contentRight = partner < items.size() ? items[partner].Left : right;
+      const Span content = InkRows(open.Right, contentRight);
+      if (content.Empty()) continue;
+      std::vector<const Placed*> sides = {&open};
+      if (partner < items.size()) {
+        used[partner] = true;
+        sides.push_back(&items[partner]);
+      }
+      for (const Placed* side : sides) {
+        ++brackets;
+        const Span ink = InkRows(side->Left, side->Right);
+        EXPECT_LE(ink.First, content.First) << formula << " " << side->Text << " at " << side->Left;
+        EXPECT_GE(ink.Last, content.Last) << formula << " " << side->Text << " at " << side->Left;
+      }
+    }
+    EXPECT_GE(brackets, 1) << formula;
+  }
+}
+
 }  // namespace
 }  // namespace orbalin

@@ -27,7 +27,7 @@ class PictureTest : public ::testing::Test {
  protected:
   orbalin::Engine engine;  // the test's own
   void SetUp() override {
-    StartStandaloneRun(engine, 120, 40);  // white: the default brush
+    StartStandaloneRun(engine, 200, 140);  // white: the default brush
     engine.Typesetting.OperandA = 1;
     engine.Painting.ForeColor = 0x000000;
     engine.Painting.BackColor = 0xFFFFFF;
@@ -71,7 +71,8 @@ TEST_F(PictureTest, PlaceholdersAndFractionBar) {
 }
 
 // Tall parentheses bulge outwards: the left one's ink reaches furthest left half-way down and its
-// ends turn right, the right one mirrors it; nothing is drawn beyond their boxes.
+// ends turn right, the right one mirrors it; nothing is drawn beyond their columns, or beyond the rows
+// of the lines they enclose (the ink of a line runs from a row under its top to six rows under its box).
 TEST_F(PictureTest, TallParenthesesBulgeOutwards) {
   Add("(", 0, 40, 10, 0, 1);
   Add(")", 20, 40, 10, 0, 1);
@@ -90,7 +91,7 @@ TEST_F(PictureTest, TallParenthesesBulgeOutwards) {
   };
   for (int y = 0; y < strip.Height(); ++y) {
     for (int x = 0; x < strip.Width(); ++x) {
-      const bool inBoxes = y >= 13 && y <= 57 && ((x >= 12 && x <= 18) || (x >= 31 && x <= 37));
+      const bool inBoxes = y >= 11 && y <= 56 && ((x >= 12 && x <= 18) || (x >= 31 && x <= 37));
       if (!inBoxes) {
         ASSERT_EQ(strip.Pixel(x, y) & 0xFFFFFF, 0xFFFFFFu) << "at " << x << "," << y;
       }
@@ -209,6 +210,60 @@ TEST_F(PictureTest, PlusMinusIsThePlusSignOverASolidBar) {
     EXPECT_EQ(solidRows[0], plus.fullestRow) << int{reduced};
     EXPECT_GT(solidRows[1], solidRows[0] + 1) << int{reduced};
     EXPECT_LE(plusMinus.last, 40 + (reduced ? 9 : 10) - 2) << int{reduced};
+  }
+}
+
+}  // namespace
+}  // namespace orbalin
+
+namespace orbalin {
+namespace {
+
+// A delimiter drawn beside a box of lines spans the ink of those lines: from where the ink of its first
+// line begins (the top of tall letters and one-line brackets) to where the ink of its last line ends
+// (the foot of descenders), or a row further, for every kind and every height. Those rows are measured
+// on the letters and brackets themselves, written at the box's first and last lines. A bracket of one
+// line written as a character reaches over the letters at least.
+TEST_F(PictureTest, DelimitersSpanTheInkOfTheLinesTheyEnclose) {
+  const char* const codes[] = {"(", ")", "[", "]", "{", "}", "|m", "||", "l_flo", "r_flo", "l_cei", "r_cei",
+                               "[d", "]d", "[u", "]u"};
+  const std::vector<std::string> characters = {"(", ")", "[", "]", "{", "}", "l_flo", "r_flo", "l_cei", "r_cei"};
+  const char kLetters[] = "bdfhklgjpqy";
+  const char kLineInk[] = "bdfhklgjpqy([{|";
+  struct Painted {
+    const char* text;
+    int height;
+    int top;
+  };
+  const gfx::Bitmap& strip = *engine.Painting.OffscreenBitmap;
+  // The first and last rows holding ink once the texts are painted on a cleared strip.
+  const auto inkRows = [this, &strip](std::initializer_list<Painted> texts) {
+    engine.Painting.OffscreenBitmap->GetCanvas().brush = {0xFFFFFF, gfx::BrushStyle::Solid};
+    engine.Painting.OffscreenBitmap->GetCanvas().FillRect({0, 0, strip.Width(), strip.Height()});
+    for (const Painted& p : texts) {
+      count = 0;
+      Add(p.text, 20, static_cast<uint16_t>(p.height), 10, 0, 1);
+      PaintFormula(engine, count, 0, p.top);
+    }
+    std::pair<int, int> rows{1000, -1};
+    for (int y = 0; y < strip.Height(); ++y)
+      for (int x = 0; x < strip.Width(); ++x)
+        if ((strip.Pixel(x, y) & 0xFFFFFF) != 0xFFFFFF) rows = {std::min(rows.first, y), std::max(rows.second, y)};
+    return rows;
+  };
+  for (const int height : {10, 17, 21, 31, 45, 100}) {
+    const auto letters = inkRows({{kLetters, 10, 0}, {kLetters, 10, height - 10}});
+    const auto lines = inkRows({{kLineInk, 10, 0}, {kLineInk, 10, height - 10}});
+    for (const char* code : codes) {
+      const auto drawn = inkRows({{code, height, 0}});
+      EXPECT_LE(drawn.first, letters.first) << code << " " << height;
+      EXPECT_GE(drawn.second, letters.second) << code << " " << height;
+      if (height <= 10 && std::find(characters.begin(), characters.end(), code) != characters.end()) continue;
+      EXPECT_GE(drawn.first, lines.first - 1) << code << " " << height;
+      EXPECT_LE(drawn.first, lines.first) << code << " " << height;
+      EXPECT_GE(drawn.second, lines.second) << code << " " << height;
+      EXPECT_LE(drawn.second, lines.second + 1) << code << " " << height;
+    }
   }
 }
 

@@ -25,9 +25,10 @@ TEST_F(Powers, ByKindOfBase) {
         {"(", 0, 7, 10, 10},
         {")", 40, 7, 10, 10}},
        {"2"}, {61, 17, 7, "^"}, " 10", 7},
-      // A power of a power brackets the inner one and keeps both exponent widths, the outer first.
+      // A power of a power brackets the inner one, from its top, and keeps both exponent widths, the
+      // outer first.
       {"x,y,^,z,^,", {},
-       {{"x", 10, 14, 10, 10}, {"y", 20, 7, 10, 10}, {"z", 41, 0, 10, 10}, {"(", 0, 14, 10, 17}, {")", 30, 14, 10, 17}},
+       {{"x", 10, 14, 10, 10}, {"y", 20, 7, 10, 10}, {"z", 41, 0, 10, 10}, {"(", 0, 7, 10, 17}, {")", 30, 7, 10, 17}},
        {"y", "z"}, {51, 24, 14, "^"}, " 10 10", 7},
       // A built-up fraction is bracketed like a sum, so that the exponent, after the closing parenthesis,
       // raises the whole quotient and not its numerator. Being tall (31 > 2 lines), it is lowered by a
