@@ -23,6 +23,29 @@ void AddOutline(Pixels& pixels, int left, int top, int right, int bottom) {
   for (int y = top; y <= bottom; ++y) pixels.insert({left, y}), pixels.insert({right, y});
 }
 
+// The first and last columns from Left up to Right (excluded) that hold ink, and the row holding the
+// most ink there; Last is below First when none does.
+struct InkColumns {
+  int first = 1000, last = -1, fullestRow = -1;
+};
+
+InkColumns InkIn(orbalin::Engine& engine, int left, int right) {
+  const gfx::Bitmap& strip = *engine.Painting.OffscreenBitmap;
+  InkColumns ink;
+  int fullest = 0;
+  for (int y = 0; y < strip.Height(); ++y) {
+    int inRow = 0;
+    for (int x = left; x < right; ++x) {
+      if ((strip.Pixel(x, y) & 0xFFFFFF) == 0xFFFFFF) continue;
+      ink.first = std::min(ink.first, x);
+      ink.last = std::max(ink.last, x);
+      ++inRow;
+    }
+    if (inRow > fullest) fullest = inRow, ink.fullestRow = y;
+  }
+  return ink;
+}
+
 class PictureTest : public ::testing::Test {
  protected:
   orbalin::Engine engine;  // the test's own
@@ -33,6 +56,22 @@ class PictureTest : public ::testing::Test {
     engine.Painting.BackColor = 0xFFFFFF;
   }
   void TearDown() override { ReleaseRender(engine); }
+  // Starts a new picture: no items, the whole strip white.
+  void Restart() {
+    count = 0;
+    gfx::Canvas& canvas = engine.Painting.OffscreenBitmap->GetCanvas();
+    canvas.brush = {0xFFFFFF, gfx::BrushStyle::Solid};
+    canvas.FillRect({0, 0, engine.Painting.OffscreenBitmap->Width(), engine.Painting.OffscreenBitmap->Height()});
+  }
+  // Paints the plus sign and, three units to its right, Sign, both one unit square, and returns the ink
+  // of each.
+  std::pair<InkColumns, InkColumns> PaintBesideThePlus(const char* sign, uint8_t reduced) {
+    Restart();
+    Add("+", 0, 10, 10, reduced, 1);
+    Add(sign, 30, 10, 10, reduced, 1);
+    PaintFormula(engine, count, 10, 10);
+    return {InkIn(engine, 10, 20), InkIn(engine, 40, 50)};
+  }
   void Add(const char* text, int32_t x, uint16_t h, uint16_t w, uint8_t reduced, uint16_t owner) {
     LayoutItem& item = engine.Typesetting.LayoutItems.At(1, ++count);
     item.Text = text;
@@ -115,41 +154,11 @@ TEST_F(PictureTest, TallParenthesesBulgeOutwards) {
 namespace orbalin {
 namespace {
 
-// The first and last columns from Left up to Right (excluded) that hold ink, and the row holding the
-// most ink there; Last is below First when none does.
-struct InkColumns {
-  int first = 1000, last = -1, fullestRow = -1;
-};
-
-InkColumns InkIn(orbalin::Engine& engine, int left, int right) {
-  const gfx::Bitmap& strip = *engine.Painting.OffscreenBitmap;
-  InkColumns ink;
-  int fullest = 0;
-  for (int y = 0; y < strip.Height(); ++y) {
-    int inRow = 0;
-    for (int x = left; x < right; ++x) {
-      if ((strip.Pixel(x, y) & 0xFFFFFF) == 0xFFFFFF) continue;
-      ink.first = std::min(ink.first, x);
-      ink.last = std::max(ink.last, x);
-      ++inRow;
-    }
-    if (inRow > fullest) fullest = inRow, ink.fullestRow = y;
-  }
-  return ink;
-}
-
 // The minus sign is drawn at the height of the plus sign's bar, the row where the plus has most ink,
 // at full and at reduced size.
 TEST_F(PictureTest, MinusStandsAtThePlusSignsBar) {
   for (uint8_t reduced : {0, 1}) {
-    count = 0;
-    engine.Painting.OffscreenBitmap->GetCanvas().brush = {0xFFFFFF, gfx::BrushStyle::Solid};
-    engine.Painting.OffscreenBitmap->GetCanvas().FillRect({0, 0, 120, 40});
-    Add("+", 0, 10, 10, reduced, 1);
-    Add("-", 30, 10, 10, reduced, 1);
-    PaintFormula(engine, count, 10, 10);
-    const InkColumns plus = InkIn(engine, 10, 30);
-    const InkColumns minus = InkIn(engine, 40, 60);
+    const auto [plus, minus] = PaintBesideThePlus("-", reduced);
     ASSERT_GE(plus.last, plus.first);
     EXPECT_EQ(minus.fullestRow, plus.fullestRow) << int{reduced};
   }
@@ -160,9 +169,7 @@ TEST_F(PictureTest, MinusStandsAtThePlusSignsBar) {
 // than that) stand at least two blank columns clear of the bar.
 TEST_F(PictureTest, SignsStandTwoBlankColumnsClearOfAFractionBar) {
   for (const char* sign : {"+", "-"}) {
-    count = 0;
-    engine.Painting.OffscreenBitmap->GetCanvas().brush = {0xFFFFFF, gfx::BrushStyle::Solid};
-    engine.Painting.OffscreenBitmap->GetCanvas().FillRect({0, 0, 120, 40});
+    Restart();
     Add(sign, 0, 10, 10, 0, 1);
     Add("/", 10, 10, 9, 0, 1);    // a fraction 12 wide at 10
     Add(sign, 22, 10, 10, 0, 1);  // the next sign at its right edge
@@ -187,15 +194,8 @@ namespace {
 // reaches a column back into the box before it) stays clear of it.
 TEST_F(PictureTest, PlusMinusIsThePlusSignOverASolidBar) {
   for (uint8_t reduced : {0, 1}) {
-    count = 0;
     const gfx::Bitmap& strip = *engine.Painting.OffscreenBitmap;
-    engine.Painting.OffscreenBitmap->GetCanvas().brush = {0xFFFFFF, gfx::BrushStyle::Solid};
-    engine.Painting.OffscreenBitmap->GetCanvas().FillRect({0, 0, 120, 40});
-    Add("+", 0, 10, 10, reduced, 1);
-    Add("+-", 30, 10, 10, reduced, 1);
-    PaintFormula(engine, count, 10, 10);
-    const InkColumns plus = InkIn(engine, 10, 20);
-    const InkColumns plusMinus = InkIn(engine, 40, 50);
+    const auto [plus, plusMinus] = PaintBesideThePlus("+-", reduced);
     ASSERT_GE(plus.last, plus.first);
     const auto solidRuns = [&strip](int y) {  // pixels as dark as a hinted stroke
       int dark = 0;
@@ -238,8 +238,7 @@ TEST_F(PictureTest, DelimitersSpanTheInkOfTheLinesTheyEnclose) {
   const gfx::Bitmap& strip = *engine.Painting.OffscreenBitmap;
   // The first and last rows holding ink once the texts are painted on a cleared strip.
   const auto inkRows = [this, &strip](std::initializer_list<Painted> texts) {
-    engine.Painting.OffscreenBitmap->GetCanvas().brush = {0xFFFFFF, gfx::BrushStyle::Solid};
-    engine.Painting.OffscreenBitmap->GetCanvas().FillRect({0, 0, strip.Width(), strip.Height()});
+    Restart();
     for (const Painted& p : texts) {
       count = 0;
       Add(p.text, 20, static_cast<uint16_t>(p.height), 10, 0, 1);
