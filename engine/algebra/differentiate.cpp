@@ -1,3 +1,6 @@
+#include <string>
+#include <vector>
+
 #include "base/abandon.h"
 #include "base/abandon_reasons.h"
 #include "base/numbers.h"
@@ -84,11 +87,14 @@ bool VariablesChain(const std::string& variables, std::string& chain) {
   return false;
 }
 
-bool IsTwoOperandNotation(const std::string& token) {
-  return token == "df(1;2)," || token == "dp(1;2)," || token == kCyrillicDe + "(1;2),";
-}
 bool IsThreeOperandNotation(const std::string& token) {
   return token == "dp(1;3)," || token == kCyrillicDe + "(1;3),";
+}
+bool IsPartialNotation(const std::string& token) {
+  return token == "dp(1;2)," || token == kCyrillicDe + "(1;2)," || IsThreeOperandNotation(token);
+}
+bool IsTwoOperandNotation(const std::string& token) {
+  return token == "df(1;2)," || (IsPartialNotation(token) && !IsThreeOperandNotation(token));
 }
 
 // Walks the tokens of W from the left; after each token, Visit may rewrite the text so far.
@@ -181,6 +187,38 @@ std::string ExpandDerivatives(const std::string& w, RequestBudget& budget) { ret
 
 namespace {
 
+// The factors of a product (with or without a dot), leftmost first; a text that is no product is its
+// own single factor.
+std::vector<std::string> ProductFactors(const std::string& w) {
+  std::vector<std::string> factors;
+  std::string rest = w;
+  for (int found = 0; found <= kMaxChain; ++found) {
+    RootSplit split;
+    SplitAtRoot(rest, split);
+    if ((split.Op != "*," && split.Op != "*.,") || !split.Complete) break;
+    factors.insert(factors.begin(), split.Second);
+    rest = split.First;
+  }
+  factors.insert(factors.begin(), rest);
+  return factors;
+}
+
+// The partial derivatives that an answer leaves as written show each of their variables after its own
+// partial sign, as the document driver marks them where they are typed.
+std::string MarkPartialVariables(const std::string& w) {
+  return WalkTokens(w, [](const std::string& token, std::string& out) {
+    if (!IsPartialNotation(token)) return;
+    RootSplit split;
+    SplitAtRoot(out, split);
+    if (!split.Complete || split.Second.empty()) return;
+    const std::vector<std::string> factors = ProductFactors(split.Second);
+    if (factors.size() < 2) return;
+    std::string marked = factors.front();
+    for (std::size_t i = 1; i < factors.size(); ++i) marked += kPartialFactor + factors[i] + "*,";
+    out = Copy(out, 1, split.PosSecond - 1) + marked + CopyFrom(out, split.PosSecond + Length(split.Second));
+  });
+}
+
 // The answer takes the place of the answer slot, or of the whole formula.
 void PutAnswer(std::string& s, const std::string& answer, bool answerSlot) {
   if (!answerSlot) {
@@ -200,7 +238,7 @@ std::string Answer(const std::string& request, WorkBudget& document) {
   RequestBudget budget(kDifferentiateBudget, kDifferentiateWeight, document);
   w = ExpandDerivatives(w, budget);
   SimplifyRequest(w, document);
-  return ReplaceTokens(w, "*,", "*.,");
+  return MarkPartialVariables(ReplaceTokens(w, "*,", "*.,"));
 }
 
 }  // namespace
@@ -226,7 +264,7 @@ void Differentiate(std::string& s, WorkBudget& document) {
     RequireAlgebraLength(answered);
     s = answered;
   } catch (const RequestOverBudget&) {
-    PutAnswer(s, request, answerSlot);  // left as written, as a request whose order does not read
+    PutAnswer(s, MarkPartialVariables(request), answerSlot);  // left as written, as a request whose order does not read
     RequireFormulaLength(s);
   }
 }

@@ -1,7 +1,9 @@
 #include "engine/document/driver.h"
 
 #include <algorithm>
+#include <string>
 #include <utility>
+#include <vector>
 
 #include "base/abandon.h"
 #include "base/abandon_reasons.h"
@@ -32,6 +34,8 @@ constexpr int32_t kPlotPalette[11] = {0,       0xFF0000,  0xFF,     0x8000, 0xFF
                                       0x80FF,  0xFF8000,  0x808000, 0x8080, 0x800080};
 // Document positions are 16-bit: a formula mark further on abandons the render.
 constexpr int kMaxMarkPosition = 65535;
+// The end of a document line, where the layout splits the document.
+constexpr char kLineEnd[] = "\r";
 
 // Shorthands of the derivative commands, applied in this order.
 const TextRewrite kDerivativeShorthands[] = {
@@ -179,20 +183,55 @@ std::string StripFormulaBlanks(const std::string& formula) {
   return result;
 }
 
-// In a formula with a partial derivative, a product typed with "*" gets the partial sign between its
-// factors ("*" becomes "*" + the partial sign + "*"), from the end of the formula back to its second comma from the end.
-void MarkPartialProducts(std::string& f) {
-  if (!Contains(f, "dp(")) return;
-  int stop = 1;  // the scan runs from the end down to the position after Stop
-  for (int i = Length(f), commas = 0; i > stop; --i)
-    if (CharAt(f, i) == ',' && ++commas == 2) stop = i;
-  std::string marked;
-  for (int i = 1; i <= Length(f); ++i) {
+namespace {
+
+// The calls whose second argument names the variables of a partial derivative.
+const std::string kPartialCalls[] = {"dp(", std::string(notation::kCyrillicDe) + "("};
+
+// The first and last positions of the second argument of the call whose "(" stands at Open, or
+// {0, 0} when the call has none: from after the first comma at the call's own level to before the
+// next one or the closing bracket.
+std::pair<int, int> SecondArgument(const std::string& f, int open) {
+  int depth = 0;
+  int first = 0;
+  for (int i = open + 1; i <= Length(f); ++i) {
     const char c = CharAt(f, i);
-    if (c == '*' && i > stop) marked += std::string("*") + notation::kCurlyD;
-    marked += c;
+    if (notation::IsOpener(c)) {
+      ++depth;
+    } else if (notation::IsCloser(c) && depth-- == 0) {
+      return first > 0 ? std::pair<int, int>{first, i - 1} : std::pair<int, int>{0, 0};
+    } else if (c == ',' && depth == 0) {
+      if (first > 0) return {first, i - 1};
+      first = i + 1;
+    }
   }
-  f = marked;
+  return first > 0 ? std::pair<int, int>{first, Length(f)} : std::pair<int, int>{0, 0};
+}
+
+}  // namespace
+
+// A product typed with "*" in the variables of a partial derivative gets the partial sign between its
+// factors ("*" becomes "*" + the partial sign + "*"), so that every variable is drawn after its own sign.
+void MarkPartialProducts(std::string& f) {
+  std::vector<bool> marked(f.size() + 1, false);
+  bool any = false;
+  for (const std::string& call : kPartialCalls) {
+    for (int at = Pos(call, f); at > 0; at = PosFrom(call, f, at + 1)) {
+      const auto [first, last] = SecondArgument(f, at + Length(call) - 1);
+      for (int i = first; first > 0 && i <= last; ++i) {
+        if (CharAt(f, i) != '*') continue;
+        marked[static_cast<std::size_t>(i)] = true;
+        any = true;
+      }
+    }
+  }
+  if (!any) return;
+  std::string result;
+  for (int i = 1; i <= Length(f); ++i) {
+    if (marked[static_cast<std::size_t>(i)]) result += std::string("*") + notation::kCurlyD;
+    result += CharAt(f, i);
+  }
+  f = result;
 }
 
 void ExpandDerivativeShorthands(std::string& f) {
@@ -320,6 +359,14 @@ void RunFormulaPass(Engine& engine, std::string& document) {
     if (q == std::string::npos) {
       ahead[p + 1] = '$';
       break;
+    }
+    // A formula never spans a line break: a mark whose partner is on a later line stays plain text,
+    // and the search goes on after it.
+    const std::size_t lineEnd = ahead.Find(kLineEnd, p + 2);
+    if (lineEnd < q) {
+      ahead[p + 1] = '$';
+      ahead.MoveFrontTo(done, p + 2);
+      continue;
     }
     RequireMarkPosition(done.size() + q + 2);
     if (done.size() + q + 1 == 3) ahead.InsertChar(q++, notation::kEmptyFormula[0]);

@@ -29,8 +29,8 @@ std::string ProcessFormula(Engine& engine, const std::string& formula);
 // Steps of the preparation of one formula, in the order ProcessFormula applies them.
 // Blank removal that keeps one blank where removing the blanks would join two "$" into a mark.
 std::string StripFormulaBlanks(const std::string& formula);
-// In a formula holding "dp(", every "*" from the end back to the second comma from the end becomes
-// "*" partial-sign "*".
+// In the variables (the second argument) of every partial derivative call "dp(" or its Cyrillic
+// spelling, every "*" becomes "*" partial-sign "*".
 void MarkPartialProducts(std::string& formula);
 // "@d", "@f", "@p" and "@" + Cyrillic ie become the derivative command names.
 void ExpandDerivativeShorthands(std::string& formula);
