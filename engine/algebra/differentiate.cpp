@@ -210,7 +210,7 @@ void Differentiate(std::string& s) {
   Differentiate(s, document);
 }
 
-void Differentiate(std::string& s, WorkBudget& document) {
+void Differentiate(std::string& s, WorkBudget& document, const AnswerFits& fits) {
   RequireFormulaLength(s);
   std::string s0 = s;
   ReplaceTokensUntilGone(s0, kPartialFactor, "");
@@ -224,11 +224,14 @@ void Differentiate(std::string& s, WorkBudget& document) {
     PutAnswer(answered, Answer(request, document), answerSlot);
     ApplyTokenRewrites(answered, kAnswerCleanUps);
     RequireAlgebraLength(answered);
-    s = answered;
+    if (!fits || fits(answered)) {
+      s = answered;
+      return;
+    }
   } catch (const RequestOverBudget&) {
-    PutAnswer(s, request, answerSlot);  // left as written, as a request whose order does not read
-    RequireFormulaLength(s);
   }
+  PutAnswer(s, request, answerSlot);  // left as written, as a request whose order does not read
+  RequireFormulaLength(s);
 }
 
 }  // namespace orbalin

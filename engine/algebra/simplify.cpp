@@ -135,22 +135,25 @@ void Simplify(std::string& s) {
   Simplify(s, document);
 }
 
-void Simplify(std::string& s, WorkBudget& document) {
+void Simplify(std::string& s, WorkBudget& document, const AnswerFits& fits) {
   RequireFormulaLength(s);
   try {
     RequireDocumentWork(document);
     std::string answered = s;
     SimplifyRequest(answered, document);
-    s = answered;
+    if (!fits || fits(answered)) {
+      s = answered;
+      return;
+    }
   } catch (const RequestOverBudget&) {
-    // Left as written: the answer slot shows the expression that stands before it.
-    const int slot = FindTokens(s, "s?,");
-    if (slot == 0) return;
-    const std::string expression = Copy(s, 1, slot - 1);
-    Delete(s, slot, 3);
-    Insert(expression, s, slot);
-    RequireFormulaLength(s);
   }
+  // Left as written: the answer slot shows the expression that stands before it.
+  const int slot = FindTokens(s, "s?,");
+  if (slot == 0) return;
+  const std::string expression = Copy(s, 1, slot - 1);
+  Delete(s, slot, 3);
+  Insert(expression, s, slot);
+  RequireFormulaLength(s);
 }
 
 }  // namespace orbalin

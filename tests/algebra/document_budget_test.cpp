@@ -26,9 +26,9 @@ struct BudgetCase {
 // shows in its answer slot the expression that stands before the slot.
 std::vector<BudgetCase> Cases() {
   return {
-      {"simplification", Simplify, "a,b,+,c,d,+,*.,s?,=,", "a,b,+,c,d,+,*.,a,c,*.,b,c,*.,a,d,*.,b,d,*.,+,+,+,=,",
+      {"simplification", [](std::string& s, WorkBudget& document) { Simplify(s, document); }, "a,b,+,c,d,+,*.,s?,=,", "a,b,+,c,d,+,*.,a,c,*.,b,c,*.,a,d,*.,b,d,*.,+,+,+,=,",
        "a,b,+,c,d,+,*.,a,b,+,c,d,+,*.,=,"},
-      {"derivative", Differentiate, "x,3,^,x,dd(1;2),d?,=,", "x,3,^,x,dd(1;2),3,x,2,^,*.,=,",
+      {"derivative", [](std::string& s, WorkBudget& document) { Differentiate(s, document); }, "x,3,^,x,dd(1;2),d?,=,", "x,3,^,x,dd(1;2),3,x,2,^,*.,=,",
        "x,3,^,x,dd(1;2),x,3,^,x,dd(1;2),=,"},
   };
 }
