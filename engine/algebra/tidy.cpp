@@ -10,7 +10,8 @@ namespace orbalin {
 
 namespace {
 
-// A round of the tidying is charged the length of the text, which it scans a few times.
+// A round of the tidying is charged the length of the text, which it scans a few times. The document's
+// budget counts in these characters.
 constexpr long long kTidyBudget = 200000000;
 constexpr long long kTidyWeight = 1;
 
