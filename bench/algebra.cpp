@@ -219,8 +219,10 @@ const std::vector<WorstDocument>& WorstDocuments() {
         {"products_of_8_sums_then_ordinary", CopiesThenOrdinary(ProductOfSumsFormula(8), 99)},
         {"products_of_6_sums_then_ordinary", CopiesThenOrdinary(ProductOfSumsFormula(6), 20)},
         {"derivatives_20_then_ordinary", CopiesThenOrdinary(derivative, 99)},
-        // Answers too large to lay out, each tried by the typesetter and left as written.
+        // Answers too large to lay out, each tried by the typesetter and left as written; the second
+        // tidies its answer at length.
         {"derivatives_too_large_to_lay_out", DocumentOf("df(1/x,x^6)=d,", 100)},
+        {"derivatives_too_large_tidied_at_length", DocumentOf("df(cos(x)/x,x^6)=d,", 100)},
     };
   }();
   return documents;
@@ -248,6 +250,6 @@ void BM_WorstDocument(benchmark::State& state) {
   if (endsWithOrdinary) label += ordinaryAnswered ? ", ordinary answered" : ", ordinary as written";
   state.SetLabel(label + ")");
 }
-BENCHMARK(BM_WorstDocument)->DenseRange(0, 11)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_WorstDocument)->DenseRange(0, 12)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 }  // namespace

@@ -14,9 +14,9 @@ namespace {
 // nanoseconds: two million keep the longest request within a few hundredths of a second. Answers that
 // can still be typeset take well under a million.
 constexpr long long kDifferentiateBudget = 2000000;
-// Such a character is as much work as 200 characters of the tidying, in which the document's budget
+// Such a character is as much work as 250 characters of the tidying, in which the document's budget
 // counts.
-constexpr long long kDifferentiateWeight = 200;
+constexpr long long kDifferentiateWeight = 250;
 // Nesting of pending derivatives inside one another (the depth of the expression).
 constexpr int kMaxNesting = 400;
 // Longest variable, order and chain of first derivatives that a request may ask for; a request

@@ -24,10 +24,10 @@ class WorkBudget {
 
 // The algebra work that all the derivative and simplification requests of one document may spend
 // together, in units of about the same cost whatever the work: a character the tidying scans (a
-// character the differentiation works on takes 200, a node the simplifier visits or makes 250).
+// character the differentiation works on and a node the simplifier visits or makes take 250 each).
 // A request that meets its own limits spends a small part of it, and leaves the requests after it
 // theirs; it runs out only where the document's requests together would keep a render busy for about
 // two seconds (bench_algebra's worst documents).
-constexpr long long kDocumentAlgebraWork = 15000000000;
+constexpr long long kDocumentAlgebraWork = 16000000000;
 
 }  // namespace orbalin
