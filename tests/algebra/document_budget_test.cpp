@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "base/text.h"
 #include "engine/algebra/algebra.h"
 #include "engine/document/driver.h"
 #include "engine/state/document_state.h"
@@ -98,9 +99,9 @@ std::vector<std::string> FormulasOf(const std::string& document) {
 
 // A request left as written: its answer slot shows the question again, "Q,Q,=,".
 bool ShowsTheQuestionTwice(const std::string& formula) {
+  if (formula.size() < 4 || formula.size() % 2 != 0 || !EndsWith(formula, "=,")) return false;
   const std::size_t half = (formula.size() - 2) / 2;
-  return formula.size() > 2 && formula.compare(formula.size() - 2, 2, "=,") == 0 &&
-         formula.compare(0, half, formula, half, half) == 0 && 2 * half + 2 == formula.size();
+  return formula.compare(0, half, formula, half, half) == 0;
 }
 
 // Requests that run into their own limits and stay as written spend the document's budget by the work
