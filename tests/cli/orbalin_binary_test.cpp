@@ -207,26 +207,53 @@ TEST_F(OrbalinBinary, ASocketOnStandardInputIsReadAsAPipe) {
   }
 }
 
-// A reader that stops early (as `head` does) makes the write fail: status 1 with the reason, not an end
-// by SIGPIPE.
-TEST_F(OrbalinBinary, AReaderThatStopsEarlyIsAFailedWrite) {
+// A reader that stops early (as `head` does) makes the write fail when the output is larger than the
+// pipe holds: status 1 with the reason, not an end by SIGPIPE. An output the pipe holds whole goes in
+// one write, so the same reader leaves the run a success, however the two processes take turns (each
+// such case runs several times).
+TEST_F(OrbalinBinary, AReaderThatStopsEarlyFailsTheWriteOfMoreThanThePipeHolds) {
+  const auto formulaLines = [](int lines) {
+    std::string formulas;
+    for (int line = 0; line < lines; ++line) {
+      formulas += "$$a";
+      for (int term = 0; term < 60; ++term) formulas += "+b";
+      formulas += "$$\n";
+    }
+    return formulas;
+  };
   const std::string text = WriteFile("text.txt", WideDocument());
   const std::string picture = WriteFile("picture.txt", WideDocument(4));  // a PNG of some 400 KB
-  std::string formulas;
-  for (int line = 0; line < 100; ++line) {
-    formulas += "$$a";
-    for (int term = 0; term < 60; ++term) formulas += "+b";
-    formulas += "$$\n";
-  }
-  const std::string formulaDoc = WriteFile("formulas.txt", formulas);
-  for (const std::string& args :
-       {"postfix '" + text + "'", "items '" + formulaDoc + "'", "render '" + picture + "' -o -"}) {
-    ASSERT_GT(Run(args).out.size(), 4 * kPipeCapacity) << args << ": more than the pipe holds";
-    const std::string command = "{ '" + HostBinary() + "' " + args + " 2>'" + dir_ + "/stderr'; echo $? >'" + dir_ +
+  const std::string manyFormulas = WriteFile("formulas.txt", formulaLines(100));
+  const std::string fewFormulas = WriteFile("few.txt", formulaLines(6));      // items of some 25 KB
+  const std::string someFormulas = WriteFile("some.txt", formulaLines(60));   // a PNG of some 40 KB
+  const struct {
+    std::string args;
+    bool moreThanThePipe;
+  } cases[] = {
+      {"postfix '" + text + "'", true},
+      {"items '" + manyFormulas + "'", true},
+      {"render '" + picture + "' -o -", true},
+      {"items '" + fewFormulas + "'", false},
+      {"render '" + someFormulas + "' -o -", false},
+  };
+  constexpr int kTurnsOfASmallOutput = 5;
+  for (const auto& c : cases) {
+    const std::size_t size = Run(c.args).out.size();
+    if (c.moreThanThePipe) {
+      ASSERT_GT(size, 4 * kPipeCapacity) << c.args;
+    } else {
+      ASSERT_TRUE(size > 2 * BUFSIZ && size < kPipeCapacity) << c.args << ": " << size << " bytes";
+    }
+    const std::string command = "{ '" + HostBinary() + "' " + c.args + " 2>'" + dir_ + "/stderr'; echo $? >'" + dir_ +
                                 "/status'; } | head -c 10 >/dev/null";
-    ASSERT_EQ(std::system(command.c_str()), 0);
-    EXPECT_EQ(Slurp(dir_ + "/status"), "1\n") << args;
-    EXPECT_NE(Slurp(dir_ + "/stderr").find("cannot write standard output: Broken pipe"), std::string::npos) << args;
+    for (int turn = 0; turn < (c.moreThanThePipe ? 1 : kTurnsOfASmallOutput); ++turn) {
+      ASSERT_EQ(std::system(command.c_str()), 0);
+      const std::string err = Slurp(dir_ + "/stderr");
+      EXPECT_EQ(Slurp(dir_ + "/status"), c.moreThanThePipe ? "1\n" : "0\n") << c.args << " (turn " << turn << "): " << err;
+      if (c.moreThanThePipe) {
+        EXPECT_NE(err.find("cannot write standard output: Broken pipe"), std::string::npos) << c.args;
+      }
+    }
   }
 }
 

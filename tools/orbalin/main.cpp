@@ -1,6 +1,8 @@
 // orbalin: renders formula documents and shows what the engine makes of them.
+#include <fcntl.h>
 #include <malloc.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -66,6 +68,19 @@ void KeepFreedMemory() {
   mallopt(M_TRIM_THRESHOLD, kKeptFreeTop);
 }
 
+// Standard output going to a pipe is buffered as much as the pipe holds, so that an output the pipe can
+// take whole goes in one write. A reader that stops early (as `head` does) then fails the run only when
+// the output is larger than the pipe's buffer, never by how the two processes happened to take turns.
+void BufferStandardOutputAsItsPipe() {
+  struct stat out;
+  if (fstat(STDOUT_FILENO, &out) != 0 || !S_ISFIFO(out.st_mode)) return;
+  const int capacity = fcntl(STDOUT_FILENO, F_GETPIPE_SZ);
+  if (capacity <= BUFSIZ) return;
+  // The C library would ignore the size without a buffer of ours; stdout keeps it to the process's end.
+  char* buffer = new char[static_cast<size_t>(capacity)];
+  std::setvbuf(stdout, buffer, _IOFBF, static_cast<size_t>(capacity));
+}
+
 // Ends the process once a command is done, its output flushed, without destroying what the run holds:
 // it is memory only (every file the command wrote is closed), which the system takes back whole faster
 // than the run's engine would free it piece by piece.
@@ -100,6 +115,7 @@ std::string UsageText() {
 int main(int argc, char** argv) {
   PrepareSignals();
   KeepFreedMemory();
+  BufferStandardOutputAsItsPipe();
   gfx::ReportFontStandIns(SayFontStandIn);
   const std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
   if (args.empty()) {
