@@ -113,7 +113,8 @@ inline constexpr AbandonReason kPlaceholderTooLarge{kLimit, "placeholder sign to
 inline constexpr AbandonReason kBracketTooWide{kLimit, "bracket too wide"};
 
 // --- Algebra ---------------------------------------------------------------------------------------
-// A request over its budget is left as written (RequestOverBudget); the render goes on.
+// A request that passes one of these limits while it is worked out is left as written, and the render
+// goes on; a formula too long to hand to the algebra abandons it.
 inline constexpr AbandonReason kAlgebraTextTooLong{
     kLimit, "derivative or simplification longer than 65535 characters"};
 inline constexpr AbandonReason kAlgebraTakesTooLong{kLimit, "derivative or simplification takes too long"};

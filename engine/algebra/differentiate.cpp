@@ -266,7 +266,8 @@ void Differentiate(std::string& s, WorkBudget& document, const AnswerFits& fits)
       s = answered;
       return;
     }
-  } catch (const RequestOverBudget&) {
+  } catch (const RenderAbandoned& stopped) {
+    if (stopped.Kind() != AbandonKind::EngineLimit) throw;  // running out of memory or a fault ends the render
   }
   PutAnswer(s, MarkPartialVariables(request), answerSlot);  // left as written, as a request whose order does not read
   RequireFormulaLength(s);

@@ -24,7 +24,8 @@ constexpr int MaxAlgebraText = 65535;
 constexpr int MaxChainOperands = 50;
 
 // Thrown when a request has spent its work budget (its time, or the length its working text may grow
-// to): Differentiate and Simplify catch it and leave the request as written, so that the rest of the
+// to). Differentiate and Simplify leave a request that passes this or any other of the engine's limits
+// (a whole number past 32 bits, a derivative nested too deeply) as written, so that the rest of the
 // document renders. Anywhere else it abandons the render like any other limit.
 class RequestOverBudget : public RenderAbandoned {
  public:

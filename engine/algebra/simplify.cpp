@@ -146,7 +146,8 @@ void Simplify(std::string& s, WorkBudget& document, const AnswerFits& fits) {
       s = answered;
       return;
     }
-  } catch (const RequestOverBudget&) {
+  } catch (const RenderAbandoned& stopped) {
+    if (stopped.Kind() != AbandonKind::EngineLimit) throw;  // running out of memory or a fault ends the render
   }
   // Left as written: the answer slot shows the expression that stands before it.
   const int slot = FindTokens(s, "s?,");

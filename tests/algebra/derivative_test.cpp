@@ -185,11 +185,12 @@ TEST(Differentiate, DeepAndLongRequestsEndCleanly) {
   Differentiate(s);
   EXPECT_EQ(s.find("dd(1;2)"), std::string::npos);
 
-  // Nesting far past the limit abandons instead of running out of stack.
+  // Nesting far past the limit stops without running out of stack, and the request stays as written.
   std::string deep = "x,";
   for (int i = 0; i < 1000; ++i) deep += "ln(),";
   s = deep + "x,dd(1;2),rund(),";
-  EXPECT_THROW(Differentiate(s), RenderAbandoned);
+  Differentiate(s);
+  EXPECT_EQ(s, deep + "x,dd(1;2),");
 
   // A 30th-order mixed derivative is beyond the chain limit: it stays as written.
   s = "x,y,*,sin(),x,15,^,y,15,^,*,z,dp(1;3),rund(),";

@@ -3,6 +3,7 @@
 // whose order does not read, and the rest of its document renders.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -148,6 +149,30 @@ TEST(RunawayAlgebraRequests, AnswersTooLargeToLayOutLeaveTheRequestAsWritten) {
     std::string processed = document;
     ASSERT_FALSE(ProcessDocumentFormulas(engine, processed).has_value());
     EXPECT_EQ(processed, expected);
+  }
+}
+
+// A request that passes another of the algebra's limits while it is worked out (a whole number past 32
+// bits, a derivative nested deeper than the kernel follows) is left as written in the same way: the rest
+// of the document is answered.
+TEST(RunawayAlgebraRequests, RequestsPastAnAlgebraLimitStayAsWritten) {
+  const std::string nested = Repeat("sin(", 400) + "x" + Repeat(")", 400);
+  const struct {
+    std::string formula;
+    std::string question;  // its postfix form
+    std::string slot;
+  } requests[] = {
+      {"2147483647+1=s,", "2147483647,1,+,", "s?,"},
+      {"dd(" + nested + ",x)=d,", "x," + Repeat("sin(),", 400) + "x,dd(1;2),", "d?,"},
+  };
+  const std::string ordinary = "$$x,2,^,x,dd(1;2),2,x,*.,=,$$";
+  orbalin::Engine engine;
+  for (const auto& request : requests) {
+    SCOPED_TRACE(request.formula.substr(0, 20));
+    std::string processed = "$$" + request.formula + "$$\r$$dd(x^2,x)=d,$$";
+    const std::optional<Abandonment> abandoned = ProcessDocumentFormulas(engine, processed);
+    ASSERT_FALSE(abandoned.has_value()) << abandoned->Reason;
+    EXPECT_EQ(processed, " $$" + request.question + request.question + "=,$$\r" + ordinary);
   }
 }
 
