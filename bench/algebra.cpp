@@ -1,5 +1,5 @@
 // Costs of the algebra requests on formulas of growing size; the worst requests beside a one-fraction
-// render through the command line; the worst documents of requests, whose algebra shares one budget.
+// render in the process; the worst documents of requests, whose algebra shares one budget.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -111,11 +111,10 @@ double CliFractionSeconds() {
   return seconds;
 }
 
-// Each worst request on its own, in the process, beside the one-fraction command-line render.
+// Each worst request on its own, in the process, taking turns with a one-formula render in the process.
 void BM_WorstRequest(benchmark::State& state) {
   const WorstRequest& worst = WorstRequests()[static_cast<size_t>(state.range(0))];
-  const double baseline = CliFractionSeconds();
-  bench::RunBeside(state, baseline, [&] {
+  bench::RunInTurns(state, bench::OneFormulaRender(), [&] {
     std::string s = worst.postfix;
     worst.request(s);
     benchmark::DoNotOptimize(s);
