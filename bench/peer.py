@@ -4,8 +4,8 @@ formulas and the same hundred lines as bench_render's BM_RenderFormula and BM_Re
 (bench/documents.h), written in its TeX notation: each parsed, laid out and rastered to a bitmap in
 memory, many times in this one process.
 
-Prints one line a row, as a benchmark program does: NAME TIME UNIT, TIME the mean over the timed
-renders. The fonts (mathtext's font objects and its font lookup) stay open across renders, as the
+Prints one line a row, as a benchmark program does: NAME TIME UNIT CPU UNIT, the mean time and the
+mean processor time (user and system) of the timed renders. The fonts (mathtext's font objects and its font lookup) stay open across renders, as the
 engine keeps its own; mathtext's caches of whole results (a parsed and rastered formula, the size of a
 text) are cleared before every render, so that each render does all of its work, as the engine's does.
 
@@ -111,17 +111,17 @@ SCALE = {"us": 1e6, "ms": 1e3}
 
 
 def mean_seconds(render, min_time):
-    start = time.perf_counter()
+    """The mean time and processor time of a render, over renders for at least min_time of processor time."""
+    start = time.process_time()
     render()  # warm: fonts opened, code paths taken once
-    if time.perf_counter() - start < min_time / 10:
+    if time.process_time() - start < min_time / 10:
         render()
-    count, start = 0, time.perf_counter()
+    count, wall, cpu = 0, time.perf_counter(), time.process_time()
     while True:
         render()
         count += 1
-        elapsed = time.perf_counter() - start
-        if elapsed >= min_time:
-            return elapsed / count
+        if time.process_time() - cpu >= min_time:
+            return (time.perf_counter() - wall) / count, (time.process_time() - cpu) / count
 
 
 def save(folder, name, picture):
@@ -147,7 +147,8 @@ def main():
         if options.save:
             save(options.save, name, render())
             continue
-        print("%s %.3f %s" % (name, mean_seconds(render, options.min_time) * SCALE[unit], unit), flush=True)
+        wall, cpu = mean_seconds(render, options.min_time)
+        print("%s %.3f %s %.3f %s" % (name, wall * SCALE[unit], unit, cpu * SCALE[unit], unit), flush=True)
 
 
 if __name__ == "__main__":
