@@ -17,9 +17,9 @@ namespace {
 // nanoseconds: two million keep the longest request within a few hundredths of a second. Answers that
 // can still be typeset take well under a million.
 constexpr long long kDifferentiateBudget = 2000000;
-// Such a character in the simplifier's units, in which the document's budget counts: a request at this
-// limit spends as much of the document's budget as one at the simplifier's limit.
-constexpr long long kDifferentiateWeight = 20;
+// Such a character is as much work as 250 characters of the tidying, in which the document's budget
+// counts.
+constexpr long long kDifferentiateWeight = 250;
 // Nesting of pending derivatives inside one another (the depth of the expression).
 constexpr int kMaxNesting = 400;
 // Longest variable, order and chain of first derivatives that a request may ask for; a request
@@ -248,7 +248,7 @@ void Differentiate(std::string& s) {
   Differentiate(s, document);
 }
 
-void Differentiate(std::string& s, WorkBudget& document) {
+void Differentiate(std::string& s, WorkBudget& document, const AnswerFits& fits) {
   RequireFormulaLength(s);
   std::string s0 = s;
   ReplaceTokensUntilGone(s0, kPartialFactor, "");
@@ -262,11 +262,14 @@ void Differentiate(std::string& s, WorkBudget& document) {
     PutAnswer(answered, Answer(request, document), answerSlot);
     ApplyTokenRewrites(answered, kAnswerCleanUps);
     RequireAlgebraLength(answered);
-    s = answered;
+    if (!fits || fits(answered)) {
+      s = answered;
+      return;
+    }
   } catch (const RequestOverBudget&) {
-    PutAnswer(s, MarkPartialVariables(request), answerSlot);  // left as written, as a request whose order does not read
-    RequireFormulaLength(s);
   }
+  PutAnswer(s, MarkPartialVariables(request), answerSlot);  // left as written, as a request whose order does not read
+  RequireFormulaLength(s);
 }
 
 }  // namespace orbalin

@@ -1,6 +1,7 @@
 #include "engine/document/driver.h"
 
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -19,6 +20,7 @@
 #include "engine/state/notation.h"
 #include "engine/state/paint_state.h"
 #include "engine/state/typeset_state.h"
+#include "engine/typeset/typesetter.h"
 #include "platform/graphics/bitmap.h"
 
 namespace orbalin {
@@ -252,10 +254,10 @@ void ReplaceSetLetters(std::string& f) {
 
 // "d?," after "=" asks for the derivative of the left side; "rund()" for that of the whole formula.
 // Without a derivative to take, the answer slot shows the left side again and "rund()" is dropped.
-void AnswerDerivativeRequests(std::string& postfix, WorkBudget& algebraWork) {
+void AnswerDerivativeRequests(std::string& postfix, WorkBudget& algebraWork, const AnswerFits& fits) {
   if (!Contains(postfix, "d?,=,") && !Contains(postfix, "rund()")) return;
   if (HasDerivativeToken(postfix)) {
-    Differentiate(postfix, algebraWork);
+    Differentiate(postfix, algebraWork, fits);
     return;
   }
   const int slot = Pos("d?,=,", postfix);
@@ -309,8 +311,53 @@ void ApplyCleanUps(std::string& text) {
 
 namespace {
 
-// ProcessFormula's steps, leaving the postfix form in PostfixFormula.
-void AnswerFormula(Engine& engine, std::string f) {
+// Typesets formulas trial-wise, as the layout will: in the render's own tables and at its width, which
+// a trial leaves as it found them; outside a render (the formula pass alone) in an engine of its own,
+// made at the first trial and set up as a render of the default request.
+class LayoutTrial {
+ public:
+  explicit LayoutTrial(Engine& engine) : engine_(engine) {}
+
+  // False when typesetting Postfix passes one of the typesetter's limits (more parts than a run's
+  // tables hold, a part wider than its measures).
+  bool Fits(const std::string& postfix) {
+    Engine& engine = TrialEngine();
+    TypesetState& ts = engine.Typesetting;
+    // The layout is to find the tables as created and the root of the formula typeset before.
+    const uint16_t root = ts.OperandA;
+    const uint16_t slot = ts.FormulaSlot;
+    ts.FormulaSlot = 1;
+    bool fits = true;
+    try {
+      TypesetFormula(engine, postfix);
+    } catch (const RenderAbandoned& abandoned) {
+      if (abandoned.Kind() != AbandonKind::EngineLimit) throw;
+      fits = false;
+    }
+    ts.CreateTables();
+    ts.OperandA = root;
+    ts.FormulaSlot = slot;
+    return fits;
+  }
+
+ private:
+  Engine& TrialEngine() {
+    const bool rendering = engine_.Typesetting.FormulaNodes.Allocated() && engine_.Painting.OffscreenBitmap != nullptr;
+    if (rendering) return engine_;
+    if (own_ == nullptr) {
+      own_ = std::make_unique<Engine>();
+      PrepareRender(*own_, RenderRequest());
+    }
+    return *own_;
+  }
+
+  Engine& engine_;
+  std::unique_ptr<Engine> own_;
+};
+
+// ProcessFormula's steps, leaving the postfix form in PostfixFormula. A request whose answer the
+// layout could not typeset stays as written.
+void AnswerFormula(Engine& engine, std::string f, LayoutTrial& trial) {
   RemoveFormulaBlanks(f);
   MarkPartialProducts(f);
   std::string source = CompleteFormula(f);  // the formula being prepared, the input of the parser
@@ -321,8 +368,9 @@ void AnswerFormula(Engine& engine, std::string f) {
   ParseFormula(engine, std::move(source));
   std::string& postfix = engine.Document.PostfixFormula;
   if (Contains(postfix, "\\(),")) ReplaceUntilGone(postfix, "\\(),", "\\,");
-  AnswerDerivativeRequests(postfix, engine.Document.AlgebraWork);
-  if (Contains(postfix, "s?,")) Simplify(postfix, engine.Document.AlgebraWork);
+  const AnswerFits fits = [&trial](const std::string& answered) { return trial.Fits(answered); };
+  AnswerDerivativeRequests(postfix, engine.Document.AlgebraWork, fits);
+  if (Contains(postfix, "s?,")) Simplify(postfix, engine.Document.AlgebraWork, fits);
 }
 
 // Every processed formula's marks "$%" become "$$" again: the same length, so in place.
@@ -337,7 +385,8 @@ void RestoreFormulaMarks(std::string& document) {
 }  // namespace
 
 std::string ProcessFormula(Engine& engine, const std::string& formula) {
-  AnswerFormula(engine, formula);
+  LayoutTrial trial(engine);
+  AnswerFormula(engine, formula, trial);
   return engine.Document.PostfixFormula;
 }
 
@@ -349,6 +398,7 @@ void RunFormulaPass(Engine& engine, std::string& document) {
   engine.Document.AlgebraWork = WorkBudget(kDocumentAlgebraWork);  // the document's requests share it
   std::string done;  // the processed document before the scan position
   TextAhead ahead(document);
+  LayoutTrial trial(engine);
   for (;;) {
     const std::size_t p = ahead.Find(notation::kFormulaMark, 0);
     if (p == std::string::npos) break;
@@ -372,7 +422,7 @@ void RunFormulaPass(Engine& engine, std::string& document) {
     if (done.size() + q + 1 == 3) ahead.InsertChar(q++, notation::kEmptyFormula[0]);
     ahead[q + 1] = '%';
     ahead.MoveFrontTo(done, p + 2);
-    AnswerFormula(engine, ahead.TakeFront(q - p - 2));
+    AnswerFormula(engine, ahead.TakeFront(q - p - 2), trial);
     ahead.PutInFront(engine.Document.PostfixFormula);
   }
   engine.Document.LineAtWork = 0;

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/algebra/algebra.h"
 #include "engine/state/engine_state.h"
 #include "engine/state/render_request.h"
 #include "engine/state/work_budget.h"
@@ -40,6 +41,7 @@ void ReplaceSetLetters(std::string& formula);
 // Derivative requests of a parsed formula: handed to Differentiate when the formula holds a
 // derivative to take; otherwise the answer slot "d?" after "=" gets a copy of the left side and
 // "rund()" is cut off with everything after it.
-void AnswerDerivativeRequests(std::string& postfix, WorkBudget& algebraWork);
+// A derivative answer that Fits refuses leaves the request as written.
+void AnswerDerivativeRequests(std::string& postfix, WorkBudget& algebraWork, const AnswerFits& fits = {});
 
 }  // namespace orbalin

@@ -1,4 +1,5 @@
 // orbalin: renders formula documents and shows what the engine makes of them.
+#include <malloc.h>
 #include <signal.h>
 #include <unistd.h>
 
@@ -55,6 +56,16 @@ void PrepareSignals() {
   }
 }
 
+// The algebra asks for and gives back blocks of tens of megabytes, request after request. A run is one
+// render: it keeps what it was given for the next request instead of handing it back to the system and
+// having each new page zeroed and faulted in again (which took more time than the algebra itself).
+constexpr int kLargestHeapBlock = 32 * 1024 * 1024;  // the largest the C library keeps in its heap
+constexpr int kKeptFreeTop = 1024 * 1024 * 1024;
+void KeepFreedMemory() {
+  mallopt(M_MMAP_THRESHOLD, kLargestHeapBlock);
+  mallopt(M_TRIM_THRESHOLD, kKeptFreeTop);
+}
+
 // Ends the process once a command is done, its output flushed, without destroying what the run holds:
 // it is memory only (every file the command wrote is closed), which the system takes back whole faster
 // than the run's engine would free it piece by piece.
@@ -88,6 +99,7 @@ std::string UsageText() {
 
 int main(int argc, char** argv) {
   PrepareSignals();
+  KeepFreedMemory();
   gfx::ReportFontStandIns(SayFontStandIn);
   const std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
   if (args.empty()) {
