@@ -1,8 +1,7 @@
 // The command-line host end to end: the optimised `orbalin render` of a document to a PNG file, run as a
-// process. One formula, and `orbalin --help`, beside a process that does nothing (/bin/true) started the
-// same way; a hundred lines beside the same render and PNG file made by a forked child of the benchmark,
-// the two taking turns; a document naming one large bitmap beside a copy of the bitmap's bytes into fresh
-// memory.
+// process. One formula and a hundred lines, each taking turns with the same render and PNG file made by a
+// forked child of the benchmark; `orbalin --help` with a process that does nothing (/bin/true) started the
+// same way; a document naming one large bitmap with a copy of the bitmap's bytes into fresh memory.
 #include <benchmark/benchmark.h>
 
 #include <sys/mman.h>
@@ -27,35 +26,6 @@ namespace {
 using bench::RunProcess;
 
 const std::string kFolder = ORBALIN_BENCH_OUTPUT;
-
-void BM_CliRenderFormula(benchmark::State& state) {
-  const bench::NamedFormula& formula = bench::TypicalFormulas()[static_cast<size_t>(state.range(0))];
-  const std::string document = kFolder + "/bench_cli_" + formula.name + ".txt";
-  const std::string picture = kFolder + "/bench_cli_" + formula.name + ".png";
-  std::ofstream(document, std::ios::binary) << bench::OneFormulaDocument(formula.text) << "\n";
-  const std::vector<std::string> render = {ORBALIN_CLI, "render", "--width", "800", document, "-o", picture};
-  const std::vector<std::string> nothing = {"/bin/true"};
-  const double baseline = bench::MedianSeconds([&] { RunProcess(nothing); });
-  bench::RunBeside(state, baseline, [&] {
-    if (!RunProcess(render)) state.SkipWithError("orbalin render failed");
-  });
-  state.SetLabel(formula.name);
-  std::remove(document.c_str());
-  std::remove(picture.c_str());
-}
-BENCHMARK(BM_CliRenderFormula)->DenseRange(0, 7)->Unit(benchmark::kMillisecond)->UseRealTime();
-
-// The start and end of a process of the command line that renders nothing (`orbalin --help`), beside a
-// process that does nothing (/bin/true) started the same way: what loading the program costs.
-void BM_CliHelp(benchmark::State& state) {
-  const std::vector<std::string> help = {ORBALIN_CLI, "--help"};
-  const std::vector<std::string> nothing = {"/bin/true"};
-  const double baseline = bench::MedianSeconds([&] { RunProcess(nothing); });
-  bench::RunBeside(state, baseline, [&] {
-    if (!RunProcess(help)) state.SkipWithError("orbalin --help failed");
-  });
-}
-BENCHMARK(BM_CliHelp)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 constexpr int kLines = 100;
 
@@ -102,6 +72,44 @@ double RenderToFileInChild(const std::string& document, const std::string& pictu
     return written ? seconds : -1;
   });
 }
+
+// One formula rendered to a PNG file by the command line, taking turns with the same render and file made
+// by a forked child: x_baseline shows what running as a process adds to the smallest document.
+void BM_CliRenderFormula(benchmark::State& state) {
+  const bench::NamedFormula& formula = bench::TypicalFormulas()[static_cast<size_t>(state.range(0))];
+  const std::string text = bench::OneFormulaDocument(formula.text) + "\n";
+  const std::string document = kFolder + "/bench_cli_" + formula.name + ".txt";
+  const std::string picture = kFolder + "/bench_cli_" + formula.name + ".png";
+  std::ofstream(document, std::ios::binary) << text;
+  const std::vector<std::string> render = {ORBALIN_CLI, "render", "--width", "800", document, "-o", picture};
+  bench::RunInTurns(
+      state,
+      [&] {
+        const double seconds = RenderToFileInChild(text, picture);
+        if (seconds < 0) state.SkipWithError("the render in the child failed");
+        return seconds;
+      },
+      [&] {
+        if (!RunProcess(render)) state.SkipWithError("orbalin render failed");
+      });
+  state.SetLabel(formula.name);
+  std::remove(document.c_str());
+  std::remove(picture.c_str());
+}
+BENCHMARK(BM_CliRenderFormula)->DenseRange(0, 7)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The start and end of a process of the command line that renders nothing (`orbalin --help`), taking
+// turns with a process that does nothing (/bin/true) started the same way: what loading the program costs.
+void BM_CliHelp(benchmark::State& state) {
+  const std::vector<std::string> help = {ORBALIN_CLI, "--help"};
+  const std::vector<std::string> nothing = {"/bin/true"};
+  bench::RunInTurns(
+      state, [&] { return bench::TimedSeconds([&] { RunProcess(nothing); }); },
+      [&] {
+        if (!RunProcess(help)) state.SkipWithError("orbalin --help failed");
+      });
+}
+BENCHMARK(BM_CliHelp)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The hundred-line document (as bench_render's BM_RenderLines/100) rendered to a PNG file by the command
 // line, taking turns with the same render and file made by a forked child (RenderToFileInChild): what
