@@ -1,6 +1,7 @@
-// Costs of the algebra requests on formulas of growing size; the worst requests beside a one-fraction
-// render through the command line; the worst documents of requests, whose algebra shares one budget
-// (with the units of it each spends, and whether an ordinary request after the heavy ones is answered).
+// Costs of the algebra requests on formulas of growing size; the worst requests, in the process and
+// through the command line, and the worst documents of requests, whose algebra shares one budget (with the
+// units of it each spends, and whether an ordinary request after the heavy ones is answered), each taking
+// turns with a render of the one-fraction document made the same way.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -101,24 +102,29 @@ const std::vector<WorstRequest>& WorstRequests() {
   return requests;
 }
 
-// The one-fraction document rendered through the command line, as a process: the baseline of the
-// worst requests.
-double CliFractionSeconds() {
-  const std::string document = kFolder + "/bench_algebra_fraction.txt";
-  const std::string picture = kFolder + "/bench_algebra_fraction.png";
-  std::ofstream(document, std::ios::binary) << bench::OneFormulaDocument(bench::TypicalFormulas()[0].text) << "\n";
-  const std::vector<std::string> render = {ORBALIN_CLI, "render", "--width", "800", document, "-o", picture};
-  const double seconds = bench::MedianSeconds([&] { bench::RunProcess(render); });
-  std::remove(document.c_str());
-  std::remove(picture.c_str());
-  return seconds;
-}
+// The one-fraction document rendered through the command line, as a process: the baseline of the worst
+// requests through the command line. Each call runs it once and returns its seconds.
+class CliFractionRender {
+ public:
+  CliFractionRender() {
+    std::ofstream(document_, std::ios::binary) << bench::OneFormulaDocument(bench::TypicalFormulas()[0].text) << "\n";
+  }
+  ~CliFractionRender() {
+    std::remove(document_.c_str());
+    std::remove(picture_.c_str());
+  }
+  double operator()() const { return bench::TimedSeconds([this] { bench::RunProcess(render_); }); }
 
-// Each worst request on its own, in the process, beside the one-fraction command-line render.
+ private:
+  const std::string document_ = kFolder + "/bench_algebra_fraction.txt";
+  const std::string picture_ = kFolder + "/bench_algebra_fraction.png";
+  const std::vector<std::string> render_ = {ORBALIN_CLI, "render", "--width", "800", document_, "-o", picture_};
+};
+
+// Each worst request on its own, in the process, taking turns with a one-formula render in the process.
 void BM_WorstRequest(benchmark::State& state) {
   const WorstRequest& worst = WorstRequests()[static_cast<size_t>(state.range(0))];
-  const double baseline = CliFractionSeconds();
-  bench::RunBeside(state, baseline, [&] {
+  bench::RunInTurns(state, bench::OneFormulaRender(), [&] {
     std::string s = worst.postfix;
     worst.request(s);
     benchmark::DoNotOptimize(s);
@@ -128,14 +134,13 @@ void BM_WorstRequest(benchmark::State& state) {
 BENCHMARK(BM_WorstRequest)->DenseRange(0, 1)->Unit(benchmark::kMillisecond);
 
 // Each worst request through the command line, as a process (`orbalin postfix` of a document of the
-// request alone), beside the one-fraction command-line render.
+// request alone), taking turns with the one-fraction command-line render.
 void BM_WorstRequestCli(benchmark::State& state) {
   const WorstRequest& worst = WorstRequests()[static_cast<size_t>(state.range(0))];
   const std::string document = kFolder + "/bench_algebra_" + worst.name + ".txt";
   std::ofstream(document, std::ios::binary) << bench::OneFormulaDocument(worst.formula) << "\n";
   const std::vector<std::string> postfix = {ORBALIN_CLI, "postfix", document};
-  const double baseline = CliFractionSeconds();
-  bench::RunBeside(state, baseline, [&] {
+  bench::RunInTurns(state, CliFractionRender(), [&] {
     if (!bench::RunProcess(postfix)) state.SkipWithError("orbalin postfix failed");
   });
   state.SetLabel(worst.name);
@@ -228,14 +233,13 @@ const std::vector<WorstDocument>& WorstDocuments() {
   return documents;
 }
 
-// The whole render of each worst document (every keystroke of the editor pays one), beside the one-fraction
-// command-line render; the aim is about 2 s at most, whether the render ends in a drawing or abandons.
+// The whole render of each worst document (every keystroke of the editor pays one), taking turns with a
+// one-formula render in the process, whether the render ends in a drawing or abandons.
 void BM_WorstDocument(benchmark::State& state) {
   const WorstDocument& worst = WorstDocuments()[static_cast<size_t>(state.range(0))];
-  const double baseline = CliFractionSeconds();
   bool abandoned = false, ordinaryAnswered = false;
   orbalin::Engine engine;
-  bench::RunBeside(state, baseline, [&] {
+  bench::RunInTurns(state, bench::OneFormulaRender(), [&] {
     std::string text = worst.text;
     orbalin::RenderRequest request;
     request.Width = 800;
