@@ -8,6 +8,7 @@
 #include "base/text.h"
 #include "engine/algebra/algebra.h"
 #include "engine/document/completion.h"
+#include "engine/document/formula_tokenizer.h"
 #include "engine/document/layout.h"
 #include "engine/document/parser.h"
 #include "engine/document/preparation.h"
@@ -105,6 +106,7 @@ class TextAhead {
   }
 
   std::size_t Size() const { return text_.size() - start_; }
+  std::string Front(std::size_t count) const { return text_.substr(start_, count); }
   char& operator[](std::size_t at) { return text_[start_ + at]; }
 
   std::size_t Find(const char* what, std::size_t from) const {
@@ -270,8 +272,62 @@ void ApplyCleanUps(std::string& text) {
 
 namespace {
 
-// ProcessFormula's steps, leaving the postfix form in PostfixFormula.
-void AnswerFormula(Engine& engine, std::string f) {
+// The names in a piece of formula: the runs of name characters between its operators and separators that
+// begin with a letter.
+std::vector<std::string> NamesIn(const std::string& text) {
+  std::vector<std::string> names;
+  std::string run;
+  for (std::size_t at = 0; at <= text.size(); ++at) {
+    const char c = at < text.size() ? text[at] : ',';
+    if (!IsOperatorChar(c) && c != ',' && c != ';') {
+      run += c;
+      continue;
+    }
+    if (!run.empty() && IsNameLetter(run.front())) names.push_back(run);
+    run.clear();
+  }
+  return names;
+}
+
+// The names of the formula's derivative requests' variables: the names in the second argument of each
+// request, which gives the variable, its power for a higher derivative ("x^2") or a product of them.
+void AddDerivativeVariables(const std::string& f, std::vector<std::string>& variables) {
+  for (const std::string& token : DerivativeTokens()) {
+    const std::string call = Copy(token, 1, Pos("(", token));
+    for (int at = Pos(call, f); at > 0; at = PosFrom(call, f, at + 1)) {
+      if (at > 1 && IsNameLetter(CharAt(f, at - 1))) continue;  // the end of a longer name
+      int depth = 0;
+      int start = 0;  // where the second argument begins
+      for (int i = at + Length(call) - 1; i <= Length(f); ++i) {
+        const char c = CharAt(f, i);
+        if (notation::IsOpener(c)) ++depth;
+        if (notation::IsCloser(c)) --depth;
+        const bool ends = depth == 0 || (depth == 1 && (c == ',' || c == ';'));
+        if (start > 0 && ends) {
+          for (const std::string& name : NamesIn(Copy(f, start, i - start)))
+            if (std::find(variables.begin(), variables.end(), name) == variables.end()) variables.push_back(name);
+          break;
+        }
+        if (depth == 0) break;
+        if (depth == 1 && c == ',') start = i + 1;
+      }
+    }
+  }
+}
+
+// The names that a bracket written against them multiplies: the variables of the formula's derivative
+// requests and, in a plot's formula, the curve's free variable (x of "y=...", y of "x=...").
+std::vector<std::string> ProductVariables(const std::string& f, bool plotFormula) {
+  std::vector<std::string> variables;
+  if (plotFormula && StartsWith(f, "y=")) variables.push_back("x");
+  if (plotFormula && StartsWith(f, "x=")) variables.push_back("y");
+  AddDerivativeVariables(f, variables);
+  return variables;
+}
+
+// ProcessFormula's steps, leaving the postfix form in PostfixFormula. A plot's formula is read in the
+// plot's variable.
+void AnswerFormula(Engine& engine, std::string f, bool plotFormula = false) {
   RemoveFormulaBlanks(f);
   MarkPartialProducts(f);
   std::string source = CompleteFormula(f);  // the formula being prepared, the input of the parser
@@ -279,11 +335,21 @@ void AnswerFormula(Engine& engine, std::string f) {
   source = CompleteFormula(source);
   ExpandDerivativeShorthands(source);
   ReplaceSetLetters(source);
-  ParseFormula(engine, std::move(source));
+  const std::vector<std::string> variables = ProductVariables(source, plotFormula);
+  ParseFormula(engine, std::move(source), variables);
   std::string& postfix = engine.Document.PostfixFormula;
   if (Contains(postfix, "\\(),")) ReplaceUntilGone(postfix, "\\(),", "\\,");
   AnswerDerivativeRequests(postfix, engine.Document.AlgebraWork);
   if (Contains(postfix, "s?,")) Simplify(postfix, engine.Document.AlgebraWork);
+}
+
+// Whether the formula whose opening mark follows Before, itself after Done, stands on a plot line.
+bool OnPlotLine(const std::string& done, const std::string& before) {
+  const std::size_t lineBreak = before.find_last_of("\r\n");
+  if (lineBreak != std::string::npos) return Contains(before.substr(lineBreak + 1), notation::kPlotMark);
+  const std::size_t doneBreak = done.find_last_of("\r\n");
+  const std::size_t lineStart = doneBreak == std::string::npos ? 0 : doneBreak + 1;
+  return Contains(done.substr(lineStart) + before, notation::kPlotMark);
 }
 
 // Every processed formula's marks "$%" become "$$" again: the same length, so in place.
@@ -324,8 +390,9 @@ void RunFormulaPass(Engine& engine, std::string& document) {
     RequireMarkPosition(done.size() + q + 2);
     if (done.size() + q + 1 == 3) ahead.InsertChar(q++, notation::kEmptyFormula[0]);
     ahead[q + 1] = '%';
+    const bool plotFormula = OnPlotLine(done, ahead.Front(p));
     ahead.MoveFrontTo(done, p + 2);
-    AnswerFormula(engine, ahead.TakeFront(q - p - 2));
+    AnswerFormula(engine, ahead.TakeFront(q - p - 2), plotFormula);
     ahead.PutInFront(engine.Document.PostfixFormula);
   }
   engine.Document.LineAtWork = 0;

@@ -7,6 +7,7 @@
 
 #include "base/abandon.h"
 #include "base/abandon_reasons.h"
+#include "base/numbers.h"
 #include "base/text.h"
 #include "base/first_char_index.h"
 #include "engine/state/lexicon.h"
@@ -119,6 +120,8 @@ bool StartsWordOperator(const std::string& text, int at) {
 using notation::IsOpener;
 using notation::kFormulaEndMark;
 
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
 // A sign or bracket that may carry a mark: "_" after any of them, "^" after a sign or an opener, "." unless
 // an ellipsis starts there. Its length: 1 or 2.
 int MarkedSignOrBracketLength(const std::string& text, int from) {
@@ -161,9 +164,15 @@ FormulaToken TokenOf(const std::string& text, int from, int count) {
   return FormulaToken{std::string(text, static_cast<std::size_t>(from - 1), static_cast<std::size_t>(count)), count};
 }
 
+// A name that begins with a number is read as that number, and the rest as the next token, so that the
+// parser sees a number written against a name ("2x", "2sin(x)") as the two operands it is.
 FormulaToken ReadName(WorkingText& working, int from) {
-  FormulaToken token = TokenOf(working.Text(), from, NameLength(working.Text(), from));
-  token.text += BracketSuffix(working, from + token.count);
+  const int length = NameLength(working.Text(), from);
+  const int number = LeadingNumberLength(working.Text(), from, length);
+  FormulaToken token = TokenOf(working.Text(), from, number > 0 ? number : length);
+  token.isName = true;
+  token.isNumber = number > 0;
+  if (!token.isNumber) token.text += BracketSuffix(working, from + token.count);
   return token;
 }
 
@@ -201,6 +210,30 @@ FormulaToken ReadUnclassified(WorkingText& working, int from) {
 
 }  // namespace
 
+bool IsNameLetter(char c) {
+  const unsigned char u = static_cast<unsigned char>(c);
+  return (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || u >= 0xC0 || u == 0xA8 || u == 0xB8;
+}
+
+int LeadingNumberLength(const std::string& text, int from, int length) {
+  double value = 0;
+  if (IsDigit(CharAt(text, from)) && ReadDecimal(Copy(text, from, length), value)) return length;
+  int end = from;
+  while (end < from + length && IsDigit(CharAt(text, end))) ++end;
+  if (end == from) return 0;
+  if (CharAt(text, end) == '.' && IsDigit(CharAt(text, end + 1)) && end + 1 < from + length) {
+    end += 2;
+    while (end < from + length && IsDigit(CharAt(text, end))) ++end;
+  }
+  const char exponent = CharAt(text, end);
+  if ((exponent == 'e' || exponent == 'E') && IsDigit(CharAt(text, end + 1)) && end + 1 < from + length) {
+    end += 2;
+    while (end < from + length && IsDigit(CharAt(text, end))) ++end;
+  }
+  const char next = CharAt(text, end);
+  return end < from + length && (IsNameLetter(next) || next == notation::kListMarker) ? end - from : 0;
+}
+
 int NameLength(const std::string& text, int from) {
   int end = from + 1;
   while (end <= Length(text)) {
@@ -223,6 +256,11 @@ WorkingText::WorkingText(std::string text) : text_(std::move(text)) {
       open.pop_back();
     }
   }
+}
+
+int WorkingText::OriginalPosition(int at) const {
+  if (origin_.empty() || at < 1 || at > Length(text_)) return at;
+  return origin_[static_cast<std::size_t>(at - 1)];
 }
 
 int WorkingText::MatchingSquare(int open) const {
@@ -250,7 +288,7 @@ FormulaToken ReadFormulaToken(WorkingText& workingText, int from) {
   Require(from >= 1 && from <= Length(text) && CharAt(text, from) != kFormulaEndMark,
           reason::kTokenReadPastEnd);
   FormulaToken token = ReadUnclassified(workingText, from);
-  token.isOperator = IsOperatorToken(token, workingText.Text(), from);
+  token.isOperator = !token.isNumber && IsOperatorToken(token, workingText.Text(), from);
   return token;
 }
 

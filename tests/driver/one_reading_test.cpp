@@ -1,7 +1,8 @@
 // A formula means one thing to the drawing and to the algebra: the postfix form the formula pass hands
 // the typesetter is the one the derivative is taken of, and its value is the function the writer meant.
-// The logarithm's first argument is its base; a number against "(" or a function's name multiplies what
-// follows; brackets around a number against a name keep the product whole.
+// The logarithm's first argument is its base; operands written side by side multiply (the variable of
+// the request against a bracket too); a minus after an operator signs the operand after it; a decimal may
+// lack its leading zero.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -34,10 +35,7 @@ std::string FormulaPass(orbalin::Engine& engine, const std::string& formula) {
   return Copy(text, open + 2, Length(text) - open - 3);
 }
 
-double ValueAt(std::string postfix, double x) {
-  ReadCoefficientProducts(postfix);  // "2x" is drawn as one token and read as 2*x
-  return PostfixEvaluator(postfix).Evaluate({{"x", x}});
-}
+double ValueAt(const std::string& postfix, double x) { return PostfixEvaluator(postfix).Evaluate({{"x", x}}); }
 
 bool Close(double expected, double actual) { return std::fabs(expected - actual) <= 1e-9 * (1 + std::fabs(expected)); }
 
@@ -64,6 +62,28 @@ TEST(OneReading, TheAnswerIsTheDerivativeOfWhatIsDrawn) {
       {"6/3(x)", [](double x) { return 2 / x; }, [](double x) { return -2 / (x * x); }},
       {"2log(2,x)", [](double x) { return 2 * std::log(x) / std::log(2.0); },
        [](double x) { return 2 / (x * std::log(2.0)); }},
+      {"0.5x^2", [](double x) { return 0.5 * x * x; }, [](double x) { return x; }},
+      {"x+3x^2", [](double x) { return x + 3 * x * x; }, [](double x) { return 1 + 6 * x; }},
+      {"sin(2x)", [](double x) { return std::sin(2 * x); }, [](double x) { return 2 * std::cos(2 * x); }},
+      {"e^(2x)", [](double x) { return std::exp(2 * x); }, [](double x) { return 2 * std::exp(2 * x); }},
+      {"(x+1)(x-1)", [](double x) { return x * x - 1; }, [](double x) { return 2 * x; }},
+      {"sin(x)cos(x)", [](double x) { return std::sin(x) * std::cos(x); }, [](double x) { return std::cos(2 * x); }},
+      {"(x-2)sin(x)", [](double x) { return (x - 2) * std::sin(x); },
+       [](double x) { return std::sin(x) + (x - 2) * std::cos(x); }},
+      {"sin(x)(x+1)", [](double x) { return std::sin(x) * (x + 1); },
+       [](double x) { return std::cos(x) * (x + 1) + std::sin(x); }},
+      {"3(x+1)x", [](double x) { return 3 * (x + 1) * x; }, [](double x) { return 6 * x + 3; }},
+      {"2sin(x)cos(x)", [](double x) { return std::sin(2 * x); }, [](double x) { return 2 * std::cos(2 * x); }},
+      {"x(x+1)", [](double x) { return x * (x + 1); }, [](double x) { return 2 * x + 1; }},
+      {"2x(x+1)", [](double x) { return 2 * x * (x + 1); }, [](double x) { return 4 * x + 2; }},
+      {"x^-1", [](double x) { return 1 / x; }, [](double x) { return -1 / (x * x); }},
+      {"e^-x", [](double x) { return std::exp(-x); }, [](double x) { return -std::exp(-x); }},
+      {"2x^-2", [](double x) { return 2 / (x * x); }, [](double x) { return -4 / (x * x * x); }},
+      {"x*-x", [](double x) { return -x * x; }, [](double x) { return -2 * x; }},
+      {"x/-2", [](double x) { return -x / 2; }, [](double) { return -0.5; }},
+      {".5x", [](double x) { return 0.5 * x; }, [](double) { return 0.5; }},
+      {"x+.5x^2", [](double x) { return x + 0.5 * x * x; }, [](double x) { return 1 + x; }},
+      {"x/2(x+4)", [](double x) { return x / (2 * (x + 4)); }, [](double x) { return 4 / (2 * (x + 4) * (x + 4)); }},
   };
   const std::string request = ",x,dd(1;2),";
   for (const RequestCase& c : cases) {
