@@ -148,7 +148,7 @@ void JoinSideBySide(Engine& engine, const Operand& a, const Operand& b, const Si
 
   const long long signWidth = how.SignWidth * cu;
   if (how.Sign == SignItem::NewItem) {
-    PendingItemAt(engine, ++pending, OperatorText(engine), signX, mainLine + how.SignDrop, signWidth,
+    PendingItemAt(engine, ++pending, how.SignText.empty() ? OperatorText(engine) : how.SignText, signX, mainLine + how.SignDrop, signWidth,
                   engine.Document.LineUnit);
   }
   if (how.Sign == SignItem::OperatorItem)
