@@ -153,5 +153,23 @@ TEST_F(OneReadingDrawn, BracketsAroundANumberAgainstANameStayInTheDrawing) {
   EXPECT_EQ(exponents, 1);
 }
 
+// No two numbers are drawn against each other as one: a product whose right factor begins with a digit
+// or a decimal point has a centred dot between its factors; products that read unambiguously without a
+// sign have none.
+TEST_F(OneReadingDrawn, ANumberAfterAFactorIsSetOffByADot) {
+  const struct {
+    const char* formula;
+    int dots;
+  } cases[] = {
+      {"2*3=6", 1}, {"x*2", 1},  {"12(3)", 1},  {"2(0.5)", 1},       {"2(3/4)", 1},         {"2^3*4", 1},
+      {"2x", 0},    {"x2", 0},   {"2sin(x)", 0}, {"(a+b)(c+d)", 0}, {"3(x+1)x", 0},        {"2.5x", 0},
+  };
+  for (const auto& c : cases) {
+    int dots = 0;
+    for (const LayoutItem& item : DrawnItems(std::string("$$") + c.formula + "$$")) dots += item.Text == "*.";
+    EXPECT_EQ(dots, c.dots) << c.formula;
+  }
+}
+
 }  // namespace
 }  // namespace orbalin
