@@ -102,6 +102,23 @@ TEST(OneReading, TheAnswerIsTheDerivativeOfWhatIsDrawn) {
   }
 }
 
+// A sign after an operator belongs to the operand after it; an operand really missing still gets its
+// placeholder.
+TEST(OneReading, PlaceholdersStayForMissingOperands) {
+  orbalin::Engine engine;
+  const std::string p(1, '\x01');
+  const struct {
+    const char* formula;
+    std::string postfix;
+  } cases[] = {
+      {"x^", "x," + p + ",^,"},
+      {"x^-", "x," + p + ",-.,^,"},
+      {"x*-", "x," + p + ",-.,*,"},
+      {"x^-1", "x,1,-.,^,"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(FormulaPass(engine, c.formula), c.postfix) << c.formula;
+}
+
 class OneReadingDrawn : public RenderFixture {
  protected:
   // The items the one formula run of Document draws.
