@@ -290,27 +290,45 @@ std::vector<std::string> NamesIn(const std::string& text) {
 }
 
 // The names of the formula's derivative requests' variables: the names in the second argument of each
-// request, which gives the variable, its power for a higher derivative ("x^2") or a product of them.
+// request, which gives the variable, its power for a higher derivative ("x^2") or a product of them. An
+// argument that holds a bracket names no variable. One pass: every bracket is entered and left once.
 void AddDerivativeVariables(const std::string& f, std::vector<std::string>& variables) {
+  std::vector<std::string> calls;  // the derivative words, each with its "("
   for (const std::string& token : DerivativeTokens()) {
     const std::string call = Copy(token, 1, Pos("(", token));
-    for (int at = Pos(call, f); at > 0; at = PosFrom(call, f, at + 1)) {
-      if (at > 1 && IsNameLetter(CharAt(f, at - 1))) continue;  // the end of a longer name
-      int depth = 0;
-      int start = 0;  // where the second argument begins
-      for (int i = at + Length(call) - 1; i <= Length(f); ++i) {
-        const char c = CharAt(f, i);
-        if (notation::IsOpener(c)) ++depth;
-        if (notation::IsCloser(c)) --depth;
-        const bool ends = depth == 0 || (depth == 1 && (c == ',' || c == ';'));
-        if (start > 0 && ends) {
-          for (const std::string& name : NamesIn(Copy(f, start, i - start)))
-            if (std::find(variables.begin(), variables.end(), name) == variables.end()) variables.push_back(name);
-          break;
-        }
-        if (depth == 0) break;
-        if (depth == 1 && c == ',') start = i + 1;
+    if (std::find(calls.begin(), calls.end(), call) == calls.end()) calls.push_back(call);
+  }
+  struct Open {
+    bool request;        // the bracket of a derivative request
+    int separators = 0;  // separators met inside it so far
+    int argument = 0;    // where its second argument begins, while it holds no bracket
+  };
+  std::vector<Open> open;
+  const auto takeArgument = [&](Open& bracket, int end) {
+    if (!bracket.request || bracket.argument == 0) return;
+    for (const std::string& name : NamesIn(Copy(f, bracket.argument, end - bracket.argument)))
+      if (std::find(variables.begin(), variables.end(), name) == variables.end()) variables.push_back(name);
+    bracket.argument = 0;
+  };
+  for (int at = 1; at <= Length(f); ++at) {
+    const char c = CharAt(f, at);
+    if (notation::IsOpener(c)) {
+      if (!open.empty()) open.back().argument = 0;
+      bool request = false;
+      for (const std::string& call : calls) {
+        const int start = at - Length(call) + 1;
+        request = request || (start >= 1 && f.compare(static_cast<std::size_t>(start - 1), call.size(), call) == 0 &&
+                              (start == 1 || !IsNameLetter(CharAt(f, start - 1))));
       }
+      open.push_back({request});
+    } else if (notation::IsCloser(c) && !open.empty()) {
+      takeArgument(open.back(), at);
+      open.pop_back();
+      if (!open.empty()) open.back().argument = 0;
+    } else if ((c == ',' || c == ';') && !open.empty()) {
+      Open& bracket = open.back();
+      takeArgument(bracket, at);
+      if (++bracket.separators == 1) bracket.argument = at + 1;
     }
   }
 }

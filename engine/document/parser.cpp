@@ -80,24 +80,29 @@ void RestoreTypedMarkerChars(std::string& text, char standIn) {
 // that end in a point keep it: the dot product "*." and the slash "/.", the relation "~.", the accent "\.",
 // the closers of a drawn pair, and its openers "(." "[." "{." (a pair whose closer carries the point too).
 
-// Where the closer of the opener at Open stands, or 0: brackets of every kind count alike, as the bracket
+// For each opener, the position of its closer, or 0: brackets of every kind count alike, as the bracket
 // repair has paired them.
-int CloserOfOpener(const std::string& text, int open) {
-  int depth = 0;
-  for (int at = open; at <= Length(text); ++at) {
+std::vector<int> ClosersOfOpeners(const std::string& text) {
+  std::vector<int> closers(text.size() + 1, 0);
+  std::vector<int> open;
+  for (int at = 1; at <= Length(text); ++at) {
     const char c = CharAt(text, at);
-    if (IsOpener(c)) ++depth;
-    if (IsCloser(c) && --depth == 0) return at;
+    if (IsOpener(c)) open.push_back(at);
+    if (IsCloser(c) && !open.empty()) {
+      closers[static_cast<std::size_t>(open.back())] = at;
+      open.pop_back();
+    }
   }
-  return 0;
+  return closers;
 }
 
-// Whether the point at Dot, which a digit follows, begins a number.
-bool PointBeginsNumber(const std::string& text, int dot) {
+// Whether the point at Dot, which a digit follows, begins a number; Closers are found when first needed.
+bool PointBeginsNumber(const std::string& text, int dot, std::vector<int>& closers) {
   if (dot == 1) return true;
   const char before = CharAt(text, dot - 1);
   if (IsOpener(before)) {
-    const int closer = CloserOfOpener(text, dot - 1);
+    if (closers.empty()) closers = ClosersOfOpeners(text);
+    const int closer = closers[static_cast<std::size_t>(dot - 1)];
     return closer == 0 || CharAt(text, closer + 1) != '.';
   }
   return IsSeparator(before) || (before != '\0' && std::strchr("=+-^:<>|&", before) != nullptr);
@@ -106,9 +111,11 @@ bool PointBeginsNumber(const std::string& text, int dot) {
 void WriteLeadingZeros(std::string& text) {
   if (text.find('.') == std::string::npos) return;
   std::string written;
+  std::vector<int> closers;
   int copied = 0;  // characters of Text already copied to Written
   for (int at = 1; at < Length(text); ++at) {
-    if (CharAt(text, at) != '.' || !IsDigit(CharAt(text, at + 1)) || !PointBeginsNumber(text, at)) continue;
+    if (CharAt(text, at) != '.' || !IsDigit(CharAt(text, at + 1)) || !PointBeginsNumber(text, at, closers))
+      continue;
     written += Copy(text, copied + 1, at - 1 - copied);
     written += '0';
     copied = at - 1;

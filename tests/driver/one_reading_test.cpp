@@ -119,6 +119,19 @@ TEST(OneReading, PlaceholdersStayForMissingOperands) {
   for (const auto& c : cases) EXPECT_EQ(FormulaPass(engine, c.formula), c.postfix) << c.formula;
 }
 
+// The variables of nested requests are found in one pass over the formula: each request's variable
+// multiplies a bracket written against it, inside the requests around it too.
+TEST(OneReading, NestedRequestsNameTheirVariables) {
+  orbalin::Engine engine;
+  const int depth = 3000;
+  std::string formula;
+  for (int i = 0; i < depth; ++i) formula += "dd(";
+  formula += "t(t+1)";
+  for (int i = 0; i < depth; ++i) formula += ",t)";
+  const std::string postfix = FormulaPass(engine, formula);
+  EXPECT_TRUE(StartsWith(postfix, "t,t,1,+,*,")) << Copy(postfix, 1, 40);
+}
+
 class OneReadingDrawn : public RenderFixture {
  protected:
   // The items the one formula run of Document draws.

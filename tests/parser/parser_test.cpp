@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "base/abandon.h"
+#include "base/text.h"
 #include "engine/engine.h"
 #include "engine/state/document_state.h"
 
@@ -268,6 +269,11 @@ TEST(ParseFormula, HostileFormulasEndCleanly) {
   orbalin::Engine engine;
   const std::string deep = std::string(10000, '(') + "x" + std::string(10000, ')');
   EXPECT_EQ(Parse(engine, deep), "x,");
+  // Decimals after openers: each opener's closer is looked up, not searched for afresh.
+  std::string decimals;
+  for (int i = 0; i < 10000; ++i) decimals += "(.5";
+  decimals += std::string(10000, ')');
+  EXPECT_EQ(Length(Parse(engine, decimals)), 4 * 10000 + 2 * 9999);  // "0.5," each, "*," between
 
   std::string calls;
   std::string expected = "x,";
