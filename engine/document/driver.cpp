@@ -292,12 +292,19 @@ std::vector<std::string> NamesIn(const std::string& text) {
 // The names of the formula's derivative requests' variables: the names in the second argument of each
 // request, which gives the variable, its power for a higher derivative ("x^2") or a product of them. An
 // argument that holds a bracket names no variable. One pass: every bracket is entered and left once.
-void AddDerivativeVariables(const std::string& f, std::vector<std::string>& variables) {
-  std::vector<std::string> calls;  // the derivative words, each with its "("
+// The derivative words, each with its "(".
+std::vector<std::string> DerivativeCalls() {
+  std::vector<std::string> calls;
   for (const std::string& token : DerivativeTokens()) {
     const std::string call = Copy(token, 1, Pos("(", token));
     if (std::find(calls.begin(), calls.end(), call) == calls.end()) calls.push_back(call);
   }
+  return calls;
+}
+
+void AddDerivativeVariables(const std::string& f, std::vector<std::string>& variables) {
+  static const std::vector<std::string> calls = DerivativeCalls();
+  if (std::none_of(calls.begin(), calls.end(), [&f](const std::string& call) { return Contains(f, call); })) return;
   struct Open {
     bool request;        // the bracket of a derivative request
     int separators = 0;  // separators met inside it so far
@@ -393,6 +400,7 @@ void RunFormulaPass(Engine& engine, std::string& document) {
   engine.Document.LineAtWork = 1;
   engine.Document.AlgebraWork = WorkBudget(kDocumentAlgebraWork);  // the document's requests share it
   std::string done;  // the processed document before the scan position
+  const bool anyPlot = Contains(document, notation::kPlotMark);
   TextAhead ahead(document);
   for (;;) {
     const std::size_t p = ahead.Find(notation::kFormulaMark, 0);
@@ -408,7 +416,7 @@ void RunFormulaPass(Engine& engine, std::string& document) {
     RequireMarkPosition(done.size() + q + 2);
     if (done.size() + q + 1 == 3) ahead.InsertChar(q++, notation::kEmptyFormula[0]);
     ahead[q + 1] = '%';
-    const bool plotFormula = OnPlotLine(done, ahead.Front(p));
+    const bool plotFormula = anyPlot && OnPlotLine(done, ahead.Front(p));
     ahead.MoveFrontTo(done, p + 2);
     AnswerFormula(engine, ahead.TakeFront(q - p - 2), plotFormula);
     ahead.PutInFront(engine.Document.PostfixFormula);

@@ -7,7 +7,6 @@
 
 #include "base/abandon.h"
 #include "base/abandon_reasons.h"
-#include "base/numbers.h"
 #include "base/text.h"
 #include "base/first_char_index.h"
 #include "engine/state/lexicon.h"
@@ -216,22 +215,23 @@ bool IsNameLetter(char c) {
 }
 
 int LeadingNumberLength(const std::string& text, int from, int length) {
-  double value = 0;
-  if (IsDigit(CharAt(text, from)) && ReadDecimal(Copy(text, from, length), value)) return length;
-  int end = from;
-  while (end < from + length && IsDigit(CharAt(text, end))) ++end;
+  const int nameEnd = from + length;
+  const auto digitsFrom = [&](int at) {
+    while (at < nameEnd && IsDigit(CharAt(text, at))) ++at;
+    return at;
+  };
+  int end = digitsFrom(from);
   if (end == from) return 0;
-  if (CharAt(text, end) == '.' && IsDigit(CharAt(text, end + 1)) && end + 1 < from + length) {
-    end += 2;
-    while (end < from + length && IsDigit(CharAt(text, end))) ++end;
-  }
+  if (CharAt(text, end) == '.' && end + 1 < nameEnd && IsDigit(CharAt(text, end + 1)))
+    end = digitsFrom(end + 1);
+  else if (CharAt(text, end) == '.' && end + 1 == nameEnd)
+    ++end;  // "5." reads whole as a number
   const char exponent = CharAt(text, end);
-  if ((exponent == 'e' || exponent == 'E') && IsDigit(CharAt(text, end + 1)) && end + 1 < from + length) {
-    end += 2;
-    while (end < from + length && IsDigit(CharAt(text, end))) ++end;
-  }
+  if ((exponent == 'e' || exponent == 'E') && end + 1 < nameEnd && IsDigit(CharAt(text, end + 1)))
+    end = digitsFrom(end + 1);
+  if (end == nameEnd) return length;
   const char next = CharAt(text, end);
-  return end < from + length && (IsNameLetter(next) || next == notation::kListMarker) ? end - from : 0;
+  return IsNameLetter(next) || next == notation::kListMarker ? end - from : 0;
 }
 
 int NameLength(const std::string& text, int from) {

@@ -558,7 +558,7 @@ class TokenLoop {
  private:
   // A variable written against "(" is a name, which the bracket multiplies, not a function's name.
   void ReadVariableAsFactor(FormulaToken& token) const {
-    if (!token.isName || !token.isOperator || !EndsWith(token.text, "()")) return;
+    if (variables_.empty() || !token.isName || !token.isOperator || !EndsWith(token.text, "()")) return;
     const std::string name = Copy(token.text, 1, Length(token.text) - 2);
     if (std::find(variables_.begin(), variables_.end(), name) == variables_.end()) return;
     token.text = name;
