@@ -294,19 +294,20 @@ struct OpenBracket {
   std::string reversedNewOpeners;  // one per separator, written backwards
 };
 
-// The text with its list markers, and for each of its characters whether it is a closer that a separator
-// became: such a closer ends an item of its list, and what follows it is the next item, not a factor.
+// The text with its list markers, and the positions, in order, of the closers that separators became:
+// such a closer ends an item of its list, and what follows it is the next item, not a factor.
 struct MarkedLists {
   std::string text;
-  std::vector<bool> itemCloser;
+  std::vector<int> itemClosers;
 
   void Append(char c, bool closesItem = false) {
     text += c;
-    itemCloser.push_back(closesItem);
+    if (closesItem) itemClosers.push_back(Length(text));
   }
   void InsertAt(const std::string& inserted, int at) {
     Insert(inserted, text, at);
-    itemCloser.insert(itemCloser.begin() + (at - 1), inserted.size(), false);
+    for (auto closer = itemClosers.rbegin(); closer != itemClosers.rend() && *closer >= at; ++closer)
+      *closer += Length(inserted);
   }
 };
 
@@ -325,8 +326,8 @@ void WriteListMarker(const OpenBracket& list, MarkedLists& marked) {
 
 constexpr std::size_t kUsualBracketDepth = 8;  // room made at once for the open brackets
 
-// Returns, for each character of the marked text, whether it is a closer that a separator became.
-std::vector<bool> MarkBracketedLists(std::string& text) {
+// Returns the positions, in order, of the closers that separators became in the marked text.
+std::vector<int> MarkBracketedLists(std::string& text) {
   // Every separator lengthens the text by at least one character.
   const long separators = static_cast<long>(std::count(text.begin(), text.end(), ',')) +
                           static_cast<long>(std::count(text.begin(), text.end(), ';'));
@@ -337,7 +338,7 @@ std::vector<bool> MarkBracketedLists(std::string& text) {
   }
   MarkedLists marked;
   marked.text.reserve(text.size() + static_cast<std::size_t>(separators) + 16);
-  marked.itemCloser.reserve(marked.text.capacity());
+  marked.itemClosers.reserve(static_cast<std::size_t>(separators));
   std::vector<OpenBracket> open;
   open.reserve(kUsualBracketDepth);
   for (int at = 1; at <= Length(text); ++at) {
@@ -377,7 +378,7 @@ std::vector<bool> MarkBracketedLists(std::string& text) {
   for (auto bracket = open.rbegin(); bracket != open.rend(); ++bracket) WriteListMarker(*bracket, marked);
   CheckPositions(marked.text);
   text.swap(marked.text);
-  return std::move(marked.itemCloser);
+  return std::move(marked.itemClosers);
 }
 
 // --- Token loop -----------------------------------------------------------------------------------------
@@ -519,7 +520,7 @@ class TokenLoop {
  public:
   // Writes the postfix form of Text into Postfix; ItemClosers tells the closers that separators became,
   // Variables the names that multiply a bracket written against them.
-  TokenLoop(std::string text, std::vector<bool> itemClosers, const std::vector<std::string>& variables,
+  TokenLoop(std::string text, std::vector<int> itemClosers, const std::vector<std::string>& variables,
             std::string& postfix)
       : postfix_(postfix), working_(std::move(text)), itemClosers_(std::move(itemClosers)), variables_(variables) {}
 
@@ -565,10 +566,12 @@ class TokenLoop {
     token.isOperator = false;
   }
 
-  // Whether the token at the reading position is a closer that a separator became.
-  bool ClosesListItem() const {
+  // Whether the token at the reading position is a closer that a separator became. Reading goes from
+  // left to right, so the closers before it are passed once.
+  bool ClosesListItem() {
     const int at = working_.OriginalPosition(at_);
-    return at >= 1 && static_cast<std::size_t>(at) <= itemClosers_.size() && itemClosers_[static_cast<std::size_t>(at - 1)];
+    while (nextItemCloser_ < itemClosers_.size() && itemClosers_[nextItemCloser_] < at) ++nextItemCloser_;
+    return nextItemCloser_ < itemClosers_.size() && itemClosers_[nextItemCloser_] == at;
   }
 
   // Pops what outranks the token, then pushes it or closes the bracket it meets; returns the pops.
@@ -610,7 +613,8 @@ class TokenLoop {
 
   std::string& postfix_;  // the document's PostfixFormula
   WorkingText working_;
-  std::vector<bool> itemClosers_;  // by position in the text as the list marking left it
+  std::vector<int> itemClosers_;  // positions in the text as the list marking left it, in order
+  std::size_t nextItemCloser_ = 0;
   const std::vector<std::string>& variables_;
   int at_ = 1;
   OperatorStack stack_;
@@ -671,7 +675,7 @@ void ParseFormula(Engine& engine, std::string formulaSource, const std::vector<s
   const int commandPos = MarkCommandSeparator(text);
   if (commandPos != 0) text = GatherLooseItems(text, commandPos);
   CheckPositions(text);
-  std::vector<bool> itemClosers = MarkBracketedLists(text);
+  std::vector<int> itemClosers = MarkBracketedLists(text);
 
   TokenLoop loop(std::move(text), std::move(itemClosers), variables, engine.Document.PostfixFormula);
   const bool finished = loop.Run();
