@@ -70,6 +70,9 @@ inline constexpr AbandonReason kTooManyPolylines{kLimit, "more than 100 polyline
 inline constexpr AbandonReason kTooManyPolylineVertices{kLimit, "more than 25 vertices in a polyline"};
 // The detail: what the bitmap reader says of the file.
 inline constexpr AbandonReason kFigurePictureUnreadable{kLimit, "picture of a figure cannot be read: {}"};
+// The details: the picture's width and the widest drawing.
+inline constexpr AbandonReason kFigurePictureTooWide{
+    kLimit, "picture of a figure is {} pixels wide, wider than the widest drawing of {} pixels"};
 inline constexpr AbandonReason kCircleThroughPointsOnALine{kLimit, "circle through three points on one line"};
 inline constexpr AbandonReason kCircleTooLarge{
     kLimit, "circle through three points almost on one line is larger than 2147483647 pixels"};

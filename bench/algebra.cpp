@@ -1,5 +1,6 @@
 // Costs of the algebra requests on formulas of growing size; the worst requests beside a one-fraction
-// render through the command line; the worst documents of requests, whose algebra shares one budget.
+// render through the command line; the worst documents of requests, whose algebra shares one budget
+// (with the units of it each spends, and whether an ordinary request after the heavy ones is answered).
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -8,11 +9,13 @@
 #include <vector>
 
 #include "base/abandon.h"
+#include "base/text.h"
 #include "bench/baseline.h"
 #include "bench/documents.h"
 #include "bench/process.h"
 #include "engine/algebra/algebra.h"
 #include "engine/engine.h"
+#include "engine/state/document_state.h"
 
 namespace {
 
@@ -169,6 +172,25 @@ std::string FullSizeDocument(const std::string& formula) {
   return document;
 }
 
+// An ordinary request, as typed and as answered in the processed document.
+const std::string kOrdinaryRequest = "$$dd(x^2,x)=d,$$";
+const std::string kOrdinaryAnswered = "$$x,2,^,x,dd(1;2),2,x,*.,=,$$";
+
+// Count copies of Formula, one to a line, and the ordinary request on a line after them.
+std::string CopiesThenOrdinary(const std::string& formula, int count) {
+  return DocumentOf(formula, count + 1, count) + kOrdinaryRequest;  // each copy ends its line
+}
+
+// A*B*... of Count two-term sums, asked to be simplified.
+std::string ProductOfSumsFormula(int count) {
+  std::string product;
+  for (int i = 0; i < count; ++i) {
+    const char a = static_cast<char>('a' + 2 * i);
+    product += std::string(i == 0 ? "" : "*") + "(" + a + "+" + static_cast<char>(a + 1) + ")";
+  }
+  return product + "=s,";
+}
+
 struct WorstDocument {
   const char* name;
   std::string text;
@@ -192,6 +214,15 @@ const std::vector<WorstDocument>& WorstDocuments() {
         {"derivatives_9", DocumentOf(smallDerivative, 100)},
         {"sums_of_ones", DocumentOf(ones + "=s,", 100)},
         {"full_size_squares", FullSizeDocument(overLimitSquare)},
+        // Requests that meet their own limits (the product of eight sums) or take long (the 20th
+        // derivatives), or are answered (six sums), and an ordinary request after them.
+        {"products_of_8_sums_then_ordinary", CopiesThenOrdinary(ProductOfSumsFormula(8), 99)},
+        {"products_of_6_sums_then_ordinary", CopiesThenOrdinary(ProductOfSumsFormula(6), 20)},
+        {"derivatives_20_then_ordinary", CopiesThenOrdinary(derivative, 99)},
+        // Answers too large to lay out, each tried by the typesetter and left as written; the second
+        // tidies its answer at length.
+        {"derivatives_too_large_to_lay_out", DocumentOf("df(1/x,x^6)=d,", 100)},
+        {"derivatives_too_large_tidied_at_length", DocumentOf("df(cos(x)/x,x^6)=d,", 100)},
     };
   }();
   return documents;
@@ -202,7 +233,7 @@ const std::vector<WorstDocument>& WorstDocuments() {
 void BM_WorstDocument(benchmark::State& state) {
   const WorstDocument& worst = WorstDocuments()[static_cast<size_t>(state.range(0))];
   const double baseline = CliFractionSeconds();
-  bool abandoned = false;
+  bool abandoned = false, ordinaryAnswered = false;
   orbalin::Engine engine;
   bench::RunBeside(state, baseline, [&] {
     std::string text = worst.text;
@@ -210,9 +241,15 @@ void BM_WorstDocument(benchmark::State& state) {
     request.Width = 800;
     const orbalin::RenderScope render(engine, text, request);
     abandoned = render.Outcome().Abandoned.has_value();
+    ordinaryAnswered = orbalin::EndsWith(text, kOrdinaryAnswered);
   });
-  state.SetLabel(std::string(worst.name) + (abandoned ? " (abandoned)" : " (drawn)"));
+  state.counters["algebra_units"] =
+      static_cast<double>(orbalin::kDocumentAlgebraWork - engine.Document.AlgebraWork.Left());
+  const bool endsWithOrdinary = orbalin::EndsWith(worst.text, kOrdinaryRequest);
+  std::string label = std::string(worst.name) + (abandoned ? " (abandoned" : " (drawn");
+  if (endsWithOrdinary) label += ordinaryAnswered ? ", ordinary answered" : ", ordinary as written";
+  state.SetLabel(label + ")");
 }
-BENCHMARK(BM_WorstDocument)->DenseRange(0, 7)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_WorstDocument)->DenseRange(0, 12)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 }  // namespace

@@ -65,9 +65,9 @@ void RequireFormulaLength(const std::string& s) {
 RequestBudget::RequestBudget(long long limit, long long weight, WorkBudget& document)
     : own_(limit), weight_(weight), document_(document) {}
 
-void RequestBudget::Spend(long long amount) {
-  const bool ownLeft = own_.Spend(amount);
-  const bool documentLeft = document_.Spend(std::max(amount, 1LL) * weight_);
+void RequestBudget::Spend(long long own, long long work) {
+  const bool ownLeft = own_.Spend(own);
+  const bool documentLeft = document_.Spend(std::max(work, 1LL) * weight_);
   if (!ownLeft || !documentLeft) throw RequestOverBudget(reason::kAlgebraTakesTooLong);
 }
 

@@ -1,7 +1,10 @@
 #include "engine/document/driver.h"
 
 #include <algorithm>
+#include <memory>
+#include <string>
 #include <utility>
+#include <vector>
 
 #include "base/abandon.h"
 #include "base/abandon_reasons.h"
@@ -18,6 +21,7 @@
 #include "engine/state/notation.h"
 #include "engine/state/paint_state.h"
 #include "engine/state/typeset_state.h"
+#include "engine/typeset/typesetter.h"
 #include "platform/graphics/bitmap.h"
 
 namespace orbalin {
@@ -33,6 +37,8 @@ constexpr int32_t kPlotPalette[11] = {0,       0xFF0000,  0xFF,     0x8000, 0xFF
                                       0x80FF,  0xFF8000,  0x808000, 0x8080, 0x800080};
 // Document positions are 16-bit: a formula mark further on abandons the render.
 constexpr int kMaxMarkPosition = 65535;
+// The end of a document line, where the layout splits the document.
+constexpr char kLineEnd[] = "\r";
 
 // Shorthands of the derivative commands, applied in this order.
 const TextRewrite kDerivativeShorthands[] = {
@@ -181,20 +187,55 @@ std::string StripFormulaBlanks(const std::string& formula) {
   return result;
 }
 
-// In a formula with a partial derivative, a product typed with "*" gets the partial sign between its
-// factors ("*" becomes "*" + the partial sign + "*"), from the end of the formula back to its second comma from the end.
-void MarkPartialProducts(std::string& f) {
-  if (!Contains(f, "dp(")) return;
-  int stop = 1;  // the scan runs from the end down to the position after Stop
-  for (int i = Length(f), commas = 0; i > stop; --i)
-    if (CharAt(f, i) == ',' && ++commas == 2) stop = i;
-  std::string marked;
-  for (int i = 1; i <= Length(f); ++i) {
+namespace {
+
+// The calls whose second argument names the variables of a partial derivative.
+const std::string kPartialCalls[] = {"dp(", std::string(notation::kCyrillicDe) + "("};
+
+// The first and last positions of the second argument of the call whose "(" stands at Open, or
+// {0, 0} when the call has none: from after the first comma at the call's own level to before the
+// next one or the closing bracket.
+std::pair<int, int> SecondArgument(const std::string& f, int open) {
+  int depth = 0;
+  int first = 0;
+  for (int i = open + 1; i <= Length(f); ++i) {
     const char c = CharAt(f, i);
-    if (c == '*' && i > stop) marked += std::string("*") + notation::kCurlyD;
-    marked += c;
+    if (notation::IsOpener(c)) {
+      ++depth;
+    } else if (notation::IsCloser(c) && depth-- == 0) {
+      return first > 0 ? std::pair<int, int>{first, i - 1} : std::pair<int, int>{0, 0};
+    } else if (c == ',' && depth == 0) {
+      if (first > 0) return {first, i - 1};
+      first = i + 1;
+    }
   }
-  f = marked;
+  return first > 0 ? std::pair<int, int>{first, Length(f)} : std::pair<int, int>{0, 0};
+}
+
+}  // namespace
+
+// A product typed with "*" in the variables of a partial derivative gets the partial sign between its
+// factors ("*" becomes "*" + the partial sign + "*"), so that every variable is drawn after its own sign.
+void MarkPartialProducts(std::string& f) {
+  std::vector<bool> marked(f.size() + 1, false);
+  bool any = false;
+  for (const std::string& call : kPartialCalls) {
+    for (int at = Pos(call, f); at > 0; at = PosFrom(call, f, at + 1)) {
+      const auto [first, last] = SecondArgument(f, at + Length(call) - 1);
+      for (int i = first; first > 0 && i <= last; ++i) {
+        if (CharAt(f, i) != '*') continue;
+        marked[static_cast<std::size_t>(i)] = true;
+        any = true;
+      }
+    }
+  }
+  if (!any) return;
+  std::string result;
+  for (int i = 1; i <= Length(f); ++i) {
+    if (marked[static_cast<std::size_t>(i)]) result += std::string("*") + notation::kCurlyD;
+    result += CharAt(f, i);
+  }
+  f = result;
 }
 
 void ExpandDerivativeShorthands(std::string& f) {
@@ -215,10 +256,10 @@ void ReplaceSetLetters(std::string& f) {
 
 // "d?," after "=" asks for the derivative of the left side; "rund()" for that of the whole formula.
 // Without a derivative to take, the answer slot shows the left side again and "rund()" is dropped.
-void AnswerDerivativeRequests(std::string& postfix, WorkBudget& algebraWork) {
+void AnswerDerivativeRequests(std::string& postfix, WorkBudget& algebraWork, const AnswerFits& fits) {
   if (!Contains(postfix, "d?,=,") && !Contains(postfix, "rund()")) return;
   if (HasDerivativeToken(postfix)) {
-    Differentiate(postfix, algebraWork);
+    Differentiate(postfix, algebraWork, fits);
     return;
   }
   const int slot = Pos("d?,=,", postfix);
@@ -350,9 +391,53 @@ std::vector<std::string> ProductVariables(const std::string& f, bool plotFormula
   return variables;
 }
 
+// Typesets formulas trial-wise, as the layout will: in the render's own tables and at its width, which
+// a trial leaves as it found them; outside a render (the formula pass alone) in an engine of its own,
+// made at the first trial and set up as a render of the default request.
+class LayoutTrial {
+ public:
+  explicit LayoutTrial(Engine& engine) : engine_(engine) {}
+
+  // False when typesetting Postfix passes one of the typesetter's limits (more parts than a run's
+  // tables hold, a part wider than its measures).
+  bool Fits(const std::string& postfix) {
+    Engine& engine = TrialEngine();
+    TypesetState& ts = engine.Typesetting;
+    // The layout is to find the tables as created and the root of the formula typeset before.
+    const uint16_t root = ts.OperandA;
+    const uint16_t slot = ts.FormulaSlot;
+    ts.FormulaSlot = 1;
+    bool fits = true;
+    try {
+      TypesetFormula(engine, postfix);
+    } catch (const RenderAbandoned& abandoned) {
+      if (abandoned.Kind() != AbandonKind::EngineLimit) throw;
+      fits = false;
+    }
+    ts.CreateTables();
+    ts.OperandA = root;
+    ts.FormulaSlot = slot;
+    return fits;
+  }
+
+ private:
+  Engine& TrialEngine() {
+    const bool rendering = engine_.Typesetting.FormulaNodes.Allocated() && engine_.Painting.OffscreenBitmap != nullptr;
+    if (rendering) return engine_;
+    if (own_ == nullptr) {
+      own_ = std::make_unique<Engine>();
+      PrepareRender(*own_, RenderRequest());
+    }
+    return *own_;
+  }
+
+  Engine& engine_;
+  std::unique_ptr<Engine> own_;
+};
+
 // ProcessFormula's steps, leaving the postfix form in PostfixFormula. A plot's formula is read in the
-// plot's variable.
-void AnswerFormula(Engine& engine, std::string f, bool plotFormula = false) {
+// plot's variable. A request whose answer the layout could not typeset stays as written.
+void AnswerFormula(Engine& engine, std::string f, LayoutTrial& trial, bool plotFormula = false) {
   RemoveFormulaBlanks(f);
   MarkPartialProducts(f);
   std::string source = CompleteFormula(f);  // the formula being prepared, the input of the parser
@@ -364,8 +449,9 @@ void AnswerFormula(Engine& engine, std::string f, bool plotFormula = false) {
   ParseFormula(engine, std::move(source), variables);
   std::string& postfix = engine.Document.PostfixFormula;
   if (Contains(postfix, "\\(),")) ReplaceUntilGone(postfix, "\\(),", "\\,");
-  AnswerDerivativeRequests(postfix, engine.Document.AlgebraWork);
-  if (Contains(postfix, "s?,")) Simplify(postfix, engine.Document.AlgebraWork);
+  const AnswerFits fits = [&trial](const std::string& answered) { return trial.Fits(answered); };
+  AnswerDerivativeRequests(postfix, engine.Document.AlgebraWork, fits);
+  if (Contains(postfix, "s?,")) Simplify(postfix, engine.Document.AlgebraWork, fits);
 }
 
 // Whether the formula whose opening mark follows Before, itself after Done, stands on a plot line.
@@ -389,7 +475,8 @@ void RestoreFormulaMarks(std::string& document) {
 }  // namespace
 
 std::string ProcessFormula(Engine& engine, const std::string& formula) {
-  AnswerFormula(engine, formula);
+  LayoutTrial trial(engine);
+  AnswerFormula(engine, formula, trial);
   return engine.Document.PostfixFormula;
 }
 
@@ -402,6 +489,7 @@ void RunFormulaPass(Engine& engine, std::string& document) {
   std::string done;  // the processed document before the scan position
   const bool anyPlot = Contains(document, notation::kPlotMark);
   TextAhead ahead(document);
+  LayoutTrial trial(engine);
   for (;;) {
     const std::size_t p = ahead.Find(notation::kFormulaMark, 0);
     if (p == std::string::npos) break;
@@ -413,12 +501,20 @@ void RunFormulaPass(Engine& engine, std::string& document) {
       ahead[p + 1] = '$';
       break;
     }
+    // A formula never spans a line break: a mark whose partner is on a later line stays plain text,
+    // and the search goes on after it.
+    const std::size_t lineEnd = ahead.Find(kLineEnd, p + 2);
+    if (lineEnd < q) {
+      ahead[p + 1] = '$';
+      ahead.MoveFrontTo(done, p + 2);
+      continue;
+    }
     RequireMarkPosition(done.size() + q + 2);
     if (done.size() + q + 1 == 3) ahead.InsertChar(q++, notation::kEmptyFormula[0]);
     ahead[q + 1] = '%';
     const bool plotFormula = anyPlot && OnPlotLine(done, ahead.Front(p));
     ahead.MoveFrontTo(done, p + 2);
-    AnswerFormula(engine, ahead.TakeFront(q - p - 2), plotFormula);
+    AnswerFormula(engine, ahead.TakeFront(q - p - 2), trial, plotFormula);
     ahead.PutInFront(engine.Document.PostfixFormula);
   }
   engine.Document.LineAtWork = 0;

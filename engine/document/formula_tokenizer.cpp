@@ -121,13 +121,14 @@ using notation::kFormulaEndMark;
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
-// A sign or bracket that may carry a mark: "_" after any of them, "^" after a sign or an opener, "." unless
-// an ellipsis starts there. Its length: 1 or 2.
+// A sign or bracket that may carry a mark: "_" or "^" after a sign or an opener, "." unless an ellipsis
+// starts there. Its length: 1 or 2. A closer takes no "_": that begins the name after it, as in any
+// other name ("(a/b)_i" is the bracket followed by the name "_i").
 int MarkedSignOrBracketLength(const std::string& text, int from) {
   const char first = CharAt(text, from);
   const char second = CharAt(text, from + 1);
   const bool closer = first == ')' || first == ']' || first == '}';
-  const bool takesSecond = second == '_' || (second == '^' && !closer) ||
+  const bool takesSecond = ((second == '_' || second == '^') && !closer) ||
                            (second == '.' && !ContinuesWith(text, from + 1, "..."));
   return takesSecond ? 2 : 1;
 }

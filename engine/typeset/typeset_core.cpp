@@ -152,7 +152,7 @@ uint16_t ApplicationNameItem(Engine& engine, const Operand& operand, const std::
 BracketSpan BracketBeside(Engine& engine, const std::string& text, const FormulaNode& operand, long long top) {
   static const std::vector<std::string> kWrittenAsCharacters = {"(",     ")",     "[",     "]",    "{",
                                                                 "}",     "l_flo", "r_flo", "l_cei", "r_cei"};
-  if (operand.Height <= 2 * engine.Document.LineUnit && TagIsOneOf(text, kWrittenAsCharacters)) {
+  if (operand.Height <= engine.Document.LineUnit && TagIsOneOf(text, kWrittenAsCharacters)) {
     return {top + operand.LineTop, engine.Document.LineUnit};
   }
   return {top, operand.Height};

@@ -197,6 +197,19 @@ TEST(ParseFormula, DrawnBrackets) {
   for (const ParseCase& c : cases) ExpectParses(engine, c);
 }
 
+// A closing bracket followed by "_" closes its bracket; the "_" begins the name after it, as it does in
+// any name. The formula keeps its order.
+TEST(ParseFormula, AnUnderscoreAfterAClosingBracketBeginsAName) {
+  orbalin::Engine engine;
+  const ParseCase cases[] = {
+      {"(a/b)_i", "a,b,/,_i,"},
+      {"(a+b)_i", "a,b,+,_i,"},
+      {"[a]_i", "a,_i,"},
+      {"x_i", "x_i,"},
+  };
+  for (const ParseCase& c : cases) ExpectParses(engine, c);
+}
+
 TEST(ParseFormula, RewritesAndSpecialCharacters) {
   orbalin::Engine engine;
   const ParseCase cases[] = {

@@ -68,7 +68,7 @@ TEST(ReadFormulaToken, OperandFormsBeforeABracketAndOtherEdges) {
   const TokenCase cases[] = {
       {"OO(x)", "OO", 2, true},          {"'+'(x)", ".+", 3, true},   {"...", "...", 3, false},
       {"\x80", "\x80", 1, false},        {"\x80(x)", "\x80", 1, true}, {"orl", "orl", 3, false},
-      {"orl(x)", "orl", 3, true},        {")_", ")_", 2, true},        {"]^", "]", 1, true},
+      {"orl(x)", "orl", 3, true},        {")_i", ")", 1, true},         {"]^", "]", 1, true},
       {"*^2", "*^", 2, true},            {"-|-x", "-|-", 3, true},     {"<::/x", "<::/", 4, true},
       {"<:=x", "<:=", 3, true},          {"\\'''x", "\\'''", 4, true}, {"\\..x", "\\..", 3, true},
       {"\\x", "\\", 1, true},            {"\x01x+1", "\x01x", 2, false}, {"\xEF\xE8+1", "\xEF\xE8", 2, false},

@@ -279,7 +279,7 @@ TEST_F(Arithmetic, OperandsShapedByOtherConstructs) {
         {")", 70, 10, 10, 10}},
        {80, 30, 10, "*"},
        9},
-      // Exactly two lines high still counts as one line for a product's parentheses.
+      // Two lines high is more than one: the parentheses run the factor's full height too.
       {"s,c,d,+,*,",
        [&](orbalin::Engine& engine) {
          Node(engine, 1).Height = 20;
@@ -290,8 +290,8 @@ TEST_F(Arithmetic, OperandsShapedByOtherConstructs) {
         {"c", 40, 5, 10, 10},
         {"d", 60, 5, 10, 10},
         {"+", 50, 5, 10, 10},
-        {"(", 0, 5, 10, 10},
-        {")", 20, 5, 10, 10},
+        {"(", 0, 0, 10, 20},
+        {")", 20, 0, 10, 20},
         {"(", 30, 5, 10, 10},
         {")", 70, 5, 10, 10}},
        {80, 20, 5, "*"},
