@@ -84,6 +84,13 @@ TEST(OneReading, TheAnswerIsTheDerivativeOfWhatIsDrawn) {
       {".5x", [](double x) { return 0.5 * x; }, [](double) { return 0.5; }},
       {"x+.5x^2", [](double x) { return x + 0.5 * x * x; }, [](double x) { return 1 + x; }},
       {"x/2(x+4)", [](double x) { return x / (2 * (x + 4)); }, [](double x) { return 4 / (2 * (x + 4) * (x + 4)); }},
+      // A number as the right factor multiplies; it is no digit of the number before it, nor a mixed number.
+      {"x*2", [](double x) { return 2 * x; }, [](double) { return 2.0; }},
+      {"2*3x", [](double x) { return 6 * x; }, [](double) { return 6.0; }},
+      {"12(3)x", [](double x) { return 36 * x; }, [](double) { return 36.0; }},
+      {"2(0.5)x", [](double x) { return x; }, [](double) { return 1.0; }},
+      {"2(3/4)x", [](double x) { return 1.5 * x; }, [](double) { return 1.5; }},
+      {"2^3*4x", [](double x) { return 32 * x; }, [](double) { return 32.0; }},
   };
   const std::string request = ",x,dd(1;2),";
   for (const RequestCase& c : cases) {
