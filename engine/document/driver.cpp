@@ -330,9 +330,6 @@ std::vector<std::string> NamesIn(const std::string& text) {
   return names;
 }
 
-// The names of the formula's derivative requests' variables: the names in the second argument of each
-// request, which gives the variable, its power for a higher derivative ("x^2") or a product of them. An
-// argument that holds a bracket names no variable. One pass: every bracket is entered and left once.
 // The derivative words, each with its "(".
 std::vector<std::string> DerivativeCalls() {
   std::vector<std::string> calls;
@@ -343,6 +340,9 @@ std::vector<std::string> DerivativeCalls() {
   return calls;
 }
 
+// Adds the names of the formula's derivative requests' variables: the names in the second argument of
+// each request, which gives the variable, its power for a higher derivative ("x^2") or a product of them.
+// An argument that holds a bracket names no variable. One pass: every bracket is entered and left once.
 void AddDerivativeVariables(const std::string& f, std::vector<std::string>& variables) {
   static const std::vector<std::string> calls = DerivativeCalls();
   if (std::none_of(calls.begin(), calls.end(), [&f](const std::string& call) { return Contains(f, call); })) return;
