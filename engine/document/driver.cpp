@@ -1,6 +1,7 @@
 #include "engine/document/driver.h"
 
 #include <algorithm>
+#include <array>
 #include <memory>
 #include <string>
 #include <utility>
@@ -340,12 +341,36 @@ std::vector<std::string> DerivativeCalls() {
   return calls;
 }
 
+// The characters a derivative word begins with.
+std::array<bool, 256> DerivativeCallStarts(const std::vector<std::string>& calls) {
+  std::array<bool, 256> starts{};
+  for (const std::string& call : calls) starts[static_cast<unsigned char>(call.front())] = true;
+  return starts;
+}
+
+// Whether Call is written in F from the 0-based position At.
+bool CallStandsAt(const std::string& f, std::size_t at, const std::string& call) {
+  if (f.size() - at < call.size()) return false;
+  for (std::size_t k = 0; k < call.size(); ++k)
+    if (f[at + k] != call[k]) return false;
+  return true;
+}
+
 // Adds the names of the formula's derivative requests' variables: the names in the second argument of
 // each request, which gives the variable, its power for a higher derivative ("x^2") or a product of them.
 // An argument that holds a bracket names no variable. One pass: every bracket is entered and left once.
 void AddDerivativeVariables(const std::string& f, std::vector<std::string>& variables) {
   static const std::vector<std::string> calls = DerivativeCalls();
-  if (std::none_of(calls.begin(), calls.end(), [&f](const std::string& call) { return Contains(f, call); })) return;
+  static const std::array<bool, 256> callStarts = DerivativeCallStarts(calls);
+  // Most formulas hold no derivative word: one look at each character, and a comparison where one may
+  // begin, tells.
+  const auto callAt = [&f](std::size_t at) {
+    const auto standsAt = [&f, at](const std::string& call) { return CallStandsAt(f, at, call); };
+    return callStarts[static_cast<unsigned char>(f[at])] && std::any_of(calls.begin(), calls.end(), standsAt);
+  };
+  std::size_t first = 0;
+  while (first < f.size() && !callAt(first)) ++first;
+  if (first == f.size()) return;
   struct Open {
     bool request;        // the bracket of a derivative request
     int separators = 0;  // separators met inside it so far
@@ -365,7 +390,7 @@ void AddDerivativeVariables(const std::string& f, std::vector<std::string>& vari
       bool request = false;
       for (const std::string& call : calls) {
         const int start = at - Length(call) + 1;
-        request = request || (start >= 1 && f.compare(static_cast<std::size_t>(start - 1), call.size(), call) == 0 &&
+        request = request || (start >= 1 && CallStandsAt(f, static_cast<std::size_t>(start - 1), call) &&
                               (start == 1 || !IsNameLetter(CharAt(f, start - 1))));
       }
       open.push_back({request});

@@ -168,7 +168,7 @@ FormulaToken TokenOf(const std::string& text, int from, int count) {
 // parser sees a number written against a name ("2x", "2sin(x)") as the two operands it is.
 FormulaToken ReadName(WorkingText& working, int from) {
   const int length = NameLength(working.Text(), from);
-  const int number = LeadingNumberLength(working.Text(), from, length);
+  const int number = IsDigit(CharAt(working.Text(), from)) ? LeadingNumberLength(working.Text(), from, length) : 0;
   FormulaToken token = TokenOf(working.Text(), from, number > 0 ? number : length);
   token.isName = true;
   token.isNumber = number > 0;

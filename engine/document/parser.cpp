@@ -569,6 +569,7 @@ class TokenLoop {
   // Whether the token at the reading position is a closer that a separator became. Reading goes from
   // left to right, so the closers before it are passed once.
   bool ClosesListItem() {
+    if (nextItemCloser_ == itemClosers_.size()) return false;
     const int at = working_.OriginalPosition(at_);
     while (nextItemCloser_ < itemClosers_.size() && itemClosers_[nextItemCloser_] < at) ++nextItemCloser_;
     return nextItemCloser_ < itemClosers_.size() && itemClosers_[nextItemCloser_] == at;
