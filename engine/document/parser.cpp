@@ -23,6 +23,7 @@ namespace {
 
 constexpr int kMaxWorkingLength = 65535;  // positions in the working text are 16-bit
 constexpr std::size_t kPopSlotCapacity = 15;
+constexpr std::size_t kUsualBracketDepth = 8;  // room made at once for the open brackets
 constexpr char kMissingOperand = notation::kPlaceholder;
 constexpr char kCommandSeparator = '?';
 constexpr char kMarkerChar = notation::kListMarker;
@@ -85,8 +86,10 @@ void RestoreTypedMarkerChars(std::string& text, char standIn) {
 std::vector<int> ClosersOfOpeners(const std::string& text) {
   std::vector<int> closers(text.size() + 1, 0);
   std::vector<int> open;
-  for (int at = 1; at <= Length(text); ++at) {
-    const char c = CharAt(text, at);
+  open.reserve(kUsualBracketDepth);
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    const int at = static_cast<int>(i) + 1;
     if (IsOpener(c)) open.push_back(at);
     if (IsCloser(c) && !open.empty()) {
       closers[static_cast<std::size_t>(open.back())] = at;
@@ -109,19 +112,19 @@ bool PointBeginsNumber(const std::string& text, int dot, std::vector<int>& close
 }
 
 void WriteLeadingZeros(std::string& text) {
-  if (text.find('.') == std::string::npos) return;
   std::string written;
   std::vector<int> closers;
-  int copied = 0;  // characters of Text already copied to Written
-  for (int at = 1; at < Length(text); ++at) {
-    if (CharAt(text, at) != '.' || !IsDigit(CharAt(text, at + 1)) || !PointBeginsNumber(text, at, closers))
-      continue;
-    written += Copy(text, copied + 1, at - 1 - copied);
+  std::size_t copied = 0;  // characters of Text already copied to Written
+  for (std::size_t dot = text.find('.'); dot != std::string::npos; dot = text.find('.', dot + 1)) {
+    const int at = static_cast<int>(dot) + 1;
+    if (!IsDigit(CharAt(text, at + 1)) || !PointBeginsNumber(text, at, closers)) continue;
+    written.append(text, copied, dot - copied);
     written += '0';
-    copied = at - 1;
+    copied = dot;
   }
-  if (copied == 0 && written.empty()) return;
-  text = written + CopyFrom(text, copied + 1);
+  if (written.empty()) return;
+  written.append(text, copied, std::string::npos);
+  text = std::move(written);
 }
 
 // --- Sign marking --------------------------------------------------------------------------------------
@@ -323,8 +326,6 @@ void WriteListMarker(const OpenBracket& list, MarkedLists& marked) {
     marked.InsertAt(marker + newOpeners, list.at);
   }
 }
-
-constexpr std::size_t kUsualBracketDepth = 8;  // room made at once for the open brackets
 
 // Returns the positions, in order, of the closers that separators became in the marked text.
 std::vector<int> MarkBracketedLists(std::string& text) {
