@@ -83,16 +83,25 @@ void RestoreTypedMarkerChars(std::string& text, char standIn) {
 
 // For each opener, the position of its closer, or 0: brackets of every kind count alike, as the bracket
 // repair has paired them.
+// Per character: 1 for an opener, -1 for a closer, 0 for anything else.
+constexpr std::array<signed char, 256> kBracketSides = [] {
+  std::array<signed char, 256> sides{};
+  for (int code = 0; code < 256; ++code) {
+    const char c = static_cast<char>(code);
+    sides[static_cast<std::size_t>(code)] = IsOpener(c) ? 1 : IsCloser(c) ? -1 : 0;
+  }
+  return sides;
+}();
+
 std::vector<int> ClosersOfOpeners(const std::string& text) {
   std::vector<int> closers(text.size() + 1, 0);
   std::vector<int> open;
   open.reserve(kUsualBracketDepth);
   for (std::size_t i = 0; i < text.size(); ++i) {
-    const char c = text[i];
-    const int at = static_cast<int>(i) + 1;
-    if (IsOpener(c)) open.push_back(at);
-    if (IsCloser(c) && !open.empty()) {
-      closers[static_cast<std::size_t>(open.back())] = at;
+    const signed char side = kBracketSides[static_cast<unsigned char>(text[i])];
+    if (side > 0) open.push_back(static_cast<int>(i) + 1);
+    if (side < 0 && !open.empty()) {
+      closers[static_cast<std::size_t>(open.back())] = static_cast<int>(i) + 1;
       open.pop_back();
     }
   }
