@@ -216,23 +216,24 @@ bool IsNameLetter(char c) {
 }
 
 int LeadingNumberLength(const std::string& text, int from, int length) {
-  const int nameEnd = from + length;
-  const auto digitsFrom = [&](int at) {
-    while (at < nameEnd && IsDigit(CharAt(text, at))) ++at;
-    return at;
+  if (from < 1 || length < 1 || static_cast<std::size_t>(from - 1 + length) > text.size()) return 0;
+  const std::string_view name(text.data() + (from - 1), static_cast<std::size_t>(length));
+  const auto at = [name](std::size_t i) { return i < name.size() ? name[i] : '\0'; };
+  const auto digitsFrom = [name](std::size_t i) {
+    while (i < name.size() && IsDigit(name[i])) ++i;
+    return i;
   };
-  int end = digitsFrom(from);
-  if (end == from) return 0;
-  if (CharAt(text, end) == '.' && end + 1 < nameEnd && IsDigit(CharAt(text, end + 1)))
+  std::size_t end = digitsFrom(0);
+  if (end == 0) return 0;
+  if (at(end) == '.' && IsDigit(at(end + 1)))
     end = digitsFrom(end + 1);
-  else if (CharAt(text, end) == '.' && end + 1 == nameEnd)
+  else if (at(end) == '.' && end + 1 == name.size())
     ++end;  // "5." reads whole as a number
-  const char exponent = CharAt(text, end);
-  if ((exponent == 'e' || exponent == 'E') && end + 1 < nameEnd && IsDigit(CharAt(text, end + 1)))
-    end = digitsFrom(end + 1);
-  if (end == nameEnd) return length;
-  const char next = CharAt(text, end);
-  return IsNameLetter(next) || next == notation::kListMarker ? end - from : 0;
+  const char exponent = at(end);
+  if ((exponent == 'e' || exponent == 'E') && IsDigit(at(end + 1))) end = digitsFrom(end + 1);
+  if (end == name.size()) return length;
+  const char next = name[end];
+  return IsNameLetter(next) || next == notation::kListMarker ? static_cast<int>(end) : 0;
 }
 
 int NameLength(const std::string& text, int from) {
