@@ -21,9 +21,4 @@ void Simplify(std::string& s, WorkBudget& document, const AnswerFits& fits = {})
 void Differentiate(std::string& s);
 void Simplify(std::string& s);
 
-// A number written against a name is one token of the notation ("2x", "0.5t"); it stands for the
-// product of the number and the name, and the number multiplies the name's power, as the formula is
-// drawn: "2x,2,^," (2x^2) reads "2,x,2,^,*,". Rewrites every such token of a postfix formula so.
-void ReadCoefficientProducts(std::string& postfix);
-
 }  // namespace orbalin

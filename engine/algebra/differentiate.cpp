@@ -233,7 +233,6 @@ void PutAnswer(std::string& s, const std::string& answer, bool answerSlot) {
 // The request answered: its derivative expanded, tidied and with its products drawn with a dot.
 std::string Answer(const std::string& request, WorkBudget& document) {
   std::string w = request;
-  ReadCoefficientProducts(w);
   NormaliseDerivativeNotations(w);
   RequestBudget budget(kDifferentiateBudget, kDifferentiateWeight, document);
   w = ExpandDerivatives(w, budget);

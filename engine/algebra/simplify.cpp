@@ -124,7 +124,6 @@ void SimplifyRequest(std::string& s, WorkBudget& document) {
     return;
   }
   std::string w = Copy(s, 1, slot - 1);
-  ReadCoefficientProducts(w);
   SimplifyExpression(w, document);
   Delete(s, slot, 3);
   Insert(w, s, slot);

@@ -1,6 +1,7 @@
 #include "engine/document/driver.h"
 
 #include <algorithm>
+#include <array>
 #include <memory>
 #include <string>
 #include <utility>
@@ -11,6 +12,7 @@
 #include "base/text.h"
 #include "engine/algebra/algebra.h"
 #include "engine/document/completion.h"
+#include "engine/document/formula_tokenizer.h"
 #include "engine/document/layout.h"
 #include "engine/document/parser.h"
 #include "engine/document/preparation.h"
@@ -111,6 +113,7 @@ class TextAhead {
   }
 
   std::size_t Size() const { return text_.size() - start_; }
+  std::string Front(std::size_t count) const { return text_.substr(start_, count); }
   char& operator[](std::size_t at) { return text_[start_ + at]; }
 
   std::size_t Find(const char* what, std::size_t from) const {
@@ -311,6 +314,108 @@ void ApplyCleanUps(std::string& text) {
 
 namespace {
 
+// The names in a piece of formula: the runs of name characters between its operators and separators that
+// begin with a letter.
+std::vector<std::string> NamesIn(const std::string& text) {
+  std::vector<std::string> names;
+  std::string run;
+  for (std::size_t at = 0; at <= text.size(); ++at) {
+    const char c = at < text.size() ? text[at] : ',';
+    if (!IsOperatorChar(c) && c != ',' && c != ';') {
+      run += c;
+      continue;
+    }
+    if (!run.empty() && IsNameLetter(run.front())) names.push_back(run);
+    run.clear();
+  }
+  return names;
+}
+
+// The derivative words, each with its "(".
+std::vector<std::string> DerivativeCalls() {
+  std::vector<std::string> calls;
+  for (const std::string& token : DerivativeTokens()) {
+    const std::string call = Copy(token, 1, Pos("(", token));
+    if (std::find(calls.begin(), calls.end(), call) == calls.end()) calls.push_back(call);
+  }
+  return calls;
+}
+
+// The characters a derivative word begins with.
+std::array<bool, 256> DerivativeCallStarts(const std::vector<std::string>& calls) {
+  std::array<bool, 256> starts{};
+  for (const std::string& call : calls) starts[static_cast<unsigned char>(call.front())] = true;
+  return starts;
+}
+
+// Whether Call is written in F from the 0-based position At.
+bool CallStandsAt(const std::string& f, std::size_t at, const std::string& call) {
+  if (f.size() - at < call.size()) return false;
+  for (std::size_t k = 0; k < call.size(); ++k)
+    if (f[at + k] != call[k]) return false;
+  return true;
+}
+
+// Adds the names of the formula's derivative requests' variables: the names in the second argument of
+// each request, which gives the variable, its power for a higher derivative ("x^2") or a product of them.
+// An argument that holds a bracket names no variable. One pass: every bracket is entered and left once.
+void AddDerivativeVariables(const std::string& f, std::vector<std::string>& variables) {
+  static const std::vector<std::string> calls = DerivativeCalls();
+  static const std::array<bool, 256> callStarts = DerivativeCallStarts(calls);
+  // Most formulas hold no derivative word: one look at each character, and a comparison where one may
+  // begin, tells.
+  const auto callAt = [&f](std::size_t at) {
+    const auto standsAt = [&f, at](const std::string& call) { return CallStandsAt(f, at, call); };
+    return callStarts[static_cast<unsigned char>(f[at])] && std::any_of(calls.begin(), calls.end(), standsAt);
+  };
+  std::size_t first = 0;
+  while (first < f.size() && !callAt(first)) ++first;
+  if (first == f.size()) return;
+  struct Open {
+    bool request;        // the bracket of a derivative request
+    int separators = 0;  // separators met inside it so far
+    int argument = 0;    // where its second argument begins, while it holds no bracket
+  };
+  std::vector<Open> open;
+  const auto takeArgument = [&](Open& bracket, int end) {
+    if (!bracket.request || bracket.argument == 0) return;
+    for (const std::string& name : NamesIn(Copy(f, bracket.argument, end - bracket.argument)))
+      if (std::find(variables.begin(), variables.end(), name) == variables.end()) variables.push_back(name);
+    bracket.argument = 0;
+  };
+  for (int at = 1; at <= Length(f); ++at) {
+    const char c = CharAt(f, at);
+    if (notation::IsOpener(c)) {
+      if (!open.empty()) open.back().argument = 0;
+      bool request = false;
+      for (const std::string& call : calls) {
+        const int start = at - Length(call) + 1;
+        request = request || (start >= 1 && CallStandsAt(f, static_cast<std::size_t>(start - 1), call) &&
+                              (start == 1 || !IsNameLetter(CharAt(f, start - 1))));
+      }
+      open.push_back({request});
+    } else if (notation::IsCloser(c) && !open.empty()) {
+      takeArgument(open.back(), at);
+      open.pop_back();
+      if (!open.empty()) open.back().argument = 0;
+    } else if ((c == ',' || c == ';') && !open.empty()) {
+      Open& bracket = open.back();
+      takeArgument(bracket, at);
+      if (++bracket.separators == 1) bracket.argument = at + 1;
+    }
+  }
+}
+
+// The names that a bracket written against them multiplies: the variables of the formula's derivative
+// requests and, in a plot's formula, the curve's free variable (x of "y=...", y of "x=...").
+std::vector<std::string> ProductVariables(const std::string& f, bool plotFormula) {
+  std::vector<std::string> variables;
+  if (plotFormula && StartsWith(f, "y=")) variables.push_back("x");
+  if (plotFormula && StartsWith(f, "x=")) variables.push_back("y");
+  AddDerivativeVariables(f, variables);
+  return variables;
+}
+
 // Typesets formulas trial-wise, as the layout will: in the render's own tables and at its width, which
 // a trial leaves as it found them; outside a render (the formula pass alone) in an engine of its own,
 // made at the first trial and set up as a render of the default request.
@@ -355,9 +460,9 @@ class LayoutTrial {
   std::unique_ptr<Engine> own_;
 };
 
-// ProcessFormula's steps, leaving the postfix form in PostfixFormula. A request whose answer the
-// layout could not typeset stays as written.
-void AnswerFormula(Engine& engine, std::string f, LayoutTrial& trial) {
+// ProcessFormula's steps, leaving the postfix form in PostfixFormula. A plot's formula is read in the
+// plot's variable. A request whose answer the layout could not typeset stays as written.
+void AnswerFormula(Engine& engine, std::string f, LayoutTrial& trial, bool plotFormula = false) {
   RemoveFormulaBlanks(f);
   MarkPartialProducts(f);
   std::string source = CompleteFormula(f);  // the formula being prepared, the input of the parser
@@ -365,12 +470,22 @@ void AnswerFormula(Engine& engine, std::string f, LayoutTrial& trial) {
   source = CompleteFormula(source);
   ExpandDerivativeShorthands(source);
   ReplaceSetLetters(source);
-  ParseFormula(engine, std::move(source));
+  const std::vector<std::string> variables = ProductVariables(source, plotFormula);
+  ParseFormula(engine, std::move(source), variables);
   std::string& postfix = engine.Document.PostfixFormula;
   if (Contains(postfix, "\\(),")) ReplaceUntilGone(postfix, "\\(),", "\\,");
   const AnswerFits fits = [&trial](const std::string& answered) { return trial.Fits(answered); };
   AnswerDerivativeRequests(postfix, engine.Document.AlgebraWork, fits);
   if (Contains(postfix, "s?,")) Simplify(postfix, engine.Document.AlgebraWork, fits);
+}
+
+// Whether the formula whose opening mark follows Before, itself after Done, stands on a plot line.
+bool OnPlotLine(const std::string& done, const std::string& before) {
+  const std::size_t lineBreak = before.find_last_of("\r\n");
+  if (lineBreak != std::string::npos) return Contains(before.substr(lineBreak + 1), notation::kPlotMark);
+  const std::size_t doneBreak = done.find_last_of("\r\n");
+  const std::size_t lineStart = doneBreak == std::string::npos ? 0 : doneBreak + 1;
+  return Contains(done.substr(lineStart) + before, notation::kPlotMark);
 }
 
 // Every processed formula's marks "$%" become "$$" again: the same length, so in place.
@@ -397,6 +512,7 @@ void RunFormulaPass(Engine& engine, std::string& document) {
   engine.Document.LineAtWork = 1;
   engine.Document.AlgebraWork = WorkBudget(kDocumentAlgebraWork);  // the document's requests share it
   std::string done;  // the processed document before the scan position
+  const bool anyPlot = Contains(document, notation::kPlotMark);
   TextAhead ahead(document);
   LayoutTrial trial(engine);
   for (;;) {
@@ -421,8 +537,9 @@ void RunFormulaPass(Engine& engine, std::string& document) {
     RequireMarkPosition(done.size() + q + 2);
     if (done.size() + q + 1 == 3) ahead.InsertChar(q++, notation::kEmptyFormula[0]);
     ahead[q + 1] = '%';
+    const bool plotFormula = anyPlot && OnPlotLine(done, ahead.Front(p));
     ahead.MoveFrontTo(done, p + 2);
-    AnswerFormula(engine, ahead.TakeFront(q - p - 2), trial);
+    AnswerFormula(engine, ahead.TakeFront(q - p - 2), trial, plotFormula);
     ahead.PutInFront(engine.Document.PostfixFormula);
   }
   engine.Document.LineAtWork = 0;

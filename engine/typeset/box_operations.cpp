@@ -148,8 +148,8 @@ void JoinSideBySide(Engine& engine, const Operand& a, const Operand& b, const Si
 
   const long long signWidth = how.SignWidth * cu;
   if (how.Sign == SignItem::NewItem) {
-    PendingItemAt(engine, ++pending, OperatorText(engine), signX, mainLine + how.SignDrop, signWidth,
-                  engine.Document.LineUnit);
+    const std::string& signText = how.SignText.empty() ? OperatorText(engine) : how.SignText;
+    PendingItemAt(engine, ++pending, signText, signX, mainLine + how.SignDrop, signWidth, engine.Document.LineUnit);
   }
   if (how.Sign == SignItem::OperatorItem)
     TakeOperatorItem(engine, signX, mainLine, signWidth, engine.Document.LineUnit);

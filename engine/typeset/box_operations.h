@@ -92,6 +92,7 @@ struct SideBySide {
   bool ParenA = false;
   bool ParenB = false;
   SignItem Sign = SignItem::OperatorItem;
+  std::string SignText;   // a new item's text when not the operator's own
   int SignWidth = 1;      // in CharUnits
   int GapAroundSign = 0;  // CharUnits of space on each side of the sign
   int SignDrop = 0;       // pixels the sign stands below the main line
