@@ -85,7 +85,9 @@ SignInk SignInkBelowItem(Engine& engine, const std::string& code, int size, int 
     sign.Ink = {line + ink.top, line + ink.bottom};
     return sign;
   }
-  const std::string glyph(1, static_cast<char>(SignFaceCode(code)));
+  const unsigned char face = SignFaceCode(code);
+  if (const SignInk* known = engine.SignInks.Find(face, size, lineUnit)) return *known;
+  const std::string glyph(1, static_cast<char>(face));
   const Rows line = TextLineInk(engine, lineUnit);
   sign.Font.name = gfx::kSignFontName;
   sign.Font.SetSize(size);
@@ -94,7 +96,7 @@ SignInk SignInkBelowItem(Engine& engine, const std::string& code, int size, int 
   const Rows centred = CentredIn(line, ink.bottom - ink.top);
   const int32_t drop = static_cast<int32_t>(BodyLineDrop(size, lineUnit));
   sign.Ink = {centred.top + drop, centred.bottom + drop};
-  return sign;
+  return engine.SignInks.Keep(face, size, lineUnit, sign);
 }
 
 long long SignItemAboveLine(Engine& engine, const std::string& code, int size, int lineUnit) {

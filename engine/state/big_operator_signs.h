@@ -7,16 +7,10 @@
 #include <string>
 
 #include "engine/state/engine_state.h"
+#include "engine/state/sign_ink.h"
 #include "platform/graphics/canvas.h"
 
 namespace orbalin {
-
-// Rows from a point down, bottom excluded.
-struct Rows {
-  int32_t top = 0;
-  int32_t bottom = 0;
-  int32_t Height() const { return bottom - top; }
-};
 
 // The top of the body's main line below the top of the item of a sign of the given size that stands
 // beside it without limits.
@@ -36,10 +30,6 @@ Rows LineSignInk(const std::string& code, int32_t height);
 // The rows a sign of Code and Size inks below its item's top, and for a face sign the font that inks
 // them: the face at Size points, taller where that would not reach from a blank row above the tall
 // letters of the body's line to the foot of its descenders, centred on that line.
-struct SignInk {
-  Rows Ink;
-  gfx::Font Font;
-};
 SignInk SignInkBelowItem(Engine& engine, const std::string& code, int size, int lineUnit);
 
 // How far above the top of the body's main line the item of a sign stands that is centred on that

@@ -5,6 +5,7 @@
 #include "engine/state/document_state.h"
 #include "engine/state/figure_state.h"
 #include "engine/state/paint_state.h"
+#include "engine/state/sign_ink.h"
 #include "engine/state/typeset_state.h"
 #include "platform/graphics/bitmap.h"
 #include "platform/graphics/fonts.h"
@@ -27,6 +28,8 @@ class Engine {
   TypesetState Typesetting;
   FigureState Figures;
   PlotState Plots;
+  // Kept across renders, like the fonts it is measured in.
+  SignInkCache SignInks;
 };
 
 // Sets the text font on Canvas: "Courier New", 1.8 line units high. Plain text, figure captions and
