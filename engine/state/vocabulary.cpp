@@ -12,6 +12,7 @@ namespace {
 
 using D = WordDrawing;
 using A = DefaultArgument;
+constexpr bool kBareOperator = true;
 
 constexpr PlotMeaning Computes(double (*f)(double)) { return {f, nullptr, nullptr}; }
 constexpr PlotMeaning Computes(double (*f)(double, double)) { return {nullptr, f, nullptr}; }
@@ -88,8 +89,8 @@ const FunctionWord kFunctionWords[] = {
     {"Pro", D::BigOperator, A::One, {}, "", "", 0, BigSign::Product},
     {"Or", D::BigOperator, A::One, {}, "", "", 0, BigSign::Or},
     {"And", D::BigOperator, A::One, {}, "", "", 0, BigSign::And},
-    {"OR", D::BigOperator, A::One, {}, "", "", 0, BigSign::Union},
-    {"AND", D::BigOperator, A::One, {}, "", "", 0, BigSign::Intersection},
+    {"OR", D::BigOperator, A::One, {}, "", "", 0, BigSign::Union, {}, {}, kBareOperator},
+    {"AND", D::BigOperator, A::One, {}, "", "", 0, BigSign::Intersection, {}, {}, kBareOperator},
     // Derivatives and the factorial, typed bare.
     {"dd", D::Derivative, A::Two},
     {"df", D::Derivative, A::Two},
@@ -127,6 +128,13 @@ std::vector<std::string> WordTokens(std::initializer_list<WordDrawing> drawings,
     for (WordDrawing drawing : drawings)
       if (word.Drawing == drawing) tokens.push_back(word.Name + std::string(suffix));
   return tokens;
+}
+
+std::vector<std::string> BareOperatorWords() {
+  std::vector<std::string> words;
+  for (const FunctionWord& word : FunctionWords())
+    if (word.BareIsOperator) words.push_back(word.Name);
+  return words;
 }
 
 BigSign SignOf(std::string_view name) {

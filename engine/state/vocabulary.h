@@ -82,6 +82,9 @@ struct FunctionWord {
   BigSign Sign = BigSign::None;
   DerivativeTemplates Derivative = {};
   PlotMeaning Plot = {};
+  // Written without its brackets, the word is classed as an operator between two operands, which no
+  // construct takes: it is drawn as it is typed.
+  bool BareIsOperator = false;
 };
 
 // Every function word, each once.
@@ -92,6 +95,9 @@ const FunctionWord* FindFunctionWord(std::string_view name);
 std::vector<const FunctionWord*> WordsDrawnAs(WordDrawing drawing);
 // The names of the words drawn as one of Drawings, each followed by Suffix ("()", "(1;2)", ...).
 std::vector<std::string> WordTokens(std::initializer_list<WordDrawing> drawings, std::string_view suffix = "");
+
+// The words classed as operators when written without their brackets.
+std::vector<std::string> BareOperatorWords();
 
 // The sign of the big operator named Name (a sign's item code), or None.
 BigSign SignOf(std::string_view name);

@@ -143,42 +143,62 @@ TextTest ContainsBothOf(std::vector<std::pair<std::string, std::string>> pairs) 
 
 namespace {
 
+// The handler of each construct the lexicon names for its operators.
+struct ConstructHandler {
+  Construct Builds;
+  Handler Run;
+  const char* Describes;
+};
+const ConstructHandler kConstructHandlers[] = {
+    {Construct::InlineJoin, TypesetInlineOperator, "operators set inline: logic, sets, relations, arrows"},
+    {Construct::List, TypesetListJoin, "lists"},
+    {Construct::StackedBreak, TypesetStackedBreak, "line break with stacked operands"},
+    {Construct::Sum, TypesetSum, "sum"},
+    {Construct::Signs, TypesetSigns, "plus-minus and minus-plus"},
+    {Construct::Difference, TypesetDifference, "difference"},
+    {Construct::Product, TypesetProduct, "product without a sign"},
+    {Construct::SignedProduct, TypesetSignedProduct, "product with a dot, division with a slash, ratio"},
+    {Construct::ModDiv, TypesetModDiv, "mod and div"},
+    {Construct::Fraction, TypesetFraction, "built-up fraction"},
+    {Construct::Power, TypesetPower, "power"},
+    {Construct::Otherwise, TypesetOtherwise, "otherwise clause"},
+    {Construct::LeftEquationNumber, TypesetLeftEquationNumber, "equation number at the left"},
+    {Construct::RightEquationNumber, TypesetRightEquationNumber, "equation number at the right margin"},
+    {Construct::Accent, TypesetAccent, "accents"},
+    {Construct::Underline, TypesetUnderline, "underline"},
+    {Construct::Prime, TypesetPrime, "primes"},
+    {Construct::FontMark, TypesetFontMark, "font marks"},
+    {Construct::Spacing, TypesetSpacing, "spacing"},
+    {Construct::System, TypesetSystem, "systems"},
+    {Construct::Negation, TypesetNegation, "negation"},
+    {Construct::TildeMark, TypesetTildeMark, "mark ~S"},
+    {Construct::UnarySign, TypesetUnarySign, "signs with one operand"},
+    {Construct::TurnstileMark, TypesetTurnstileMark, "marks |- and -|"},
+};
+
+// A row per construct and class of its operators, which the rows name outright.
+std::vector<DispatchRow> OperatorRows() {
+  std::vector<DispatchRow> rows;
+  for (const ConstructHandler& construct : kConstructHandlers) {
+    for (TypesetClass typesetClass : {TypesetClass::Function, TypesetClass::Infix, TypesetClass::Prefix}) {
+      std::vector<std::string> tokens = OperatorTokens(construct.Builds, typesetClass);
+      if (tokens.empty()) continue;
+      rows.push_back({static_cast<char>(typesetClass), IsOneOf(std::move(tokens)), construct.Run, construct.Describes});
+    }
+  }
+  return rows;
+}
+
+// The operators' rows, then the functions' and brackets' in the order they are tried. A function
+// token is never an operator's token, so the operators' rows may come first.
 std::vector<DispatchRow> MakeDispatchTable() {
   const std::vector<std::string> bigOperatorWords = WordTokens({WordDrawing::BigOperator});
   const std::string de = notation::kCyrillicDe;
-  return {
-      {'s',
-       IsOneOf({"|l", "&l", "|S", "&S", "-S", "\\", "+Mod", "*Mod", "*Dec", "-Sym", "|", "&", "|c", "xor", "|>",
-                "|Sh", "or", "and", "ors", "ands", "cond"})
-           .OrBeginsWith({"|-", "-|"}),
-       TypesetInlineOperator, "logic and set operators"},
-      {'s', BeginsWithOneOf({"&h", "&H"}), TypesetListJoin, "lists"},
-      {'s', BeginsWithOneOf({"&v"}), TypesetStackedBreak, "line break with stacked operands"},
-      {'s', IsOneOf({"+"}), TypesetSum, "sum"},
-      {'s', IsOneOf({"+-", "-+"}), TypesetSigns, "plus-minus and minus-plus"},
-      {'s', IsOneOf({"-"}), TypesetDifference, "difference"},
-      {'s', IsOneOf({"*"}), TypesetProduct, "product without a sign"},
-      {'s', IsOneOf({"*.", "/.", ":"}), TypesetSignedProduct, "product with a dot, division with a slash, ratio"},
-      {'s', IsOneOf({"mod", "div"}), TypesetModDiv, "mod and div"},
-      {'s', IsOneOf({"/"}), TypesetFraction, "built-up fraction"},
-      {'s', IsOneOf({"^"}), TypesetPower, "power"},
+  std::vector<DispatchRow> rows = OperatorRows();
+  const std::vector<DispatchRow> functionRows = {
       {'f', IsOneOf(WordTokens({WordDrawing::Radical}, "()")), TypesetSquareRoot, "square root"},
-      {'s', IsOneOf({"->", "<-", "<->", "<if"}), TypesetInlineOperator, "arrows and the condition clause"},
-      {'S', IsOneOf({"<other"}), TypesetOtherwise, "otherwise clause"},
-      {'s',
-       IsOneOf({"<:", "IN", "<::", "<:/", "IN/", "<::/", "IIN", "IIN/", "<:=", "<:=/", ":>", "NI", ":>/", "NI/",
-                "NII"}),
-       TypesetInlineOperator, "set relations"},
-      {'s', IsOneOf({"\\Nfl"}), TypesetLeftEquationNumber, "equation number at the left"},
-      {'s', IsOneOf({"\\Nfr"}), TypesetRightEquationNumber, "equation number at the right margin"},
-      {'f', IsOneOf({"\\v", "\\-", "\\~", "\\.", "\\..", "\\..."}), TypesetAccent, "accents"},
-      {'f', IsOneOf({"\\_"}), TypesetUnderline, "underline"},
-      {'f', IsOneOf({"\\'", "\\''", "\\'''"}), TypesetPrime, "primes"},
       {'f', IsOneOf({"dd(1;2)"}), TypesetSubscriptDerivative, "derivative"},
       {'f', IsOneOf({"d'(1;2)"}), TypesetOrderMarks, "derivative of higher order"},
-      {'f', IsOneOf({"\\g", "\\gt"}), TypesetFontMark, "font marks"},
-      {'f', IsOneOf({"\\spacL", "\\spacR"}), TypesetSpacing, "spacing"},
-      {'f', IsOneOf({"\\spcno1", "\\spcno2", "\\spcno3"}), TypesetSpacing, "spacing"},
       {'f', IsOneOf(WordTokens({WordDrawing::BigOperator}, "()")), TypesetBigOperator, "big operators without limits"},
       {'f', IsOneOf(WordTokens({WordDrawing::BigOperator}, "(1;2)")), TypesetBigOperatorOneLimit, "big operators with one limit"},
       {'f', IsOneOf(WordTokens({WordDrawing::BigOperator}, "(1;3)")), TypesetBigOperatorTwoLimits, "big operators with two limits"},
@@ -194,12 +214,6 @@ std::vector<DispatchRow> MakeDispatchTable() {
       {'f', ContainsOneOf(WordTokens({WordDrawing::DimensionMark})), TypesetDimensionMarks, "dim, Dim, cdi"},
       {'f', IsOneOf(WordTokens({WordDrawing::Norm}, "()")), TypesetNorm, "norm"},
       {'f', IsOneOf(WordTokens({WordDrawing::Norm}, "(1;2)")), TypesetIndexedNorm, "norm with an index"},
-      {'s', IsOneOf({"=", "==", "==/", "~.", "~=", "=~", "<", ">", "<=", ">=", "<>"}), TypesetInlineOperator, "relations"},
-      {'s', IsOneOf({"ore", "|e", "ande", "&e"}), TypesetSystem, "systems"},
-      {'S', IsOneOf({"~", "not"}), TypesetNegation, "negation"},
-      {'S', IsOneOf({"~S"}), TypesetTildeMark, "mark ~S"},
-      {'S', IsOneOf({"+.", "-.", "+-.", "-+."}), TypesetUnarySign, "signs with one operand"},
-      {'S', IsOneOf({"|-.", "-|."}), TypesetTurnstileMark, "marks |- and -|"},
       {'f', IsOneOf({"(_)", "(^)"}), TypesetScriptMark, "drawn brackets (_) and (^)"},
       {'f', IsOneOf({"!()", "!!()", "c!()"}), TypesetFactorial, "factorials"},
       {'f', ContainsOneOf({"cE()", "cA()", "cE!()"}), TypesetQuantifier, "quantifiers"},
@@ -218,6 +232,8 @@ std::vector<DispatchRow> MakeDispatchTable() {
       {'f', ContainsBothOf({{"[", ")"}, {"(", "]"}}), TypesetInterval, "intervals with mixed brackets"},
       {'f', ContainsBothOf({{"{", "}"}, {"[", "]"}}), TypesetList, "braces and brackets around rows"},
   };
+  rows.insert(rows.end(), functionRows.begin(), functionRows.end());
+  return rows;
 }
 
 }  // namespace

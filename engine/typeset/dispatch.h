@@ -117,7 +117,7 @@ struct DispatchRow {
   char Kind;
   TextTest Guard;
   Handler Run;
-  const char* Construct;
+  const char* Describes;  // the construct, in words
 };
 
 // The handlers in the order they are tried.

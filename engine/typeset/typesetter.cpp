@@ -7,7 +7,7 @@
 #include "base/numbers.h"
 #include "base/text.h"
 #include "engine/state/document_state.h"
-#include "engine/state/notation.h"
+#include "engine/state/lexicon.h"
 #include "engine/state/typeset_state.h"
 #include "engine/state/vocabulary.h"
 #include "engine/typeset/arithmetic.h"
@@ -23,29 +23,20 @@ struct ClassRule {
   TextTest Test;
 };
 
-// Applied in order to the whole token; every rule that holds sets the Kind, so a later one wins.
+// Applied in order to the whole token; every rule that holds sets the Kind, so a later one wins: a
+// token with a bracket pair is a function, and so is a word that the typesetter sets with its
+// argument even when its brackets are missing; an operator is of its own class.
 const std::vector<ClassRule>& ClassRules() {
   static const std::vector<ClassRule> rules = {
       {'f', ContainsBothOf({{"(", ")"}, {"[", "]"}, {"{", "}"}, {"[", ")"}, {"(", "]"}})},
-      {'f', IsOneOf({"\\spacL", "\\spacR", "\\spcno1", "\\spcno2", "\\spcno3", "\\v", "\\-", "\\_", "\\~", "\\gt",
-                     "\\g", "\\...", "\\..", "\\.", "\\'", "\\''", "\\'''"})
-                .OrBeginsWith(WordTokens({WordDrawing::Radical, WordDrawing::LogarithmWithBase, WordDrawing::Extremum,
-                                          WordDrawing::Limit, WordDrawing::UpperLimit, WordDrawing::LowerLimit}))},
-      {'s', IsOneOf({notation::kBracketOperatorText})},
-      {'s', IsOneOf({"->", "<-", "<if", "<->", "==", "~.", "~=", "=~", "==/"})},
-      {'s', IsOneOf({"\\Nfr", "\\Nfl"})},
-      {'f', IsOneOf(WordTokens({WordDrawing::Delimiters}))},
-      {'f', IsOneOf(WordTokens({WordDrawing::DimensionMark}))},
-      {'f', BeginsWithOneOf(WordTokens({WordDrawing::Norm}))},
-      {'S', IsOneOf({"-.", "+."})},
-      {'S', IsOneOf({"+-.", "-+.", "|-.", "-|."})},
-      {'S', IsOneOf({"~S", "~", "<other"})},
-      {'s', IsOneOf({"+", "-", "*", "*.", "^", ":", "/", "/.", "mod", "div", "+-", "-+", "+Mod", "*Mod", "*Dec",
-                     "-Sym", "-?"})},
-      {'s', IsOneOf({"=",   "<",  ">",    "<=",   ">=",  "<>",  "|",  "&",   "or",  "and",  "ore", "ande", "OR",
-                     "AND", "|e", "&e",   "&h",   "&h.", "&H",  "&hi", "&v", "|l",  "&l",   "|S",  "&S",   "-S",
-                     "\\",  "|-", "-|",   "-|-",  "xor", "|c",  "cond", "<:", ":>",  "<:/", ":>/", "IN",  "<::",
-                     "NI",  "IN/", "<::/", "NI/", "IIN", "<:=", "IIN/", "<:=/", "NII", "|>",  "|Sh", "ors", "ands"})},
+      {'f', BeginsWithOneOf(WordTokens({WordDrawing::Radical, WordDrawing::LogarithmWithBase, WordDrawing::Extremum,
+                                        WordDrawing::Limit, WordDrawing::UpperLimit, WordDrawing::LowerLimit,
+                                        WordDrawing::Norm}))},
+      {'f', IsOneOf(WordTokens({WordDrawing::Delimiters, WordDrawing::DimensionMark}))},
+      {'s', IsOneOf(BareOperatorWords())},
+      {'f', IsOneOf(OperatorTokens(TypesetClass::Function))},
+      {'s', IsOneOf(OperatorTokens(TypesetClass::Infix))},
+      {'S', IsOneOf(OperatorTokens(TypesetClass::Prefix))},
   };
   return rules;
 }

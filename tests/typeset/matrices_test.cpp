@@ -6,6 +6,7 @@
 #include "base/abandon.h"
 #include "engine/document/layout.h"
 #include "engine/engine.h"
+#include "engine/state/lexicon.h"
 #include "tests/typeset/typeset_fixture.h"
 
 namespace orbalin {
@@ -181,12 +182,10 @@ TEST_F(Grids, ListsInBracesAndSquareBrackets) {
 
 // The operators drawn in the formula at which the layout may still break an over-wide line.
 std::vector<std::string> BreakableOperators(orbalin::Engine& engine) {
-  const std::vector<std::string> operators = BreakOperators();
   std::vector<std::string> texts;
   for (int k = 1; k <= engine.Typesetting.ItemCount; ++k) {
     const LayoutItem& item = Item(engine, k);
-    if (item.Owner == engine.Typesetting.OperandA && item.Breakable.str() != "n" &&
-        std::find(operators.begin(), operators.end(), item.Text.str()) != operators.end())
+    if (item.Owner == engine.Typesetting.OperandA && item.Breakable.str() != "n" && IsBreakCode(item.Text.str()))
       texts.push_back(item.Text);
   }
   return texts;

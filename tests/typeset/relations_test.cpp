@@ -168,19 +168,6 @@ TEST_F(Relations, CongruenceSetsModulusInParentheses) {
   for (const ConstructCase& c : cases) ExpectCase(engine, c);
 }
 
-TEST_F(Relations, TurnstileTextsBeyondTheExactOnesFollowTheGeneralRule) {
-  // A longer text that begins with "|-" is not made by the parser; given one, it is laid out by
-  // the general rule: the sign 2 in and 2 units + 2 wide, b only one unit + 1 after a.
-  const ConstructCase c = {"a,b,|-q,",
-                           [&](orbalin::Engine& engine) { Node(engine, 3).Kind = 's'; },
-                           {{"a", 0, 0, 10, 10}, {"b", 21, 0, 10, 10}, {"|-q", 12, 0, 22, 10}},
-                           {},
-                           {41, 10, 0, "|-q"},
-                           "",
-                           3};
-  ExpectCase(engine, c);
-}
-
 TEST_F(Relations, MissingOperandsStayWithinTheFormula) {
   // Text that is not a well-formed postfix string: the missing left operand is an empty box.
   TypesetFormula(engine, "x,=,");

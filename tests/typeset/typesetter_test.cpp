@@ -39,10 +39,10 @@ TEST(Dispatch, FirstMatchingRowInTableOrder) {
       {'s', "-+", "plus-minus and minus-plus"},
       {'s', ":", "product with a dot, division with a slash, ratio"},
       {'s', "div", "mod and div"},
-      {'s', "|-|", "logic and set operators"},
+      {'s', "-|-", "operators set inline: logic, sets, relations, arrows"},
       {'s', "&hi", "lists"},
-      {'s', "=", "relations"},
-      {'S', "not", "negation"},
+      {'s', "=", "operators set inline: logic, sets, relations, arrows"},
+      {'S', "~", "negation"},
       {'S', "-.", "signs with one operand"},
       {'f', "sin()", "function application"},
       {'f', "Int()", "big operators without limits"},
@@ -55,10 +55,11 @@ TEST(Dispatch, FirstMatchingRowInTableOrder) {
       {'f', "absx", "absolute value, floor, ceiling, braces"},
       {'f', "!()", "factorials"},
       {'f', "\\g", "font marks"},
-      {'s', "or", "logic and set operators"},
-      {'s', "cond", "logic and set operators"},
-      {'s', "ors", "logic and set operators"},
+      {'s', "or", "operators set inline: logic, sets, relations, arrows"},
+      {'s', "cond", "operators set inline: logic, sets, relations, arrows"},
+      {'s', "ors", "operators set inline: logic, sets, relations, arrows"},
       {'s', "-?", nullptr},
+      {'s', "|-|", nullptr},
       {'f', "logx", nullptr},
       {'f', "+", nullptr},
   };
@@ -68,7 +69,7 @@ TEST(Dispatch, FirstMatchingRowInTableOrder) {
       EXPECT_EQ(row, nullptr) << c.text;
     } else {
       ASSERT_NE(row, nullptr) << c.text;
-      EXPECT_STREQ(row->Construct, c.construct) << c.text;
+      EXPECT_STREQ(row->Describes, c.construct) << c.text;
     }
   }
 }
