@@ -1,3 +1,6 @@
+#include <algorithm>
+#include <iterator>
+
 #include "base/abandon.h"
 #include "base/abandon_reasons.h"
 #include "base/numbers.h"
@@ -5,6 +8,7 @@
 #include "engine/algebra/algebra.h"
 #include "engine/algebra/kernel.h"
 #include "engine/state/notation.h"
+#include "engine/state/vocabulary.h"
 
 namespace orbalin {
 
@@ -27,8 +31,13 @@ constexpr int kMaxChain = 250;
 
 // The partial sign that the document driver puts between the variables of a mixed derivative.
 const std::string kPartialFactor = notation::Text(notation::kCurlyD) + ",*,";
-// The Cyrillic spelling of the derivative notations "de(1;2)" and "de(1;3)".
-const std::string kCyrillicDe = notation::kCyrillicDe;
+// The derivative notations that the expansion turns into chains of pending first derivatives, by the
+// operands they take.
+const std::string kTwoOperandNotations[] = {WordToken(WordRole::LeibnizDerivative, "(1;2),"),
+                                            WordToken(WordRole::PartialDerivative, "(1;2),"),
+                                            WordToken(WordRole::CyrillicPartialDerivative, "(1;2),")};
+const std::string kThreeOperandNotations[] = {WordToken(WordRole::PartialDerivative, "(1;3),"),
+                                              WordToken(WordRole::CyrillicPartialDerivative, "(1;3),")};
 
 // The clean-ups of a finished answer, in this order.
 const TextRewrite kAnswerCleanUps[] = {
@@ -63,7 +72,7 @@ bool AppendFactorChain(const std::string& factor, std::string& chain) {
     variable = split.First;
   }
   if (!IsVariable(variable)) return false;
-  const std::string step = variable + kPendingDerivative;
+  const std::string step = variable + PendingDerivative();
   if (static_cast<long long>(Length(step)) * order + Length(chain) > kMaxChain) return false;
   std::string steps;
   for (int32_t i = 0; i < order; ++i) steps += step;
@@ -85,10 +94,12 @@ bool VariablesChain(const std::string& variables, std::string& chain) {
 }
 
 bool IsTwoOperandNotation(const std::string& token) {
-  return token == "df(1;2)," || token == "dp(1;2)," || token == kCyrillicDe + "(1;2),";
+  return std::find(std::begin(kTwoOperandNotations), std::end(kTwoOperandNotations), token) !=
+         std::end(kTwoOperandNotations);
 }
 bool IsThreeOperandNotation(const std::string& token) {
-  return token == "dp(1;3)," || token == kCyrillicDe + "(1;3),";
+  return std::find(std::begin(kThreeOperandNotations), std::end(kThreeOperandNotations), token) !=
+         std::end(kThreeOperandNotations);
 }
 
 // Walks the tokens of W from the left; after each token, Visit may rewrite the text so far.
@@ -113,10 +124,10 @@ std::string Derive(const std::string& e, const RootSplit& split, const std::stri
 
 std::string Expand(const std::string& w, RequestBudget& budget, int depth) {
   Require(depth < kMaxNesting, reason::kDerivativeTooDeep);
-  const int tokenLength = Length(kPendingDerivative);
+  const int tokenLength = Length(PendingDerivative());
   std::string out;
   int from = 1;
-  for (int p = FindTokens(w, kPendingDerivative, from); p > 0; p = FindTokens(w, kPendingDerivative, from)) {
+  for (int p = FindTokens(w, PendingDerivative(), from); p > 0; p = FindTokens(w, PendingDerivative(), from)) {
     out += Copy(w, from, p + tokenLength - from);
     from = p + tokenLength;
     RootSplit split, expression;
@@ -135,7 +146,7 @@ std::string Derive(const std::string& e, const RootSplit& split, const std::stri
                    int depth) {
   budget.Spend(Length(e));
   const std::optional<std::string> rule = DerivativeRule(e, split, x);
-  if (!rule) return DependsOn(e, x) ? e + x + kPendingDerivative : std::string("0,");
+  if (!rule) return DependsOn(e, x) ? e + x + PendingDerivative() : std::string("0,");
   return Expand(*rule, budget, depth);
 }
 

@@ -17,6 +17,7 @@
 #include "engine/state/notation.h"
 #include "engine/state/paint_state.h"
 #include "engine/state/typeset_state.h"
+#include "engine/state/vocabulary.h"
 #include "platform/graphics/bitmap.h"
 
 namespace orbalin {
@@ -33,10 +34,14 @@ constexpr int32_t kPlotPalette[11] = {0,       0xFF0000,  0xFF,     0x8000, 0xFF
 // Document positions are 16-bit: a formula mark further on abandons the render.
 constexpr int kMaxMarkPosition = 65535;
 
-// Shorthands of the derivative commands, applied in this order.
-const TextRewrite kDerivativeShorthands[] = {
-    {"@d", "dd"}, {"@f", "df"}, {"@p", "dp"}, {"@\xE5", notation::kCyrillicDe},
-};
+// Shorthands of the derivative commands, applied in the vocabulary's order.
+std::vector<TextRewrite> DerivativeShorthands() {
+  std::vector<TextRewrite> shorthands;
+  for (const FunctionWord& word : FunctionWords())
+    if (word.Shorthand != nullptr) shorthands.push_back({word.Shorthand, word.Name});
+  return shorthands;
+}
+const std::vector<TextRewrite> kDerivativeShorthands = DerivativeShorthands();
 
 void ResetRenderState(Engine& engine, const RenderRequest& request) {
   engine.Document.DocWidth = request.Width;
@@ -182,7 +187,8 @@ std::string StripFormulaBlanks(const std::string& formula) {
 // In a formula with a partial derivative, a product typed with "*" gets the partial sign between its
 // factors ("*" becomes "*" + the partial sign + "*"), from the end of the formula back to its second comma from the end.
 void MarkPartialProducts(std::string& f) {
-  if (!Contains(f, "dp(")) return;
+  static const std::string kPartialDerivative = WordToken(WordRole::PartialDerivative, "(");
+  if (!Contains(f, kPartialDerivative)) return;
   int stop = 1;  // the scan runs from the end down to the position after Stop
   for (int i = Length(f), commas = 0; i > stop; --i)
     if (CharAt(f, i) == ',' && ++commas == 2) stop = i;

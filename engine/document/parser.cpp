@@ -15,6 +15,7 @@
 #include "engine/document/formula_tokenizer.h"
 #include "engine/state/lexicon.h"
 #include "engine/state/document_state.h"
+#include "engine/state/vocabulary.h"
 #include "engine/state/notation.h"
 
 namespace orbalin {
@@ -606,7 +607,8 @@ void ParseFormula(Engine& engine, std::string formulaSource) {
   CheckPositions(text);
   const char standIn = HideTypedMarkerChars(text);
   // Neither replacement can recreate what it replaces, so one pass each leaves none.
-  ReplaceEveryIn(text, "dp*", notation::Text(notation::kCurlyDProductMark) + "*");
+  ReplaceEveryIn(text, WordToken(WordRole::PartialDerivative, "*"),
+                 notation::Text(notation::kCurlyDProductMark) + "*");
   ReplaceEveryIn(text, "\\!", "\\spcno1");
   CheckPositions(text);
   MarkUnarySigns(text);

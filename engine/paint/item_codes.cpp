@@ -176,6 +176,8 @@ void AddGreekRows(std::vector<ItemCode>& rows, char cyrillic, char latin) {
 
 std::vector<ItemCode> BuildItemCodes() {
   const Condition kGothic = Condition::Gothic;
+  const FunctionWord& floor = WordWithRole(WordRole::Floor);
+  const FunctionWord& ceiling = WordWithRole(WordRole::Ceiling);
   std::vector<ItemCode> rows = {
       // Gothic and script capitals.
       Call({"A"}, [](Engine& engine, const ItemFrame& f) { DrawGothicA(engine, f.x, f.y, f.h, f.w); }, kGothic),
@@ -228,14 +230,14 @@ std::vector<ItemCode> BuildItemCodes() {
       Sym({"&e", "ande"}, '{'),
       Sym({"|S", "ors"}, 0xC8),
       // Floor and ceiling corners as tall as their item are drawn like those of "[]d" and "[]u".
-      Call({"l_flo"}, [](Engine& engine, const ItemFrame& f) { DrawLeftFloor(engine, f.x, f.y, f.h, f.w); }, Condition::Tall),
-      Call({"r_flo"}, [](Engine& engine, const ItemFrame& f) { DrawRightFloor(engine, f.x, f.y, f.h, f.w); }, Condition::Tall),
-      Call({"l_cei"}, [](Engine& engine, const ItemFrame& f) { DrawLeftCeiling(engine, f.x, f.y, f.h, f.w); }, Condition::Tall),
-      Call({"r_cei"}, [](Engine& engine, const ItemFrame& f) { DrawRightCeiling(engine, f.x, f.y, f.h, f.w); }, Condition::Tall),
-      Sym({"l_flo"}, 0xEB, {5, 2}),
-      Sym({"r_flo"}, 0xFB, {0, 2}),
-      Sym({"l_cei"}, 0xE9, {5, 0}),
-      Sym({"r_cei"}, 0xF9),
+      Call({floor.Left}, [](Engine& engine, const ItemFrame& f) { DrawLeftFloor(engine, f.x, f.y, f.h, f.w); }, Condition::Tall),
+      Call({floor.Right}, [](Engine& engine, const ItemFrame& f) { DrawRightFloor(engine, f.x, f.y, f.h, f.w); }, Condition::Tall),
+      Call({ceiling.Left}, [](Engine& engine, const ItemFrame& f) { DrawLeftCeiling(engine, f.x, f.y, f.h, f.w); }, Condition::Tall),
+      Call({ceiling.Right}, [](Engine& engine, const ItemFrame& f) { DrawRightCeiling(engine, f.x, f.y, f.h, f.w); }, Condition::Tall),
+      Sym({floor.Left}, 0xEB, {5, 2}),
+      Sym({floor.Right}, 0xFB, {0, 2}),
+      Sym({ceiling.Left}, 0xE9, {5, 0}),
+      Sym({ceiling.Right}, 0xF9),
       Call({"|-"}, [](Engine& engine, const ItemFrame& f) { DrawDoubleArrowRight(engine, f.x, f.y, f.h, f.w); }),
       Call({"-|"}, [](Engine& engine, const ItemFrame& f) { DrawDoubleArrowLeft(engine, f.x, f.y, f.h, f.w); }),
       Call({"-|-"},
@@ -359,7 +361,8 @@ std::vector<ItemCode> BuildItemCodes() {
              Symbol(engine, f, 0x24);
              Courier(engine, f, "!", f.charUnit, 0);
            }),
-      Call({"c!"}, [](Engine& engine, const ItemFrame& f) { DrawInvertedExclamation(engine, f.x, f.y, f.h, f.w + 2); }),
+      Call({WordWithRole(WordRole::InvertedFactorial).Name},
+           [](Engine& engine, const ItemFrame& f) { DrawInvertedExclamation(engine, f.x, f.y, f.h, f.w + 2); }),
       Sym({notation::Text(notation::kCurlyD)}, 0xB6),
   };
 

@@ -225,20 +225,6 @@ std::vector<const char*> OperatorWords(Spelling spelling) {
   return words;
 }
 
-const std::vector<std::string>& DerivativeTokens() {
-  static const std::vector<std::string> tokens = [] {
-    const std::string de = notation::kCyrillicDe;
-    return std::vector<std::string>{"dd(1;2)", "df(1;2)", "dp(1;2)", de + "(1;2)", "dp(1;3)", de + "(1;3)"};
-  }();
-  return tokens;
-}
-
-bool HasDerivativeToken(const std::string& postfix) {
-  for (const std::string& token : DerivativeTokens())
-    if (Contains(postfix, "," + token)) return true;
-  return false;
-}
-
 namespace {
 
 // The brackets that only group: every operator binds tighter.

@@ -1,7 +1,8 @@
 #pragma once
 // The notation's lexicon: the operators by the names the parser writes them with, and what the parts
 // of the engine know of them (operands, the typesetter's class, spelling in letters, the parser's
-// priorities); the derivative tokens. The function words are declared in the vocabulary.
+// priorities, the construct the typesetter builds, how it is drawn, the plots' meaning). The function
+// words are declared in the vocabulary.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -116,13 +117,6 @@ std::vector<std::string> OperatorTokens(Construct builds, TypesetClass typesetCl
 const char* ItemCodeOf(const OperatorName& name);
 // True for the item code of an operator at which an over-wide formula line may break.
 bool IsBreakCode(std::string_view itemText);
-
-// --- Derivatives ----------------------------------------------------------------------------------------
-
-// The derivative tokens of a postfix text (each as it stands after the comma before it).
-const std::vector<std::string>& DerivativeTokens();
-// True when the postfix text holds a derivative token.
-bool HasDerivativeToken(const std::string& postfix);
 
 // The 19 characters that always start an operator token and end a name.
 constexpr bool IsOperatorChar(char c) {

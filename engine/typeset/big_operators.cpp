@@ -50,7 +50,8 @@ Operand BodyOf(Engine& engine, const Operand& body) {
 // other kinds that a box carries (a derivative's subscript offset, a root's exponent widths) hold no
 // size there, and the body's height decides as for a plain body: a symbol of size 0 would vanish.
 int SymbolSize(Engine& engine, const FormulaNode& body) {
-  if (body.MetricTag.empty() || body.OperatorTag == "log" || body.OperatorTag == "^") {
+  if (body.MetricTag.empty() || IsWordDrawnAs(body.OperatorTag.str(), WordDrawing::LogarithmWithBase) ||
+      body.OperatorTag == "^") {
     return BigOperatorSize(engine, body.Height);
   }
   const int lent = ReadMetricField(body.MetricTag, 2);
@@ -275,8 +276,13 @@ void TypesetBigOperatorTwoLimits(Engine& engine) {
                     {operands[1].Node, operands[2].Node});
 }
 
+uint16_t LogarithmWordWidth(Engine& engine) {
+  return BoxSize(MeasureText(engine, WordDrawnAs(WordDrawing::LogarithmWithBase).Name) + 2);
+}
+
 void TypesetLogarithmWithBase(Engine& engine) {
   // The first argument is the base, set small after the word log; the second is the argument after it.
+  const std::string word = WordDrawnAs(WordDrawing::LogarithmWithBase).Name;
   const auto operands = TwoOperandSearch(engine);
   const Operand& base = operands[0];
   const Operand& argument = operands[1];
@@ -284,7 +290,7 @@ void TypesetLogarithmWithBase(Engine& engine) {
   const FormulaNode& b = base.Box;
   const long long lu = engine.Document.LineUnit;
   const long long cu = engine.Document.CharUnit;
-  const long long wordWidth = BoxSize(MeasureText(engine, "log") + 2);
+  const long long wordWidth = LogarithmWordWidth(engine);
   // A power over this logarithm finds its base again through these three numbers: the base's item
   // count and width, and the word's item.
   const std::string baseMetrics = MetricField(BoxSize(static_cast<long long>(base.Items.size()))) +
@@ -295,14 +301,14 @@ void TypesetLogarithmWithBase(Engine& engine) {
     int k = 0;
     ParenthesiseOperand(engine, k, b.Width + wordWidth, a);
   }
-  SetOperatorItem(engine, "log", 0, a.LineTop, lu, wordWidth);
+  SetOperatorItem(engine, word, 0, a.LineTop, lu, wordWidth);
 
   const long long drop = Trunc(lu - lu / 3.0L);
   PlaceReduced(engine, base, wordWidth, a.LineTop + drop);
   PlaceOperand(engine, argument, ItemPosition(wordWidth + b.Width + (parens ? cu : 0)), 0);
   FinishConstruct(engine,
                   {a.Width + b.Width + wordWidth + (parens ? 2 * cu : 0),
-                   std::max<long long>(a.Height, a.LineTop + b.Height + drop), a.LineTop, "log", baseMetrics},
+                   std::max<long long>(a.Height, a.LineTop + b.Height + drop), a.LineTop, word, baseMetrics},
                   OperatorItem::Drawn, {argument.Node}, parens ? 2 : 0);
 }
 
@@ -343,6 +349,7 @@ void TypesetLimitForm(Engine& engine, const LimitForm& form) {
   const FormulaNode& b = operands[1].Box;  // expression
   const long long lu = engine.Document.LineUnit;
   const long long cu = engine.Document.CharUnit;
+  const std::string word = WordDrawnAs(WordDrawing::Limit).Name;
   const bool parens = TagIsOneOf(b.OperatorTag, form.ParenthesisedTags);
   const long long reference = MeasureText(engine, "mmm");
   const long long wordWidth = std::max<long long>(reference, a.Width);
@@ -357,14 +364,14 @@ void TypesetLimitForm(Engine& engine, const LimitForm& form) {
   if (parens) {
     ParenthesiseOperand(engine, pending, wordWidth, b, lowered);
   }
-  SetOperatorItem(engine, "lim", 0, wordY, lu, MeasureText(engine, "lim"));
+  SetOperatorItem(engine, word, 0, wordY, lu, MeasureText(engine, word));
   PlaceOperand(engine, operands[0], 0, ItemPosition(wordY + lu + form.Gap));
   PlaceOperand(engine, operands[1], ItemPosition(std::max<long long>(3 * cu + 1, a.Width) + (parens ? cu : 0)),
                ItemPosition(lowered));
 
   // The box reaches down to the condition, or further when the expression is deeper.
   const long long height = std::max<long long>(wordY + lu + form.Gap + a.Height, lowered + b.Height);
-  FinishConstruct(engine, {wordWidth + b.Width + 1 + (parens ? 2 * cu : 0), height, wordY, "lim", ""},
+  FinishConstruct(engine, {wordWidth + b.Width + 1 + (parens ? 2 * cu : 0), height, wordY, word, ""},
                   OperatorItem::Drawn, {operands[1].Node}, pending);
 }
 

@@ -87,7 +87,10 @@ void TypesetDimensionMarks(Engine& engine) {
   for (uint16_t k : a.Items) Item(engine, k).StyleTag = "R";
 }
 
-void TypesetNorm(Engine& engine) { Delimit(engine, "||", "||", 0, false, "nrm"); }
+void TypesetNorm(Engine& engine) {
+  const FunctionWord& norm = WordDrawnAs(WordDrawing::Norm);
+  Delimit(engine, norm.Left, norm.Right, 0, false, norm.Name);
+}
 
 void TypesetMarkedBrackets(Engine& engine) {
   const std::string token = OperatorText(engine);
@@ -100,15 +103,16 @@ void TypesetIndexedNorm(Engine& engine) {
   const FormulaNode a = operands[0].Box;
   const FormulaNode b = operands[1].Box;
   const long long cu = engine.Document.CharUnit;
-  PendingItemAt(engine, 1, "||", 0, 0, cu, a.Height);
-  PendingItemAt(engine, 2, "||", a.Width + cu, 0, cu, a.Height);
+  const FunctionWord& norm = WordDrawnAs(WordDrawing::Norm);
+  PendingItemAt(engine, 1, norm.Left, 0, 0, cu, a.Height);
+  PendingItemAt(engine, 2, norm.Right, a.Width + cu, 0, cu, a.Height);
   PlaceOperand(engine, operands[0], engine.Document.CharUnit, 0);
   // The index stands reduced at the lower right, behind the bars.
   PlaceOperandMarked(engine, operands[1], 2 * cu + a.Width, a.Height - ThirdOfLine(engine), {true, ""});
   ResultBox result;
   result.Width = a.Width + 2 * cu + b.Width;
   result.Height = static_cast<long long>(a.Height) + b.Height - ThirdOfLine(engine) - 1;
-  result.OperatorTag = "nrm";
+  result.OperatorTag = norm.Name;
   FinishConstruct(engine, result, OperatorItem::Undrawn, {operands[1].Node}, 2);
 }
 

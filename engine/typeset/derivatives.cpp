@@ -7,6 +7,7 @@
 #include "base/text.h"
 #include "engine/state/document_state.h"
 #include "engine/state/notation.h"
+#include "engine/state/vocabulary.h"
 #include "engine/typeset/box_operations.h"
 #include "engine/typeset/typeset_core.h"
 
@@ -14,7 +15,9 @@ namespace orbalin {
 
 namespace {
 
-const char kSubscriptTag[] = "dd(1;2)";
+// The tags of the derivatives set with the variable as a subscript and with order marks: their tokens.
+const std::string kSubscriptTag = WordToken(WordRole::FirstDerivative, "(1;2)");
+const std::string kOrderMarksTag = WordToken(WordRole::PrimeDerivative, "(1;2)");
 constexpr const char* kPartialSign = notation::kCurlyDText;
 
 // A sum, difference or product in the numerator is set in parentheses after the upper sign.
@@ -123,7 +126,7 @@ void TypesetOrderMarks(Engine& engine) {
   }
 
   const long long width = a.Width + b.Width + (simple ? w - cu + 2 : 2 * (cu - kSmallParenTrim));
-  ResultBox box{width, a.Height, a.LineTop, "d'(1;2)", {}};
+  ResultBox box{width, a.Height, a.LineTop, kOrderMarksTag, {}};
   if (!raised) {
     box.Height = a.Height + v;
     box.LineTop = v;

@@ -4,7 +4,6 @@
 
 #include "base/text.h"
 #include "engine/state/lexicon.h"
-#include "engine/state/notation.h"
 #include "engine/state/vocabulary.h"
 #include "engine/typeset/arithmetic.h"
 #include "engine/typeset/big_operators.h"
@@ -193,31 +192,39 @@ std::vector<DispatchRow> OperatorRows() {
 // token is never an operator's token, so the operators' rows may come first.
 std::vector<DispatchRow> MakeDispatchTable() {
   const std::vector<std::string> bigOperatorWords = WordTokens({WordDrawing::BigOperator});
-  const std::string de = notation::kCyrillicDe;
+  const std::string first = WordToken(WordRole::FirstDerivative, "(1;2)");
+  const std::string prime = WordToken(WordRole::PrimeDerivative, "(1;2)");
+  const std::string leibniz = WordToken(WordRole::LeibnizDerivative, "(1;2)");
+  const std::vector<std::string> partial = {WordToken(WordRole::CyrillicPartialDerivative, "(1;2)"),
+                                            WordToken(WordRole::PartialDerivative, "(1;2)")};
+  const std::vector<std::string> partialOfOrder = {WordToken(WordRole::CyrillicPartialDerivative, "(1;3)"),
+                                                   WordToken(WordRole::PartialDerivative, "(1;3)")};
+  const std::vector<std::string> factorials = WordTokens({WordDrawing::Factorial}, "()");
   std::vector<DispatchRow> rows = OperatorRows();
   const std::vector<DispatchRow> functionRows = {
-      {'f', IsOneOf(WordTokens({WordDrawing::Radical}, "()")), TypesetSquareRoot, "square root"},
-      {'f', IsOneOf({"dd(1;2)"}), TypesetSubscriptDerivative, "derivative"},
-      {'f', IsOneOf({"d'(1;2)"}), TypesetOrderMarks, "derivative of higher order"},
+      {'f', IsOneOf(WordTokens({WordDrawing::Radical}, "()")), TypesetSquareRoot, "radical"},
+      {'f', IsOneOf({first}), TypesetSubscriptDerivative, "derivative"},
+      {'f', IsOneOf({prime}), TypesetOrderMarks, "derivative of higher order"},
       {'f', IsOneOf(WordTokens({WordDrawing::BigOperator}, "()")), TypesetBigOperator, "big operators without limits"},
       {'f', IsOneOf(WordTokens({WordDrawing::BigOperator}, "(1;2)")), TypesetBigOperatorOneLimit, "big operators with one limit"},
       {'f', IsOneOf(WordTokens({WordDrawing::BigOperator}, "(1;3)")), TypesetBigOperatorTwoLimits, "big operators with two limits"},
       {'f', IsOneOf(WordTokens({WordDrawing::LogarithmWithBase}, "(1;2)")), TypesetLogarithmWithBase,
        "logarithm with a base"},
-      {'f', IsOneOf(WordTokens({WordDrawing::Radical}, "(1;2)")), TypesetRoot, "root of any degree"},
+      {'f', IsOneOf(WordTokens({WordDrawing::Radical}, "(1;2)")), TypesetRoot, "radical with an index"},
       {'f', IsOneOf(WordTokens({WordDrawing::Extremum}, "(1;2)")), TypesetExtremum, "minimum, maximum, bounds"},
       {'f', IsOneOf(WordTokens({WordDrawing::Limit}, "(1;2)")), TypesetLimit, "limit"},
       {'f', IsOneOf(WordTokens({WordDrawing::UpperLimit}, "(1;2)")), TypesetUpperLimit, "upper limit"},
       {'f', IsOneOf(WordTokens({WordDrawing::LowerLimit}, "(1;2)")), TypesetLowerLimit, "lower limit"},
       {'f', ContainsOneOf(WordTokens({WordDrawing::Delimiters})), TypesetDelimiters,
        "absolute value, floor, ceiling, braces"},
-      {'f', ContainsOneOf(WordTokens({WordDrawing::DimensionMark})), TypesetDimensionMarks, "dim, Dim, cdi"},
+      {'f', ContainsOneOf(WordTokens({WordDrawing::DimensionMark})), TypesetDimensionMarks, "units"},
       {'f', IsOneOf(WordTokens({WordDrawing::Norm}, "()")), TypesetNorm, "norm"},
       {'f', IsOneOf(WordTokens({WordDrawing::Norm}, "(1;2)")), TypesetIndexedNorm, "norm with an index"},
       {'f', IsOneOf({"(_)", "(^)"}), TypesetScriptMark, "drawn brackets (_) and (^)"},
-      {'f', IsOneOf({"!()", "!!()", "c!()"}), TypesetFactorial, "factorials"},
+      {'f', IsOneOf(factorials), TypesetFactorial, "factorials"},
       {'f', ContainsOneOf({"cE()", "cA()", "cE!()"}), TypesetQuantifier, "quantifiers"},
-      {'f', ContainsOneOf({"()"}).ButNot({"!()", "||"}).ContainingNone(bigOperatorWords), TypesetFunctionApplication,
+      // Any other name before a bracket pair; the factorials' rows come first.
+      {'f', ContainsOneOf({"()"}).ContainingNone(bigOperatorWords), TypesetFunctionApplication,
        "function application"},
       {'f', IsOneOf({"[]d", "[]u"}), TypesetMarkedBrackets, "brackets []d and []u"},
       {'f', ContainsOneOf({"[]", "{}"}), TypesetBrackets, "drawn brackets and braces"},
@@ -225,9 +232,9 @@ std::vector<DispatchRow> MakeDispatchTable() {
       {'f', ContainsBothOf({{"(", ")"}}).ButNot(DerivativeTokens()).ContainingNone({"Tab"}), TypesetMatrix,
        "matrices, determinants and argument tuples"},
       {'f', ContainsBothOf({{"(", ")"}}).ButNot(DerivativeTokens()).AndContaining({"Tab"}), TypesetTable, "tables"},
-      {'f', IsOneOf({"df(1;2)"}), TypesetLeibnizQuotient, "derivative df"},
-      {'f', IsOneOf({de + "(1;2)", "dp(1;2)"}), TypesetPartialQuotient, "partial derivatives"},
-      {'f', IsOneOf({de + "(1;3)", "dp(1;3)"}), TypesetPartialOrderQuotient,
+      {'f', IsOneOf({leibniz}), TypesetLeibnizQuotient, "derivative as a quotient"},
+      {'f', IsOneOf(partial), TypesetPartialQuotient, "partial derivatives"},
+      {'f', IsOneOf(partialOfOrder), TypesetPartialOrderQuotient,
        "partial derivatives of higher order"},
       {'f', ContainsBothOf({{"[", ")"}, {"(", "]"}}), TypesetInterval, "intervals with mixed brackets"},
       {'f', ContainsBothOf({{"{", "}"}, {"[", "]"}}), TypesetList, "braces and brackets around rows"},

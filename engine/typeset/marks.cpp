@@ -7,6 +7,7 @@
 #include "base/numbers.h"
 #include "base/text.h"
 #include "engine/state/document_state.h"
+#include "engine/state/vocabulary.h"
 #include "engine/typeset/box_operations.h"
 #include "engine/typeset/typeset_core.h"
 
@@ -177,7 +178,7 @@ void TypesetFactorial(Engine& engine) {
     MoveItems(engine, a.Items, cu, 0);
     width += 2 * cu;
   }
-  if (mark == "!!") width += cu;
+  if (mark == WordWithRole(WordRole::DoubleFactorial).Name) width += cu;
   TakeOperatorItem(engine, mark, box.Width + (parens ? 2 * cu : 0), box.LineTop, cu, engine.Document.LineUnit);
   ResultBox result;
   result.Width = width;

@@ -8,6 +8,7 @@
 #include "engine/state/document_state.h"
 #include "engine/state/paint_state.h"
 #include "engine/state/vocabulary.h"
+#include "engine/typeset/big_operators.h"
 #include "engine/typeset/box_operations.h"
 #include "engine/typeset/typeset_core.h"
 
@@ -47,7 +48,9 @@ PowerBase ClassifyBase(const std::string& tag) {
     if (StartsWith(tag, word)) return PowerBase::Bracketed;
   // A derivative with a subscript or order marks takes its exponent after it, like a plain base: its
   // tag is the derivative token, not a function's name.
-  if (TagIsOneOf(tag, {"dd(1;2)", "d'(1;2)"})) return PowerBase::Plain;
+  static const std::vector<std::string> kDerivatives = {WordToken(WordRole::FirstDerivative, "(1;2)"),
+                                                       WordToken(WordRole::PrimeDerivative, "(1;2)")};
+  if (TagIsOneOf(tag, kDerivatives)) return PowerBase::Plain;
   if (Pos("()", tag) >= 2 || Pos("(", tag) >= 2) return PowerBase::Function;
   static const std::vector<std::string> kLogarithms = WordTokens({WordDrawing::LogarithmWithBase});
   for (const std::string& word : kLogarithms)
@@ -117,7 +120,7 @@ ResultBox RaiseOverLogarithm(Engine& engine, const PowerParts& p) {
   const FormulaNode& b = p.B;
   const int baseWidth = ReadMetricField(a.MetricTag, 2);
   const int wordItem = ReadMetricField(a.MetricTag, 3);
-  const uint16_t wordWidth = BoxSize(MeasureText(engine, "log") + 2);
+  const uint16_t wordWidth = LogarithmWordWidth(engine);
   const long long argumentLeft = wordWidth + baseWidth;
   const long long t = ThirdOfLine(engine);
   const long long u = Trunc(engine.Document.LineUnit * kFontHeightLines * kReducedScale / 3);

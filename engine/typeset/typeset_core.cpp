@@ -7,6 +7,7 @@
 #include "base/abandon_reasons.h"
 #include "base/numbers.h"
 #include "engine/state/document_state.h"
+#include "engine/state/vocabulary.h"
 #include "engine/state/paint_state.h"
 #include "engine/typeset/record_values.h"
 
@@ -150,8 +151,11 @@ uint16_t ApplicationNameItem(Engine& engine, const Operand& operand, const std::
 }
 
 BracketSpan BracketBeside(Engine& engine, const std::string& text, const FormulaNode& operand, long long top) {
-  static const std::vector<std::string> kWrittenAsCharacters = {"(",     ")",     "[",     "]",    "{",
-                                                                "}",     "l_flo", "r_flo", "l_cei", "r_cei"};
+  // Brackets, and the corners of floor and ceiling, which a short operand has as characters.
+  static const std::vector<std::string> kWrittenAsCharacters = {
+      "(", ")", "[", "]", "{", "}",
+      WordWithRole(WordRole::Floor).Left, WordWithRole(WordRole::Floor).Right,
+      WordWithRole(WordRole::Ceiling).Left, WordWithRole(WordRole::Ceiling).Right};
   if (operand.Height <= 2 * engine.Document.LineUnit && TagIsOneOf(text, kWrittenAsCharacters)) {
     return {top + operand.LineTop, engine.Document.LineUnit};
   }

@@ -49,7 +49,7 @@ TEST(Dispatch, FirstMatchingRowInTableOrder) {
       {'f', "Int(2)", "matrices, determinants and argument tuples"},
       {'f', "M(2;2)", "matrices, determinants and argument tuples"},
       {'f', "T(2;2)Tab", "tables"},
-      {'f', "df(1;2)", "derivative df"},
+      {'f', "df(1;2)", "derivative as a quotient"},
       {'f', "\xE4\xE5(1;3)", "partial derivatives of higher order"},
       {'f', "[1;2)", "intervals with mixed brackets"},
       {'f', "absx", "absolute value, floor, ceiling, braces"},
