@@ -15,12 +15,21 @@ namespace orbalin {
 constexpr int kFormulaRows = 4;      // formula runs per text line (rows 1..4)
 constexpr int kRunCapacity = 1255;   // nodes and items per run (columns 1..1255)
 
+// The class of a node: what the typesetter's scan does with it. The values are the one-letter codes
+// the classes are known by.
+enum class NodeKind : char {
+  Unused = 0,       // row 0 and column 0 of the tables
+  Box = 'm',        // an operand or a finished box
+  Function = 'f',   // function-like: a function or bracket token, an accent, a mark, a big operator
+  Infix = 's',      // an operator between two operands
+  Prefix = 'S',     // an operator before its one operand
+  Consumed = '*',   // taken into a construct: its items belong to another node now
+};
+
 // The box of one token; once its construct is reduced, the box of the whole construct. Sizes are in
 // pixels, measured from the box's top left.
 struct FormulaNode {
-  // 'm' an operand or a finished box, 'f' function-like, 's' infix, 'S' prefix, '*' consumed by a
-  // construct (its items belong to another node now).
-  char Kind = 0;
+  NodeKind Kind = NodeKind::Unused;
   uint16_t Height = 0;
   uint16_t Width = 0;
   uint16_t LineTop = 0;  // from the box's top down to the top of its main line

@@ -14,7 +14,7 @@ namespace {
 // the layout may break at.
 FormulaNode InitialNode() {
   FormulaNode node;
-  node.Kind = 'm';
+  node.Kind = NodeKind::Box;
   return node;
 }
 
@@ -158,7 +158,7 @@ void TypesetIndex::Reread(const TypesetState& ts) {
     if (owner != ownerOf_[k]) Relist(k, owner);
   }
   for (uint16_t k : touchedNodes_) {
-    if (skippable_[k] && ts.FormulaNodes.At(row_, k).Kind == 'm') {
+    if (skippable_[k] && ts.FormulaNodes.At(row_, k).Kind == NodeKind::Box) {
       ForgetSkips();
       break;
     }
@@ -203,7 +203,7 @@ uint16_t TypesetIndex::NearestOperandNode(const TypesetState& ts, int from) {
       found = skipTo_[at];
       continue;
     }
-    if (ts.FormulaNodes.At(row_, found).Kind == 'm') break;
+    if (ts.FormulaNodes.At(row_, found).Kind == NodeKind::Box) break;
     skippable_[at] = true;
     skipTo_[at] = static_cast<uint16_t>(found - 1);
     highestSkippable_ = std::max(highestSkippable_, static_cast<uint16_t>(found));

@@ -91,7 +91,7 @@ void FinishConstruct(Engine& engine, const ResultBox& box, OperatorItem op, std:
   Consume(engine, engine.Typesetting.TokenIndex);
   for (uint16_t node : consumed) Consume(engine, node);
   FormulaNode& result = Node(engine, engine.Typesetting.OperandA);
-  result.Kind = 'm';
+  result.Kind = NodeKind::Box;
   if (box.Width) result.Width = BoxSize(*box.Width);
   if (box.Height) result.Height = BoxSize(*box.Height);
   if (box.LineTop) result.LineTop = BoxSize(*box.LineTop);

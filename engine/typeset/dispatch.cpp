@@ -140,6 +140,16 @@ TextTest ContainsBothOf(std::vector<std::pair<std::string, std::string>> pairs) 
   return test;
 }
 
+NodeKind KindOfClass(TypesetClass typesetClass) {
+  switch (typesetClass) {
+    case TypesetClass::Function: return NodeKind::Function;
+    case TypesetClass::Infix: return NodeKind::Infix;
+    case TypesetClass::Prefix: return NodeKind::Prefix;
+    case TypesetClass::None: break;
+  }
+  return NodeKind::Box;
+}
+
 namespace {
 
 // The handler of each construct the lexicon names for its operators.
@@ -182,7 +192,7 @@ std::vector<DispatchRow> OperatorRows() {
     for (TypesetClass typesetClass : {TypesetClass::Function, TypesetClass::Infix, TypesetClass::Prefix}) {
       std::vector<std::string> tokens = OperatorTokens(construct.Builds, typesetClass);
       if (tokens.empty()) continue;
-      rows.push_back({static_cast<char>(typesetClass), IsOneOf(std::move(tokens)), construct.Run, construct.Describes});
+      rows.push_back({KindOfClass(typesetClass), IsOneOf(std::move(tokens)), construct.Run, construct.Describes});
     }
   }
   return rows;
@@ -200,44 +210,45 @@ std::vector<DispatchRow> MakeDispatchTable() {
   const std::vector<std::string> partialOfOrder = {WordToken(WordRole::CyrillicPartialDerivative, "(1;3)"),
                                                    WordToken(WordRole::PartialDerivative, "(1;3)")};
   const std::vector<std::string> factorials = WordTokens({WordDrawing::Factorial}, "()");
+  constexpr NodeKind kF = NodeKind::Function;
   std::vector<DispatchRow> rows = OperatorRows();
   const std::vector<DispatchRow> functionRows = {
-      {'f', IsOneOf(WordTokens({WordDrawing::Radical}, "()")), TypesetSquareRoot, "radical"},
-      {'f', IsOneOf({first}), TypesetSubscriptDerivative, "derivative"},
-      {'f', IsOneOf({prime}), TypesetOrderMarks, "derivative of higher order"},
-      {'f', IsOneOf(WordTokens({WordDrawing::BigOperator}, "()")), TypesetBigOperator, "big operators without limits"},
-      {'f', IsOneOf(WordTokens({WordDrawing::BigOperator}, "(1;2)")), TypesetBigOperatorOneLimit, "big operators with one limit"},
-      {'f', IsOneOf(WordTokens({WordDrawing::BigOperator}, "(1;3)")), TypesetBigOperatorTwoLimits, "big operators with two limits"},
-      {'f', IsOneOf(WordTokens({WordDrawing::LogarithmWithBase}, "(1;2)")), TypesetLogarithmWithBase,
+      {kF, IsOneOf(WordTokens({WordDrawing::Radical}, "()")), TypesetSquareRoot, "radical"},
+      {kF, IsOneOf({first}), TypesetSubscriptDerivative, "derivative"},
+      {kF, IsOneOf({prime}), TypesetOrderMarks, "derivative of higher order"},
+      {kF, IsOneOf(WordTokens({WordDrawing::BigOperator}, "()")), TypesetBigOperator, "big operators without limits"},
+      {kF, IsOneOf(WordTokens({WordDrawing::BigOperator}, "(1;2)")), TypesetBigOperatorOneLimit, "big operators with one limit"},
+      {kF, IsOneOf(WordTokens({WordDrawing::BigOperator}, "(1;3)")), TypesetBigOperatorTwoLimits, "big operators with two limits"},
+      {kF, IsOneOf(WordTokens({WordDrawing::LogarithmWithBase}, "(1;2)")), TypesetLogarithmWithBase,
        "logarithm with a base"},
-      {'f', IsOneOf(WordTokens({WordDrawing::Radical}, "(1;2)")), TypesetRoot, "radical with an index"},
-      {'f', IsOneOf(WordTokens({WordDrawing::Extremum}, "(1;2)")), TypesetExtremum, "minimum, maximum, bounds"},
-      {'f', IsOneOf(WordTokens({WordDrawing::Limit}, "(1;2)")), TypesetLimit, "limit"},
-      {'f', IsOneOf(WordTokens({WordDrawing::UpperLimit}, "(1;2)")), TypesetUpperLimit, "upper limit"},
-      {'f', IsOneOf(WordTokens({WordDrawing::LowerLimit}, "(1;2)")), TypesetLowerLimit, "lower limit"},
-      {'f', ContainsOneOf(WordTokens({WordDrawing::Delimiters})), TypesetDelimiters,
+      {kF, IsOneOf(WordTokens({WordDrawing::Radical}, "(1;2)")), TypesetRoot, "radical with an index"},
+      {kF, IsOneOf(WordTokens({WordDrawing::Extremum}, "(1;2)")), TypesetExtremum, "minimum, maximum, bounds"},
+      {kF, IsOneOf(WordTokens({WordDrawing::Limit}, "(1;2)")), TypesetLimit, "limit"},
+      {kF, IsOneOf(WordTokens({WordDrawing::UpperLimit}, "(1;2)")), TypesetUpperLimit, "upper limit"},
+      {kF, IsOneOf(WordTokens({WordDrawing::LowerLimit}, "(1;2)")), TypesetLowerLimit, "lower limit"},
+      {kF, ContainsOneOf(WordTokens({WordDrawing::Delimiters})), TypesetDelimiters,
        "absolute value, floor, ceiling, braces"},
-      {'f', ContainsOneOf(WordTokens({WordDrawing::DimensionMark})), TypesetDimensionMarks, "units"},
-      {'f', IsOneOf(WordTokens({WordDrawing::Norm}, "()")), TypesetNorm, "norm"},
-      {'f', IsOneOf(WordTokens({WordDrawing::Norm}, "(1;2)")), TypesetIndexedNorm, "norm with an index"},
-      {'f', IsOneOf({"(_)", "(^)"}), TypesetScriptMark, "drawn brackets (_) and (^)"},
-      {'f', IsOneOf(factorials), TypesetFactorial, "factorials"},
-      {'f', ContainsOneOf({"cE()", "cA()", "cE!()"}), TypesetQuantifier, "quantifiers"},
+      {kF, ContainsOneOf(WordTokens({WordDrawing::DimensionMark})), TypesetDimensionMarks, "units"},
+      {kF, IsOneOf(WordTokens({WordDrawing::Norm}, "()")), TypesetNorm, "norm"},
+      {kF, IsOneOf(WordTokens({WordDrawing::Norm}, "(1;2)")), TypesetIndexedNorm, "norm with an index"},
+      {kF, IsOneOf({"(_)", "(^)"}), TypesetScriptMark, "drawn brackets (_) and (^)"},
+      {kF, IsOneOf(factorials), TypesetFactorial, "factorials"},
+      {kF, ContainsOneOf({"cE()", "cA()", "cE!()"}), TypesetQuantifier, "quantifiers"},
       // Any other name before a bracket pair; the factorials' rows come first.
-      {'f', ContainsOneOf({"()"}).ContainingNone(bigOperatorWords), TypesetFunctionApplication,
+      {kF, ContainsOneOf({"()"}).ContainingNone(bigOperatorWords), TypesetFunctionApplication,
        "function application"},
-      {'f', IsOneOf({"[]d", "[]u"}), TypesetMarkedBrackets, "brackets []d and []u"},
-      {'f', ContainsOneOf({"[]", "{}"}), TypesetBrackets, "drawn brackets and braces"},
-      {'f', IsOneOf({"resmod(1;3)"}), TypesetCongruence, "congruence"},
-      {'f', ContainsBothOf({{"(", ")"}}).ButNot(DerivativeTokens()).ContainingNone({"Tab"}), TypesetMatrix,
+      {kF, IsOneOf({"[]d", "[]u"}), TypesetMarkedBrackets, "brackets []d and []u"},
+      {kF, ContainsOneOf({"[]", "{}"}), TypesetBrackets, "drawn brackets and braces"},
+      {kF, IsOneOf({"resmod(1;3)"}), TypesetCongruence, "congruence"},
+      {kF, ContainsBothOf({{"(", ")"}}).ButNot(DerivativeTokens()).ContainingNone({"Tab"}), TypesetMatrix,
        "matrices, determinants and argument tuples"},
-      {'f', ContainsBothOf({{"(", ")"}}).ButNot(DerivativeTokens()).AndContaining({"Tab"}), TypesetTable, "tables"},
-      {'f', IsOneOf({leibniz}), TypesetLeibnizQuotient, "derivative as a quotient"},
-      {'f', IsOneOf(partial), TypesetPartialQuotient, "partial derivatives"},
-      {'f', IsOneOf(partialOfOrder), TypesetPartialOrderQuotient,
+      {kF, ContainsBothOf({{"(", ")"}}).ButNot(DerivativeTokens()).AndContaining({"Tab"}), TypesetTable, "tables"},
+      {kF, IsOneOf({leibniz}), TypesetLeibnizQuotient, "derivative as a quotient"},
+      {kF, IsOneOf(partial), TypesetPartialQuotient, "partial derivatives"},
+      {kF, IsOneOf(partialOfOrder), TypesetPartialOrderQuotient,
        "partial derivatives of higher order"},
-      {'f', ContainsBothOf({{"[", ")"}, {"(", "]"}}), TypesetInterval, "intervals with mixed brackets"},
-      {'f', ContainsBothOf({{"{", "}"}, {"[", "]"}}), TypesetList, "braces and brackets around rows"},
+      {kF, ContainsBothOf({{"[", ")"}, {"(", "]"}}), TypesetInterval, "intervals with mixed brackets"},
+      {kF, ContainsBothOf({{"{", "}"}, {"[", "]"}}), TypesetList, "braces and brackets around rows"},
   };
   rows.insert(rows.end(), functionRows.begin(), functionRows.end());
   return rows;
@@ -264,18 +275,18 @@ const TextTest& GuardOf(const DispatchRow& row) { return row.Guard; }
 using DispatchShortcut = RuleShortcut<DispatchRow, const DispatchRow*>;
 
 // One shortcut per Kind, over the rows of that Kind in the table's order.
-std::map<char, DispatchShortcut> MakeDispatchShortcuts() {
-  std::map<char, std::vector<const DispatchRow*>> rowsOfKind;
+std::map<NodeKind, DispatchShortcut> MakeDispatchShortcuts() {
+  std::map<NodeKind, std::vector<const DispatchRow*>> rowsOfKind;
   for (const DispatchRow& row : DispatchTable()) rowsOfKind[row.Kind].push_back(&row);
-  std::map<char, DispatchShortcut> shortcuts;
+  std::map<NodeKind, DispatchShortcut> shortcuts;
   for (const auto& [kind, rows] : rowsOfKind) shortcuts.emplace(kind, DispatchShortcut(rows, GuardOf, FirstRowThatHolds));
   return shortcuts;
 }
 
 }  // namespace
 
-const DispatchRow* FindHandlerRow(char kind, const std::string& text) {
-  static const std::map<char, DispatchShortcut> shortcuts = MakeDispatchShortcuts();
+const DispatchRow* FindHandlerRow(NodeKind kind, const std::string& text) {
+  static const std::map<NodeKind, DispatchShortcut> shortcuts = MakeDispatchShortcuts();
   const auto found = shortcuts.find(kind);
   return found == shortcuts.end() ? nullptr : found->second(text);
 }

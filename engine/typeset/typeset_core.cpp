@@ -17,7 +17,7 @@ namespace {
 
 FormulaNode EmptyBox(Engine& engine) {
   FormulaNode box;
-  box.Kind = 'm';
+  box.Kind = NodeKind::Box;
   box.Height = engine.Document.LineUnit;
   return box;
 }
@@ -87,7 +87,7 @@ std::array<Operand, 3> ThreeOperandSearch(Engine& engine) { return SearchOperand
 
 void Consume(Engine& engine, uint16_t node) {
   if (node == 0 || node == engine.Typesetting.OperandA) return;
-  Node(engine, node).Kind = '*';
+  Node(engine, node).Kind = NodeKind::Consumed;
 }
 
 void ReOwn(Engine& engine, uint16_t node) {

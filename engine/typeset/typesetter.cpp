@@ -19,7 +19,7 @@ namespace orbalin {
 namespace {
 
 struct ClassRule {
-  char Kind;
+  NodeKind Kind;
   TextTest Test;
 };
 
@@ -28,15 +28,15 @@ struct ClassRule {
 // argument even when its brackets are missing; an operator is of its own class.
 const std::vector<ClassRule>& ClassRules() {
   static const std::vector<ClassRule> rules = {
-      {'f', ContainsBothOf({{"(", ")"}, {"[", "]"}, {"{", "}"}, {"[", ")"}, {"(", "]"}})},
-      {'f', BeginsWithOneOf(WordTokens({WordDrawing::Radical, WordDrawing::LogarithmWithBase, WordDrawing::Extremum,
+      {NodeKind::Function, ContainsBothOf({{"(", ")"}, {"[", "]"}, {"{", "}"}, {"[", ")"}, {"(", "]"}})},
+      {NodeKind::Function, BeginsWithOneOf(WordTokens({WordDrawing::Radical, WordDrawing::LogarithmWithBase, WordDrawing::Extremum,
                                         WordDrawing::Limit, WordDrawing::UpperLimit, WordDrawing::LowerLimit,
                                         WordDrawing::Norm}))},
-      {'f', IsOneOf(WordTokens({WordDrawing::Delimiters, WordDrawing::DimensionMark}))},
-      {'s', IsOneOf(BareOperatorWords())},
-      {'f', IsOneOf(OperatorTokens(TypesetClass::Function))},
-      {'s', IsOneOf(OperatorTokens(TypesetClass::Infix))},
-      {'S', IsOneOf(OperatorTokens(TypesetClass::Prefix))},
+      {NodeKind::Function, IsOneOf(WordTokens({WordDrawing::Delimiters, WordDrawing::DimensionMark}))},
+      {NodeKind::Infix, IsOneOf(BareOperatorWords())},
+      {NodeKind::Function, IsOneOf(OperatorTokens(TypesetClass::Function))},
+      {NodeKind::Infix, IsOneOf(OperatorTokens(TypesetClass::Infix))},
+      {NodeKind::Prefix, IsOneOf(OperatorTokens(TypesetClass::Prefix))},
   };
   return rules;
 }
@@ -50,7 +50,7 @@ void ClearTag(FixedString<N>& tag) {
 // Every field of a token's node and item is set: the row may hold records of an earlier text line. The
 // texts are written only where they differ, as a token writes many records and most of their texts are
 // empty.
-void SetTokenNode(FormulaNode& node, char kind, uint16_t height, uint16_t width) {
+void SetTokenNode(FormulaNode& node, NodeKind kind, uint16_t height, uint16_t width) {
   node.Kind = kind;
   node.Height = height;
   node.Width = width;
@@ -88,7 +88,7 @@ void StartNode(Engine& engine, const std::string& token) {
 
 // A one-token formula is drawn as its text in one item, whatever the token is.
 bool ApplySingleTokenRule(Engine& engine) {
-  if (engine.Typesetting.TokenCount != 1 || ReadNode(engine, 1).Kind == '*') return false;
+  if (engine.Typesetting.TokenCount != 1 || ReadNode(engine, 1).Kind == NodeKind::Consumed) return false;
   engine.Typesetting.OperandA = 1;
   LayoutItem& item = Item(engine, 1);
   item.Owner = 1;
@@ -97,11 +97,11 @@ bool ApplySingleTokenRule(Engine& engine) {
   item.Height = engine.Document.LineUnit;
   item.Width = ReadNode(engine, 1).Width;
   engine.Typesetting.ItemCount = 1;
-  Node(engine, 1).Kind = '*';
+  Node(engine, 1).Kind = NodeKind::Consumed;
   return true;
 }
 
-bool IsBox(char kind) { return kind == 'm' || kind == '*'; }
+bool IsBox(NodeKind kind) { return kind == NodeKind::Box || kind == NodeKind::Consumed; }
 
 // A handler that leaves its operator node unreduced is dispatched again at once (the fraction does
 // this once when it turns into an inline division); more rounds than this mean it never will reduce.
@@ -138,8 +138,8 @@ void ReduceFormula(Engine& engine) {
 
 namespace {
 
-char ApplyClassRules(const std::vector<const ClassRule*>& rules, const std::string& token) {
-  char kind = 'm';
+NodeKind ApplyClassRules(const std::vector<const ClassRule*>& rules, const std::string& token) {
+  NodeKind kind = NodeKind::Box;
   for (const ClassRule* rule : rules) {
     if (rule->Test.Holds(token)) kind = rule->Kind;
   }
@@ -156,8 +156,8 @@ std::vector<const ClassRule*> AllClassRules() {
 
 }  // namespace
 
-char ClassifyToken(const std::string& token) {
-  static const RuleShortcut<ClassRule, char> shortcut(AllClassRules(), TestOf, ApplyClassRules);
+NodeKind ClassifyToken(const std::string& token) {
+  static const RuleShortcut<ClassRule, NodeKind> shortcut(AllClassRules(), TestOf, ApplyClassRules);
   return shortcut(token);
 }
 

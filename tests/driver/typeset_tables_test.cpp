@@ -16,7 +16,7 @@ TEST(TypesetTables, CreationGivesEveryUsedEntryItsInitialValue) {
     for (int column = 1; column <= kRunCapacity; ++column) {
       const FormulaNode& node = engine.Typesetting.FormulaNodes.At(row, column);
       const LayoutItem& item = engine.Typesetting.LayoutItems.At(row, column);
-      ASSERT_EQ(node.Kind, 'm');
+      ASSERT_EQ(node.Kind, NodeKind::Box);
       ASSERT_EQ(node.Height + node.Width + node.LineTop, 0);
       ASSERT_TRUE(node.OperatorTag.empty() && node.MetricTag.empty());
       ASSERT_EQ(item.Breakable, "y");
@@ -37,7 +37,7 @@ TEST(TypesetTables, CreationAfterAReleaseResetsWhatTheLastRenderWrote) {
   engine.Typesetting.CreateTables();
   for (int row = 1; row <= kFormulaRows; ++row) {
     for (int column : columns) {
-      engine.Typesetting.FormulaNodes.At(row, column) = {'*', 5, 6, 7, "+", "  1"};
+      engine.Typesetting.FormulaNodes.At(row, column) = {NodeKind::Consumed, 5, 6, 7, "+", "  1"};
       LayoutItem& item = engine.Typesetting.LayoutItems.At(row, column);
       item.Text = "x";
       item.Owner = 3;
@@ -50,7 +50,7 @@ TEST(TypesetTables, CreationAfterAReleaseResetsWhatTheLastRenderWrote) {
     for (int column : columns) {
       const FormulaNode& node = engine.Typesetting.FormulaNodes.At(row, column);
       const LayoutItem& item = engine.Typesetting.LayoutItems.At(row, column);
-      EXPECT_EQ(node.Kind, 'm') << row << "," << column;
+      EXPECT_EQ(node.Kind, NodeKind::Box) << row << "," << column;
       EXPECT_TRUE(node.Width == 0 && node.OperatorTag.empty() && node.MetricTag.empty()) << row << "," << column;
       EXPECT_TRUE(item.Text.empty() && item.Owner == 0 && item.Breakable == "y") << row << "," << column;
     }
@@ -71,7 +71,7 @@ TEST(TypesetTables, RecordsKeepTheirPlaceAsARowGrows) {
   EXPECT_EQ(engine.Typesetting.LayoutItems.At(3, 1).Owner, 4);
   const TypesetState& typesetting = engine.Typesetting;
   const FormulaNode& untouched = typesetting.FormulaNodes.At(4, kRunCapacity);
-  EXPECT_EQ(untouched.Kind, 'm');
+  EXPECT_EQ(untouched.Kind, NodeKind::Box);
   EXPECT_EQ(typesetting.LayoutItems.At(2, 900).Breakable, "y");
   engine.Typesetting.ReleaseTables();
 }

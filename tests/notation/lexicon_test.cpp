@@ -32,8 +32,8 @@ TEST(Lexicon, BigOperatorsAreNotSetAsFunctionApplications) {
   for (const FunctionWord* big : WordsDrawnAs(WordDrawing::BigOperator)) {
     for (const char* brackets : {"()", "(1;2)", "(1;3)"}) {
       const std::string token = std::string(big->Name) + brackets;
-      ASSERT_EQ(ClassifyToken(token), 'f') << token;
-      const DispatchRow* row = FindHandlerRow('f', token);
+      ASSERT_EQ(ClassifyToken(token), NodeKind::Function) << token;
+      const DispatchRow* row = FindHandlerRow(NodeKind::Function, token);
       ASSERT_NE(row, nullptr) << token;
       EXPECT_STRNE(row->Describes, "function application") << token;
     }
@@ -115,8 +115,8 @@ TEST(Lexicon, DerivativeTokensCountAfterAComma) {
 
 TEST(Lexicon, DerivativeTokensAreSetAsDerivatives) {
   for (const std::string& token : DerivativeTokens()) {
-    ASSERT_EQ(ClassifyToken(token), 'f') << token;
-    const DispatchRow* row = FindHandlerRow('f', token);
+    ASSERT_EQ(ClassifyToken(token), NodeKind::Function) << token;
+    const DispatchRow* row = FindHandlerRow(NodeKind::Function, token);
     ASSERT_NE(row, nullptr) << token;
     EXPECT_NE(std::string(row->Describes).find("derivative"), std::string::npos) << token << ": " << row->Describes;
   }

@@ -403,7 +403,7 @@ TEST_F(Arithmetic, RandomFormulasLieInOneRowWithoutOverlap) {
     EXPECT_EQ(operand, generator.Operands()) << formula;
     EXPECT_LE(right, Root(engine).Width) << formula;
     for (int node = 2; node <= engine.Typesetting.TokenCount; ++node)
-      ASSERT_EQ(Node(engine, node).Kind, '*') << formula;
+      ASSERT_EQ(Node(engine, node).Kind, NodeKind::Consumed) << formula;
   }
 }
 

@@ -471,7 +471,7 @@ TEST_F(BigOperators, RandomFormulasReduceToOneBoxHoldingEveryOperandOnce) {
     }
     for (int v = 1; v <= generator.Operands(); ++v) EXPECT_EQ(seen[static_cast<std::size_t>(v)], 1) << formula << " v" << v;
     for (int node = 2; node <= engine.Typesetting.TokenCount; ++node)
-      ASSERT_EQ(Node(engine, node).Kind, '*') << formula;
+      ASSERT_EQ(Node(engine, node).Kind, NodeKind::Consumed) << formula;
   }
 }
 
@@ -487,7 +487,7 @@ TEST_F(BigOperators, TokenSoupReducesToOneBox) {
     const int count = 2 + static_cast<int>(random() % 20);
     for (int i = 0; i < count; ++i) formula += std::string(tokens[random() % 25]) + ",";
     ASSERT_NO_THROW(TypesetFormula(engine, formula)) << formula;
-    EXPECT_EQ(Node(engine, engine.Typesetting.OperandA).Kind, 'm') << formula;
+    EXPECT_EQ(Node(engine, engine.Typesetting.OperandA).Kind, NodeKind::Box) << formula;
   }
 }
 

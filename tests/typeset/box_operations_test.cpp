@@ -30,15 +30,15 @@ TEST_F(BoxOperations, FinishConstructSetsOnlyTheGivenFields) {
   FinishConstruct(engine, box, OperatorItem::Drawn, {2}, 0);
 
   const FormulaNode& result = Node(engine, 1);
-  EXPECT_EQ(result.Kind, 'm');
+  EXPECT_EQ(result.Kind, NodeKind::Box);
   EXPECT_EQ(result.Width, 40);
   EXPECT_EQ(result.MetricTag, "  7");
   // Fields left out keep what the node held: a token box one line high.
   EXPECT_EQ(result.Height, engine.Document.LineUnit);
   EXPECT_EQ(result.LineTop, 4);
   EXPECT_EQ(result.OperatorTag, "old");
-  EXPECT_EQ(Node(engine, 2).Kind, '*');
-  EXPECT_EQ(Node(engine, 3).Kind, '*');
+  EXPECT_EQ(Node(engine, 2).Kind, NodeKind::Consumed);
+  EXPECT_EQ(Node(engine, 3).Kind, NodeKind::Consumed);
   EXPECT_EQ(engine.Typesetting.ItemCount, 3);
 }
 

@@ -51,7 +51,7 @@ void ExpectCase(orbalin::Engine& engine, const ConstructCase& c) {
   EXPECT_EQ(Node(engine, engine.Typesetting.OperandA).MetricTag.str(), c.metric) << c.input;
   EXPECT_EQ(engine.Typesetting.ItemCount, c.itemCount) << c.input;
   for (int node = 2; node <= engine.Typesetting.TokenCount; ++node) {
-    EXPECT_EQ(Node(engine, node).Kind, '*') << c.input << " node " << node;
+    EXPECT_EQ(Node(engine, node).Kind, NodeKind::Consumed) << c.input << " node " << node;
   }
 }
 
@@ -92,10 +92,10 @@ inline void ExpectEnclosed(orbalin::Engine& engine, const DrawnParentheses& pare
 // Typesets text that is not a well-formed postfix string: it still ends in one box, the root.
 inline void ExpectOneBox(orbalin::Engine& engine, const std::string& input) {
   TypesetFormula(engine, input);
-  EXPECT_EQ(Node(engine, engine.Typesetting.OperandA).Kind, 'm') << input;
+  EXPECT_EQ(Node(engine, engine.Typesetting.OperandA).Kind, NodeKind::Box) << input;
   for (int node = 1; node <= engine.Typesetting.TokenCount; ++node) {
     if (node != engine.Typesetting.OperandA) {
-      EXPECT_NE(Node(engine, node).Kind, 'm') << input << " node " << node;
+      EXPECT_NE(Node(engine, node).Kind, NodeKind::Box) << input << " node " << node;
     }
   }
 }

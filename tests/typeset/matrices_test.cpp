@@ -303,7 +303,7 @@ TEST_F(Grids, RandomNestingKeepsEveryOperandInsideTheBox) {
     TypesetFormula(engine, formula);
     ASSERT_EQ(engine.Typesetting.OperandA, 1) << formula;
     for (int node = 2; node <= engine.Typesetting.TokenCount; ++node)
-      ASSERT_EQ(Node(engine, node).Kind, '*') << formula;
+      ASSERT_EQ(Node(engine, node).Kind, NodeKind::Consumed) << formula;
     const RootBox root = Root(engine);
     int operand = 0;
     for (const DrawnItem& item : Drawn(engine)) {
@@ -334,7 +334,7 @@ TEST_F(Grids, TokenSoupsWithTooFewOperandsStayInTheirRow) {
     EXPECT_GE(engine.Typesetting.OperandA, 1) << text;
     EXPECT_LE(engine.Typesetting.OperandA, engine.Typesetting.TokenCount) << text;
     if (engine.Typesetting.TokenCount > 1) {
-      EXPECT_EQ(Node(engine, engine.Typesetting.OperandA).Kind, 'm') << text;  // a single token is drawn as its text
+      EXPECT_EQ(Node(engine, engine.Typesetting.OperandA).Kind, NodeKind::Box) << text;  // a single token is drawn as its text
     }
     EXPECT_GE(engine.Typesetting.ItemCount, engine.Typesetting.TokenCount) << text;
     for (int k = 1; k <= engine.Typesetting.ItemCount; ++k)

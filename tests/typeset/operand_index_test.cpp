@@ -27,7 +27,7 @@ std::vector<uint16_t> Listed(const ItemList& list) { return std::vector<uint16_t
 // The node a one-operand search from operator node Index must find: the nearest box before it.
 int NearestBoxBefore(orbalin::Engine& engine, int index) {
   for (int node = index - 1; node >= 1; --node) {
-    if (Node(engine, node).Kind == 'm') return node;
+    if (Node(engine, node).Kind == NodeKind::Box) return node;
   }
   return 0;
 }
@@ -131,7 +131,7 @@ RowContents ReadRow(orbalin::Engine& engine) {
   }
   for (int k = 1; k <= engine.Typesetting.TokenCount; ++k) {
     const FormulaNode& node = Node(engine, k);
-    row.Records.push_back("node " + std::to_string(k) + " " + node.Kind + " " + std::to_string(node.Width) + "x" +
+    row.Records.push_back("node " + std::to_string(k) + " " + static_cast<char>(node.Kind) + " " + std::to_string(node.Width) + "x" +
                           std::to_string(node.Height) + " line " + std::to_string(node.LineTop) + " " +
                           node.OperatorTag.str() + "|" + node.MetricTag.str());
   }

@@ -81,7 +81,7 @@ inline void ExpectLaidOut(orbalin::Engine& engine, const LayoutCase& c) {
   EXPECT_EQ(TypesetFixture::Root(engine), c.root) << c.input;
   EXPECT_EQ(engine.Typesetting.ItemCount, c.itemCount) << c.input;
   for (int node = 2; node <= engine.Typesetting.TokenCount; ++node) {
-    EXPECT_EQ(Node(engine, node).Kind, '*') << c.input << " node " << node;
+    EXPECT_EQ(Node(engine, node).Kind, NodeKind::Consumed) << c.input << " node " << node;
   }
 }
 
