@@ -55,7 +55,7 @@ struct LayoutItem {
   uint16_t Owner = 0;
   FixedString<3> FontTag;   // "\g" Greek, "\gt" Gothic; empty for the text font
   FixedString<9> StyleTag;  // "^" an exponent, "nfr" a placeholder drawn green, "f()" a name, ...
-  FixedString<1> Breakable;  // "n": the layout may not break a long line at this item
+  bool Breakable = true;  // false: the layout may not break a long line at this item
 };
 
 // A table of rows 0..4 and columns 0..1255, of which At() hands out rows 1..4 and columns 1..1255; an

@@ -10,23 +10,17 @@ namespace orbalin {
 
 namespace {
 
-// What a created table holds in every place: an empty box that counts as an operand, an empty item
-// the layout may break at.
+// What a created table holds in every place: an empty box that counts as an operand, and an empty
+// item (which the layout may break at).
 FormulaNode InitialNode() {
   FormulaNode node;
   node.Kind = NodeKind::Box;
   return node;
 }
 
-LayoutItem InitialItem() {
-  LayoutItem item;
-  item.Breakable = "y";
-  return item;
-}
-
 }  // namespace
 
-TypesetState::TypesetState() : FormulaNodes(InitialNode()), LayoutItems(InitialItem()) {}
+TypesetState::TypesetState() : FormulaNodes(InitialNode()), LayoutItems(LayoutItem()) {}
 
 template <typename Record>
 void RecordTable<Record>::Create() {

@@ -107,11 +107,11 @@ int32_t ThirdOfLine(Engine& engine) { return engine.Document.LineUnit / 3; }
 int32_t TwoThirdsOfLine(Engine& engine) { return 2 * engine.Document.LineUnit / 3; }
 
 void KeepTogetherWhenNarrow(Engine& engine, uint16_t k, const FormulaNode& base) {
-  if (2LL * base.Width + 2LL * engine.Document.CharUnit <= engine.Document.DocWidth) Item(engine, k).Breakable = "n";
+  if (2LL * base.Width + 2LL * engine.Document.CharUnit <= engine.Document.DocWidth) Item(engine, k).Breakable = false;
 }
 
 void KeepWhole(Engine& engine, const ItemList& items) {
-  for (uint16_t k : items) Item(engine, k).Breakable = "n";
+  for (uint16_t k : items) Item(engine, k).Breakable = false;
 }
 
 void JoinSideBySide(Engine& engine, const Operand& a, const Operand& b, const SideBySide& how) {

@@ -157,7 +157,7 @@ void TypesetFunctionApplication(Engine& engine) {
   const long long dy = lowered ? TwoThirdsOfLine(engine) + 1 : 0;
   for (uint16_t k : a.Items) {
     LayoutItem& item = Item(engine, k);
-    if (keepTogether) item.Breakable = "n";
+    if (keepTogether) item.Breakable = false;
     if (scripted) item.Reduced = 1;
   }
   MoveItems(engine, a.Items, dx, dy);

@@ -64,7 +64,7 @@ void TypesetFraction(Engine& engine) {
     return;
   }
   for (const Operand& operand : operands) {
-    for (uint16_t k : operand.Items) Item(engine, k).Breakable = "n";
+    for (uint16_t k : operand.Items) Item(engine, k).Breakable = false;
   }
   const long long lu = engine.Document.LineUnit;
   if (a.Width < b.Width) {

@@ -124,7 +124,6 @@ LayoutItem& PendingItem(Engine& engine, int k) {
   Require(k >= 1 && index <= kRunCapacity, reason::kTooManyFormulaParts);
   LayoutItem& item = Item(engine, index);
   item = LayoutItem();
-  item.Breakable = "y";
   item.Owner = engine.Typesetting.OperandA;
   return item;
 }

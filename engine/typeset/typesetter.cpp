@@ -60,7 +60,6 @@ void SetTokenNode(FormulaNode& node, NodeKind kind, uint16_t height, uint16_t wi
 }
 
 void SetTokenItem(LayoutItem& item, const std::string& token, uint16_t height, uint16_t width, uint16_t owner) {
-  static const FixedString<1> kBreakable = "y";  // the layout may break a line at the item
   item.Reduced = 0;
   item.Text = token;
   item.X = 0;
@@ -70,7 +69,7 @@ void SetTokenItem(LayoutItem& item, const std::string& token, uint16_t height, u
   item.Owner = owner;
   ClearTag(item.FontTag);
   ClearTag(item.StyleTag);
-  if (!(item.Breakable == kBreakable)) item.Breakable = kBreakable;
+  item.Breakable = true;
 }
 
 void StartNode(Engine& engine, const std::string& token) {

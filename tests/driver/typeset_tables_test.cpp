@@ -19,7 +19,7 @@ TEST(TypesetTables, CreationGivesEveryUsedEntryItsInitialValue) {
       ASSERT_EQ(node.Kind, NodeKind::Box);
       ASSERT_EQ(node.Height + node.Width + node.LineTop, 0);
       ASSERT_TRUE(node.OperatorTag.empty() && node.MetricTag.empty());
-      ASSERT_EQ(item.Breakable, "y");
+      ASSERT_TRUE(item.Breakable);
       ASSERT_EQ(item.Owner, 0);
       ASSERT_EQ(item.Reduced, 0);
       ASSERT_TRUE(item.Text.empty() && item.FontTag.empty() && item.StyleTag.empty());
@@ -41,7 +41,7 @@ TEST(TypesetTables, CreationAfterAReleaseResetsWhatTheLastRenderWrote) {
       LayoutItem& item = engine.Typesetting.LayoutItems.At(row, column);
       item.Text = "x";
       item.Owner = 3;
-      item.Breakable = "n";
+      item.Breakable = false;
     }
   }
   engine.Typesetting.ReleaseTables();
@@ -52,7 +52,7 @@ TEST(TypesetTables, CreationAfterAReleaseResetsWhatTheLastRenderWrote) {
       const LayoutItem& item = engine.Typesetting.LayoutItems.At(row, column);
       EXPECT_EQ(node.Kind, NodeKind::Box) << row << "," << column;
       EXPECT_TRUE(node.Width == 0 && node.OperatorTag.empty() && node.MetricTag.empty()) << row << "," << column;
-      EXPECT_TRUE(item.Text.empty() && item.Owner == 0 && item.Breakable == "y") << row << "," << column;
+      EXPECT_TRUE(item.Text.empty() && item.Owner == 0 && item.Breakable) << row << "," << column;
     }
   }
   engine.Typesetting.ReleaseTables();
@@ -72,7 +72,7 @@ TEST(TypesetTables, RecordsKeepTheirPlaceAsARowGrows) {
   const TypesetState& typesetting = engine.Typesetting;
   const FormulaNode& untouched = typesetting.FormulaNodes.At(4, kRunCapacity);
   EXPECT_EQ(untouched.Kind, NodeKind::Box);
-  EXPECT_EQ(typesetting.LayoutItems.At(2, 900).Breakable, "y");
+  EXPECT_TRUE(typesetting.LayoutItems.At(2, 900).Breakable);
   engine.Typesetting.ReleaseTables();
 }
 

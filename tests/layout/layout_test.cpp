@@ -747,7 +747,7 @@ oracle::Line LineAsPlaced(const std::string& text, const std::vector<RunRecord>&
       seen.X = item.X;
       seen.Width = item.Width;
       seen.Reduced = item.Reduced;
-      seen.Breakable = item.Breakable != "n";
+      seen.Breakable = item.Breakable;
       seen.Drawn = item.Owner == run.Owner;
       formula.items.push_back(seen);
     }

@@ -102,7 +102,7 @@ std::string Listing(const RenderOutcome& outcome) {
     for (const LayoutItem& item : run.Items)
       out << "  " << item.Owner << " \"" << Cp1251ToUtf8(item.Text) << "\" " << item.X << " " << item.Y << " "
           << item.Width << " " << item.Height << " " << static_cast<int>(item.Reduced) << " "
-          << Cp1251ToUtf8(item.FontTag) << " " << Cp1251ToUtf8(item.StyleTag) << " " << item.Breakable.str() << "\n";
+          << Cp1251ToUtf8(item.FontTag) << " " << Cp1251ToUtf8(item.StyleTag) << " " << (item.Breakable ? "y" : "n") << "\n";
   }
   return out.str();
 }

@@ -214,14 +214,14 @@ TEST_F(Brackets, ApplicationThatFitsTheWidthIsNotBroken) {
   // The estimate: argument width + two units + one unit per character of the token.
   struct Case {
     int docWidth;
-    const char* breakable;
+    bool breakable;
   };
   const int32_t savedWidth = engine.Document.DocWidth;
-  for (const Case& c : {Case{80, "n"}, Case{79, "y"}}) {
+  for (const Case& c : {Case{80, false}, Case{79, true}}) {
     engine.Document.DocWidth = c.docWidth;
     TypesetFormula(engine, "x,sin(),");
     EXPECT_EQ(Item(engine, 1).Breakable, c.breakable) << c.docWidth;
-    EXPECT_EQ(Item(engine, 3).Breakable, "y");  // the parentheses stay breakable
+    EXPECT_TRUE(Item(engine, 3).Breakable);  // the parentheses stay breakable
   }
   engine.Document.DocWidth = savedWidth;
 }

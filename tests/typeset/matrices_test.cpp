@@ -185,7 +185,7 @@ std::vector<std::string> BreakableOperators(orbalin::Engine& engine) {
   std::vector<std::string> texts;
   for (int k = 1; k <= engine.Typesetting.ItemCount; ++k) {
     const LayoutItem& item = Item(engine, k);
-    if (item.Owner == engine.Typesetting.OperandA && item.Breakable.str() != "n" && IsBreakCode(item.Text.str()))
+    if (item.Owner == engine.Typesetting.OperandA && item.Breakable && IsBreakCode(item.Text.str()))
       texts.push_back(item.Text);
   }
   return texts;

@@ -59,7 +59,7 @@ void PrintRun(std::ostream& out, const RunRecord& run) {
     const LayoutItem& item = run.Items[i];
     out << "  " << i + 1 << " " << item.Owner << " " << Quoted(item.Text) << " " << item.X << " " << item.Y << " "
         << item.Width << " " << item.Height << " " << static_cast<int>(item.Reduced) << " " << Quoted(item.FontTag)
-        << " " << Quoted(item.StyleTag) << " " << item.Breakable.str() << "\n";
+        << " " << Quoted(item.StyleTag) << " " << (item.Breakable ? "y" : "n") << "\n";
   }
 }
 
