@@ -36,7 +36,7 @@ bool HoldsClosedRun(const std::string& line) {
 }
 
 bool IsCandidate(const BreakItem& item) {
-  return item.Reduced == 0 && item.Breakable && item.Drawn && IsBreakCode(item.Text.str());
+  return !item.Reduced && item.Breakable && item.Drawn && IsBreakCode(item.Text.str());
 }
 
 // An item drawn across an operator (the bar of a root over a sum) would be cut in two by a break at
@@ -245,7 +245,7 @@ StripLayout PlanPieces(int64_t w, int64_t h, int64_t b, int64_t c, bool noBreak,
   bool haveEquals = false;
   int64_t equalsX = 0;
   for (const BreakItem& item : items) {
-    if (item.Drawn && item.Text == "=" && item.Reduced == 0 && (!haveEquals || item.X < equalsX)) {
+    if (item.Drawn && item.Text == "=" && !item.Reduced && (!haveEquals || item.X < equalsX)) {
       haveEquals = true;
       equalsX = item.X;
     }

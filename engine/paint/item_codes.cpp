@@ -42,7 +42,7 @@ ItemFrame FrameOf(const LayoutItem& item, int32_t x, int32_t y, ItemUnits units)
   Require(left > -kMaxOrigin && left < kMaxOrigin && top > -kMaxOrigin && top < kMaxOrigin,
           reason::kFormulaDrawnOutOfRange);
   return {static_cast<int32_t>(left), static_cast<int32_t>(top), item.Height, item.Width, units.Line, units.Char,
-          units.SetHeight, item.Reduced != 0};
+          units.SetHeight, item.Reduced};
 }
 
 gfx::Canvas& Canvas(Engine& engine) { return engine.Painting.Canvas(); }
@@ -395,8 +395,8 @@ bool ConditionHolds(Condition condition, const LayoutItem& item, const ItemFrame
     case Condition::NotCyrillicStyle: return item.StyleTag != "R";
     case Condition::Tall: return tall;
     case Condition::NotTall: return !tall;
-    case Condition::Reduced: return item.Reduced != 0;
-    case Condition::NotReduced: return item.Reduced == 0;
+    case Condition::Reduced: return item.Reduced;
+    case Condition::NotReduced: return !item.Reduced;
     case Condition::LongerThanOne: return item.Text.size() > 1;
   }
   return false;

@@ -44,7 +44,7 @@ struct FormulaNode {
 // One thing the painter draws: a text or a sign from the item code table, at a place in the formula's
 // box.
 struct LayoutItem {
-  uint8_t Reduced = 0;  // 1: drawn at nine tenths of the size (indices, exponents, limits)
+  bool Reduced = false;  // drawn at nine tenths of the size (indices, exponents, limits)
   FixedString<15> Text;  // the text drawn, or the code of a sign, bracket or bar
   int32_t X = 0;         // from the top left of the formula's box
   int32_t Y = 0;

@@ -29,7 +29,7 @@ void PlaceOperandMarked(Engine& engine, const Operand& operand, long long dx, lo
   PlaceOperand(engine, operand, ItemPosition(dx), ItemPosition(dy));
   for (uint16_t k : operand.Items) {
     LayoutItem& item = Item(engine, k);
-    if (marks.Reduced) item.Reduced = 1;
+    if (marks.Reduced) item.Reduced = true;
     if (!marks.StyleTag.empty()) item.StyleTag = marks.StyleTag;
   }
 }

@@ -158,7 +158,7 @@ void TypesetFunctionApplication(Engine& engine) {
   for (uint16_t k : a.Items) {
     LayoutItem& item = Item(engine, k);
     if (keepTogether) item.Breakable = false;
-    if (scripted) item.Reduced = 1;
+    if (scripted) item.Reduced = true;
   }
   MoveItems(engine, a.Items, dx, dy);
 

@@ -100,14 +100,14 @@ void TypesetOrderMarks(Engine& engine) {
     for (uint16_t k : operands[1].Items) {
       LayoutItem& item = Item(engine, k);
       if (raised) item.Y = ItemPosition(raisedY);
-      item.Reduced = 1;
+      item.Reduced = true;
       item.Text = mark.Text;
       item.X = marksX;
     }
   } else {
     w = b.Width + 2 * (cu - kSmallParenTrim);
     for (uint16_t k : operands[1].Items) {
-      Item(engine, k).Reduced = 1;
+      Item(engine, k).Reduced = true;
       MoveItem(engine, k, marksX + cu - kSmallParenTrim, raised ? raisedY : 0);
     }
   }

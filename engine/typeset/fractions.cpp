@@ -39,7 +39,7 @@ OperandColumns ColumnsOf(Engine& engine, const std::array<Operand, 2>& operands)
   for (const Operand& operand : operands) {
     for (uint16_t k : operand.Items) {
       const LayoutItem& item = ReadItem(engine, k);
-      const long long width = item.Reduced != 0 ? kReducedTenths * item.Width / 10 : item.Width;
+      const long long width = item.Reduced ? kReducedTenths * item.Width / 10 : item.Width;
       if (item.Text == "/") {
         columns.Bars.Take(item.X + kFractionBarIndent, item.X + width);
         columns.All.Take(item.X + kFractionBarIndent, item.X + width);

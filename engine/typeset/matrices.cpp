@@ -66,7 +66,7 @@ std::vector<int> PlaceNameAndCommas(Engine& engine, CellGrid& grid, const std::s
     long long x = grid.ColumnLefts[c] + grid.ColumnWidths[c] + commas.Nudge;
     if (commas.PastName) x += cu / 2 + g;
     PendingItemAt(engine, k, ",", x, grid.RowLineTops[1] + commas.Nudge, cu, engine.Document.LineUnit).Reduced =
-        commas.Reduced ? 1 : 0;
+        commas.Reduced;
     separators.push_back(k);
   }
   return separators;
@@ -189,7 +189,7 @@ void TypesetMatrix(Engine& engine) {
     sup = SetIndexRun(engine, grid, sub + 1, indexCount, g);
     subRun = SetIndexRun(engine, grid, 1, sub, g);
     for (int c = 1; c <= indexCount; ++c) {
-      for (uint16_t k : grid.Cell(1, c).Items) Item(engine, k).Reduced = 1;
+      for (uint16_t k : grid.Cell(1, c).Items) Item(engine, k).Reduced = true;
     }
     const long long widest = std::max(sup.Width, subRun.Width);
     if (arguments) {

@@ -60,7 +60,7 @@ void SetTokenNode(FormulaNode& node, NodeKind kind, uint16_t height, uint16_t wi
 }
 
 void SetTokenItem(LayoutItem& item, const std::string& token, uint16_t height, uint16_t width, uint16_t owner) {
-  item.Reduced = 0;
+  item.Reduced = false;
   item.Text = token;
   item.X = 0;
   item.Y = 0;

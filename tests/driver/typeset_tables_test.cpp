@@ -21,7 +21,7 @@ TEST(TypesetTables, CreationGivesEveryUsedEntryItsInitialValue) {
       ASSERT_TRUE(node.OperatorTag.empty() && node.MetricTag.empty());
       ASSERT_TRUE(item.Breakable);
       ASSERT_EQ(item.Owner, 0);
-      ASSERT_EQ(item.Reduced, 0);
+      ASSERT_FALSE(item.Reduced);
       ASSERT_TRUE(item.Text.empty() && item.FontTag.empty() && item.StyleTag.empty());
       ASSERT_EQ(item.X, 0);
       ASSERT_EQ(item.Y, 0);

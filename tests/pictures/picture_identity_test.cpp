@@ -101,7 +101,7 @@ std::string Listing(const RenderOutcome& outcome) {
         << run.LineTop << " at " << run.X << "," << run.Top << " owner " << run.Owner << "\n";
     for (const LayoutItem& item : run.Items)
       out << "  " << item.Owner << " \"" << Cp1251ToUtf8(item.Text) << "\" " << item.X << " " << item.Y << " "
-          << item.Width << " " << item.Height << " " << static_cast<int>(item.Reduced) << " "
+          << item.Width << " " << item.Height << " " << (item.Reduced ? 1 : 0) << " "
           << Cp1251ToUtf8(item.FontTag) << " " << Cp1251ToUtf8(item.StyleTag) << " " << (item.Breakable ? "y" : "n") << "\n";
   }
   return out.str();

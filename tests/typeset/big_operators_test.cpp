@@ -125,7 +125,7 @@ void ExpectAcross(orbalin::Engine& engine, const AcrossCase& c) {
     const LayoutItem& item = Item(engine, k);
     if (item.Owner != engine.Typesetting.OperandA) continue;
     drawn.push_back({item.Text, item.X, item.Width, item.Height});
-    if (item.Reduced == 1) reduced.push_back(item.Text);
+    if (item.Reduced) reduced.push_back(item.Text);
   }
   EXPECT_EQ(drawn, c.drawn) << c.input;
   EXPECT_EQ(reduced, c.reduced) << c.input;

@@ -74,7 +74,7 @@ TEST_F(BoxOperations, PendingItemsAreCountedOnceWritten) {
   EXPECT_EQ(Item(engine, 5).Text, ")");
   EXPECT_EQ(Item(engine, 5).X, 30);
   EXPECT_EQ(Item(engine, 5).Width, engine.Document.CharUnit);
-  EXPECT_EQ(Item(engine, 5).Reduced, 1);
+  EXPECT_TRUE(Item(engine, 5).Reduced);
   EXPECT_EQ(Item(engine, 5).Owner, engine.Typesetting.OperandA);
 }
 

@@ -53,8 +53,8 @@ TEST_F(Brackets, DelimitersMarkTheirOperand) {
   EXPECT_EQ(Item(engine, 5).StyleTag, "");
 
   TypesetFormula(engine, "x,p,q,+,nrm(1;2),");
-  EXPECT_EQ(Item(engine, 1).Reduced, 0);
-  for (int k : {2, 3, 4}) EXPECT_EQ(Item(engine, k).Reduced, 1) << k;
+  EXPECT_FALSE(Item(engine, 1).Reduced);
+  for (int k : {2, 3, 4}) EXPECT_TRUE(Item(engine, k).Reduced) << k;
   EXPECT_EQ(Root(engine).Width, 60);
 }
 
@@ -107,7 +107,7 @@ TEST_F(Brackets, FunctionApplication) {
   for (const BracketCase& c : cases) ExpectLayout(engine, c);
 
   TypesetFormula(engine, "x,(_),sin(),");
-  EXPECT_EQ(Item(engine, 1).Reduced, 1);
+  EXPECT_TRUE(Item(engine, 1).Reduced);
   EXPECT_EQ(Item(engine, engine.Typesetting.ItemCount - 2).Owner, 0);
   EXPECT_EQ(Item(engine, engine.Typesetting.ItemCount - 1).Owner, 0);
   EXPECT_EQ(Item(engine, engine.Typesetting.ItemCount).StyleTag, "f()");

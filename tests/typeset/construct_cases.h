@@ -43,7 +43,7 @@ void ExpectCase(orbalin::Engine& engine, const ConstructCase& c) {
   EXPECT_EQ(TypesetFixture::Drawn(engine), c.drawn) << c.input;
   std::vector<std::string> reduced;
   for (int k = 1; k <= engine.Typesetting.ItemCount; ++k) {
-    if (Item(engine, k).Owner == engine.Typesetting.OperandA && Item(engine, k).Reduced == 1)
+    if (Item(engine, k).Owner == engine.Typesetting.OperandA && Item(engine, k).Reduced)
       reduced.push_back(Item(engine, k).Text);
   }
   EXPECT_EQ(reduced, c.reduced) << c.input;

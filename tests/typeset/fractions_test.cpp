@@ -39,7 +39,7 @@ struct BarColumns {
   int left, right;
 };
 BarColumns ColumnsOf(const LayoutItem& bar) {
-  const int width = bar.Reduced != 0 ? kReducedTenths * bar.Width / 10 : bar.Width;
+  const int width = bar.Reduced ? kReducedTenths * bar.Width / 10 : bar.Width;
   return {bar.X + kFractionBarIndent, bar.X + width};
 }
 
@@ -65,7 +65,7 @@ TEST_F(Fractions, MainBarReachesBeyondTheBarsWithinIt) {
     for (int k = 1; k <= engine.Typesetting.ItemCount; ++k) {
       const LayoutItem& item = Item(engine, k);
       if (k == engine.Typesetting.TokenCount || item.Owner != engine.Typesetting.OperandA) continue;
-      const int drawnWidth = item.Reduced != 0 ? kReducedTenths * item.Width / 10 : item.Width;
+      const int drawnWidth = item.Reduced ? kReducedTenths * item.Width / 10 : item.Width;
       if (item.Text == "/") {
         const BarColumns inner = ColumnsOf(item);
         EXPECT_LE(main.left, inner.left - 3) << input << " bar " << k;

@@ -89,11 +89,11 @@ TEST_F(Grids, FunctionsOfSeveralArguments) {
   for (const GridCase& c : cases) ExpectLayout(engine, c);
 
   TypesetFormula(engine, "a,b,c,f(1;3),");
-  EXPECT_EQ(Item(engine, engine.Typesetting.ItemCount).Reduced, 1);  // the commas are small
+  EXPECT_TRUE(Item(engine, engine.Typesetting.ItemCount).Reduced);  // the commas are small
   TypesetFormula(engine, "i,(_),j,(^),x,f(1;3),");
-  EXPECT_EQ(Item(engine, 1).Reduced, 1);
-  EXPECT_EQ(Item(engine, 3).Reduced, 1);
-  EXPECT_EQ(Item(engine, 5).Reduced, 0);
+  EXPECT_TRUE(Item(engine, 1).Reduced);
+  EXPECT_TRUE(Item(engine, 3).Reduced);
+  EXPECT_FALSE(Item(engine, 5).Reduced);
 }
 
 TEST_F(Grids, Tables) {
@@ -177,7 +177,7 @@ TEST_F(Grids, ListsInBracesAndSquareBrackets) {
   };
   for (const GridCase& c : cases) ExpectLayout(engine, c);
   TypesetFormula(engine, "i,(_),a,b,{1;3},");
-  EXPECT_EQ(Item(engine, 1).Reduced, 0);
+  EXPECT_FALSE(Item(engine, 1).Reduced);
 }
 
 // The operators drawn in the formula at which the layout may still break an over-wide line.

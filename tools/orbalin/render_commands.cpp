@@ -58,7 +58,7 @@ void PrintRun(std::ostream& out, const RunRecord& run) {
   for (std::size_t i = 0; i < run.Items.size(); ++i) {
     const LayoutItem& item = run.Items[i];
     out << "  " << i + 1 << " " << item.Owner << " " << Quoted(item.Text) << " " << item.X << " " << item.Y << " "
-        << item.Width << " " << item.Height << " " << static_cast<int>(item.Reduced) << " " << Quoted(item.FontTag)
+        << item.Width << " " << item.Height << " " << (item.Reduced ? 1 : 0) << " " << Quoted(item.FontTag)
         << " " << Quoted(item.StyleTag) << " " << (item.Breakable ? "y" : "n") << "\n";
   }
 }
