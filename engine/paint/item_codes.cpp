@@ -119,8 +119,8 @@ enum class Match {
 
 enum class Condition {
   None,
-  Gothic,             // FontTag "\gt"
-  GreekFont,          // FontTag "\g"
+  Gothic,             // FontTag Gothic
+  GreekFont,          // FontTag Greek
   NotCyrillicStyle,   // StyleTag other than "R"
   Tall,               // H > 2 L
   NotTall,            // H <= 2 L
@@ -390,8 +390,8 @@ bool ConditionHolds(Condition condition, const LayoutItem& item, const ItemFrame
   const bool tall = int64_t{f.h} > 2 * int64_t{f.lineUnit};
   switch (condition) {
     case Condition::None: return true;
-    case Condition::Gothic: return item.FontTag == "\\gt";
-    case Condition::GreekFont: return item.FontTag == "\\g";
+    case Condition::Gothic: return item.FontTag == ItemFont::Gothic;
+    case Condition::GreekFont: return item.FontTag == ItemFont::Greek;
     case Condition::NotCyrillicStyle: return item.StyleTag != "R";
     case Condition::Tall: return tall;
     case Condition::NotTall: return !tall;

@@ -41,6 +41,13 @@ struct FormulaNode {
   FixedString<9> MetricTag;
 };
 
+// The font an item's letter is drawn in.
+enum class ItemFont : uint8_t {
+  Text,    // the text font
+  Greek,   // the Latin letter drawn as the Greek letter of the symbol font
+  Gothic,  // the capital drawn as a Gothic or script glyph
+};
+
 // One thing the painter draws: a text or a sign from the item code table, at a place in the formula's
 // box.
 struct LayoutItem {
@@ -53,7 +60,7 @@ struct LayoutItem {
   // The node the item belongs to. The painter draws only the items the formula's root owns; an item
   // that no node owns (0) is not drawn.
   uint16_t Owner = 0;
-  FixedString<3> FontTag;   // "\g" Greek, "\gt" Gothic; empty for the text font
+  ItemFont FontTag = ItemFont::Text;
   FixedString<9> StyleTag;  // "^" an exponent, "nfr" a placeholder drawn green, "f()" a name, ...
   bool Breakable = true;  // false: the layout may not break a long line at this item
 };

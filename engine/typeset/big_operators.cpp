@@ -88,7 +88,7 @@ char GreekLetterOf(const LayoutItem& item) {
   if (item.Text.size() != 1) return 0;
   const char c = item.Text.str()[0];
   const bool cyrillicDrawnGreek = item.StyleTag != "R";
-  const bool latinDrawnGreek = item.FontTag == "\\g";
+  const bool latinDrawnGreek = item.FontTag == ItemFont::Greek;
   for (const notation::GreekKey& g : notation::kGreekLetters) {
     const bool small = g.FormulaSmall && ((g.Cyrillic != '\0' && c == g.Cyrillic && cyrillicDrawnGreek) ||
                                           (c == g.Latin && latinDrawnGreek));

@@ -80,9 +80,9 @@ void TypesetPrime(Engine& engine) {
 }
 
 void TypesetFontMark(Engine& engine) {
-  const std::string text = OperatorText(engine);
+  const ItemFont font = OperatorText(engine) == "\\gt" ? ItemFont::Gothic : ItemFont::Greek;
   const Operand a = OneOperandSearch(engine);
-  if (!a.Items.empty()) Item(engine, a.Items.back()).FontTag = text;
+  if (!a.Items.empty()) Item(engine, a.Items.back()).FontTag = font;
   ResultBox result;
   result.Width = engine.Document.CharUnit;
   FinishConstruct(engine, result, OperatorItem::Undrawn);

@@ -67,7 +67,7 @@ void SetTokenItem(LayoutItem& item, const std::string& token, uint16_t height, u
   item.Height = height;
   item.Width = width;
   item.Owner = owner;
-  ClearTag(item.FontTag);
+  item.FontTag = ItemFont::Text;
   ClearTag(item.StyleTag);
   item.Breakable = true;
 }

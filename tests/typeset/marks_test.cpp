@@ -80,13 +80,14 @@ TEST_F(Marks, FontMarkGoesToTheOperandsLastItem) {
   const struct {
     const char* input;
     const char* marked;
-    const char* fontTag;
-  } cases[] = {{"x,\\g,", "x", "\\g"}, {"abc,\\gt,", "abc", "\\gt"}, {"a,b,+,\\g,", "+", "\\g"}};
+    ItemFont fontTag;
+  } cases[] = {{"x,\\g,", "x", ItemFont::Greek}, {"abc,\\gt,", "abc", ItemFont::Gothic},
+               {"a,b,+,\\g,", "+", ItemFont::Greek}};
   for (const auto& c : cases) {
     TypesetFormula(engine, c.input);
     std::vector<std::string> marked;
     for (int k = 1; k <= engine.Typesetting.ItemCount; ++k) {
-      if (Item(engine, k).FontTag.str() == c.fontTag) marked.push_back(Item(engine, k).Text);
+      if (Item(engine, k).FontTag == c.fontTag) marked.push_back(Item(engine, k).Text);
     }
     EXPECT_EQ(marked, std::vector<std::string>{c.marked}) << c.input;
   }

@@ -6,6 +6,7 @@
 
 #include "base/abandon.h"
 #include "engine/engine.h"
+#include "engine/state/typeset_record_text.h"
 #include "tests/typeset/typeset_fixture.h"
 
 namespace orbalin {
@@ -126,7 +127,7 @@ RowContents ReadRow(orbalin::Engine& engine) {
     row.Records.push_back("item " + std::to_string(k) + " " + item.Text.str() + " owner " +
                           std::to_string(item.Owner) + " at " + std::to_string(item.X) + "," +
                           std::to_string(item.Y) + " size " + std::to_string(item.Width) + "x" +
-                          std::to_string(item.Height) + " " + std::to_string(item.Reduced) + item.FontTag.str() +
+                          std::to_string(item.Height) + " " + std::to_string(item.Reduced) + FontTagText(item.FontTag) +
                           "|" + item.StyleTag.str() + "|" + (item.Breakable ? "y" : "n"));
   }
   for (int k = 1; k <= engine.Typesetting.TokenCount; ++k) {

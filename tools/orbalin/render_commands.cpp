@@ -6,6 +6,7 @@
 
 #include "base/cp1251.h"
 #include "engine/engine.h"
+#include "engine/state/typeset_record_text.h"
 #include "platform/graphics/png_writer.h"
 #include "tools/orbalin/commands.h"
 
@@ -58,8 +59,8 @@ void PrintRun(std::ostream& out, const RunRecord& run) {
   for (std::size_t i = 0; i < run.Items.size(); ++i) {
     const LayoutItem& item = run.Items[i];
     out << "  " << i + 1 << " " << item.Owner << " " << Quoted(item.Text) << " " << item.X << " " << item.Y << " "
-        << item.Width << " " << item.Height << " " << (item.Reduced ? 1 : 0) << " " << Quoted(item.FontTag)
-        << " " << Quoted(item.StyleTag) << " " << (item.Breakable ? "y" : "n") << "\n";
+        << item.Width << " " << item.Height << " " << ReducedText(item.Reduced) << " " << Quoted(FontTagText(item.FontTag))
+        << " " << Quoted(item.StyleTag) << " " << BreakableText(item.Breakable) << "\n";
   }
 }
 
