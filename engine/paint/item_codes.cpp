@@ -121,7 +121,7 @@ enum class Condition {
   None,
   Gothic,             // FontTag Gothic
   GreekFont,          // FontTag Greek
-  NotCyrillicStyle,   // StyleTag other than "R"
+  NotCyrillicStyle,   // StyleTag other than Cyrillic
   Tall,               // H > 2 L
   NotTall,            // H <= 2 L
   Reduced,
@@ -392,7 +392,7 @@ bool ConditionHolds(Condition condition, const LayoutItem& item, const ItemFrame
     case Condition::None: return true;
     case Condition::Gothic: return item.FontTag == ItemFont::Gothic;
     case Condition::GreekFont: return item.FontTag == ItemFont::Greek;
-    case Condition::NotCyrillicStyle: return item.StyleTag != "R";
+    case Condition::NotCyrillicStyle: return item.StyleTag != ItemStyle::Cyrillic;
     case Condition::Tall: return tall;
     case Condition::NotTall: return !tall;
     case Condition::Reduced: return item.Reduced;

@@ -43,7 +43,7 @@ void PaintFormula(Engine& engine, uint16_t count, int32_t x, int32_t y) {
       canvas.font.color = engine.Painting.ForeColor;
       canvas.pen.color = engine.Painting.ForeColor;
     }
-    if (item.StyleTag == "nfr") {
+    if (item.StyleTag == ItemStyle::RightNumber) {
       canvas.font.color = kPlaceholderGreen;
     } else {
       canvas.font.color = engine.Painting.ForeColor;

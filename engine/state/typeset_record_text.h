@@ -13,6 +13,17 @@ inline const char* FontTagText(ItemFont font) {
   return "";
 }
 
+inline const char* StyleTagText(ItemStyle style) {
+  switch (style) {
+    case ItemStyle::None: return "";
+    case ItemStyle::Exponent: return "^";
+    case ItemStyle::RightNumber: return "nfr";
+    case ItemStyle::Cyrillic: return "R";
+    case ItemStyle::FunctionName: return "f()";
+  }
+  return "";
+}
+
 inline const char* ReducedText(bool reduced) { return reduced ? "1" : "0"; }
 
 inline const char* BreakableText(bool breakable) { return breakable ? "y" : "n"; }

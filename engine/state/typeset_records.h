@@ -48,6 +48,15 @@ enum class ItemFont : uint8_t {
   Gothic,  // the capital drawn as a Gothic or script glyph
 };
 
+// What sets an item apart from the others of its formula.
+enum class ItemStyle : uint8_t {
+  None,
+  Exponent,       // an exponent's item, which the derivatives look for
+  RightNumber,    // an item of an equation number at the right margin, drawn green
+  Cyrillic,       // Cyrillic letters drawn as typed, not as Greek letters (units)
+  FunctionName,   // a function's name
+};
+
 // One thing the painter draws: a text or a sign from the item code table, at a place in the formula's
 // box.
 struct LayoutItem {
@@ -61,7 +70,7 @@ struct LayoutItem {
   // that no node owns (0) is not drawn.
   uint16_t Owner = 0;
   ItemFont FontTag = ItemFont::Text;
-  FixedString<9> StyleTag;  // "^" an exponent, "nfr" a placeholder drawn green, "f()" a name, ...
+  ItemStyle StyleTag = ItemStyle::None;
   bool Breakable = true;  // false: the layout may not break a long line at this item
 };
 

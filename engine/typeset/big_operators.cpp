@@ -35,7 +35,7 @@ void SetOperatorItem(Engine& engine, const std::string& text, long long x, long 
 
 // Items of a limit or a base, set small.
 void PlaceReduced(Engine& engine, const Operand& operand, long long dx, long long dy) {
-  PlaceOperandMarked(engine, operand, dx, dy, {true, ""});
+  PlaceOperandMarked(engine, operand, dx, dy, {true});
 }
 
 // "Int(1;3)" draws as "Int", "Or()" as "Or".
@@ -87,7 +87,7 @@ int SymbolWidth(const std::string& code, int size, bool withLimits) {
 char GreekLetterOf(const LayoutItem& item) {
   if (item.Text.size() != 1) return 0;
   const char c = item.Text.str()[0];
-  const bool cyrillicDrawnGreek = item.StyleTag != "R";
+  const bool cyrillicDrawnGreek = item.StyleTag != ItemStyle::Cyrillic;
   const bool latinDrawnGreek = item.FontTag == ItemFont::Greek;
   for (const notation::GreekKey& g : notation::kGreekLetters) {
     const bool small = g.FormulaSmall && ((g.Cyrillic != '\0' && c == g.Cyrillic && cyrillicDrawnGreek) ||

@@ -30,7 +30,7 @@ void PlaceOperandMarked(Engine& engine, const Operand& operand, long long dx, lo
   for (uint16_t k : operand.Items) {
     LayoutItem& item = Item(engine, k);
     if (marks.Reduced) item.Reduced = true;
-    if (!marks.StyleTag.empty()) item.StyleTag = marks.StyleTag;
+    if (marks.Style != ItemStyle::None) item.StyleTag = marks.Style;
   }
 }
 

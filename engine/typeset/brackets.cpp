@@ -84,7 +84,7 @@ void TypesetDimensionMarks(Engine& engine) {
       ContainsWordWhere(token, WordDrawing::DimensionMark, [](const FunctionWord& w) { return w.Left[0] == ','; });
   const Operand a = Delimit(engine, word.Left, word.Right, 1, leftOnLine, NameBeforeParentheses(token));
   // Units are written as typed, Cyrillic letters included.
-  for (uint16_t k : a.Items) Item(engine, k).StyleTag = "R";
+  for (uint16_t k : a.Items) Item(engine, k).StyleTag = ItemStyle::Cyrillic;
 }
 
 void TypesetNorm(Engine& engine) {
@@ -108,7 +108,7 @@ void TypesetIndexedNorm(Engine& engine) {
   PendingItemAt(engine, 2, norm.Right, a.Width + cu, 0, cu, a.Height);
   PlaceOperand(engine, operands[0], engine.Document.CharUnit, 0);
   // The index stands reduced at the lower right, behind the bars.
-  PlaceOperandMarked(engine, operands[1], 2 * cu + a.Width, a.Height - ThirdOfLine(engine), {true, ""});
+  PlaceOperandMarked(engine, operands[1], 2 * cu + a.Width, a.Height - ThirdOfLine(engine), {true});
   ResultBox result;
   result.Width = a.Width + 2 * cu + b.Width;
   result.Height = static_cast<long long>(a.Height) + b.Height - ThirdOfLine(engine) - 1;
@@ -148,7 +148,7 @@ void TypesetFunctionApplication(Engine& engine) {
     long long y = box.LineTop;
     if (lowered) y = 0;
     if (raised) y = Trunc(static_cast<long double>(box.Height) - engine.Document.LineUnit / 3.0L) + 1;
-    PendingItemAt(engine, 3, name, 0, y, g, engine.Document.LineUnit).StyleTag = "f()";
+    PendingItemAt(engine, 3, name, 0, y, g, engine.Document.LineUnit).StyleTag = ItemStyle::FunctionName;
   }
 
   // An application that fits the drawing width is never broken inside.

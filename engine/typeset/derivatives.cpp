@@ -60,7 +60,7 @@ void TypesetSubscriptDerivative(Engine& engine) {
   } else {
     offset = Trunc(a.Height - engine.Document.LineUnit / 3.0L);
   }
-  PlaceOperandMarked(engine, operands[1], a.Width + 2 * p * cu, offset, {true, ""});
+  PlaceOperandMarked(engine, operands[1], a.Width + 2 * p * cu, offset, {true});
   FinishConstruct(engine,
                   {a.Width + b.Width + 2 * p * cu, a.Height + b.Height - ThirdOfLine(engine), a.LineTop, kSubscriptTag,
                    chained ? a.MetricTag.str() : IntToText(offset)},
@@ -200,7 +200,7 @@ void TypesetQuotient(Engine& engine, QuotientSign kind) {
   if (powerVariable) {
     for (uint16_t k : operands[1].Items) {
       const LayoutItem source = Item(engine, k);
-      if (!StartsWith(source.StyleTag, "^")) continue;
+      if (source.StyleTag != ItemStyle::Exponent) continue;
       ++copies;
       LayoutItem& copy =
           NewItem(engine, static_cast<int>(2 + 2 * c + copies), source.Text, source.X + cu + e - b.Width + copyNudge,
@@ -242,7 +242,7 @@ void TypesetPartialOrderQuotient(Engine& engine) {
   if (compound) AddParentheses(engine, k, o.Width + cu, o.Width + 2 * cu + a.Width, top, lu);
   PlaceOperand(engine, operands[0], ItemPosition(o.Width + cu - 1 + c * cu), ItemPosition(dy));
   PlaceOperand(engine, operands[1], ItemPosition(cu), ItemPosition(barY + lu));
-  PlaceOperandMarked(engine, operands[2], cu + 1, orderFits ? a.LineTop - o.Height + 2 : 0, {true, ""});
+  PlaceOperandMarked(engine, operands[2], cu + 1, orderFits ? a.LineTop - o.Height + 2 : 0, {true});
   FinishConstruct(engine, {barWidth + 2, barY + lu + b.Height + 2, barY, "diff", ""}, OperatorItem::Drawn,
                   {operands[1].Node, operands[2].Node}, static_cast<int>(2 + 2 * c));
 }

@@ -15,7 +15,6 @@ namespace orbalin {
 
 namespace {
 
-const char kRightMarginStyle[] = "nfr";
 
 // A left equation number starts at this x and its formula at the next, whatever their widths.
 constexpr long long kLeftNumberX = 50;
@@ -39,7 +38,7 @@ uint16_t SystemBrace(Engine& engine, const Operand& operand, const std::string& 
 
 // Rows of a system move right to make room for the brace; a right-margin number stays where it is.
 void MoveRowRight(Engine& engine, uint16_t k) {
-  if (Item(engine, k).StyleTag.str() != kRightMarginStyle) MoveItem(engine, k, engine.Document.CharUnit, 0);
+  if (Item(engine, k).StyleTag != ItemStyle::RightNumber) MoveItem(engine, k, engine.Document.CharUnit, 0);
 }
 
 }  // namespace
@@ -105,10 +104,10 @@ void TypesetRightEquationNumber(Engine& engine) {
   const long long room = static_cast<long long>(engine.Document.DocWidth) - engine.Document.WidthBesideRun;
   const long long left = std::max<long long>(room - kRightMarginGap - 2 * cu - b.Width, a.Width + cu);
 
-  PendingItemAt(engine, 1, "(", left, a.LineTop, cu, engine.Document.LineUnit).StyleTag = kRightMarginStyle;
+  PendingItemAt(engine, 1, "(", left, a.LineTop, cu, engine.Document.LineUnit).StyleTag = ItemStyle::RightNumber;
   PendingItemAt(engine, 2, ")", left + cu + b.Width, a.LineTop, cu, engine.Document.LineUnit).StyleTag =
-      kRightMarginStyle;
-  for (uint16_t k : operands[1].Items) Item(engine, k).StyleTag = kRightMarginStyle;
+      ItemStyle::RightNumber;
+  for (uint16_t k : operands[1].Items) Item(engine, k).StyleTag = ItemStyle::RightNumber;
   PlaceOperand(engine, operands[1], ItemPosition(left + cu), a.LineTop);
 
   ResultBox result;
@@ -146,7 +145,7 @@ void TypesetSystem(Engine& engine) {
   }
   if (oldB != 0) {
     Item(engine, oldB).Owner = 0;
-    if (Item(engine, oldB).StyleTag.str() != kRightMarginStyle) MoveItem(engine, oldB, -cu, 0);
+    if (Item(engine, oldB).StyleTag != ItemStyle::RightNumber) MoveItem(engine, oldB, -cu, 0);
   }
 
   PendingItemAt(engine, 1, brace, 0, 0, cu, rowsDown + b.Height);

@@ -23,7 +23,7 @@ constexpr long double kReducedScale = kReducedTenths / 10.0;
 
 // The exponent's items: set small and marked as an exponent, owned by the result, moved by (dx, dy).
 void PlaceExponent(Engine& engine, const Operand& exponent, long long dx, long long dy) {
-  PlaceOperandMarked(engine, exponent, dx, dy, {true, "^"});
+  PlaceOperandMarked(engine, exponent, dx, dy, {true, ItemStyle::Exponent});
 }
 
 enum class PowerBase { Bracketed, Function, Logarithm, Plain };

@@ -39,7 +39,7 @@ void TypesetRoot(Engine& engine) {
     // A short degree sits in the crook of the sign.
     TakeOperatorItem(engine, sign, b.Width - c, 0, BoxSizeAtLeastZero(s + a.Width - c), h);
     PlaceOperand(engine, operands[0], ItemPosition(b.Width - c + s), ItemPosition(lu + 1));
-    PlaceOperandMarked(engine, operands[1], 0, Trunc(h / 3.0L - b.Height) + 2, {true, ""});
+    PlaceOperandMarked(engine, operands[1], 0, Trunc(h / 3.0L - b.Height) + 2, {true});
     FinishConstruct(engine, {b.Width + a.Width - c + s, h, a.LineTop + lu, sign, a.MetricTag.str()},
                     OperatorItem::Drawn, {operands[1].Node});
     return;
@@ -47,7 +47,7 @@ void TypesetRoot(Engine& engine) {
   // A tall degree stands above the crook and pushes the sign down.
   TakeOperatorItem(engine, sign, b.Width - c, b.Height - t, BoxSizeAtLeastZero(s + 1 + a.Width - c), h);
   PlaceOperand(engine, operands[0], ItemPosition(b.Width - c + s), ItemPosition(lu + 1 + b.Height - t));
-  PlaceOperandMarked(engine, operands[1], 0, 0, {true, ""});
+  PlaceOperandMarked(engine, operands[1], 0, 0, {true});
   FinishConstruct(
       engine, {b.Width + 1 + a.Width - c + s, h + b.Height - t, a.LineTop + b.Height - t + lu, sign, a.MetricTag.str()},
       OperatorItem::Drawn, {operands[1].Node});

@@ -68,7 +68,7 @@ void SetTokenItem(LayoutItem& item, const std::string& token, uint16_t height, u
   item.Width = width;
   item.Owner = owner;
   item.FontTag = ItemFont::Text;
-  ClearTag(item.StyleTag);
+  item.StyleTag = ItemStyle::None;
   item.Breakable = true;
 }
 

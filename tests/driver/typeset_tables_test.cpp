@@ -22,7 +22,7 @@ TEST(TypesetTables, CreationGivesEveryUsedEntryItsInitialValue) {
       ASSERT_TRUE(item.Breakable);
       ASSERT_EQ(item.Owner, 0);
       ASSERT_FALSE(item.Reduced);
-      ASSERT_TRUE(item.Text.empty() && item.FontTag == ItemFont::Text && item.StyleTag.empty());
+      ASSERT_TRUE(item.Text.empty() && item.FontTag == ItemFont::Text && item.StyleTag == ItemStyle::None);
       ASSERT_EQ(item.X, 0);
       ASSERT_EQ(item.Y, 0);
       ASSERT_EQ(item.Height + item.Width, 0);
@@ -94,9 +94,7 @@ TEST(TypesetTables, AccessOutsideTheCapacitiesAbandons) {
 TEST(TypesetTables, FixedStringFieldsCutLongText) {
   LayoutItem item;
   item.Text = "abcdefghijklmnopqrst";
-  item.StyleTag = "0123456789";
   EXPECT_EQ(item.Text, "abcdefghijklmno");
-  EXPECT_EQ(item.StyleTag, "012345678");
 }
 
 }  // namespace

@@ -42,7 +42,7 @@ struct ItemFixture {
   uint16_t width = 10;
   uint8_t reduced = 0;
   ItemFont fontTag = ItemFont::Text;
-  std::string styleTag = "";
+  ItemStyle styleTag = ItemStyle::None;
   uint16_t owner = 1;
 };
 
@@ -94,7 +94,7 @@ struct SymbolCase {
   int dx = 0;
   int dy = 0;
   ItemFont fontTag = ItemFont::Text;
-  const char* styleTag = "";
+  ItemStyle styleTag = ItemStyle::None;
 };
 
 const SymbolCase kSymbolCases[] = {
@@ -137,7 +137,7 @@ struct LogCase {
   uint16_t height = 10;
   uint16_t width = 10;
   ItemFont fontTag = ItemFont::Text;
-  const char* styleTag = "";
+  ItemStyle styleTag = ItemStyle::None;
 };
 
 // The item a table case paints: its text, box size and tags.
@@ -188,7 +188,7 @@ const LogCase kCourierCases[] = {
       {")", {Text(100, 200, ")")}, 20},
       // No row: written as it stands.
       {"K", {Text(100, 200, "K")}, 10, 10, ItemFont::Gothic},
-      {"\xF4", {Text(100, 200, "\xF4")}, 10, 10, ItemFont::Text, "R"},
+      {"\xF4", {Text(100, 200, "\xF4")}, 10, 10, ItemFont::Text, ItemStyle::Cyrillic},
       {"f", {Text(100, 200, "f")}},
       {"d", {Text(100, 200, "d")}},
       {"x12", {Text(100, 200, "x12")}},
@@ -398,8 +398,8 @@ TEST_F(PainterTest, SetsUpTheCanvasAndDrawsNothingForNoItems) {
 
 // Only the root's items are drawn; a reduced item is scaled all the same, once.
 TEST_F(PainterTest, OwnerFilterAndReducedSizes) {
-  Add({"a", 0, 0, 10, 10, 1, ItemFont::Text, "", 2});
-  Add({"b", 20, 0, 10, 10, 0, ItemFont::Text, "", 2});
+  Add({"a", 0, 0, 10, 10, 1, ItemFont::Text, ItemStyle::None, 2});
+  Add({"b", 20, 0, 10, 10, 0, ItemFont::Text, ItemStyle::None, 2});
   Add({"(", 30, 5, 25, 20, 1});
   Add({"c", 50, 0, 10, 10, 0});
   PaintFormula(engine, count, 100, 200);
@@ -420,8 +420,8 @@ TEST_F(PainterTest, OwnerFilterAndReducedSizes) {
 TEST_F(PainterTest, FontAndPenPerItem) {
   Add({"x"});
   Add({"y", 10, 0, 10, 10, 1});
-  Add({"z", 20, 0, 10, 10, 0, ItemFont::Text, "nfr"});
-  Add({"-", 30, 0, 10, 10, 1, ItemFont::Text, "nfr"});
+  Add({"z", 20, 0, 10, 10, 0, ItemFont::Text, ItemStyle::RightNumber});
+  Add({"-", 30, 0, 10, 10, 1, ItemFont::Text, ItemStyle::RightNumber});
   Add({"-", 40, 0, 10, 10, 1});
   PaintFormula(engine, count, 100, 200);
   EXPECT_EQ(canvas.Log(), (std::vector<std::string>{
@@ -564,7 +564,7 @@ TEST_F(PainterTest, LimitsAbandonTheRender) {
 }
 
 // Every Greek letter the notation's table names for formulas is drawn as the symbol font's Latin
-// letter: from its Cyrillic letter unless the item keeps Cyrillic letters (style "R"), and from the
+// letter: from its Cyrillic letter unless the item keeps Cyrillic letters (the Cyrillic style), and from the
 // Latin letter under the Greek font tag.
 TEST_F(PainterTest, GreekLettersOfTheNotationTable) {
   struct Form {
@@ -586,7 +586,7 @@ TEST_F(PainterTest, GreekLettersOfTheNotationTable) {
       ItemFixture cyrillic;
       cyrillic.text = std::string(1, form.cyrillic);
       EXPECT_EQ(testing::WithoutFontWidths(PaintOne(cyrillic)), symbol) << form.latin;
-      cyrillic.styleTag = "R";
+      cyrillic.styleTag = ItemStyle::Cyrillic;
       EXPECT_NE(testing::WithoutFontWidths(PaintOne(cyrillic)), symbol) << form.latin << " in Cyrillic style";
     }
   }

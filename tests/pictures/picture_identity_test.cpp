@@ -103,7 +103,7 @@ std::string Listing(const RenderOutcome& outcome) {
     for (const LayoutItem& item : run.Items)
       out << "  " << item.Owner << " \"" << Cp1251ToUtf8(item.Text) << "\" " << item.X << " " << item.Y << " "
           << item.Width << " " << item.Height << " " << ReducedText(item.Reduced) << " "
-          << FontTagText(item.FontTag) << " " << Cp1251ToUtf8(item.StyleTag) << " " << BreakableText(item.Breakable) << "\n";
+          << FontTagText(item.FontTag) << " " << StyleTagText(item.StyleTag) << " " << BreakableText(item.Breakable) << "\n";
   }
   return out.str();
 }

@@ -49,8 +49,8 @@ TEST_F(Brackets, DelimitersAroundOneOperand) {
 
 TEST_F(Brackets, DelimitersMarkTheirOperand) {
   TypesetFormula(engine, "x,y,+,Dim,");
-  for (int k : {1, 2, 3}) EXPECT_EQ(Item(engine, k).StyleTag, "R") << k;
-  EXPECT_EQ(Item(engine, 5).StyleTag, "");
+  for (int k : {1, 2, 3}) EXPECT_EQ(Item(engine, k).StyleTag, ItemStyle::Cyrillic) << k;
+  EXPECT_EQ(Item(engine, 5).StyleTag, ItemStyle::None);
 
   TypesetFormula(engine, "x,p,q,+,nrm(1;2),");
   EXPECT_FALSE(Item(engine, 1).Reduced);
@@ -110,7 +110,7 @@ TEST_F(Brackets, FunctionApplication) {
   EXPECT_TRUE(Item(engine, 1).Reduced);
   EXPECT_EQ(Item(engine, engine.Typesetting.ItemCount - 2).Owner, 0);
   EXPECT_EQ(Item(engine, engine.Typesetting.ItemCount - 1).Owner, 0);
-  EXPECT_EQ(Item(engine, engine.Typesetting.ItemCount).StyleTag, "f()");
+  EXPECT_EQ(Item(engine, engine.Typesetting.ItemCount).StyleTag, ItemStyle::FunctionName);
 }
 
 // A call of a function inside a call of the same function: a power, a prime or order marks keep the

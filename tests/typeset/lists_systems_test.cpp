@@ -29,7 +29,7 @@ class ListsSystems : public TypesetFixture {
 std::vector<std::string> GreenTexts(orbalin::Engine& engine) {
   std::vector<std::string> texts;
   for (int k = 1; k <= engine.Typesetting.ItemCount; ++k) {
-    if (Item(engine, k).Owner == engine.Typesetting.OperandA && Item(engine, k).StyleTag.str() == "nfr")
+    if (Item(engine, k).Owner == engine.Typesetting.OperandA && Item(engine, k).StyleTag == ItemStyle::RightNumber)
       texts.push_back(Item(engine, k).Text);
   }
   return texts;

@@ -128,7 +128,7 @@ RowContents ReadRow(orbalin::Engine& engine) {
                           std::to_string(item.Owner) + " at " + std::to_string(item.X) + "," +
                           std::to_string(item.Y) + " size " + std::to_string(item.Width) + "x" +
                           std::to_string(item.Height) + " " + std::to_string(item.Reduced) + FontTagText(item.FontTag) +
-                          "|" + item.StyleTag.str() + "|" + (item.Breakable ? "y" : "n"));
+                          "|" + StyleTagText(item.StyleTag) + "|" + (item.Breakable ? "y" : "n"));
   }
   for (int k = 1; k <= engine.Typesetting.TokenCount; ++k) {
     const FormulaNode& node = Node(engine, k);

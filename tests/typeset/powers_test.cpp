@@ -99,7 +99,7 @@ TEST_F(Powers, OfDerivativesStandAfterTheirBox) {
 TEST_F(Powers, ExponentItemsAreMarked) {
   struct MarkCase {
     const char* input;
-    std::vector<std::string> marked;  // texts of the items whose StyleTag is "^", in index order
+    std::vector<std::string> marked;  // texts of the items marked as exponents, in index order
   };
   const MarkCase cases[] = {
       {"x,2,^,", {"2"}},
@@ -111,7 +111,7 @@ TEST_F(Powers, ExponentItemsAreMarked) {
     TypesetFormula(engine, c.input);
     std::vector<std::string> marked;
     for (int k = 1; k <= engine.Typesetting.ItemCount; ++k) {
-      if (Item(engine, k).StyleTag == "^") marked.push_back(Item(engine, k).Text);
+      if (Item(engine, k).StyleTag == ItemStyle::Exponent) marked.push_back(Item(engine, k).Text);
     }
     EXPECT_EQ(marked, c.marked) << c.input;
   }
@@ -165,13 +165,13 @@ TEST_F(Powers, BigOperatorExponentsStandInParentheses) {
   for (const auto& c : cases) {
     TypesetFormula(engine, c.input);
     const DrawnParentheses parentheses =
-        FindParentheses(engine, [](const LayoutItem& item) { return item.StyleTag == "^"; });
+        FindParentheses(engine, [](const LayoutItem& item) { return item.StyleTag == ItemStyle::Exponent; });
     EXPECT_EQ(parentheses.opened == 1 && parentheses.close != 0, c.parenthesised) << c.input;
     if (!c.parenthesised || parentheses.open == 0 || parentheses.close == 0) continue;
     int baseRight = 0;
     for (int k = 1; k <= engine.Typesetting.ItemCount; ++k) {
       const LayoutItem& item = Item(engine, k);
-      if (item.Owner == engine.Typesetting.OperandA && item.StyleTag != "^")
+      if (item.Owner == engine.Typesetting.OperandA && item.StyleTag != ItemStyle::Exponent)
         baseRight = std::max(baseRight, item.X + item.Width);
     }
     EXPECT_GE(Item(engine, parentheses.open).X, baseRight) << c.input;

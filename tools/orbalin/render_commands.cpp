@@ -60,7 +60,7 @@ void PrintRun(std::ostream& out, const RunRecord& run) {
     const LayoutItem& item = run.Items[i];
     out << "  " << i + 1 << " " << item.Owner << " " << Quoted(item.Text) << " " << item.X << " " << item.Y << " "
         << item.Width << " " << item.Height << " " << ReducedText(item.Reduced) << " " << Quoted(FontTagText(item.FontTag))
-        << " " << Quoted(item.StyleTag) << " " << BreakableText(item.Breakable) << "\n";
+        << " " << Quoted(StyleTagText(item.StyleTag)) << " " << BreakableText(item.Breakable) << "\n";
   }
 }
 
