@@ -54,7 +54,7 @@ int SymbolSize(Engine& engine, const FormulaNode& body) {
       body.OperatorTag == "^") {
     return BigOperatorSize(engine, body.Height);
   }
-  const int lent = ReadMetricField(body.MetricTag, 2);
+  const int lent = body.MetricTag.LentSymbolSize();
   return lent > 0 ? lent : BigOperatorSize(engine, body.Height);
 }
 
@@ -125,7 +125,7 @@ Rows LimitInk(Engine& engine, const Operand& limit) {
 // The result box, the limits consumed; its MetricTag lends the symbol size to an enclosing big operator.
 void FinishBigOperator(Engine& engine, long long width, long long height, long long lineTop, const std::string& code,
                        int size, std::initializer_list<uint16_t> limits = {}) {
-  FinishConstruct(engine, {width, height, lineTop, code + "0", MetricField(0) + MetricField(size)}, OperatorItem::Drawn,
+  FinishConstruct(engine, {width, height, lineTop, code + "0", Metrics::OfBigOperator(size)}, OperatorItem::Drawn,
                   limits);
 }
 
@@ -293,8 +293,8 @@ void TypesetLogarithmWithBase(Engine& engine) {
   const long long wordWidth = LogarithmWordWidth(engine);
   // A power over this logarithm finds its base again through these three numbers: the base's item
   // count and width, and the word's item.
-  const std::string baseMetrics = MetricField(BoxSize(static_cast<long long>(base.Items.size()))) +
-                                  MetricField(b.Width) + MetricField(engine.Typesetting.TokenIndex);
+  const Metrics baseMetrics = Metrics::OfLogarithmBase(BoxSize(static_cast<long long>(base.Items.size())), b.Width,
+                                                       engine.Typesetting.TokenIndex);
 
   const bool parens = TagIsOneOf(a.OperatorTag, {"+", "-", "*", "^", "+.", "-.", "+-.", "-+."});
   if (parens) {
@@ -329,7 +329,8 @@ void TypesetExtremum(Engine& engine) {
   // The box reaches down to the condition, or further when the expression is deeper.
   const long long height = std::max<long long>(a.LineTop + lu + 4 + b.Height, a.Height);
   FinishConstruct(engine,
-                  {a.Width + std::max<long long>(MeasureText(engine, "mmm"), b.Width) + 1, height, a.LineTop, word, ""},
+                  {a.Width + std::max<long long>(MeasureText(engine, "mmm"), b.Width) + 1, height, a.LineTop, word,
+                   Metrics()},
                   OperatorItem::Drawn, {operands[1].Node});
 }
 
@@ -371,7 +372,7 @@ void TypesetLimitForm(Engine& engine, const LimitForm& form) {
 
   // The box reaches down to the condition, or further when the expression is deeper.
   const long long height = std::max<long long>(wordY + lu + form.Gap + a.Height, lowered + b.Height);
-  FinishConstruct(engine, {wordWidth + b.Width + 1 + (parens ? 2 * cu : 0), height, wordY, word, ""},
+  FinishConstruct(engine, {wordWidth + b.Width + 1 + (parens ? 2 * cu : 0), height, wordY, word, Metrics()},
                   OperatorItem::Drawn, {operands[1].Node}, pending);
 }
 

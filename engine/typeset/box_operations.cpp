@@ -163,7 +163,7 @@ void JoinSideBySide(Engine& engine, const Operand& a, const Operand& b, const Si
   result.Width = x;
   result.Height = std::max(boxA.Height - boxA.LineTop, boxB.Height - boxB.LineTop) + mainLine;
   result.LineTop = mainLine;
-  result.MetricTag = keepMetrics ? boxA.MetricTag.str() : std::string();
+  result.MetricTag = keepMetrics ? boxA.MetricTag : Metrics();
   result.OperatorTag = how.ResultTag;
   FinishConstruct(engine, result, how.Sign == SignItem::OperatorItem ? OperatorItem::Drawn : OperatorItem::Undrawn,
                   {b.Node}, pending);

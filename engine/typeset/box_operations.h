@@ -59,7 +59,7 @@ struct ResultBox {
   std::optional<long long> Height;
   std::optional<long long> LineTop;
   std::optional<std::string> OperatorTag;
-  std::optional<std::string> MetricTag;
+  std::optional<Metrics> MetricTag;
 };
 // Whether the operator item is part of the result's drawing (taken over) or not drawn at all.
 enum class OperatorItem { Undrawn, Drawn };

@@ -220,7 +220,7 @@ void TypesetInterval(Engine& engine) {
                   engine.Document.LineUnit);
   }
   ReOwnCells(engine, grid);
-  FinishConstruct(engine, {right.X + cu + kClosingBracketOverhang, height, grid.RowLineTops[1], "interval", ""},
+  FinishConstruct(engine, {right.X + cu + kClosingBracketOverhang, height, grid.RowLineTops[1], "interval", Metrics()},
                   OperatorItem::Undrawn, {}, 3);
 }
 

@@ -54,16 +54,11 @@ void TypesetSubscriptDerivative(Engine& engine) {
     MoveItems(engine, operands[0].Items, cu, 0);
   }
   // A further variable sits on the level of the first one.
-  int32_t offset = 0;
-  if (chained) {
-    ReadInteger(a.MetricTag, offset);
-  } else {
-    offset = Trunc(a.Height - engine.Document.LineUnit / 3.0L);
-  }
+  const int32_t offset = chained ? a.MetricTag.SubscriptOffset() : Trunc(a.Height - engine.Document.LineUnit / 3.0L);
   PlaceOperandMarked(engine, operands[1], a.Width + 2 * p * cu, offset, {true});
   FinishConstruct(engine,
                   {a.Width + b.Width + 2 * p * cu, a.Height + b.Height - ThirdOfLine(engine), a.LineTop, kSubscriptTag,
-                   chained ? a.MetricTag.str() : IntToText(offset)},
+                   chained ? a.MetricTag : Metrics::OfSubscript(offset)},
                   OperatorItem::Undrawn, {operands[1].Node}, parens ? 2 : 0);
 }
 
@@ -158,7 +153,7 @@ void TypesetQuotient(Engine& engine, QuotientSign kind) {
   long long dy = 0;
   const bool numeratorLower = a.LineTop >= b.LineTop;
   if (powerVariable) {
-    e = BoxSize(ReadMetricField(b.MetricTag, 1));
+    e = BoxSize(b.MetricTag.ExponentWidth());
     if (!numeratorLower) {
       top = b.LineTop;
       barY = b.LineTop + a.Height - a.LineTop;
@@ -209,7 +204,7 @@ void TypesetQuotient(Engine& engine, QuotientSign kind) {
     }
   }
   PlaceOperand(engine, operands[1], ItemPosition(cu), ItemPosition(barY + lu));
-  FinishConstruct(engine, {barWidth + 2, barY + lu + b.Height + 2, barY, "diff", ""}, OperatorItem::Drawn,
+  FinishConstruct(engine, {barWidth + 2, barY + lu + b.Height + 2, barY, "diff", Metrics()}, OperatorItem::Drawn,
                   {operands[1].Node}, static_cast<int>(2 + 2 * c + copies));
 }
 
@@ -243,7 +238,7 @@ void TypesetPartialOrderQuotient(Engine& engine) {
   PlaceOperand(engine, operands[0], ItemPosition(o.Width + cu - 1 + c * cu), ItemPosition(dy));
   PlaceOperand(engine, operands[1], ItemPosition(cu), ItemPosition(barY + lu));
   PlaceOperandMarked(engine, operands[2], cu + 1, orderFits ? a.LineTop - o.Height + 2 : 0, {true});
-  FinishConstruct(engine, {barWidth + 2, barY + lu + b.Height + 2, barY, "diff", ""}, OperatorItem::Drawn,
+  FinishConstruct(engine, {barWidth + 2, barY + lu + b.Height + 2, barY, "diff", Metrics()}, OperatorItem::Drawn,
                   {operands[1].Node, operands[2].Node}, static_cast<int>(2 + 2 * c));
 }
 

@@ -87,7 +87,7 @@ void TypesetFraction(Engine& engine) {
     for (const Operand& operand : operands) MoveItems(engine, operand.Items, kFractionBarIndent - barStart, 0);
   }
   TakeOperatorItem(engine, "/", 0, a.Height + 1, BoxSizeAtLeastZero(barEnd), lu);
-  FinishConstruct(engine, {barEnd + 3, a.Height + lu + b.Height + 1, a.Height, "/", ""}, OperatorItem::Drawn,
+  FinishConstruct(engine, {barEnd + 3, a.Height + lu + b.Height + 1, a.Height, "/", Metrics()}, OperatorItem::Drawn,
                   {operands[1].Node});
 }
 

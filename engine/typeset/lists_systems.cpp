@@ -69,7 +69,7 @@ void TypesetStackedBreak(Engine& engine) {
   PlaceOperand(engine, operands[1], ItemPosition(dxB), ItemPosition(gap + a.Height));
   // The main line is the bottom of the box.
   const long long height = gap + a.Height + b.Height;
-  FinishConstruct(engine, {std::max(a.Width, b.Width), height, height, tag, ""}, OperatorItem::Undrawn,
+  FinishConstruct(engine, {std::max(a.Width, b.Width), height, height, tag, Metrics()}, OperatorItem::Undrawn,
                   {operands[1].Node});
 }
 

@@ -118,8 +118,8 @@ ResultBox RaiseOverFunction(Engine& engine, const PowerParts& p, const std::stri
 ResultBox RaiseOverLogarithm(Engine& engine, const PowerParts& p) {
   const FormulaNode& a = p.A;
   const FormulaNode& b = p.B;
-  const int baseWidth = ReadMetricField(a.MetricTag, 2);
-  const int wordItem = ReadMetricField(a.MetricTag, 3);
+  const int baseWidth = a.MetricTag.LogarithmBaseWidth();
+  const int wordItem = a.MetricTag.LogarithmWordItem();
   const uint16_t wordWidth = LogarithmWordWidth(engine);
   const long long argumentLeft = wordWidth + baseWidth;
   const long long t = ThirdOfLine(engine);
@@ -179,7 +179,7 @@ void TypesetPower(Engine& engine) {
       break;
   }
   // The exponent's width goes in front of the widths the base carried, so a power of a power keeps both.
-  box.MetricTag = MetricField(b.Width) + a.MetricTag.str();
+  box.MetricTag = a.MetricTag.UnderExponent(b.Width);
   FinishConstruct(engine, box, OperatorItem::Undrawn, {operands[1].Node}, kind == PowerBase::Bracketed ? 2 : 0);
 }
 

@@ -83,7 +83,7 @@ void JoinInline(Engine& engine, const InlineOperator& join) {
 
   ResultBox result{static_cast<long long>(a.Width) + b.Width + join.Extra,
                    std::max(a.Height - a.LineTop, b.Height - b.LineTop) + mainLine, mainLine, join.Code, {}};
-  if (join.ClearMetric) result.MetricTag = "";
+  if (join.ClearMetric) result.MetricTag = Metrics();
   FinishConstruct(engine, result, OperatorItem::Drawn, {operands[1].Node});
 }
 

@@ -169,22 +169,6 @@ bool TagIsOneOf(const std::string& text, std::initializer_list<std::string_view>
   return std::find(list.begin(), list.end(), std::string_view(text)) != list.end();
 }
 
-std::string MetricField(long long value) {
-  constexpr std::size_t kFieldWidth = 3;
-  std::string digits = Copy(IntToText(value), 1, kFieldWidth);
-  digits.insert(0, kFieldWidth - digits.size(), ' ');
-  return digits;
-}
-
-int ReadMetricField(const std::string& tag, int field) {
-  const std::string text = Copy(tag, 3 * field - 2, 3);
-  int i = 1;
-  while (CharAt(text, i) == ' ') ++i;
-  int value = 0;
-  for (; CharAt(text, i) >= '0' && CharAt(text, i) <= '9'; ++i) value = value * 10 + (CharAt(text, i) - '0');
-  return value;
-}
-
 int MeasureText(Engine& engine, const std::string& text) {
   gfx::Canvas& canvas = engine.Painting.Canvas();
   const gfx::Font font = canvas.font;

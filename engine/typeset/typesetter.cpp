@@ -56,7 +56,7 @@ void SetTokenNode(FormulaNode& node, NodeKind kind, uint16_t height, uint16_t wi
   node.Width = width;
   node.LineTop = 0;
   ClearTag(node.OperatorTag);
-  ClearTag(node.MetricTag);
+  node.MetricTag = Metrics();
 }
 
 void SetTokenItem(LayoutItem& item, const std::string& token, uint16_t height, uint16_t width, uint16_t owner) {

@@ -37,7 +37,7 @@ TEST(TypesetTables, CreationAfterAReleaseResetsWhatTheLastRenderWrote) {
   engine.Typesetting.CreateTables();
   for (int row = 1; row <= kFormulaRows; ++row) {
     for (int column : columns) {
-      engine.Typesetting.FormulaNodes.At(row, column) = {NodeKind::Consumed, 5, 6, 7, "+", "  1"};
+      engine.Typesetting.FormulaNodes.At(row, column) = {NodeKind::Consumed, 5, 6, 7, "+", Metrics{1}};
       LayoutItem& item = engine.Typesetting.LayoutItems.At(row, column);
       item.Text = "x";
       item.Owner = 3;

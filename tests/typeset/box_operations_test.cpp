@@ -26,13 +26,13 @@ TEST_F(BoxOperations, FinishConstructSetsOnlyTheGivenFields) {
   Node(engine, 1).OperatorTag = "old";
   ResultBox box;
   box.Width = 40;
-  box.MetricTag = "  7";
+  box.MetricTag = Metrics{7};
   FinishConstruct(engine, box, OperatorItem::Drawn, {2}, 0);
 
   const FormulaNode& result = Node(engine, 1);
   EXPECT_EQ(result.Kind, NodeKind::Box);
   EXPECT_EQ(result.Width, 40);
-  EXPECT_EQ(result.MetricTag, "  7");
+  EXPECT_EQ(result.MetricTag, Metrics{7});
   // Fields left out keep what the node held: a token box one line high.
   EXPECT_EQ(result.Height, engine.Document.LineUnit);
   EXPECT_EQ(result.LineTop, 4);

@@ -13,7 +13,7 @@ namespace {
 
 // Gives a node the metrics another construct would have left in it (a fraction, a power, ...).
 inline std::function<void(orbalin::Engine&)> ShapeNode(int node, int width, int height, int lineTop,
-                                                       const char* tag = "", const char* metric = "") {
+                                                       const char* tag = "", Metrics metric = {}) {
   return [=](orbalin::Engine& engine) {
     Node(engine, node).Width = static_cast<uint16_t>(width);
     Node(engine, node).Height = static_cast<uint16_t>(height);
@@ -29,7 +29,7 @@ struct ConstructCase {
   std::vector<DrawnItem> drawn;  // in item index order
   std::vector<std::string> reduced;  // texts of the drawn items set small, in index order
   RootBox root;
-  std::string metric;
+  Metrics metric;
   int itemCount;
 };
 
@@ -48,7 +48,7 @@ void ExpectCase(orbalin::Engine& engine, const ConstructCase& c) {
   }
   EXPECT_EQ(reduced, c.reduced) << c.input;
   EXPECT_EQ(TypesetFixture::Root(engine), c.root) << c.input;
-  EXPECT_EQ(Node(engine, engine.Typesetting.OperandA).MetricTag.str(), c.metric) << c.input;
+  EXPECT_EQ(Node(engine, engine.Typesetting.OperandA).MetricTag, c.metric) << c.input;
   EXPECT_EQ(engine.Typesetting.ItemCount, c.itemCount) << c.input;
   for (int node = 2; node <= engine.Typesetting.TokenCount; ++node) {
     EXPECT_EQ(Node(engine, node).Kind, NodeKind::Consumed) << c.input << " node " << node;

@@ -134,7 +134,7 @@ RowContents ReadRow(orbalin::Engine& engine) {
     const FormulaNode& node = Node(engine, k);
     row.Records.push_back("node " + std::to_string(k) + " " + static_cast<char>(node.Kind) + " " + std::to_string(node.Width) + "x" +
                           std::to_string(node.Height) + " line " + std::to_string(node.LineTop) + " " +
-                          node.OperatorTag.str() + "|" + node.MetricTag.str());
+                          node.OperatorTag.str() + "|" + MetricsText(node.MetricTag));
   }
   return row;
 }
