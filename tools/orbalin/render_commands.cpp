@@ -6,7 +6,6 @@
 
 #include "base/cp1251.h"
 #include "engine/engine.h"
-#include "engine/state/typeset_record_text.h"
 #include "platform/graphics/png_writer.h"
 #include "tools/orbalin/commands.h"
 
