@@ -70,6 +70,9 @@ inline constexpr AbandonReason kTooManyPolylines{kLimit, "more than 100 polyline
 inline constexpr AbandonReason kTooManyPolylineVertices{kLimit, "more than 25 vertices in a polyline"};
 // The detail: what the bitmap reader says of the file.
 inline constexpr AbandonReason kFigurePictureUnreadable{kLimit, "picture of a figure cannot be read: {}"};
+// The details: the picture's width and the widest drawing.
+inline constexpr AbandonReason kFigurePictureTooWide{
+    kLimit, "picture of a figure is {} pixels wide, wider than the widest drawing of {} pixels"};
 inline constexpr AbandonReason kCircleThroughPointsOnALine{kLimit, "circle through three points on one line"};
 inline constexpr AbandonReason kCircleTooLarge{
     kLimit, "circle through three points almost on one line is larger than 2147483647 pixels"};
@@ -110,7 +113,8 @@ inline constexpr AbandonReason kPlaceholderTooLarge{kLimit, "placeholder sign to
 inline constexpr AbandonReason kBracketTooWide{kLimit, "bracket too wide"};
 
 // --- Algebra ---------------------------------------------------------------------------------------
-// A request over its budget is left as written (RequestOverBudget); the render goes on.
+// A request that passes one of these limits while it is worked out is left as written, and the render
+// goes on; a formula too long to hand to the algebra abandons it.
 inline constexpr AbandonReason kAlgebraTextTooLong{
     kLimit, "derivative or simplification longer than 65535 characters"};
 inline constexpr AbandonReason kAlgebraTakesTooLong{kLimit, "derivative or simplification takes too long"};

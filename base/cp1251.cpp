@@ -99,14 +99,40 @@ bool Utf8ToCp1251(const std::string& text, std::string& out, std::size_t& badOff
   return true;
 }
 
-bool IsValidUtf8(const std::string& text) {
+bool IsValidUtf8(const std::string& text) { return CountUtf8(text).stray == 0; }
+
+Utf8Census CountUtf8(const std::string& text) {
+  Utf8Census census;
   for (std::size_t i = 0; i < text.size();) {
     char32_t c = 0;
     const std::size_t length = DecodeUtf8(text, i, c);
-    if (length == 0) return false;
-    i += length;
+    if (length == 0 && census.stray++ == 0) census.firstStray = i;
+    census.multiByte += length > 1;
+    i += length == 0 ? 1 : length;
   }
-  return true;
+  return census;
+}
+
+bool Utf16ToUtf8(const std::string& bytes, bool bigEndian, std::string& out) {
+  const auto unit = [&](std::size_t i) {
+    const auto byte = [&](std::size_t k) { return static_cast<char16_t>(static_cast<unsigned char>(bytes[k])); };
+    return static_cast<char16_t>(bigEndian ? byte(i) << 8 | byte(i + 1) : byte(i + 1) << 8 | byte(i));
+  };
+  const auto isHigh = [](char32_t u) { return u >= 0xD800 && u <= 0xDBFF; };
+  const auto isLow = [](char32_t u) { return u >= 0xDC00 && u <= 0xDFFF; };
+  out.clear();
+  std::size_t i = 0;
+  for (; i + 1 < bytes.size(); i += 2) {
+    char32_t c = unit(i);
+    if (isHigh(c) && i + 3 < bytes.size() && isLow(unit(i + 2))) {
+      c = 0x10000 + ((c - 0xD800) << 10) + (unit(i + 2) - 0xDC00);
+      i += 2;
+    } else if (isHigh(c) || isLow(c)) {
+      return false;
+    }
+    AppendUtf8(out, c);
+  }
+  return i == bytes.size();
 }
 
 std::string PrintableName(const std::string& name) {

@@ -19,6 +19,19 @@ bool Utf8ToCp1251(const std::string& text, std::string& out, std::size_t& badOff
 // True when Text is valid UTF-8 (any text of ASCII only is).
 bool IsValidUtf8(const std::string& text);
 
+// What UTF-8 reading makes of a text: its characters of more than one byte, and the bytes that are no
+// part of a character (each counted once; the first at FirstStray).
+struct Utf8Census {
+  std::size_t multiByte = 0;
+  std::size_t stray = 0;
+  std::size_t firstStray = 0;
+};
+Utf8Census CountUtf8(const std::string& text);
+
+// Converts UTF-16 bytes (little-endian, or big-endian when BigEndian) to UTF-8. False on an odd last
+// byte or a surrogate without its pair; Out then holds the text before it.
+bool Utf16ToUtf8(const std::string& bytes, bool bigEndian, std::string& out);
+
 // A name from the system (a file name) for a message on a terminal: valid UTF-8 as it is, but every
 // byte of a control character (below 32, 127, or U+0080 to U+009F) and every byte that is not UTF-8
 // written as \xNN, so that no name can move the cursor or change what the terminal shows.

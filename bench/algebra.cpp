@@ -1,5 +1,7 @@
-// Costs of the algebra requests on formulas of growing size; the worst requests beside a one-fraction
-// render through the command line; the worst documents of requests, whose algebra shares one budget.
+// Costs of the algebra requests on formulas of growing size; the worst requests, in the process and
+// through the command line, and the worst documents of requests, whose algebra shares one budget (with the
+// units of it each spends, and whether an ordinary request after the heavy ones is answered), each taking
+// turns with a render of the one-fraction document made the same way.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -8,11 +10,13 @@
 #include <vector>
 
 #include "base/abandon.h"
+#include "base/text.h"
 #include "bench/baseline.h"
 #include "bench/documents.h"
 #include "bench/process.h"
 #include "engine/algebra/algebra.h"
 #include "engine/engine.h"
+#include "engine/state/document_state.h"
 
 namespace {
 
@@ -98,24 +102,29 @@ const std::vector<WorstRequest>& WorstRequests() {
   return requests;
 }
 
-// The one-fraction document rendered through the command line, as a process: the baseline of the
-// worst requests.
-double CliFractionSeconds() {
-  const std::string document = kFolder + "/bench_algebra_fraction.txt";
-  const std::string picture = kFolder + "/bench_algebra_fraction.png";
-  std::ofstream(document, std::ios::binary) << bench::OneFormulaDocument(bench::TypicalFormulas()[0].text) << "\n";
-  const std::vector<std::string> render = {ORBALIN_CLI, "render", "--width", "800", document, "-o", picture};
-  const double seconds = bench::MedianSeconds([&] { bench::RunProcess(render); });
-  std::remove(document.c_str());
-  std::remove(picture.c_str());
-  return seconds;
-}
+// The one-fraction document rendered through the command line, as a process: the baseline of the worst
+// requests through the command line. Each call runs it once and returns its seconds.
+class CliFractionRender {
+ public:
+  CliFractionRender() {
+    std::ofstream(document_, std::ios::binary) << bench::OneFormulaDocument(bench::TypicalFormulas()[0].text) << "\n";
+  }
+  ~CliFractionRender() {
+    std::remove(document_.c_str());
+    std::remove(picture_.c_str());
+  }
+  double operator()() const { return bench::TimedSeconds([this] { bench::RunProcess(render_); }); }
 
-// Each worst request on its own, in the process, beside the one-fraction command-line render.
+ private:
+  const std::string document_ = kFolder + "/bench_algebra_fraction.txt";
+  const std::string picture_ = kFolder + "/bench_algebra_fraction.png";
+  const std::vector<std::string> render_ = {ORBALIN_CLI, "render", "--width", "800", document_, "-o", picture_};
+};
+
+// Each worst request on its own, in the process, taking turns with a one-formula render in the process.
 void BM_WorstRequest(benchmark::State& state) {
   const WorstRequest& worst = WorstRequests()[static_cast<size_t>(state.range(0))];
-  const double baseline = CliFractionSeconds();
-  bench::RunBeside(state, baseline, [&] {
+  bench::RunInTurns(state, bench::OneFormulaRender(), [&] {
     std::string s = worst.postfix;
     worst.request(s);
     benchmark::DoNotOptimize(s);
@@ -125,14 +134,13 @@ void BM_WorstRequest(benchmark::State& state) {
 BENCHMARK(BM_WorstRequest)->DenseRange(0, 1)->Unit(benchmark::kMillisecond);
 
 // Each worst request through the command line, as a process (`orbalin postfix` of a document of the
-// request alone), beside the one-fraction command-line render.
+// request alone), taking turns with the one-fraction command-line render.
 void BM_WorstRequestCli(benchmark::State& state) {
   const WorstRequest& worst = WorstRequests()[static_cast<size_t>(state.range(0))];
   const std::string document = kFolder + "/bench_algebra_" + worst.name + ".txt";
   std::ofstream(document, std::ios::binary) << bench::OneFormulaDocument(worst.formula) << "\n";
   const std::vector<std::string> postfix = {ORBALIN_CLI, "postfix", document};
-  const double baseline = CliFractionSeconds();
-  bench::RunBeside(state, baseline, [&] {
+  bench::RunInTurns(state, CliFractionRender(), [&] {
     if (!bench::RunProcess(postfix)) state.SkipWithError("orbalin postfix failed");
   });
   state.SetLabel(worst.name);
@@ -169,6 +177,25 @@ std::string FullSizeDocument(const std::string& formula) {
   return document;
 }
 
+// An ordinary request, as typed and as answered in the processed document.
+const std::string kOrdinaryRequest = "$$dd(x^2,x)=d,$$";
+const std::string kOrdinaryAnswered = "$$x,2,^,x,dd(1;2),2,x,*.,=,$$";
+
+// Count copies of Formula, one to a line, and the ordinary request on a line after them.
+std::string CopiesThenOrdinary(const std::string& formula, int count) {
+  return DocumentOf(formula, count + 1, count) + kOrdinaryRequest;  // each copy ends its line
+}
+
+// A*B*... of Count two-term sums, asked to be simplified.
+std::string ProductOfSumsFormula(int count) {
+  std::string product;
+  for (int i = 0; i < count; ++i) {
+    const char a = static_cast<char>('a' + 2 * i);
+    product += std::string(i == 0 ? "" : "*") + "(" + a + "+" + static_cast<char>(a + 1) + ")";
+  }
+  return product + "=s,";
+}
+
 struct WorstDocument {
   const char* name;
   std::string text;
@@ -192,27 +219,41 @@ const std::vector<WorstDocument>& WorstDocuments() {
         {"derivatives_9", DocumentOf(smallDerivative, 100)},
         {"sums_of_ones", DocumentOf(ones + "=s,", 100)},
         {"full_size_squares", FullSizeDocument(overLimitSquare)},
+        // Requests that meet their own limits (the product of eight sums) or take long (the 20th
+        // derivatives), or are answered (six sums), and an ordinary request after them.
+        {"products_of_8_sums_then_ordinary", CopiesThenOrdinary(ProductOfSumsFormula(8), 99)},
+        {"products_of_6_sums_then_ordinary", CopiesThenOrdinary(ProductOfSumsFormula(6), 20)},
+        {"derivatives_20_then_ordinary", CopiesThenOrdinary(derivative, 99)},
+        // Answers too large to lay out, each tried by the typesetter and left as written; the second
+        // tidies its answer at length.
+        {"derivatives_too_large_to_lay_out", DocumentOf("df(1/x,x^6)=d,", 100)},
+        {"derivatives_too_large_tidied_at_length", DocumentOf("df(cos(x)/x,x^6)=d,", 100)},
     };
   }();
   return documents;
 }
 
-// The whole render of each worst document (every keystroke of the editor pays one), beside the one-fraction
-// command-line render; the aim is about 2 s at most, whether the render ends in a drawing or abandons.
+// The whole render of each worst document (every keystroke of the editor pays one), taking turns with a
+// one-formula render in the process, whether the render ends in a drawing or abandons.
 void BM_WorstDocument(benchmark::State& state) {
   const WorstDocument& worst = WorstDocuments()[static_cast<size_t>(state.range(0))];
-  const double baseline = CliFractionSeconds();
-  bool abandoned = false;
+  bool abandoned = false, ordinaryAnswered = false;
   orbalin::Engine engine;
-  bench::RunBeside(state, baseline, [&] {
+  bench::RunInTurns(state, bench::OneFormulaRender(), [&] {
     std::string text = worst.text;
     orbalin::RenderRequest request;
     request.Width = 800;
     const orbalin::RenderScope render(engine, text, request);
     abandoned = render.Outcome().Abandoned.has_value();
+    ordinaryAnswered = orbalin::EndsWith(text, kOrdinaryAnswered);
   });
-  state.SetLabel(std::string(worst.name) + (abandoned ? " (abandoned)" : " (drawn)"));
+  state.counters["algebra_units"] =
+      static_cast<double>(orbalin::kDocumentAlgebraWork - engine.Document.AlgebraWork.Left());
+  const bool endsWithOrdinary = orbalin::EndsWith(worst.text, kOrdinaryRequest);
+  std::string label = std::string(worst.name) + (abandoned ? " (abandoned" : " (drawn");
+  if (endsWithOrdinary) label += ordinaryAnswered ? ", ordinary answered" : ", ordinary as written";
+  state.SetLabel(label + ")");
 }
-BENCHMARK(BM_WorstDocument)->DenseRange(0, 7)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_WorstDocument)->DenseRange(0, 12)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 }  // namespace

@@ -1,7 +1,7 @@
 // A keystroke in the editor control to its new picture, as a host drives it: EDITOR.ocx loaded through
 // the host library, a document of 10 lines of text and formulas in its input line, and one character
-// typed into the last formula (or taken back with Backspace) per iteration. Beside it, the memset of
-// the visible bytes of the drawing the editor makes of that document.
+// typed into the last formula (or taken back with Backspace) per iteration, taking turns with a
+// one-formula render in this process.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
@@ -12,7 +12,6 @@
 #include "bench/baseline.h"
 #include "bench/documents.h"
 #include "controls/editor/editor_interface.h"
-#include "engine/engine.h"
 #include "platform/com/bstr.h"
 #include "tools/host/control_host.h"
 
@@ -21,23 +20,7 @@ namespace {
 using namespace orbalin::host;
 
 constexpr int kLines = 10;
-constexpr int32_t kEditorWidth = 600;      // the editor's drawing width and minimum height when a
-constexpr int32_t kEditorMinHeight = 400;  // host leaves them as they are
 constexpr char16_t kBackspace = 8;
-
-// The engine's calls, in one place: the bytes of the drawing the editor makes of Document.
-int64_t VisibleBytesAsTheEditorDraws(const std::string& document) {
-  orbalin::Engine engine;
-  std::string text = document;
-  orbalin::RenderRequest request;
-  request.Width = kEditorWidth;
-  request.TextColor = 0xFF0000;
-  request.EditorMinHeight = kEditorMinHeight;
-  const orbalin::RenderScope render(engine, text, request);
-  const orbalin::RenderOutcome& outcome = render.Outcome();
-  if (outcome.Drawing == nullptr) return 0;
-  return bench::VisibleBytes(outcome.ContentWidth, outcome.ContentHeight);
-}
 
 // A registry of the benchmark's own, so that the user's is left alone.
 std::string PrivateRegistry() {
@@ -65,7 +48,7 @@ void BM_EditorKeystroke(benchmark::State& state) {
     state.SkipWithError("cannot put the document into the editor");
   } else {
     bool typed = false;
-    bench::RunBeside(state, bench::MemsetSeconds(VisibleBytesAsTheEditorDraws(document)), [&] {
+    bench::RunInTurns(state, bench::OneFormulaRender(), [&] {
       typed = !typed;
       if (TypeText(editor, typed ? u"x" : std::u16string(1, kBackspace)) != S_OK)
         state.SkipWithError("the keystroke failed");

@@ -89,7 +89,7 @@ std::optional<Abandonment> ProcessDocumentFormulas(Engine& engine, std::string& 
   });
 }
 
-int32_t WidestDrawingWidth() { return static_cast<int32_t>(gfx::kMaxBitmapPixels / kDrawingStartHeight); }
+int32_t WidestDrawingWidth() { return kWidestDrawingWidth; }
 
 void ReleaseRender(Engine& engine) {
   PaintState& painting = engine.Painting;

@@ -72,7 +72,8 @@ class RenderScope {
 };
 
 // The formula pass alone on a whole text (prefix forms, clean-ups, every formula in its postfix form),
-// with the failure handling of a render: nothing when it ran to its end.
+// with the failure handling of a render: nothing when it ran to its end. An answer is kept where a
+// render of the default request could lay it out.
 std::optional<Abandonment> ProcessDocumentFormulas(Engine& engine, std::string& text);
 
 

@@ -1,4 +1,8 @@
 // The editor control: an input line whose every change renders the document into the picture below.
+#include <atomic>
+#include <mutex>
+#include <string>
+
 #include "controls/editor/editor_interface.h"
 #include "controls/frame/frame.h"
 #include "engine/engine.h"
@@ -12,11 +16,29 @@ namespace {
 constexpr int32_t kDefaultWidth = 600;
 constexpr int32_t kDefaultHeight = 400;
 
-// One set per loaded library, shared by every editor in the process. A host that never sets the
-// sizes gets the setter's defaults.
-int32_t EditorTextWidth = kDefaultWidth;
-int32_t EditorTextHeight = kDefaultHeight;
-std::string ClipText;  // the private copy buffer of Ctrl+A and Ctrl+S
+// One set per loaded library, shared by every editor in the process, whatever thread each runs on: a
+// host with two apartments sets and reads them from two threads. A host that never sets the sizes gets
+// the setter's defaults.
+std::atomic<int32_t> EditorTextWidth{kDefaultWidth};
+std::atomic<int32_t> EditorTextHeight{kDefaultHeight};
+
+// The private copy buffer of Ctrl+A and Ctrl+S.
+class CopyBuffer {
+ public:
+  void Set(std::string text) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    text_.swap(text);
+  }
+  std::string Get() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return text_;
+  }
+
+ private:
+  mutable std::mutex mutex_;
+  std::string text_;
+};
+CopyBuffer ClipText;
 
 constexpr uint16_t kKeyA = 65, kKeyS = 83;
 
@@ -51,12 +73,12 @@ class TEDITORX : public ActiveForm {
   int32_t TextWIDTH() const { return EditorTextWidth; }
   int32_t TextHEIGHT() const { return EditorTextHeight; }
   void SetTextWIDTH(int32_t v) {
-    EditorTextWidth = v == 0 ? kDefaultWidth : v;
-    width = EditorTextWidth;
+    width = v == 0 ? kDefaultWidth : v;
+    EditorTextWidth = width;
   }
   void SetTextHEIGHT(int32_t v) {
-    EditorTextHeight = v == 0 ? kDefaultHeight : v;
-    height = EditorTextHeight;
+    height = v == 0 ? kDefaultHeight : v;
+    EditorTextHeight = height;
   }
 
  private:
@@ -80,11 +102,11 @@ class TEDITORX : public ActiveForm {
   // Ctrl+S puts the buffer in place of the selection. Either consumes the key.
   void Edit1KeyDown(uint16_t& key, forms::ShiftState shift) {
     if (key == kKeyA && (shift & forms::kCtrl)) {
-      ClipText = edit1.SelText();
+      ClipText.Set(edit1.SelText());
       key = 0;
     }
     if (key == kKeyS && (shift & forms::kCtrl)) {
-      edit1.SetSelText(ClipText);
+      edit1.SetSelText(ClipText.Get());
       key = 0;
     }
   }

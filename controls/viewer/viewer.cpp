@@ -1,4 +1,6 @@
 // The viewer control: renders the document assigned to Data once and takes the size of the drawing.
+#include <atomic>
+
 #include "base/text.h"
 #include "controls/frame/frame.h"
 #include "controls/frame/resources.h"
@@ -14,11 +16,12 @@ namespace {
 constexpr int32_t kDefaultWidth = 800;
 constexpr int32_t kCyan = 0x00FFFF;  // 0xRRGGBB
 
-// One set per loaded library, shared by every viewer in the process. The colours start as cyan and
-// black and keep what a host puts.
-int32_t ViewerTextWidth = 0;
-int32_t ViewerBackColor = kCyan;
-int32_t ViewerFontColor = 0;
+// One set per loaded library, shared by every viewer in the process, whatever thread each runs on: a
+// host with two apartments sets and reads them from two threads. The colours start as cyan and black
+// and keep what a host puts.
+std::atomic<int32_t> ViewerTextWidth{0};
+std::atomic<int32_t> ViewerBackColor{kCyan};
+std::atomic<int32_t> ViewerFontColor{0};
 
 class TKesh_02X : public ActiveForm {
  public:
@@ -41,12 +44,15 @@ class TKesh_02X : public ActiveForm {
 
   void SetData(const std::string& text) {
     lastData_ = text;
-    if (ViewerTextWidth == 0) ViewerTextWidth = kDefaultWidth;
+    // An unset width (0) becomes the default; DrawingWidth is the width in force either way.
+    int32_t drawingWidth = 0;
+    if (ViewerTextWidth.compare_exchange_strong(drawingWidth, kDefaultWidth)) drawingWidth = kDefaultWidth;
     // The escapes "\r\n" and then "\n" are deleted until none is left, as many as there are.
     std::string document = DeleteUntilGone(DeleteUntilGone(text, "\\r\\n"), "\\n");
     RenderRequest request;
-    request.Width = ViewerTextWidth;
-    request.BackgroundColor = ViewerBackColor;
+    request.Width = drawingWidth;
+    const int32_t background = ViewerBackColor;  // read once: another thread may put another
+    request.BackgroundColor = background;
     request.TextColor = ViewerFontColor;
     const RenderScope render(engine_, document, request);
     const RenderOutcome& outcome = render.Outcome();
@@ -56,7 +62,7 @@ class TKesh_02X : public ActiveForm {
     image1.height = height;
     image1.FitPicture();
     // Outside the drawing, and wholly after an abandoned render, the picture shows the background.
-    ShowDrawing(image1, outcome.Drawing, static_cast<gfx::Color>(ToPlatformColor(ViewerBackColor)));
+    ShowDrawing(image1, outcome.Drawing, static_cast<gfx::Color>(ToPlatformColor(background)));
   }
 
  private:
@@ -78,7 +84,7 @@ class ViewerDispatch : public FormDispatch<IKesh_02X> {
 
 #define MODULE_LONG_MEMBER(Name, Id, variable)                                         \
   Member<ActiveForm> {                                                                 \
-    Name, Id, VT_I4, kGet | kPut, false, [](ActiveForm&, VARIANT& v) { SetVariant(v, variable); }, \
+    Name, Id, VT_I4, kGet | kPut, false, [](ActiveForm&, VARIANT& v) { SetVariant(v, variable.load()); }, \
         [](ActiveForm&, const VARIANT& v) { variable = v.lVal; }                       \
   }
 

@@ -1,5 +1,7 @@
 #include <algorithm>
 #include <iterator>
+#include <string>
+#include <vector>
 
 #include "base/abandon.h"
 #include "base/abandon_reasons.h"
@@ -18,9 +20,9 @@ namespace {
 // nanoseconds: two million keep the longest request within a few hundredths of a second. Answers that
 // can still be typeset take well under a million.
 constexpr long long kDifferentiateBudget = 2000000;
-// Such a character in the simplifier's units, in which the document's budget counts: a request at this
-// limit spends as much of the document's budget as one at the simplifier's limit.
-constexpr long long kDifferentiateWeight = 20;
+// Such a character is as much work as 250 characters of the tidying, in which the document's budget
+// counts.
+constexpr long long kDifferentiateWeight = 250;
 // Nesting of pending derivatives inside one another (the depth of the expression).
 constexpr int kMaxNesting = 400;
 // Longest variable, order and chain of first derivatives that a request may ask for; a request
@@ -33,9 +35,9 @@ constexpr int kMaxChain = 250;
 const std::string kPartialFactor = notation::Text(notation::kCurlyD) + ",*,";
 // The derivative notations that the expansion turns into chains of pending first derivatives, by the
 // operands they take.
-const std::string kTwoOperandNotations[] = {WordToken(WordRole::LeibnizDerivative, "(1;2),"),
-                                            WordToken(WordRole::PartialDerivative, "(1;2),"),
-                                            WordToken(WordRole::CyrillicPartialDerivative, "(1;2),")};
+const std::string kLeibnizNotation = WordToken(WordRole::LeibnizDerivative, "(1;2),");
+const std::string kPartialNotations[] = {WordToken(WordRole::PartialDerivative, "(1;2),"),
+                                         WordToken(WordRole::CyrillicPartialDerivative, "(1;2),")};
 const std::string kThreeOperandNotations[] = {WordToken(WordRole::PartialDerivative, "(1;3),"),
                                               WordToken(WordRole::CyrillicPartialDerivative, "(1;3),")};
 
@@ -93,13 +95,16 @@ bool VariablesChain(const std::string& variables, std::string& chain) {
   return false;
 }
 
-bool IsTwoOperandNotation(const std::string& token) {
-  return std::find(std::begin(kTwoOperandNotations), std::end(kTwoOperandNotations), token) !=
-         std::end(kTwoOperandNotations);
+template <std::size_t N>
+bool IsOneOf(const std::string& token, const std::string (&notations)[N]) {
+  return std::find(std::begin(notations), std::end(notations), token) != std::end(notations);
 }
-bool IsThreeOperandNotation(const std::string& token) {
-  return std::find(std::begin(kThreeOperandNotations), std::end(kThreeOperandNotations), token) !=
-         std::end(kThreeOperandNotations);
+bool IsThreeOperandNotation(const std::string& token) { return IsOneOf(token, kThreeOperandNotations); }
+bool IsPartialNotation(const std::string& token) {
+  return IsOneOf(token, kPartialNotations) || IsThreeOperandNotation(token);
+}
+bool IsTwoOperandNotation(const std::string& token) {
+  return token == kLeibnizNotation || IsOneOf(token, kPartialNotations);
 }
 
 // Walks the tokens of W from the left; after each token, Visit may rewrite the text so far.
@@ -192,6 +197,38 @@ std::string ExpandDerivatives(const std::string& w, RequestBudget& budget) { ret
 
 namespace {
 
+// The factors of a product (with or without a dot), leftmost first; a text that is no product is its
+// own single factor.
+std::vector<std::string> ProductFactors(const std::string& w) {
+  std::vector<std::string> factors;
+  std::string rest = w;
+  for (int found = 0; found <= kMaxChain; ++found) {
+    RootSplit split;
+    SplitAtRoot(rest, split);
+    if ((split.Op != "*," && split.Op != "*.,") || !split.Complete) break;
+    factors.insert(factors.begin(), split.Second);
+    rest = split.First;
+  }
+  factors.insert(factors.begin(), rest);
+  return factors;
+}
+
+// The partial derivatives that an answer leaves as written show each of their variables after its own
+// partial sign, as the document driver marks them where they are typed.
+std::string MarkPartialVariables(const std::string& w) {
+  return WalkTokens(w, [](const std::string& token, std::string& out) {
+    if (!IsPartialNotation(token)) return;
+    RootSplit split;
+    SplitAtRoot(out, split);
+    if (!split.Complete || split.Second.empty()) return;
+    const std::vector<std::string> factors = ProductFactors(split.Second);
+    if (factors.size() < 2) return;
+    std::string marked = factors.front();
+    for (std::size_t i = 1; i < factors.size(); ++i) marked += kPartialFactor + factors[i] + "*,";
+    out = Copy(out, 1, split.PosSecond - 1) + marked + CopyFrom(out, split.PosSecond + Length(split.Second));
+  });
+}
+
 // The answer takes the place of the answer slot, or of the whole formula.
 void PutAnswer(std::string& s, const std::string& answer, bool answerSlot) {
   if (!answerSlot) {
@@ -206,12 +243,11 @@ void PutAnswer(std::string& s, const std::string& answer, bool answerSlot) {
 // The request answered: its derivative expanded, tidied and with its products drawn with a dot.
 std::string Answer(const std::string& request, WorkBudget& document) {
   std::string w = request;
-  ReadCoefficientProducts(w);
   NormaliseDerivativeNotations(w);
   RequestBudget budget(kDifferentiateBudget, kDifferentiateWeight, document);
   w = ExpandDerivatives(w, budget);
   SimplifyRequest(w, document);
-  return ReplaceTokens(w, "*,", "*.,");
+  return MarkPartialVariables(ReplaceTokens(w, "*,", "*.,"));
 }
 
 }  // namespace
@@ -221,7 +257,7 @@ void Differentiate(std::string& s) {
   Differentiate(s, document);
 }
 
-void Differentiate(std::string& s, WorkBudget& document) {
+void Differentiate(std::string& s, WorkBudget& document, const AnswerFits& fits) {
   RequireFormulaLength(s);
   std::string s0 = s;
   ReplaceTokensUntilGone(s0, kPartialFactor, "");
@@ -235,11 +271,15 @@ void Differentiate(std::string& s, WorkBudget& document) {
     PutAnswer(answered, Answer(request, document), answerSlot);
     ApplyTokenRewrites(answered, kAnswerCleanUps);
     RequireAlgebraLength(answered);
-    s = answered;
-  } catch (const RequestOverBudget&) {
-    PutAnswer(s, request, answerSlot);  // left as written, as a request whose order does not read
-    RequireFormulaLength(s);
+    if (!fits || fits(answered)) {
+      s = answered;
+      return;
+    }
+  } catch (const RenderAbandoned& stopped) {
+    if (stopped.Kind() != AbandonKind::EngineLimit) throw;  // running out of memory or a fault ends the render
   }
+  PutAnswer(s, MarkPartialVariables(request), answerSlot);  // left as written, as a request whose order does not read
+  RequireFormulaLength(s);
 }
 
 }  // namespace orbalin

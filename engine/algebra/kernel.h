@@ -24,7 +24,8 @@ constexpr int MaxAlgebraText = 65535;
 constexpr int MaxChainOperands = 50;
 
 // Thrown when a request has spent its work budget (its time, or the length its working text may grow
-// to): Differentiate and Simplify catch it and leave the request as written, so that the rest of the
+// to). Differentiate and Simplify leave a request that passes this or any other of the engine's limits
+// (a whole number past 32 bits, a derivative nested too deeply) as written, so that the rest of the
 // document renders. Anywhere else it abandons the render like any other limit.
 class RequestOverBudget : public RenderAbandoned {
  public:
@@ -36,15 +37,18 @@ void RequireAlgebraLength(const std::string& s);
 // A formula the algebra is handed or hands back longer than that abandons the render.
 void RequireFormulaLength(const std::string& s);
 
-// The work of one request, counted in the units of its kind of work (the characters the kernel copies
-// and scans, or charges for a step): past its own limit, or once the document's budget is spent, the
-// request stops (RequestOverBudget), so that no formula and no document can keep the editor busy.
-// The document's budget counts the simplifier's units; a unit of a kind that costs more time per unit
-// takes Weight of them.
+// The work of one request: its own units, counted as its kind of work defines them (the characters the
+// kernel copies and scans, or charges for a step), and the document's share, the work done counted in
+// units of about the same cost for every kind (a unit of a kind that costs more takes Weight of them).
+// Past its own limit, or once the document's budget is spent, the request stops (RequestOverBudget),
+// so that no formula and no document can keep the editor busy.
 class RequestBudget {
  public:
   RequestBudget(long long limit, long long weight, WorkBudget& document);
-  void Spend(long long amount);
+  // Own units of the request's limit, and Work units done, which the document is charged Weight each.
+  void Spend(long long own, long long work);
+  // Work whose own units are the units done.
+  void Spend(long long amount) { Spend(amount, amount); }
 
  private:
   WorkBudget own_;

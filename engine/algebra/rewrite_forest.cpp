@@ -45,7 +45,7 @@ bool RewriteForest::RunPass(int pass) {
   pass_ = pass;
   changed_ = false;
   for (int& root : roots_) Walk(root);
-  SpendTokensRead();
+  Charge(0);
   return changed_;
 }
 
@@ -114,6 +114,7 @@ int RewriteForest::MakeNode(int token, std::vector<int>& operands, int count, bo
   const std::size_t first = operands.size() - static_cast<std::size_t>(count);
   const int node = static_cast<int>(nodes_.size());
   nodes_.push_back({token, static_cast<int>(children_.size()), count, 0, 0, orphan, orphan, 0, 0});
+  ++steps_;
   references_.push_back(0);
   for (std::size_t k = first; k < operands.size(); ++k) {
     children_.push_back(operands[k]);
@@ -211,6 +212,7 @@ void RewriteForest::Walk(int& root) {
   frames_.clear();
   results_.clear();
   auto enter = [&](int node, bool aloneAbove) {
+    ++steps_;
     if ((At(node).below & bit) == 0) {
       tokensRead_ += At(node).tokens;
       results_.push_back(resultOf(node, false));
@@ -287,16 +289,17 @@ int RewriteForest::Rewrite(int node) {
   Require(blockStack_.size() == 1, reason::kUnknownTemplatePart);
   length_ += At(blockStack_.back()).length - At(node).length;
   if (length_ > MaxAlgebraText) throw RequestOverBudget(reason::kAlgebraTextTooLong);
-  SpendTokensRead();
-  budget_.Spend(length_);
+  Charge(length_);
   changed_ = true;
   return blockStack_.back();
 }
 
 // The tokens read are charged together before each rewrite and at the end of a pass: the same total.
-void RewriteForest::SpendTokensRead() {
-  if (tokensRead_ > 0) budget_.Spend(tokensRead_);
+void RewriteForest::Charge(long long copied) {
+  if (tokensRead_ + copied + steps_ == 0) return;
+  budget_.Spend(tokensRead_ + copied, steps_);
   tokensRead_ = 0;
+  steps_ = 0;
 }
 
 void RewriteForest::AppendText(int root, std::string& text) const {

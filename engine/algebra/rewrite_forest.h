@@ -40,7 +40,8 @@ struct RewritePass {
 // below it, and a pass steps over the rest whole. A rewrite makes new nodes; an operand copied into
 // several places is one node in all of them, and a node changes in place only where it is held in one
 // place alone. The passes rewrite exactly what the same passes over the text would, and charge the
-// budget as those do: one unit for every token read and the length of the whole text for every rewrite.
+// request's own limit as those do: one unit for every token read and the length of the whole text for
+// every rewrite; the document is charged the steps the forest takes, a node visited or made.
 class RewriteForest {
  public:
   static constexpr int kMaxPasses = 8;
@@ -104,7 +105,8 @@ class RewriteForest {
   void AddRoots(const std::vector<int>& trees);
   void Walk(int& root);
   int Rewrite(int node);
-  void SpendTokensRead();
+  // Charges what was read and done since the last charge, and Copied own units.
+  void Charge(long long copied);
   void AppendText(int root, std::string& text) const;
 
   RequestBudget& budget_;
@@ -126,6 +128,7 @@ class RewriteForest {
   std::vector<int> blockStack_;
   int length_ = 0;            // of the whole text
   long long tokensRead_ = 0;  // not yet charged
+  long long steps_ = 0;       // nodes visited or made, not yet charged
   int pass_ = 0;
   bool changed_ = false;
 };

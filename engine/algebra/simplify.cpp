@@ -19,8 +19,9 @@ namespace {
 // would copy and read if they worked on the text itself): tens of millions keep any request within a
 // fraction of a second.
 constexpr long long kSimplifyBudget = 40000000;
-// The document's budget counts in these units.
-constexpr long long kSimplifyWeight = 1;
+// The document is charged the forest's steps, a node visited or made, each as much work as 250
+// characters of the tidying.
+constexpr long long kSimplifyStepWeight = 250;
 constexpr int kMaxCycles = 100000;
 
 // A*B: products multiply out over sums and nest to the right; quotients move to the top.
@@ -107,7 +108,7 @@ constexpr int kPassCount = static_cast<int>(std::size(kPasses));
 }  // namespace
 
 void SimplifyExpression(std::string& w, WorkBudget& document) {
-  RequestBudget budget(kSimplifyBudget, kSimplifyWeight, document);
+  RequestBudget budget(kSimplifyBudget, kSimplifyStepWeight, document);
   Normalise(w);
   RewriteForest forest(w, kPasses, kPassCount, budget);
   for (int cycle = 0;; ++cycle) {
@@ -128,7 +129,6 @@ void SimplifyRequest(std::string& s, WorkBudget& document) {
     return;
   }
   std::string w = Copy(s, 1, slot - 1);
-  ReadCoefficientProducts(w);
   SimplifyExpression(w, document);
   Delete(s, slot, 3);
   Insert(w, s, slot);
@@ -140,22 +140,26 @@ void Simplify(std::string& s) {
   Simplify(s, document);
 }
 
-void Simplify(std::string& s, WorkBudget& document) {
+void Simplify(std::string& s, WorkBudget& document, const AnswerFits& fits) {
   RequireFormulaLength(s);
   try {
     RequireDocumentWork(document);
     std::string answered = s;
     SimplifyRequest(answered, document);
-    s = answered;
-  } catch (const RequestOverBudget&) {
-    // Left as written: the answer slot shows the expression that stands before it.
-    const int slot = FindTokens(s, "s?,");
-    if (slot == 0) return;
-    const std::string expression = Copy(s, 1, slot - 1);
-    Delete(s, slot, 3);
-    Insert(expression, s, slot);
-    RequireFormulaLength(s);
+    if (!fits || fits(answered)) {
+      s = answered;
+      return;
+    }
+  } catch (const RenderAbandoned& stopped) {
+    if (stopped.Kind() != AbandonKind::EngineLimit) throw;  // running out of memory or a fault ends the render
   }
+  // Left as written: the answer slot shows the expression that stands before it.
+  const int slot = FindTokens(s, "s?,");
+  if (slot == 0) return;
+  const std::string expression = Copy(s, 1, slot - 1);
+  Delete(s, slot, 3);
+  Insert(expression, s, slot);
+  RequireFormulaLength(s);
 }
 
 }  // namespace orbalin

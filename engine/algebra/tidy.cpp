@@ -1,4 +1,6 @@
 #include <algorithm>
+#include <string>
+#include <vector>
 
 #include "base/abandon.h"
 #include "base/abandon_reasons.h"
@@ -10,7 +12,8 @@ namespace orbalin {
 
 namespace {
 
-// A round of the tidying is charged the length of the text, which it scans a few times.
+// A round of the tidying is charged the length of the text, which it scans a few times. The document's
+// budget counts in these characters.
 constexpr long long kTidyBudget = 200000000;
 constexpr long long kTidyWeight = 1;
 
@@ -47,11 +50,30 @@ bool FractionText(long long num, long long den, std::string& text) {
   return true;
 }
 
-// Rewrites the sum runs after the first unary minus into left-nested chains of "+" and "-".
+// The last Count operands before the final operator of S[1..Length] (Count at most MaxChainOperands)
+// into Terms, leftmost first (an operand the text runs out before comes back empty); returns where the
+// leftmost starts.
+int CutChainTerms(const std::string& s, int length, int count, std::vector<std::string>& terms) {
+  Require(count <= MaxChainOperands, reason::kTooManySumTerms);
+  terms.assign(static_cast<std::size_t>(std::max(count, 0)), std::string());
+  int end = TokenStart(s, length) - 1;
+  int start = end + 1;
+  for (int slot = count - 1; slot >= 0 && end >= 1; --slot) {
+    start = OperandStart(s, end);
+    if (start == 0) start = 1;
+    terms[static_cast<std::size_t>(slot)] = Copy(s, start, end - start + 1);
+    end = start - 1;
+  }
+  return start;
+}
+
+// Rewrites the sum runs after the first unary minus into left-nested chains of "+" and "-". The text
+// is rewritten in place: a long one is not copied for each run.
 void RegroupNegatedTerms(std::string& s, RequestBudget& budget) {
   const int firstMinus = FindTokens(s, "-.,");
   if (firstMinus == 0) return;
   int i = firstMinus + 3;
+  std::vector<std::string> chain;
   while (FindTokens(s, "-.,") > 0 && i <= Length(s)) {
     budget.Spend(Length(s));
     const int p = FindTokens(s, "+,", i);
@@ -61,11 +83,11 @@ void RegroupNegatedTerms(std::string& s, RequestBudget& budget) {
       ++k;
       after += 2;
     }
-    const ChainSplit chain = SplitChainOperands(Copy(s, 1, p + 1), k + 1);
-    std::string terms = chain.Terms[0];
+    const int first = CutChainTerms(s, p + 1, k + 1, chain);
+    std::string terms = chain[0];
     bool complete = !terms.empty();
-    for (std::size_t slot = 1; slot < chain.Terms.size(); ++slot) {
-      std::string term = chain.Terms[slot];
+    for (std::size_t slot = 1; slot < chain.size(); ++slot) {
+      std::string term = chain[slot];
       complete = complete && !term.empty();
       if (LastToken(term) == "-.,") {
         Delete(term, Length(term) - 2, 3);
@@ -79,27 +101,17 @@ void RegroupNegatedTerms(std::string& s, RequestBudget& budget) {
       i = after;
       continue;
     }
-    s = chain.Prefix + terms + CopyFrom(s, after);
+    s.replace(static_cast<std::size_t>(first - 1), static_cast<std::size_t>(after - first), terms);
     RequireAlgebraLength(s);
-    i = Length(chain.Prefix) + Length(terms) + 1;
+    i = first + Length(terms);
   }
 }
 
 }  // namespace
 
 ChainSplit SplitChainOperands(const std::string& s, int count) {
-  Require(count <= MaxChainOperands, reason::kTooManySumTerms);
   ChainSplit split;
-  split.Terms.resize(static_cast<std::size_t>(std::max(count, 0)));
-  int end = Length(s) - Length(LastToken(s));
-  int start = end + 1;
-  for (int slot = count - 1; slot >= 0 && end >= 1; --slot) {
-    start = OperandStart(s, end);
-    if (start == 0) start = 1;
-    split.Terms[static_cast<std::size_t>(slot)] = Copy(s, start, end - start + 1);
-    end = start - 1;
-  }
-  split.Prefix = Copy(s, 1, start - 1);
+  split.Prefix = Copy(s, 1, CutChainTerms(s, Length(s), count, split.Terms) - 1);
   return split;
 }
 

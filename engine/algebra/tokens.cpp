@@ -52,68 +52,7 @@ bool EndsInBracketPair(std::string_view t) {
   return IsOpener(t[open]);
 }
 
-// An operand on the stack of ReadCoefficientProducts: where its text starts, and whether it still
-// owes the product with its number.
-struct CoefficientOperand {
-  std::size_t start;
-  bool owesProduct;
-};
-
 }  // namespace
-
-void ReadCoefficientProducts(std::string& postfix) {
-  std::string out;
-  std::vector<CoefficientOperand> operands;
-  std::vector<std::size_t> products;  // positions in Out where a "*," closes an operand
-  auto closeProduct = [&](std::size_t k) {
-    if (!operands[k].owesProduct) return;
-    products.push_back(k + 1 < operands.size() ? operands[k + 1].start : out.size());
-    operands[k].owesProduct = false;
-  };
-  std::size_t from = 0;
-  while (from < postfix.size()) {
-    std::size_t comma = postfix.find(',', from);
-    if (comma == std::string::npos) comma = postfix.size();
-    const std::string token = postfix.substr(from, comma - from);
-    from = comma + 1;
-    const std::size_t arity = static_cast<std::size_t>(TokenArity(token));
-    std::string number, name;
-    if (arity == 0 && SplitNumberAgainstName(token, number, name)) {
-      operands.push_back({out.size(), true});
-      out += number + "," + name + ",";
-      continue;
-    }
-    if (arity > operands.size()) {
-      // Operands are missing: what stands here starts afresh.
-      for (std::size_t k = 0; k < operands.size(); ++k) closeProduct(k);
-      operands.assign(1, {out.size(), false});
-    } else if (arity > 0) {
-      // A power of the name keeps its number outside: the product closes after the power.
-      const std::size_t first = operands.size() - arity;
-      const bool powerOwes = token == "^" && operands[first].owesProduct;
-      for (std::size_t k = powerOwes ? first + 1 : first; k < operands.size(); ++k) closeProduct(k);
-      const std::size_t start = operands[first].start;
-      operands.resize(first);
-      operands.push_back({start, powerOwes});
-    } else {
-      operands.push_back({out.size(), false});
-    }
-    out += token;
-    if (comma < postfix.size()) out += ",";
-  }
-  for (std::size_t k = 0; k < operands.size(); ++k) closeProduct(k);
-  if (products.empty()) return;
-  std::sort(products.begin(), products.end());
-  std::string read;
-  std::size_t copied = 0;
-  for (std::size_t at : products) {
-    read.append(out, copied, at - copied);
-    read += "*,";
-    copied = at;
-  }
-  read.append(out, copied, std::string::npos);
-  postfix = read;
-}
 
 void RequireAlgebraLength(const std::string& s) {
   if (Length(s) > MaxAlgebraText) throw RequestOverBudget(reason::kAlgebraTextTooLong);
@@ -126,9 +65,9 @@ void RequireFormulaLength(const std::string& s) {
 RequestBudget::RequestBudget(long long limit, long long weight, WorkBudget& document)
     : own_(limit), weight_(weight), document_(document) {}
 
-void RequestBudget::Spend(long long amount) {
-  const bool ownLeft = own_.Spend(amount);
-  const bool documentLeft = document_.Spend(std::max(amount, 1LL) * weight_);
+void RequestBudget::Spend(long long own, long long work) {
+  const bool ownLeft = own_.Spend(own);
+  const bool documentLeft = document_.Spend(std::max(work, 1LL) * weight_);
   if (!ownLeft || !documentLeft) throw RequestOverBudget(reason::kAlgebraTakesTooLong);
 }
 

@@ -1,13 +1,18 @@
 #include "engine/document/driver.h"
 
 #include <algorithm>
+#include <array>
+#include <memory>
+#include <string>
 #include <utility>
+#include <vector>
 
 #include "base/abandon.h"
 #include "base/abandon_reasons.h"
 #include "base/text.h"
 #include "engine/algebra/algebra.h"
 #include "engine/document/completion.h"
+#include "engine/document/formula_tokenizer.h"
 #include "engine/document/layout.h"
 #include "engine/document/parser.h"
 #include "engine/document/preparation.h"
@@ -18,6 +23,7 @@
 #include "engine/state/paint_state.h"
 #include "engine/state/typeset_state.h"
 #include "engine/state/vocabulary.h"
+#include "engine/typeset/typesetter.h"
 #include "platform/graphics/bitmap.h"
 
 namespace orbalin {
@@ -33,6 +39,8 @@ constexpr int32_t kPlotPalette[11] = {0,       0xFF0000,  0xFF,     0x8000, 0xFF
                                       0x80FF,  0xFF8000,  0x808000, 0x8080, 0x800080};
 // Document positions are 16-bit: a formula mark further on abandons the render.
 constexpr int kMaxMarkPosition = 65535;
+// The end of a document line, where the layout splits the document.
+constexpr char kLineEnd[] = "\r";
 
 // Shorthands of the derivative commands, applied in the vocabulary's order.
 std::vector<TextRewrite> DerivativeShorthands() {
@@ -110,6 +118,7 @@ class TextAhead {
   }
 
   std::size_t Size() const { return text_.size() - start_; }
+  std::string Front(std::size_t count) const { return text_.substr(start_, count); }
   char& operator[](std::size_t at) { return text_[start_ + at]; }
 
   std::size_t Find(const char* what, std::size_t from) const {
@@ -184,21 +193,56 @@ std::string StripFormulaBlanks(const std::string& formula) {
   return result;
 }
 
-// In a formula with a partial derivative, a product typed with "*" gets the partial sign between its
-// factors ("*" becomes "*" + the partial sign + "*"), from the end of the formula back to its second comma from the end.
-void MarkPartialProducts(std::string& f) {
-  static const std::string kPartialDerivative = WordToken(WordRole::PartialDerivative, "(");
-  if (!Contains(f, kPartialDerivative)) return;
-  int stop = 1;  // the scan runs from the end down to the position after Stop
-  for (int i = Length(f), commas = 0; i > stop; --i)
-    if (CharAt(f, i) == ',' && ++commas == 2) stop = i;
-  std::string marked;
-  for (int i = 1; i <= Length(f); ++i) {
+namespace {
+
+// The calls whose second argument names the variables of a partial derivative.
+const std::string kPartialCalls[] = {WordToken(WordRole::PartialDerivative, "("),
+                                     WordToken(WordRole::CyrillicPartialDerivative, "(")};
+
+// The first and last positions of the second argument of the call whose "(" stands at Open, or
+// {0, 0} when the call has none: from after the first comma at the call's own level to before the
+// next one or the closing bracket.
+std::pair<int, int> SecondArgument(const std::string& f, int open) {
+  int depth = 0;
+  int first = 0;
+  for (int i = open + 1; i <= Length(f); ++i) {
     const char c = CharAt(f, i);
-    if (c == '*' && i > stop) marked += std::string("*") + notation::kCurlyD;
-    marked += c;
+    if (notation::IsOpener(c)) {
+      ++depth;
+    } else if (notation::IsCloser(c) && depth-- == 0) {
+      return first > 0 ? std::pair<int, int>{first, i - 1} : std::pair<int, int>{0, 0};
+    } else if (c == ',' && depth == 0) {
+      if (first > 0) return {first, i - 1};
+      first = i + 1;
+    }
   }
-  f = marked;
+  return first > 0 ? std::pair<int, int>{first, Length(f)} : std::pair<int, int>{0, 0};
+}
+
+}  // namespace
+
+// A product typed with "*" in the variables of a partial derivative gets the partial sign between its
+// factors ("*" becomes "*" + the partial sign + "*"), so that every variable is drawn after its own sign.
+void MarkPartialProducts(std::string& f) {
+  std::vector<bool> marked(f.size() + 1, false);
+  bool any = false;
+  for (const std::string& call : kPartialCalls) {
+    for (int at = Pos(call, f); at > 0; at = PosFrom(call, f, at + 1)) {
+      const auto [first, last] = SecondArgument(f, at + Length(call) - 1);
+      for (int i = first; first > 0 && i <= last; ++i) {
+        if (CharAt(f, i) != '*') continue;
+        marked[static_cast<std::size_t>(i)] = true;
+        any = true;
+      }
+    }
+  }
+  if (!any) return;
+  std::string result;
+  for (int i = 1; i <= Length(f); ++i) {
+    if (marked[static_cast<std::size_t>(i)]) result += std::string("*") + notation::kCurlyD;
+    result += CharAt(f, i);
+  }
+  f = result;
 }
 
 void ExpandDerivativeShorthands(std::string& f) {
@@ -219,10 +263,10 @@ void ReplaceSetLetters(std::string& f) {
 
 // "d?," after "=" asks for the derivative of the left side; "rund()" for that of the whole formula.
 // Without a derivative to take, the answer slot shows the left side again and "rund()" is dropped.
-void AnswerDerivativeRequests(std::string& postfix, WorkBudget& algebraWork) {
+void AnswerDerivativeRequests(std::string& postfix, WorkBudget& algebraWork, const AnswerFits& fits) {
   if (!Contains(postfix, "d?,=,") && !Contains(postfix, "rund()")) return;
   if (HasDerivativeToken(postfix)) {
-    Differentiate(postfix, algebraWork);
+    Differentiate(postfix, algebraWork, fits);
     return;
   }
   const int slot = Pos("d?,=,", postfix);
@@ -276,8 +320,155 @@ void ApplyCleanUps(std::string& text) {
 
 namespace {
 
-// ProcessFormula's steps, leaving the postfix form in PostfixFormula.
-void AnswerFormula(Engine& engine, std::string f) {
+// The names in a piece of formula: the runs of name characters between its operators and separators that
+// begin with a letter.
+std::vector<std::string> NamesIn(const std::string& text) {
+  std::vector<std::string> names;
+  std::string run;
+  for (std::size_t at = 0; at <= text.size(); ++at) {
+    const char c = at < text.size() ? text[at] : ',';
+    if (!IsOperatorChar(c) && c != ',' && c != ';') {
+      run += c;
+      continue;
+    }
+    if (!run.empty() && IsNameLetter(run.front())) names.push_back(run);
+    run.clear();
+  }
+  return names;
+}
+
+// The derivative words, each with its "(".
+std::vector<std::string> DerivativeCalls() {
+  std::vector<std::string> calls;
+  for (const std::string& token : DerivativeTokens()) {
+    const std::string call = Copy(token, 1, Pos("(", token));
+    if (std::find(calls.begin(), calls.end(), call) == calls.end()) calls.push_back(call);
+  }
+  return calls;
+}
+
+// The characters a derivative word begins with.
+std::array<bool, 256> DerivativeCallStarts(const std::vector<std::string>& calls) {
+  std::array<bool, 256> starts{};
+  for (const std::string& call : calls) starts[static_cast<unsigned char>(call.front())] = true;
+  return starts;
+}
+
+// Whether Call is written in F from the 0-based position At.
+bool CallStandsAt(const std::string& f, std::size_t at, const std::string& call) {
+  if (f.size() - at < call.size()) return false;
+  for (std::size_t k = 0; k < call.size(); ++k)
+    if (f[at + k] != call[k]) return false;
+  return true;
+}
+
+// Adds the names of the formula's derivative requests' variables: the names in the second argument of
+// each request, which gives the variable, its power for a higher derivative ("x^2") or a product of them.
+// An argument that holds a bracket names no variable. One pass: every bracket is entered and left once.
+void AddDerivativeVariables(const std::string& f, std::vector<std::string>& variables) {
+  static const std::vector<std::string> calls = DerivativeCalls();
+  static const std::array<bool, 256> callStarts = DerivativeCallStarts(calls);
+  // Most formulas hold no derivative word: one look at each character, and a comparison where one may
+  // begin, tells.
+  const auto callAt = [&f](std::size_t at) {
+    const auto standsAt = [&f, at](const std::string& call) { return CallStandsAt(f, at, call); };
+    return callStarts[static_cast<unsigned char>(f[at])] && std::any_of(calls.begin(), calls.end(), standsAt);
+  };
+  std::size_t first = 0;
+  while (first < f.size() && !callAt(first)) ++first;
+  if (first == f.size()) return;
+  struct Open {
+    bool request;        // the bracket of a derivative request
+    int separators = 0;  // separators met inside it so far
+    int argument = 0;    // where its second argument begins, while it holds no bracket
+  };
+  std::vector<Open> open;
+  const auto takeArgument = [&](Open& bracket, int end) {
+    if (!bracket.request || bracket.argument == 0) return;
+    for (const std::string& name : NamesIn(Copy(f, bracket.argument, end - bracket.argument)))
+      if (std::find(variables.begin(), variables.end(), name) == variables.end()) variables.push_back(name);
+    bracket.argument = 0;
+  };
+  for (int at = 1; at <= Length(f); ++at) {
+    const char c = CharAt(f, at);
+    if (notation::IsOpener(c)) {
+      if (!open.empty()) open.back().argument = 0;
+      bool request = false;
+      for (const std::string& call : calls) {
+        const int start = at - Length(call) + 1;
+        request = request || (start >= 1 && CallStandsAt(f, static_cast<std::size_t>(start - 1), call) &&
+                              (start == 1 || !IsNameLetter(CharAt(f, start - 1))));
+      }
+      open.push_back({request});
+    } else if (notation::IsCloser(c) && !open.empty()) {
+      takeArgument(open.back(), at);
+      open.pop_back();
+      if (!open.empty()) open.back().argument = 0;
+    } else if ((c == ',' || c == ';') && !open.empty()) {
+      Open& bracket = open.back();
+      takeArgument(bracket, at);
+      if (++bracket.separators == 1) bracket.argument = at + 1;
+    }
+  }
+}
+
+// The names that a bracket written against them multiplies: the variables of the formula's derivative
+// requests and, in a plot's formula, the curve's free variable (x of "y=...", y of "x=...").
+std::vector<std::string> ProductVariables(const std::string& f, bool plotFormula) {
+  std::vector<std::string> variables;
+  if (plotFormula && StartsWith(f, "y=")) variables.push_back("x");
+  if (plotFormula && StartsWith(f, "x=")) variables.push_back("y");
+  AddDerivativeVariables(f, variables);
+  return variables;
+}
+
+// Typesets formulas trial-wise, as the layout will: in the render's own tables and at its width, which
+// a trial leaves as it found them; outside a render (the formula pass alone) in an engine of its own,
+// made at the first trial and set up as a render of the default request.
+class LayoutTrial {
+ public:
+  explicit LayoutTrial(Engine& engine) : engine_(engine) {}
+
+  // False when typesetting Postfix passes one of the typesetter's limits (more parts than a run's
+  // tables hold, a part wider than its measures).
+  bool Fits(const std::string& postfix) {
+    Engine& engine = TrialEngine();
+    TypesetState& ts = engine.Typesetting;
+    // The layout is to find the tables as created and the root of the formula typeset before.
+    const uint16_t root = ts.OperandA;
+    const uint16_t slot = ts.FormulaSlot;
+    ts.FormulaSlot = 1;
+    bool fits = true;
+    try {
+      TypesetFormula(engine, postfix);
+    } catch (const RenderAbandoned& abandoned) {
+      if (abandoned.Kind() != AbandonKind::EngineLimit) throw;
+      fits = false;
+    }
+    ts.CreateTables();
+    ts.OperandA = root;
+    ts.FormulaSlot = slot;
+    return fits;
+  }
+
+ private:
+  Engine& TrialEngine() {
+    const bool rendering = engine_.Typesetting.FormulaNodes.Allocated() && engine_.Painting.OffscreenBitmap != nullptr;
+    if (rendering) return engine_;
+    if (own_ == nullptr) {
+      own_ = std::make_unique<Engine>();
+      PrepareRender(*own_, RenderRequest());
+    }
+    return *own_;
+  }
+
+  Engine& engine_;
+  std::unique_ptr<Engine> own_;
+};
+
+// ProcessFormula's steps, leaving the postfix form in PostfixFormula. A plot's formula is read in the
+// plot's variable. A request whose answer the layout could not typeset stays as written.
+void AnswerFormula(Engine& engine, std::string f, LayoutTrial& trial, bool plotFormula = false) {
   RemoveFormulaBlanks(f);
   MarkPartialProducts(f);
   std::string source = CompleteFormula(f);  // the formula being prepared, the input of the parser
@@ -285,11 +476,22 @@ void AnswerFormula(Engine& engine, std::string f) {
   source = CompleteFormula(source);
   ExpandDerivativeShorthands(source);
   ReplaceSetLetters(source);
-  ParseFormula(engine, std::move(source));
+  const std::vector<std::string> variables = ProductVariables(source, plotFormula);
+  ParseFormula(engine, std::move(source), variables);
   std::string& postfix = engine.Document.PostfixFormula;
   if (Contains(postfix, "\\(),")) ReplaceUntilGone(postfix, "\\(),", "\\,");
-  AnswerDerivativeRequests(postfix, engine.Document.AlgebraWork);
-  if (Contains(postfix, "s?,")) Simplify(postfix, engine.Document.AlgebraWork);
+  const AnswerFits fits = [&trial](const std::string& answered) { return trial.Fits(answered); };
+  AnswerDerivativeRequests(postfix, engine.Document.AlgebraWork, fits);
+  if (Contains(postfix, "s?,")) Simplify(postfix, engine.Document.AlgebraWork, fits);
+}
+
+// Whether the formula whose opening mark follows Before, itself after Done, stands on a plot line.
+bool OnPlotLine(const std::string& done, const std::string& before) {
+  const std::size_t lineBreak = before.find_last_of("\r\n");
+  if (lineBreak != std::string::npos) return Contains(before.substr(lineBreak + 1), notation::kPlotMark);
+  const std::size_t doneBreak = done.find_last_of("\r\n");
+  const std::size_t lineStart = doneBreak == std::string::npos ? 0 : doneBreak + 1;
+  return Contains(done.substr(lineStart) + before, notation::kPlotMark);
 }
 
 // Every processed formula's marks "$%" become "$$" again: the same length, so in place.
@@ -304,7 +506,8 @@ void RestoreFormulaMarks(std::string& document) {
 }  // namespace
 
 std::string ProcessFormula(Engine& engine, const std::string& formula) {
-  AnswerFormula(engine, formula);
+  LayoutTrial trial(engine);
+  AnswerFormula(engine, formula, trial);
   return engine.Document.PostfixFormula;
 }
 
@@ -315,7 +518,9 @@ void RunFormulaPass(Engine& engine, std::string& document) {
   engine.Document.LineAtWork = 1;
   engine.Document.AlgebraWork = WorkBudget(kDocumentAlgebraWork);  // the document's requests share it
   std::string done;  // the processed document before the scan position
+  const bool anyPlot = Contains(document, notation::kPlotMark);
   TextAhead ahead(document);
+  LayoutTrial trial(engine);
   for (;;) {
     const std::size_t p = ahead.Find(notation::kFormulaMark, 0);
     if (p == std::string::npos) break;
@@ -327,11 +532,20 @@ void RunFormulaPass(Engine& engine, std::string& document) {
       ahead[p + 1] = '$';
       break;
     }
+    // A formula never spans a line break: a mark whose partner is on a later line stays plain text,
+    // and the search goes on after it.
+    const std::size_t lineEnd = ahead.Find(kLineEnd, p + 2);
+    if (lineEnd < q) {
+      ahead[p + 1] = '$';
+      ahead.MoveFrontTo(done, p + 2);
+      continue;
+    }
     RequireMarkPosition(done.size() + q + 2);
     if (done.size() + q + 1 == 3) ahead.InsertChar(q++, notation::kEmptyFormula[0]);
     ahead[q + 1] = '%';
+    const bool plotFormula = anyPlot && OnPlotLine(done, ahead.Front(p));
     ahead.MoveFrontTo(done, p + 2);
-    AnswerFormula(engine, ahead.TakeFront(q - p - 2));
+    AnswerFormula(engine, ahead.TakeFront(q - p - 2), trial, plotFormula);
     ahead.PutInFront(engine.Document.PostfixFormula);
   }
   engine.Document.LineAtWork = 0;

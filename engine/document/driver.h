@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/algebra/algebra.h"
 #include "engine/state/engine_state.h"
 #include "engine/state/render_request.h"
 #include "engine/state/work_budget.h"
@@ -29,8 +30,8 @@ std::string ProcessFormula(Engine& engine, const std::string& formula);
 // Steps of the preparation of one formula, in the order ProcessFormula applies them.
 // Blank removal that keeps one blank where removing the blanks would join two "$" into a mark.
 std::string StripFormulaBlanks(const std::string& formula);
-// In a formula holding "dp(", every "*" from the end back to the second comma from the end becomes
-// "*" partial-sign "*".
+// In the variables (the second argument) of every partial derivative call "dp(" or its Cyrillic
+// spelling, every "*" becomes "*" partial-sign "*".
 void MarkPartialProducts(std::string& formula);
 // "@d", "@f", "@p" and "@" + Cyrillic ie become the derivative command names.
 void ExpandDerivativeShorthands(std::string& formula);
@@ -40,6 +41,7 @@ void ReplaceSetLetters(std::string& formula);
 // Derivative requests of a parsed formula: handed to Differentiate when the formula holds a
 // derivative to take; otherwise the answer slot "d?" after "=" gets a copy of the left side and
 // "rund()" is cut off with everything after it.
-void AnswerDerivativeRequests(std::string& postfix, WorkBudget& algebraWork);
+// A derivative answer that Fits refuses leaves the request as written.
+void AnswerDerivativeRequests(std::string& postfix, WorkBudget& algebraWork, const AnswerFits& fits = {});
 
 }  // namespace orbalin

@@ -74,18 +74,21 @@ void DrawBitmapFigure(Engine& engine, const std::string& body, int b) {
   int nameStart = b + 2;  // blanks after the key are skipped, as after every other key
   while (CharAt(body, nameStart) == ' ') ++nameStart;
   const std::string path = Copy(body, nameStart, kBitmapNameLength);
-  gfx::Bitmap picture;
-  picture.UsePixelPool(engine.Pixels);
-  std::string error;
-  if (!gfx::LoadBmp(path, picture, error)) Abandon(reason::kFigurePictureUnreadable, {error});
   gfx::Canvas& canvas = engine.Painting.Canvas();
+  // The header first: a picture too wide for any drawing is refused before its pixels are read, which
+  // the strip's canvas then decodes straight onto the strip.
+  gfx::BmpFile picture;
+  std::string error;
+  if (!picture.Open(path, error)) Abandon(reason::kFigurePictureUnreadable, {error});
+  if (picture.Width() > kWidestDrawingWidth)
+    Abandon(reason::kFigurePictureTooWide, {std::to_string(picture.Width()), std::to_string(kWidestDrawingWidth)});
   const int64_t captionTop = static_cast<int64_t>(engine.Document.PenY) + picture.Height() + engine.Document.LineUnit;
   const int64_t captionWidth = canvas.TextWidth(engine.Figures.FigureCaption);
   const int64_t bottom = captionTop + 3 * engine.Document.LineUnit;
   const int64_t width =
       std::max<int64_t>(engine.Figures.FigureLeftFlag == 0 ? engine.Document.DocWidth : picture.Width(), captionWidth);
   EnsureStripSize(engine, std::max<int64_t>(width, picture.Width()), bottom);
-  canvas.Draw(0, engine.Document.PenY, picture);
+  if (!canvas.DrawPicture(0, engine.Document.PenY, picture, error)) Abandon(reason::kFigurePictureUnreadable, {error});
   canvas.font.color = engine.Painting.PlainTextColor;
   canvas.TextOut(0, I32(captionTop), engine.Figures.FigureCaption);
   engine.Document.PenY = I32(bottom);

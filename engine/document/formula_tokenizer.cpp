@@ -119,13 +119,16 @@ bool StartsWordOperator(const std::string& text, int at) {
 using notation::IsOpener;
 using notation::kFormulaEndMark;
 
-// A sign or bracket that may carry a mark: "_" after any of them, "^" after a sign or an opener, "." unless
-// an ellipsis starts there. Its length: 1 or 2.
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// A sign or bracket that may carry a mark: "_" or "^" after a sign or an opener, "." unless an ellipsis
+// starts there. Its length: 1 or 2. A closer takes no "_": that begins the name after it, as in any
+// other name ("(a/b)_i" is the bracket followed by the name "_i").
 int MarkedSignOrBracketLength(const std::string& text, int from) {
   const char first = CharAt(text, from);
   const char second = CharAt(text, from + 1);
   const bool closer = first == ')' || first == ']' || first == '}';
-  const bool takesSecond = second == '_' || (second == '^' && !closer) ||
+  const bool takesSecond = ((second == '_' || second == '^') && !closer) ||
                            (second == '.' && !ContinuesWith(text, from + 1, "..."));
   return takesSecond ? 2 : 1;
 }
@@ -161,9 +164,15 @@ FormulaToken TokenOf(const std::string& text, int from, int count) {
   return FormulaToken{std::string(text, static_cast<std::size_t>(from - 1), static_cast<std::size_t>(count)), count};
 }
 
+// A name that begins with a number is read as that number, and the rest as the next token, so that the
+// parser sees a number written against a name ("2x", "2sin(x)") as the two operands it is.
 FormulaToken ReadName(WorkingText& working, int from) {
-  FormulaToken token = TokenOf(working.Text(), from, NameLength(working.Text(), from));
-  token.text += BracketSuffix(working, from + token.count);
+  const int length = NameLength(working.Text(), from);
+  const int number = IsDigit(CharAt(working.Text(), from)) ? LeadingNumberLength(working.Text(), from, length) : 0;
+  FormulaToken token = TokenOf(working.Text(), from, number > 0 ? number : length);
+  token.isName = true;
+  token.isNumber = number > 0;
+  if (!token.isNumber) token.text += BracketSuffix(working, from + token.count);
   return token;
 }
 
@@ -201,6 +210,32 @@ FormulaToken ReadUnclassified(WorkingText& working, int from) {
 
 }  // namespace
 
+bool IsNameLetter(char c) {
+  const unsigned char u = static_cast<unsigned char>(c);
+  return (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || u >= 0xC0 || u == 0xA8 || u == 0xB8;
+}
+
+int LeadingNumberLength(const std::string& text, int from, int length) {
+  if (from < 1 || length < 1 || static_cast<std::size_t>(from - 1 + length) > text.size()) return 0;
+  const std::string_view name(text.data() + (from - 1), static_cast<std::size_t>(length));
+  const auto at = [name](std::size_t i) { return i < name.size() ? name[i] : '\0'; };
+  const auto digitsFrom = [name](std::size_t i) {
+    while (i < name.size() && IsDigit(name[i])) ++i;
+    return i;
+  };
+  std::size_t end = digitsFrom(0);
+  if (end == 0) return 0;
+  if (at(end) == '.' && IsDigit(at(end + 1)))
+    end = digitsFrom(end + 1);
+  else if (at(end) == '.' && end + 1 == name.size())
+    ++end;  // "5." reads whole as a number
+  const char exponent = at(end);
+  if ((exponent == 'e' || exponent == 'E') && IsDigit(at(end + 1))) end = digitsFrom(end + 1);
+  if (end == name.size()) return length;
+  const char next = name[end];
+  return IsNameLetter(next) || next == notation::kListMarker ? static_cast<int>(end) : 0;
+}
+
 int NameLength(const std::string& text, int from) {
   int end = from + 1;
   while (end <= Length(text)) {
@@ -223,6 +258,11 @@ WorkingText::WorkingText(std::string text) : text_(std::move(text)) {
       open.pop_back();
     }
   }
+}
+
+int WorkingText::OriginalPosition(int at) const {
+  if (origin_.empty() || at < 1 || at > Length(text_)) return at;
+  return origin_[static_cast<std::size_t>(at - 1)];
 }
 
 int WorkingText::MatchingSquare(int open) const {
@@ -250,7 +290,7 @@ FormulaToken ReadFormulaToken(WorkingText& workingText, int from) {
   Require(from >= 1 && from <= Length(text) && CharAt(text, from) != kFormulaEndMark,
           reason::kTokenReadPastEnd);
   FormulaToken token = ReadUnclassified(workingText, from);
-  token.isOperator = IsOperatorToken(token, workingText.Text(), from);
+  token.isOperator = !token.isNumber && IsOperatorToken(token, workingText.Text(), from);
   return token;
 }
 

@@ -9,6 +9,8 @@ struct FormulaToken {
   std::string text;  // the token, a name with the bracket pair of its function when a bracket follows
   int count = 0;     // characters the token takes from the working text (may differ from the text's length)
   bool isOperator = false;
+  bool isName = false;    // read by the name rule: a name, a function's name with its bracket pair, or a number
+  bool isNumber = false;  // a number, which is never a function's name
 };
 
 // The working text of one parse. Square brackets are matched once for the whole text: the only change
@@ -17,6 +19,8 @@ class WorkingText {
  public:
   explicit WorkingText(std::string text);
   const std::string& Text() const { return text_; }
+  // The position in the text as it was made of the character now at At.
+  int OriginalPosition(int at) const;
   // The position of the "]" that answers the "[" at Open (counting square brackets only), or 0.
   int MatchingSquare(int open) const;
   void DeleteChar(int at);
@@ -39,5 +43,14 @@ FormulaToken ReadFormulaToken(std::string& workingText, int from = 1);
 // The length of the name that starts at the 1-based position From, as a token reads it: from its first
 // character up to an operator character, the end mark or the start of a word operator.
 int NameLength(const std::string& text, int from);
+
+// A letter of either alphabet, Latin or Cyrillic (windows-1251): what a name begins with.
+bool IsNameLetter(char c);
+
+// The length of the number at the front of the name of Length characters that starts at From, or 0: the
+// whole name when it reads as a number ("1.5", "1e5"), else its digits with a decimal fraction and an
+// exponent if any when a letter or a list marker follows them ("2" of "2x", "0.5" of "0.5sin", "1e5" of
+// "1e5x", "3" of "3@1@2@").
+int LeadingNumberLength(const std::string& text, int from, int length);
 
 }  // namespace orbalin

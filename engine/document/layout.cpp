@@ -176,6 +176,14 @@ bool PiecesStayInPlace(const StripLayout& layout, int64_t stripWidth) {
   return true;
 }
 
+// Nothing right of the drawing's extent is shown. A block left whole beside a broken line is planned
+// as the strip's full width, the broken line's unbroken width, which may be many times the drawing's:
+// its piece is cut at the drawing's right edge, so that OutputBitmap grows only to what is drawn on it.
+void CutAtDrawingEdge(StripLayout& layout, int64_t drawingWidth) {
+  for (StripPiece& piece : layout.Pieces)
+    piece.Right = std::min(piece.Right, piece.Left + std::max<int64_t>(drawingWidth - piece.DestX, 0));
+}
+
 // Copies the planned pieces into OutputBitmap, which grows to hold them and the drawing's extent.
 void CopyPieces(Engine& engine, const StripLayout& layout) {
   if (engine.Painting.OffscreenBitmap == nullptr || engine.Painting.OutputBitmap == nullptr) return;
@@ -428,6 +436,7 @@ void LayoutDocument(Engine& engine, const std::string& document) {
     engine.Document.ContentHeight = std::max(engine.Document.ContentHeight, engine.Document.EditorMinHeight);
     engine.Document.ContentWidth = std::max(engine.Document.ContentWidth, engine.Document.DocWidth);
   }
+  CutAtDrawingEdge(layout, engine.Document.ContentWidth);
   CopyPieces(engine, layout);
 }
 

@@ -24,9 +24,10 @@ namespace {
 
 constexpr int kMaxWorkingLength = 65535;  // positions in the working text are 16-bit
 constexpr std::size_t kPopSlotCapacity = 15;
+constexpr std::size_t kUsualBracketDepth = 8;  // room made at once for the open brackets
 constexpr char kMissingOperand = notation::kPlaceholder;
 constexpr char kCommandSeparator = '?';
-constexpr char kMarkerChar = '@';
+constexpr char kMarkerChar = notation::kListMarker;
 
 void CheckPositions(const std::string& workingText) {
   Require(Length(workingText) <= kMaxWorkingLength, reason::kPreparedFormulaTooLong);
@@ -75,6 +76,67 @@ void RestoreTypedMarkerChars(std::string& text, char standIn) {
   if (standIn != 0) text = ReplaceEvery(text, std::string(1, standIn), std::string(1, kMarkerChar));
 }
 
+// --- Decimals written without their leading zero -------------------------------------------------------
+// A decimal point followed by a digit where no operand stands before it begins a number: ".5x" reads
+// 0.5x, at the start and after an operator, an opening bracket or a separator. The tokens of the notation
+// that end in a point keep it: the dot product "*." and the slash "/.", the relation "~.", the accent "\.",
+// the closers of a drawn pair, and its openers "(." "[." "{." (a pair whose closer carries the point too).
+
+// For each opener, the position of its closer, or 0: brackets of every kind count alike, as the bracket
+// repair has paired them.
+// Per character: 1 for an opener, -1 for a closer, 0 for anything else.
+constexpr std::array<signed char, 256> kBracketSides = [] {
+  std::array<signed char, 256> sides{};
+  for (int code = 0; code < 256; ++code) {
+    const char c = static_cast<char>(code);
+    sides[static_cast<std::size_t>(code)] = IsOpener(c) ? 1 : IsCloser(c) ? -1 : 0;
+  }
+  return sides;
+}();
+
+std::vector<int> ClosersOfOpeners(const std::string& text) {
+  std::vector<int> closers(text.size() + 1, 0);
+  std::vector<int> open;
+  open.reserve(kUsualBracketDepth);
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const signed char side = kBracketSides[static_cast<unsigned char>(text[i])];
+    if (side > 0) open.push_back(static_cast<int>(i) + 1);
+    if (side < 0 && !open.empty()) {
+      closers[static_cast<std::size_t>(open.back())] = static_cast<int>(i) + 1;
+      open.pop_back();
+    }
+  }
+  return closers;
+}
+
+// Whether the point at Dot, which a digit follows, begins a number; Closers are found when first needed.
+bool PointBeginsNumber(const std::string& text, int dot, std::vector<int>& closers) {
+  if (dot == 1) return true;
+  const char before = CharAt(text, dot - 1);
+  if (IsOpener(before)) {
+    if (closers.empty()) closers = ClosersOfOpeners(text);
+    const int closer = closers[static_cast<std::size_t>(dot - 1)];
+    return closer == 0 || CharAt(text, closer + 1) != '.';
+  }
+  return IsSeparator(before) || (before != '\0' && std::strchr("=+-^:<>|&", before) != nullptr);
+}
+
+void WriteLeadingZeros(std::string& text) {
+  std::string written;
+  std::vector<int> closers;
+  std::size_t copied = 0;  // characters of Text already copied to Written
+  for (std::size_t dot = text.find('.'); dot != std::string::npos; dot = text.find('.', dot + 1)) {
+    const int at = static_cast<int>(dot) + 1;
+    if (!IsDigit(CharAt(text, at + 1)) || !PointBeginsNumber(text, at, closers)) continue;
+    written.append(text, copied, dot - copied);
+    written += '0';
+    copied = dot;
+  }
+  if (written.empty()) return;
+  written.append(text, copied, std::string::npos);
+  text = std::move(written);
+}
+
 // --- Sign marking --------------------------------------------------------------------------------------
 
 // Inserts "." after every Sign that follows Context, except where the character after the sign is one
@@ -105,9 +167,12 @@ struct SignContext {
   bool singleSign;  // whether a single sign is marked as well as the two-character one
 };
 
-const SignContext kMinusContexts[] = {{"=", true},  {"(.", true}, {"(", true}, {"[.", true},
-                                      {"[", true},  {"{.", true}, {"{", true}, {",", true},
-                                      {";", true},  {">", true},  {"<", true}};
+// A minus right after an arithmetic operator belongs to the operand after it: x^-1 is x^(-1), x*-x
+// is x*(-x). (A plus there marks a missing operand, as after "(" or "=": the completion gave it one.)
+const SignContext kMinusContexts[] = {{"=", true},  {"(.", true}, {"(", true}, {"[.", true}, {"[", true},
+                                      {"{.", true}, {"{", true},  {",", true},  {";", true},  {">", true},
+                                      {"<", true},  {"^", true},  {"*.", true}, {"*", true},  {"/.", true},
+                                      {"/", true},  {":", true}};
 const SignContext kPlusContexts[] = {{",", true}, {";", true},  {"=", true},  {"(", true},
                                      {"(.", true}, {"[", true}, {"[.", true}, {"{", false},
                                      {"{.", false}, {">", true}, {"<", true}};
@@ -227,52 +292,6 @@ std::string GatherLooseItems(const std::string& text, int commandPos) {
   return out;
 }
 
-// --- Brackets around a number written against a name ---------------------------------------------------
-// Brackets the writer put around a number written against a name keep the two together: "(2x)^2" is the
-// square of 2x, where "2x^2" is 2 times the square of x. Inside such brackets the number and the name are
-// written as the product they are, "(2*x)", which the typesetter brackets again where it has to. A
-// function's own bracket ("sin(2x)") holds its argument whole anyway and is left as it is. The list
-// markers come later, so only brackets of the writer's are met here.
-
-// The "(" at O groups what it encloses: no function's name stands before it, or only a number, which
-// multiplies the group.
-bool OpensGroup(const std::string& text, int o) {
-  int start = o;
-  while (start > 1) {
-    const char c = CharAt(text, start - 1);
-    if (IsOperatorChar(c) || IsSeparator(c) || c == kFormulaEndMark) break;
-    --start;
-  }
-  std::string before = Copy(text, start, o - start);
-  // The "." of a marked sign or bracket ("-.", "(.") belongs to that sign or bracket.
-  if (start > 1 && StartsWith(before, ".")) before = CopyFrom(before, 2);
-  double value = 0;
-  return before.empty() || ReadDecimal(before, value);
-}
-
-void KeepBracketedProducts(std::string& text) {
-  std::string kept;
-  int copied = 0;  // characters of Text already copied to Kept
-  for (int o = 1; o <= Length(text); ++o) {
-    if (CharAt(text, o) != '(' || !IsDigit(CharAt(text, o + 1))) continue;
-    const int length = NameLength(text, o + 1);
-    const int close = o + 1 + length;
-    const char afterClose = CharAt(text, close + 1);
-    if (CharAt(text, close) != ')' || afterClose == '.' || afterClose == '_') continue;
-    const std::string content = Copy(text, o + 1, length);
-    std::string number, name;
-    if (content.find_first_of(",;") != std::string::npos || !SplitNumberAgainstName(content, number, name) ||
-        !OpensGroup(text, o))
-      continue;
-    const int numberEnd = o + Length(number);
-    kept += Copy(text, copied + 1, numberEnd - copied);
-    kept += '*';
-    copied = numberEnd;
-  }
-  if (copied == 0) return;
-  text = kept + CopyFrom(text, copied + 1);
-}
-
 // --- List markers ---------------------------------------------------------------------------------------
 // Every separator becomes a closing bracket and adds an opening one in front of its list, so that each
 // item of the list stands in brackets of its own; a marker "@G@N@" in front of the list counts its groups
@@ -288,39 +307,56 @@ struct OpenBracket {
   std::string reversedNewOpeners;  // one per separator, written backwards
 };
 
+// The text with its list markers, and the positions, in order, of the closers that separators became:
+// such a closer ends an item of its list, and what follows it is the next item, not a factor.
+struct MarkedLists {
+  std::string text;
+  std::vector<int> itemClosers;
+
+  void Append(char c, bool closesItem = false) {
+    text += c;
+    if (closesItem) itemClosers.push_back(Length(text));
+  }
+  void InsertAt(const std::string& inserted, int at) {
+    Insert(inserted, text, at);
+    for (auto closer = itemClosers.rbegin(); closer != itemClosers.rend() && *closer >= at; ++closer)
+      *closer += Length(inserted);
+  }
+};
+
 // Writes the marker and the new openers of a bracket whose list is complete.
-void WriteListMarker(const OpenBracket& list, std::string& marked) {
+void WriteListMarker(const OpenBracket& list, MarkedLists& marked) {
   if (list.separators == 0) return;
   const std::string marker = "@" + IntToText(list.groups) + "@" + IntToText(list.separators + 1) + "@";
   const std::string newOpeners(list.reversedNewOpeners.rbegin(), list.reversedNewOpeners.rend());  // latest first
   if (list.halfOpen) {
-    Insert(newOpeners, marked, list.at + 2);
-    Insert(marker, marked, list.at);
+    marked.InsertAt(newOpeners, list.at + 2);
+    marked.InsertAt(marker, list.at);
   } else {
-    Insert(marker + newOpeners, marked, list.at);
+    marked.InsertAt(marker + newOpeners, list.at);
   }
 }
 
-constexpr std::size_t kUsualBracketDepth = 8;  // room made at once for the open brackets
-
-void MarkBracketedLists(std::string& text) {
+// Returns the positions, in order, of the closers that separators became in the marked text.
+std::vector<int> MarkBracketedLists(std::string& text) {
   // Every separator lengthens the text by at least one character.
   const long separators = static_cast<long>(std::count(text.begin(), text.end(), ',')) +
                           static_cast<long>(std::count(text.begin(), text.end(), ';'));
   Require(Length(text) + separators <= kMaxWorkingLength, reason::kPreparedFormulaTooLong);
   if (separators == 0) {  // no list: the text stays as it is
     CheckPositions(text);
-    return;
+    return {};
   }
-  std::string marked;
-  marked.reserve(text.size() + static_cast<std::size_t>(separators) + 16);
+  MarkedLists marked;
+  marked.text.reserve(text.size() + static_cast<std::size_t>(separators) + 16);
+  marked.itemClosers.reserve(static_cast<std::size_t>(separators));
   std::vector<OpenBracket> open;
   open.reserve(kUsualBracketDepth);
   for (int at = 1; at <= Length(text); ++at) {
     const char c = CharAt(text, at);
     if (IsOpener(c)) {
       OpenBracket bracket;
-      bracket.at = Length(marked) + 1;
+      bracket.at = Length(marked.text) + 1;
       bracket.opener = c;
       bracket.halfOpen = CharAt(text, at + 1) == '\'';
       open.push_back(bracket);
@@ -338,18 +374,22 @@ void MarkBracketedLists(std::string& text) {
       list.reversedNewOpeners += list.opener;
       ++list.separators;
       if (c == ';') ++list.groups;
-      marked += CloserOf(list.opener);
+      marked.Append(CloserOf(list.opener), true);
       // "]" before an item that begins with d or u would read as the marked closer "]d" or "]u"; an
       // empty plain pair, which leaves no token, keeps them apart.
       const char nextItem = CharAt(text, at + 1);
-      if (CloserOf(list.opener) == ']' && (nextItem == 'd' || nextItem == 'u')) marked += "()";
+      if (CloserOf(list.opener) == ']' && (nextItem == 'd' || nextItem == 'u')) {
+        marked.Append('(');
+        marked.Append(')', true);
+      }
       continue;
     }
-    marked += c;
+    marked.Append(c);
   }
   for (auto bracket = open.rbegin(); bracket != open.rend(); ++bracket) WriteListMarker(*bracket, marked);
-  CheckPositions(marked);
-  text.swap(marked);
+  CheckPositions(marked.text);
+  text.swap(marked.text);
+  return std::move(marked.itemClosers);
 }
 
 // --- Token loop -----------------------------------------------------------------------------------------
@@ -457,16 +497,43 @@ std::string BracketToken(const std::string& closer, const std::string& popSlot) 
   return written;
 }
 
-// The product a number written against a bracket or a function's name stands for. It binds as a number
-// written against a name does: tighter than a product or a quotient written with a sign ("3(x+1)/2" is
-// 3(x+1) halved, as "2x/2" is 2x halved), looser than a power, which the number multiplies ("3(x+1)^2").
+// --- Products written without a sign ---------------------------------------------------------------------
+// Two operands written side by side multiply when the left one ends in a number, a name or a closing
+// bracket (a function call ends in one) and the right one begins with a number, a name, an opening
+// bracket or a function's name: "2x", "3(x+1)", "(x+1)(x-1)", "sin(x)cos(x)", "2sin(x)". A name written
+// against "(" is a function call, "f(x)", unless it is one of the formula's variables, which multiply:
+// "x(x+1)". A closer that a list's separator became ends an item, and the next item is no factor.
+//
+// The product binds tighter than a product or a quotient written with a sign ("3(x+1)/2" is 3(x+1)
+// halved, "x/2(x+4)" is x over 2(x+4)) and looser than a power, which it multiplies ("2x^2", "3(x+1)^2").
 const FormulaToken kImpliedProduct{"*", 0, true};
 const OperatorPriorities kImpliedProductPriorities{110, 112};
 
+bool IsLetterOrDigit(char c) { return IsDigit(c) || IsNameLetter(c); }
+
+// The token ends an operand that a factor may follow.
+bool EndsFactor(const FormulaToken& token) {
+  if (token.isName) return !token.isOperator;
+  const char first = CharAt(token.text, 1);
+  return IsCloser(first) && CharAt(token.text, 2) != '_';
+}
+
+// The token begins a factor: a number, a name or a function's name, a list ("@1@2@()"), or an opening
+// bracket other than the marked ones "(_" and "(^", which attach to what stands before them.
+bool BeginsFactor(const FormulaToken& token) {
+  const char first = CharAt(token.text, 1);
+  if (token.isName) return IsLetterOrDigit(first) || first == kMarkerChar;
+  const char second = CharAt(token.text, 2);
+  return IsOpener(first) && second != '_' && second != '^';
+}
+
 class TokenLoop {
  public:
-  // Writes the postfix form of Text into Postfix.
-  TokenLoop(std::string text, std::string& postfix) : postfix_(postfix), working_(std::move(text)) {}
+  // Writes the postfix form of Text into Postfix; ItemClosers tells the closers that separators became,
+  // Variables the names that multiply a bracket written against them.
+  TokenLoop(std::string text, std::vector<int> itemClosers, const std::vector<std::string>& variables,
+            std::string& postfix)
+      : postfix_(postfix), working_(std::move(text)), itemClosers_(std::move(itemClosers)), variables_(variables) {}
 
   // Whether the output holds ",)".
   bool WroteStrayCloser() const { return strayCloser_; }
@@ -475,9 +542,11 @@ class TokenLoop {
   bool Run() {
     postfix_.clear();
     priorities_ = OperatorPriorities();
-    // Every step reads a token or pops an entry, and every entry came from a token of the text.
+    // Every step reads a token or pops an entry, and every entry came from a token of the text or is a
+    // product written without a sign, at most one a token.
     const std::string& text = working_.Text();
-    const long stepLimit = 32L * (Length(text) + 16);
+    const long stepLimit = 64L * (Length(text) + 16);
+    bool factorEnded = false;  // the last token ended an operand that a factor may follow
     for (long steps = 0;; ++steps) {
       Require(steps < stepLimit, reason::kParseDoesNotEnd);
       if (stack_.StopsParse(strayCloser_)) return false;
@@ -485,15 +554,11 @@ class TokenLoop {
         Emit(stack_.Text());
         return true;
       }
-      const FormulaToken token = ReadFormulaToken(working_, at_);
-      const std::string number = NumberAgainstBracket(token);
-      if (!number.empty()) {
-        // The number, then the product, then what the number stands against, read afresh.
-        Emit(number, kWithComma);
+      FormulaToken token = ReadFormulaToken(working_, at_);
+      ReadVariableAsFactor(token);
+      if (factorEnded && BeginsFactor(token))
         steps += PlaceOperator(kImpliedProduct, TokenPriorities(kImpliedProductPriorities));
-        at_ += Length(number);
-        continue;
-      }
+      factorEnded = EndsFactor(token) && !ClosesListItem();
       if (token.isOperator)
         steps += PlaceOperator(token);
       else
@@ -503,6 +568,24 @@ class TokenLoop {
   }
 
  private:
+  // A variable written against "(" is a name, which the bracket multiplies, not a function's name.
+  void ReadVariableAsFactor(FormulaToken& token) const {
+    if (variables_.empty() || !token.isName || !token.isOperator || !EndsWith(token.text, "()")) return;
+    const std::string name = Copy(token.text, 1, Length(token.text) - 2);
+    if (std::find(variables_.begin(), variables_.end(), name) == variables_.end()) return;
+    token.text = name;
+    token.isOperator = false;
+  }
+
+  // Whether the token at the reading position is a closer that a separator became. Reading goes from
+  // left to right, so the closers before it are passed once.
+  bool ClosesListItem() {
+    if (nextItemCloser_ == itemClosers_.size()) return false;
+    const int at = working_.OriginalPosition(at_);
+    while (nextItemCloser_ < itemClosers_.size() && itemClosers_[nextItemCloser_] < at) ++nextItemCloser_;
+    return nextItemCloser_ < itemClosers_.size() && itemClosers_[nextItemCloser_] == at;
+  }
+
   // Pops what outranks the token, then pushes it or closes the bracket it meets; returns the pops.
   long PlaceOperator(const FormulaToken& token) { return PlaceOperator(token, TokenPriorities(token.text)); }
 
@@ -530,22 +613,6 @@ class TokenLoop {
     }
   }
 
-  // A number written against "(" or against a function's name is a product: "3(x+1)" reads 3*(x+1),
-  // "2sin(x)" 2*sin(x). The number at the front of such a token, or "" when the token is none.
-  std::string NumberAgainstBracket(const FormulaToken& token) const {
-    if (!token.isOperator || CharAt(working_.Text(), at_ + token.count) != '(' || !IsDigit(CharAt(working_.Text(), at_)))
-      return "";
-    const std::string name = Copy(working_.Text(), at_, token.count);
-    // A list's marker ("2log@1@2@") stands between the name and its bracket.
-    const int marker = Pos(std::string(1, kMarkerChar), name);
-    const std::string word = marker > 0 ? Copy(name, 1, marker - 1) : name;
-    if (!IsDigit(CharAt(word, 1))) return "";
-    double value = 0;
-    if (ReadDecimal(word, value)) return word;
-    std::string number, rest;
-    return SplitNumberAgainstName(word, number, rest) ? number : "";
-  }
-
   // Appends Piece to the output, with a comma after it when asked, and notes whether a ",)" appeared.
   static constexpr bool kWithComma = true;
   void Emit(std::string_view piece, bool withComma = false) {
@@ -558,6 +625,9 @@ class TokenLoop {
 
   std::string& postfix_;  // the document's PostfixFormula
   WorkingText working_;
+  std::vector<int> itemClosers_;  // positions in the text as the list marking left it, in order
+  std::size_t nextItemCloser_ = 0;
+  const std::vector<std::string>& variables_;
   int at_ = 1;
   OperatorStack stack_;
   bool strayCloser_ = false;
@@ -601,11 +671,13 @@ std::string ConvertShapeMarkers(const std::string& text) {
 
 }  // namespace
 
-void ParseFormula(Engine& engine, std::string formulaSource) {
+void ParseFormula(Engine& engine, std::string formulaSource, const std::vector<std::string>& variables) {
   std::string text = std::move(formulaSource);
   text += kFormulaEndMark;
   CheckPositions(text);
   const char standIn = HideTypedMarkerChars(text);
+  WriteLeadingZeros(text);
+  CheckPositions(text);
   // Neither replacement can recreate what it replaces, so one pass each leaves none.
   ReplaceEveryIn(text, WordToken(WordRole::PartialDerivative, "*"),
                  notation::Text(notation::kCurlyDProductMark) + "*");
@@ -616,11 +688,9 @@ void ParseFormula(Engine& engine, std::string formulaSource) {
   const int commandPos = MarkCommandSeparator(text);
   if (commandPos != 0) text = GatherLooseItems(text, commandPos);
   CheckPositions(text);
-  KeepBracketedProducts(text);
-  CheckPositions(text);
-  MarkBracketedLists(text);
+  std::vector<int> itemClosers = MarkBracketedLists(text);
 
-  TokenLoop loop(std::move(text), engine.Document.PostfixFormula);
+  TokenLoop loop(std::move(text), std::move(itemClosers), variables, engine.Document.PostfixFormula);
   const bool finished = loop.Run();
   if (finished && !loop.WroteStrayCloser() && !Contains(engine.Document.PostfixFormula, "(,")) {
     if (engine.Document.PostfixFormula.find(kMarkerChar) != std::string::npos)

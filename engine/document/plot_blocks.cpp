@@ -140,7 +140,6 @@ void ReadPlotLine(Engine& engine, std::string text) {
   engine.Plots.SlotStatus[slot] = 'y';
   std::string formula = CutFormula(text);
   DropDerivativeRequest(engine, formula);
-  ReadCoefficientProducts(formula);  // "2x" is the product of 2 and x here as in the algebra
   ReadTokens(engine, slot, formula);
   engine.Plots.CurveForm[slot] = CurveFormOf(engine, slot);
   ReadRanges(engine, slot, text);

@@ -311,6 +311,42 @@ void DrawBigRightBrace(Engine& engine, int32_t x, int32_t y, int32_t h, int32_t 
   Arc(engine, x + R(-e, 2), t + H - e, s, t + H, x, t + H, s, t + R(H - e / 2.0L));
 }
 
+namespace {
+
+using GlyphFn = void (*)(Engine&, int32_t, int32_t, int32_t, int32_t);
+
+// A delimiter's drawing and the rows it paints for a box at y, h high: from y + Top to y + h + Bottom.
+// The arcs of the parentheses and braces end a row short of the points they are drawn between at one
+// end or the other; their rows are taken so that they reach the rows asked for, or one further.
+struct DelimiterGlyph {
+  GlyphFn Draw;
+  int32_t Top;
+  int32_t Bottom;
+};
+
+// In the order of Delimiter.
+constexpr DelimiterGlyph kDelimiterGlyphs[] = {
+    {DrawBigLeftParen, 5, 4},  {DrawBigRightParen, 5, 3}, {DrawBigLeftBracket, 1, 1}, {DrawBigRightBracket, 1, 1},
+    {DrawBigLeftBrace, 1, 4},  {DrawBigRightBrace, 1, 4}, {DrawMiddleBar, 3, 5},      {DrawDoubleBar, 3, 5},
+    {DrawLeftFloor, 3, 3},     {DrawRightFloor, 3, 3},    {DrawLeftCeiling, 4, 3},    {DrawRightCeiling, 4, 3},
+};
+
+// The ink of a line of text: tall letters and one-line brackets above, descenders below.
+constexpr char kLineInk[] = "bdfhklgjpqy([{|";
+
+}  // namespace
+
+void DrawDelimiterOverInk(Engine& engine, Delimiter kind, int32_t x, int32_t y, int32_t h, int32_t w,
+                          int32_t lineUnit) {
+  // y stays within +-2^29 and h, the line unit and the ink within 16 bits: nothing here leaves 32 bits.
+  const DelimiterGlyph& glyph = kDelimiterGlyphs[static_cast<int>(kind)];
+  const gfx::Rect ink = engine.Fonts.TextInk(engine.Painting.Canvas().font, kLineInk);
+  const int32_t firstRow = y + ink.top;
+  const int32_t lastRow = y + std::max(h, lineUnit) - lineUnit + ink.bottom - 1;
+  const int32_t glyphY = firstRow - glyph.Top;
+  glyph.Draw(engine, x, glyphY, lastRow - glyph.Bottom - glyphY, w);
+}
+
 void DrawNotSuperset(Engine& engine, int32_t x, int32_t y, int32_t h, int32_t w) {
   Run(engine, {{x, y + h + 3}, {x + w - 1, y + 5}});
   WriteSymbolChar(engine, x + 1, y, 0xC9);

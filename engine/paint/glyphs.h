@@ -54,6 +54,18 @@ void DrawBigAnd(Engine& engine, int32_t x, int32_t y, int32_t h, int32_t w);
 void DrawBigUnion(Engine& engine, int32_t x, int32_t y, int32_t h, int32_t w);
 void DrawBigIntersection(Engine& engine, int32_t x, int32_t y, int32_t h, int32_t w);
 
+// The delimiters that the height of the box they enclose sizes.
+enum class Delimiter {
+  LeftParen, RightParen, LeftBracket, RightBracket, LeftBrace, RightBrace,
+  MiddleBar, DoubleBar, LeftFloor, RightFloor, LeftCeiling, RightCeiling,
+};
+// Draws Kind beside a box at y, h high whose lines stand lineUnit apart, in the current font: from the
+// top of the ink of the box's first line to the foot of the ink of its last, a line's ink reaching from
+// the top of its tall letters and brackets to the foot of its descenders. So the delimiter is as tall as
+// whatever the box holds.
+void DrawDelimiterOverInk(Engine& engine, Delimiter kind, int32_t x, int32_t y, int32_t h, int32_t w,
+                          int32_t lineUnit);
+
 // The Gothic capitals are fixed in size: they draw at fixed offsets from (x, y) whatever h and w are.
 void DrawGothicA(Engine& engine, int32_t x, int32_t y, int32_t h, int32_t w);
 void DrawGothicB(Engine& engine, int32_t x, int32_t y, int32_t h, int32_t w);

@@ -93,12 +93,57 @@ void DrawFaceSign(Engine& engine, const ItemFrame& f) { FaceSign(engine, f, Sign
 template <BigSign kSign, LineSignDrawing kDraw>
 void DrawLineSign(Engine& engine, const ItemFrame& f) { LineSign(engine, f, SignName(kSign), kDraw); }
 
-// The minus sign, and the other bars drawn by the "-" code, at the height of the plus sign's bar in the
-// item's font, across the item.
+// The minus sign, of two operands or of one, and the other bars drawn by the "-" code, at the height of
+// the plus sign's bar in the item's font, across the item.
 void MinusSign(Engine& engine, const ItemFrame& f) {
   const gfx::Rect plus = engine.Fonts.TextInk(Canvas(engine).font, "+");
   const int32_t bar = plus.top + (plus.bottom - plus.top - 1) / 2;
   DrawHorizontalRule(engine, f.x, f.y + bar, f.w - 1);
+}
+
+// The plus-minus: the plus sign, and a bar as wide as its ink a blank row under it, both as dark as the
+// text.
+void PlusMinusSign(Engine& engine, const ItemFrame& f) {
+  Courier(engine, f, "+");
+  const gfx::Rect plus = engine.Fonts.TextInk(Canvas(engine).font, "+");
+  DrawHorizontalRule(engine, f.x + plus.left, f.y + plus.bottom + 1, plus.right - plus.left);
+}
+
+// A number with a minus sign in front, such as the algebra writes: its first character is the sign.
+bool IsNegativeNumber(const std::string& text) {
+  if (text.size() < 2 || text[0] != '-') return false;
+  bool digit = false;
+  for (std::size_t i = 1; i < text.size(); ++i) {
+    if (text[i] >= '0' && text[i] <= '9') {
+      digit = true;
+    } else if (text[i] != '.') {
+      return false;
+    }
+  }
+  return digit;
+}
+
+// A negative number: its sign is drawn as the minus of one operand is, the bar a pixel into its first
+// character's cell, and its digits follow from the next cell on.
+void NegativeNumber(Engine& engine, const ItemFrame& f, const std::string& text) {
+  ItemFrame sign = f;
+  sign.x += 1;
+  sign.w = f.charUnit;
+  MinusSign(engine, sign);
+  Canvas(engine).TextOut(f.x + f.charUnit, f.y, text.substr(1));
+}
+
+// A delimiter over the ink of the lines its item encloses. The items of a reduced construct stand where
+// they stood at full size, each drawn smaller, so its last line lies where the height and line unit from
+// before the scaling put it: the largest height and the smallest unit that scale to the item's own.
+void DelimiterOverInk(Engine& engine, const ItemFrame& f, Delimiter kind) {
+  int32_t height = f.h;
+  int32_t lineUnit = f.lineUnit;
+  if (f.reduced) {
+    height = (10 * (f.h + 1) - 1) / kReducedTenths;
+    lineUnit = (10 * f.lineUnit + kReducedTenths - 1) / kReducedTenths;
+  }
+  DrawDelimiterOverInk(engine, kind, f.x, f.y, height, f.w, lineUnit);
 }
 
 // The green placeholder sign of a full-size item, after which text and lines return to ForeColor.
@@ -122,11 +167,12 @@ enum class Condition {
   Gothic,             // FontTag Gothic
   GreekFont,          // FontTag Greek
   NotCyrillicStyle,   // StyleTag other than Cyrillic
-  Tall,               // H > 2 L
-  NotTall,            // H <= 2 L
+  Tall,               // H > L
+  NotTall,            // H <= L
   Reduced,
   NotReduced,
   LongerThanOne,      // Text has more than one character
+  NegativeNumber,     // Text is "-" and a number
 };
 
 enum class Action {
@@ -136,6 +182,7 @@ enum class Action {
   Call,              // a drawing routine
   NablaPrefix,       // the nabla, then the rest of the text one unit further right
   DifferentialPrefix,  // "d", then the rest of the text at the item moved one unit right
+  NegativeNumber,    // the minus sign, then the digits
 };
 
 struct Offset {
@@ -194,9 +241,9 @@ std::vector<ItemCode> BuildItemCodes() {
 
       // Signs, fraction bars and brackets.
       Sym({"|>"}, 0xAF),
-      Sym({"+-", "+-."}, 0xB1),
+      Call({"+-", "+-."}, PlusMinusSign),
       Call({"-+", "-+."}, [](Engine& engine, const ItemFrame& f) { DrawMinusPlus(engine, f.x, f.y, f.h, f.w); }),
-      Call({"-"}, MinusSign),
+      Call({"-", "-."}, MinusSign),
       Call({"--"}, [](Engine& engine, const ItemFrame& f) { DrawHorizontalRule(engine, f.x, f.y, f.w); }),
       Call({"|."}, [](Engine& engine, const ItemFrame& f) { DrawVerticalRule(engine, f.x, f.y, f.h); }),
       Call({"/"},
@@ -205,20 +252,20 @@ std::vector<ItemCode> BuildItemCodes() {
            }),
       Call({"*."}, [](Engine& engine, const ItemFrame& f) { Courier(engine, f, ".", 1, -(f.lineUnit / 3)); }),
       Cour({"/."}, "/"),
-      Call({"("}, [](Engine& engine, const ItemFrame& f) { DrawBigLeftParen(engine, f.x, f.y, f.h, f.w); }, Condition::Tall),
-      Call({"["}, [](Engine& engine, const ItemFrame& f) { DrawBigLeftBracket(engine, f.x, f.y, f.h, f.w); },
+      Call({"("}, [](Engine& engine, const ItemFrame& f) { DelimiterOverInk(engine, f, Delimiter::LeftParen); }, Condition::Tall),
+      Call({"["}, [](Engine& engine, const ItemFrame& f) { DelimiterOverInk(engine, f, Delimiter::LeftBracket); },
            Condition::Tall),
-      Call({"]"}, [](Engine& engine, const ItemFrame& f) { DrawBigRightBracket(engine, f.x, f.y, f.h, f.w); },
+      Call({"]"}, [](Engine& engine, const ItemFrame& f) { DelimiterOverInk(engine, f, Delimiter::RightBracket); },
            Condition::Tall),
-      Call({"{"}, [](Engine& engine, const ItemFrame& f) { DrawBigLeftBrace(engine, f.x, f.y, f.h, f.w); }, Condition::Tall),
-      Call({"}"}, [](Engine& engine, const ItemFrame& f) { DrawBigRightBrace(engine, f.x, f.y, f.h, f.w); },
+      Call({"{"}, [](Engine& engine, const ItemFrame& f) { DelimiterOverInk(engine, f, Delimiter::LeftBrace); }, Condition::Tall),
+      Call({"}"}, [](Engine& engine, const ItemFrame& f) { DelimiterOverInk(engine, f, Delimiter::RightBrace); },
            Condition::Tall),
       {Match::Whole, {"[", "]", "{", "}"}, Condition::NotTall, Action::WriteOwnText, "", 0, {}, nullptr},
-      Call({")"}, [](Engine& engine, const ItemFrame& f) { DrawBigRightParen(engine, f.x, f.y, f.h, f.w); },
+      Call({")"}, [](Engine& engine, const ItemFrame& f) { DelimiterOverInk(engine, f, Delimiter::RightParen); },
            Condition::Tall),
       Call(WordTokens({WordDrawing::Radical}),
            [](Engine& engine, const ItemFrame& f) { DrawRadical(engine, f.x, f.y, f.h, f.w, f.lineUnit); }),
-      Call({"|m"}, [](Engine& engine, const ItemFrame& f) { DrawMiddleBar(engine, f.x, f.y, f.h, f.w); }),
+      Call({"|m"}, [](Engine& engine, const ItemFrame& f) { DelimiterOverInk(engine, f, Delimiter::MiddleBar); }),
 
       // Logic, set and relation signs.
       Cour({"|", "or"}, "V", {{-1, 0}}),
@@ -230,10 +277,10 @@ std::vector<ItemCode> BuildItemCodes() {
       Sym({"&e", "ande"}, '{'),
       Sym({"|S", "ors"}, 0xC8),
       // Floor and ceiling corners as tall as their item are drawn like those of "[]d" and "[]u".
-      Call({floor.Left}, [](Engine& engine, const ItemFrame& f) { DrawLeftFloor(engine, f.x, f.y, f.h, f.w); }, Condition::Tall),
-      Call({floor.Right}, [](Engine& engine, const ItemFrame& f) { DrawRightFloor(engine, f.x, f.y, f.h, f.w); }, Condition::Tall),
-      Call({ceiling.Left}, [](Engine& engine, const ItemFrame& f) { DrawLeftCeiling(engine, f.x, f.y, f.h, f.w); }, Condition::Tall),
-      Call({ceiling.Right}, [](Engine& engine, const ItemFrame& f) { DrawRightCeiling(engine, f.x, f.y, f.h, f.w); }, Condition::Tall),
+      Call({floor.Left}, [](Engine& engine, const ItemFrame& f) { DelimiterOverInk(engine, f, Delimiter::LeftFloor); }, Condition::Tall),
+      Call({floor.Right}, [](Engine& engine, const ItemFrame& f) { DelimiterOverInk(engine, f, Delimiter::RightFloor); }, Condition::Tall),
+      Call({ceiling.Left}, [](Engine& engine, const ItemFrame& f) { DelimiterOverInk(engine, f, Delimiter::LeftCeiling); }, Condition::Tall),
+      Call({ceiling.Right}, [](Engine& engine, const ItemFrame& f) { DelimiterOverInk(engine, f, Delimiter::RightCeiling); }, Condition::Tall),
       Sym({floor.Left}, 0xEB, {5, 2}),
       Sym({floor.Right}, 0xFB, {0, 2}),
       Sym({ceiling.Left}, 0xE9, {5, 0}),
@@ -251,12 +298,12 @@ std::vector<ItemCode> BuildItemCodes() {
       Call({"*Dec"}, [](Engine& engine, const ItemFrame& f) { DrawCross(engine, f.x, f.y, f.h, f.w); }),
       Call({"-Sym"}, [](Engine& engine, const ItemFrame& f) { DrawDivisionSign(engine, f.x, f.y, f.h, f.w); }),
       Sym({"|c", "cond", "|Sh"}, 0xBD),
-      Call({"||"}, [](Engine& engine, const ItemFrame& f) { DrawDoubleBar(engine, f.x, f.y, f.h, f.w); }),
+      Call({"||"}, [](Engine& engine, const ItemFrame& f) { DelimiterOverInk(engine, f, Delimiter::DoubleBar); }),
       Sym({"&S", "ands"}, 0xC7),
-      Call({"[d"}, [](Engine& engine, const ItemFrame& f) { DrawLeftFloor(engine, f.x, f.y, f.h, f.w); }),
-      Call({"]d"}, [](Engine& engine, const ItemFrame& f) { DrawRightFloor(engine, f.x, f.y, f.h, f.w); }),
-      Call({"[u"}, [](Engine& engine, const ItemFrame& f) { DrawLeftCeiling(engine, f.x, f.y, f.h, f.w); }),
-      Call({"]u"}, [](Engine& engine, const ItemFrame& f) { DrawRightCeiling(engine, f.x, f.y, f.h, f.w); }),
+      Call({"[d"}, [](Engine& engine, const ItemFrame& f) { DelimiterOverInk(engine, f, Delimiter::LeftFloor); }),
+      Call({"]d"}, [](Engine& engine, const ItemFrame& f) { DelimiterOverInk(engine, f, Delimiter::RightFloor); }),
+      Call({"[u"}, [](Engine& engine, const ItemFrame& f) { DelimiterOverInk(engine, f, Delimiter::LeftCeiling); }),
+      Call({"]u"}, [](Engine& engine, const ItemFrame& f) { DelimiterOverInk(engine, f, Delimiter::RightCeiling); }),
       Sym({"<="}, 0xA3),
       Sym({">="}, 0xB3),
       Sym({"<>"}, 0xB9),
@@ -347,7 +394,7 @@ std::vector<ItemCode> BuildItemCodes() {
       Sym({".<="}, 0xA3),
       Cour({".<"}, "<"),
       Cour({".+", "+."}, "+"),
-      Cour({".-", "-."}, "-"),
+      Cour({".-"}, "-"),
       Cour({".="}, "="),
       Cour({notation::Text(notation::kListBlank)}, " "),
 
@@ -373,6 +420,8 @@ std::vector<ItemCode> BuildItemCodes() {
     if (g.FormulaCapital) AddGreekRows(rows, notation::CapitalCyrillic(g.Cyrillic), notation::CapitalLatin(g.Latin));
   }
 
+  rows.push_back({Match::Prefix, {"-"}, Condition::NegativeNumber, Action::NegativeNumber, "", 0, {}, nullptr});
+
   // Differential prefixes.
   rows.push_back({Match::Prefix, {"\xC4\xE5", "Dp"}, Condition::None, Action::NablaPrefix, "", 0xD1,
                   {}, nullptr});
@@ -387,7 +436,8 @@ const std::vector<ItemCode>& ItemCodes() {
 }
 
 bool ConditionHolds(Condition condition, const LayoutItem& item, const ItemFrame& f) {
-  const bool tall = int64_t{f.h} > 2 * int64_t{f.lineUnit};
+  // A bracket of one line is its character; a taller one is drawn over the lines it encloses.
+  const bool tall = f.h > f.lineUnit;
   switch (condition) {
     case Condition::None: return true;
     case Condition::Gothic: return item.FontTag == ItemFont::Gothic;
@@ -398,6 +448,7 @@ bool ConditionHolds(Condition condition, const LayoutItem& item, const ItemFrame
     case Condition::Reduced: return item.Reduced;
     case Condition::NotReduced: return !item.Reduced;
     case Condition::LongerThanOne: return item.Text.size() > 1;
+    case Condition::NegativeNumber: return IsNegativeNumber(item.Text);
   }
   return false;
 }
@@ -436,6 +487,9 @@ void Draw(Engine& engine, const ItemCode& row, const LayoutItem& item, const Ite
     case Action::Call:
       row.call(engine, f);
       break;
+    case Action::NegativeNumber:
+      NegativeNumber(engine, f, item.Text);
+      break;
     case Action::NablaPrefix:
     case Action::DifferentialPrefix:
       break;  // handled by PaintItem, which goes on with the rest of the text
@@ -446,7 +500,8 @@ void Draw(Engine& engine, const ItemCode& row, const LayoutItem& item, const Ite
 
 bool HasItemCode(const std::string& text) {
   for (const ItemCode& row : ItemCodes()) {
-    const bool prefix = row.action == Action::NablaPrefix || row.action == Action::DifferentialPrefix;
+    const bool prefix = row.action == Action::NablaPrefix || row.action == Action::DifferentialPrefix ||
+                        row.action == Action::NegativeNumber;
     if (!prefix && TextMatches(row, text)) return true;
   }
   return false;

@@ -283,33 +283,6 @@ void OperatorPriority(const std::string& token, OperatorPriorities& priorities) 
   priorities.Stack = rank->Stack;
 }
 
-namespace {
-
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
-// The first letter of a name: Latin, or Cyrillic in windows-1251.
-bool IsLetter(char c) {
-  const unsigned char u = static_cast<unsigned char>(c);
-  return (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || u >= 0xC0 || u == 0xA8 || u == 0xB8;
-}
-
-}  // namespace
-
-bool SplitNumberAgainstName(const std::string& text, std::string& number, std::string& name) {
-  std::size_t end = 0;
-  while (end < text.size() && IsDigit(text[end])) ++end;
-  if (end == 0) return false;
-  if (end + 1 < text.size() && text[end] == '.' && IsDigit(text[end + 1])) {
-    ++end;
-    while (end < text.size() && IsDigit(text[end])) ++end;
-  }
-  double value = 0;
-  if (end == text.size() || !IsLetter(text[end]) || ReadDecimal(text, value)) return false;
-  number = text.substr(0, end);
-  name = text.substr(end);
-  return true;
-}
-
 bool IsWrappedDocument(const std::string& text) { return StartsWith(text, notation::kWrapperStart); }
 
 }  // namespace orbalin

@@ -129,13 +129,6 @@ constexpr bool IsOperatorChar(char c) {
   }
 }
 
-// --- Numbers written against a name -------------------------------------------------------------------
-
-// A number written against a name ("2x", "0.5t", "3sin"): the leading digits, with a decimal fraction,
-// and the name that follows them, which begins with a letter. A text that reads whole as a number
-// ("1.5E2") is no such pair.
-bool SplitNumberAgainstName(const std::string& text, std::string& number, std::string& name);
-
 // True for a text in the "<ff" wrapper, whose body loses its CR LF pairs and becomes one line.
 bool IsWrappedDocument(const std::string& text);
 

@@ -12,6 +12,7 @@ constexpr char kCurlyDProductMark = '\x09';  // a product inside a partial deriv
 constexpr char kCurlyD = '\xB6';             // the partial-derivative sign
 constexpr char kBracketOperator = '\x80';    // an operator when a bracket follows it
 constexpr char kFormulaEndMark = '\x81';     // appended to a formula: reading stops where it stands
+constexpr char kListMarker = '@';            // the parser's list markers "@G@N@" are written with it
 constexpr char kBracketOperatorText[] = {kBracketOperator, '\0'};
 constexpr char kCurlyDText[] = {kCurlyD, '\0'};
 // The item code of the blank that stands between a list's entries (drawn as a space).

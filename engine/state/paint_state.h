@@ -14,6 +14,8 @@ constexpr int kWorkStripWidth = 2000;
 constexpr int kWorkStripHeight = 400;
 // The drawing a render starts with is as wide as asked and this high.
 constexpr int kDrawingStartHeight = 3 * kWorkStripHeight;
+// The widest drawing a render can make: one kDrawingStartHeight rows high within the pixel budget.
+constexpr int32_t kWidestDrawingWidth = static_cast<int32_t>(gfx::kMaxBitmapPixels / kDrawingStartHeight);
 
 // The formula font is 1.8 line units high; reduced items (indices, exponents, limits) are set at nine
 // tenths of it. Kept in tenths so that the painter works in integers.

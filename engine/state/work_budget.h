@@ -23,10 +23,11 @@ class WorkBudget {
 };
 
 // The algebra work that all the derivative and simplification requests of one document may spend
-// together, in the algebra's work units (the simplifier's: about a character scanned or copied). It is
-// the most that one request may spend by its own limits (a derivative, a simplification and the tidying
-// of the answer), so that a request alone meets its own limits first; an ordinary document spends a
-// small part of it, and none can keep a render busy for long.
-constexpr long long kDocumentAlgebraWork = 280000000;
+// together, in units of about the same cost whatever the work: a character the tidying scans (a
+// character the differentiation works on and a node the simplifier visits or makes take 250 each).
+// A request that meets its own limits spends a small part of it, and leaves the requests after it
+// theirs; it runs out only where the document's requests together would keep a render busy for about
+// two seconds (bench_algebra's worst documents).
+constexpr long long kDocumentAlgebraWork = 16000000000;
 
 }  // namespace orbalin

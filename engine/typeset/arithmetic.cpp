@@ -1,6 +1,8 @@
 #include "engine/typeset/arithmetic.h"
 
+#include <algorithm>
 #include <array>
+#include <climits>
 #include <string>
 #include <vector>
 
@@ -22,6 +24,8 @@ const TagList kSignedAndAdditive = {"+", "-", "+-", "-+", "+.", "-.", "+-.", "-+
 const TagList kSignedAdditiveOrProduct = {"+", "-", "+-", "-+", "+.", "-.", "+-.", "-+.", "*"};
 // A sum's right operand keeps its parentheses only when it is signed with a minus.
 const TagList kMinusSigned = {"-.", "+-.", "-+."};
+// The product written with a centred dot.
+constexpr char kDotProduct[] = "*.";
 
 
 // The sign operators keep their own text, one character unit wide, on the main line.
@@ -63,11 +67,36 @@ bool IsNegativeNumber(Engine& engine, const Operand& operand) {
   return digit;
 }
 
+// The big operator whose box has Tag: the sign's name and the number of its limits ("Int2"); or null.
+const FunctionWord* BigOperatorOfTag(const std::string& tag) {
+  std::size_t end = tag.size();
+  while (end > 0 && tag[end - 1] >= '0' && tag[end - 1] <= '9') --end;
+  const FunctionWord* word = FindFunctionWord(std::string_view(tag).substr(0, end));
+  return word != nullptr && word->Drawing == WordDrawing::BigOperator ? word : nullptr;
+}
+
+// Whether the operand's drawing begins with a digit or a decimal point: an item of it that starts in its
+// first character cell reads so. Set against a factor before it, it would read as part of one number.
+bool BeginsWithNumber(Engine& engine, const Operand& operand) {
+  int32_t left = INT32_MAX;
+  for (uint16_t k : operand.Items) left = std::min<int32_t>(left, ReadItem(engine, k).X);
+  for (uint16_t k : operand.Items) {
+    const LayoutItem& item = ReadItem(engine, k);
+    const char first = CharAt(item.Text.str(), 1);
+    if (item.X < left + engine.Document.CharUnit && ((first >= '0' && first <= '9') || first == '.')) return true;
+  }
+  return false;
+}
+
+// A product's factors stand side by side. The left one is bracketed when it is a sum or a big operator
+// (whose body the right one would otherwise seem to continue), the right one when it is a sum or signed;
+// where nothing stands between them and the right one begins with a number, a centred dot does, so that
+// no two numbers read as one.
 void JoinProductOf(Engine& engine, const Operand& a, const Operand& b, SignItem sign,
                    const TagList& parenthesisedRight) {
   const std::string& tagA = a.Box.OperatorTag;
   const std::string& tagB = b.Box.OperatorTag;
-  const bool left = TagIsOneOf(tagA, kAdditive);
+  const bool left = TagIsOneOf(tagA, kAdditive) || BigOperatorOfTag(tagA) != nullptr;
   // A negative factor on the right is bracketed, whether it is a signed expression or a number.
   const bool right = TagIsOneOf(tagB, parenthesisedRight) || IsNegativeNumber(engine, b);
   const ParenCase parens = DecideCase(left && right, left, right);
@@ -76,6 +105,10 @@ void JoinProductOf(Engine& engine, const Operand& a, const Operand& b, SignItem 
   how.ParenA = parens.Left;
   how.ParenB = parens.Right;
   how.Sign = sign;
+  if (sign == SignItem::None && !parens.Right && BeginsWithNumber(engine, b)) {
+    how.Sign = SignItem::NewItem;
+    how.SignText = kDotProduct;
+  }
   how.SignDrop = 1;
   how.ResultTag = "*";
   how.KeepIntegralMetrics = true;
@@ -100,12 +133,7 @@ uint16_t NextBoxNode(Engine& engine, int start) {
 // operator (its sign's code and the number of its limits, "Int2").
 bool IsFunctionWordTag(const std::string& tag) {
   const FunctionWord* word = WordOfToken(tag);
-  if (word == nullptr) {
-    std::size_t end = tag.size();
-    while (end > 0 && tag[end - 1] >= '0' && tag[end - 1] <= '9') --end;
-    word = FindFunctionWord(std::string_view(tag).substr(0, end));
-    if (word != nullptr && word->Drawing != WordDrawing::BigOperator) word = nullptr;
-  }
+  if (word == nullptr) word = BigOperatorOfTag(tag);
   return word != nullptr && IsBracketedBeforeMod(*word);
 }
 

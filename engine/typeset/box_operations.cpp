@@ -59,14 +59,14 @@ void AddParentheses(Engine& engine, int& k, long long openX, long long closeX, l
   PendingItemAt(engine, ++k, ")", closeX, y, engine.Document.CharUnit, height).Reduced = reduced ? 1 : 0;
 }
 
-void ParenthesiseOperand(Engine& engine, int& k, long long left, const FormulaNode& box, long long top) {
+void ParenthesesBeside(Engine& engine, int& k, long long openX, long long closeX, const FormulaNode& box,
+                       long long top) {
   const BracketSpan span = BracketBeside(engine, "(", box, top);
-  AddParentheses(engine, k, left, left + engine.Document.CharUnit + box.Width, span.Y, span.Height);
+  AddParentheses(engine, k, openX, closeX, span.Y, span.Height);
 }
 
-void ParenthesiseOperandFullHeight(Engine& engine, int& k, long long left, const FormulaNode& box, long long top) {
-  const long long y = box.Height <= 2 * engine.Document.LineUnit ? top + box.LineTop : top;
-  AddParentheses(engine, k, left, left + engine.Document.CharUnit + box.Width, y, box.Height);
+void ParenthesiseOperand(Engine& engine, int& k, long long left, const FormulaNode& box, long long top) {
+  ParenthesesBeside(engine, k, left, left + engine.Document.CharUnit + box.Width, box, top);
 }
 
 Operand Parenthesised(Engine& engine, const Operand& operand) {
@@ -148,8 +148,8 @@ void JoinSideBySide(Engine& engine, const Operand& a, const Operand& b, const Si
 
   const long long signWidth = how.SignWidth * cu;
   if (how.Sign == SignItem::NewItem) {
-    PendingItemAt(engine, ++pending, OperatorText(engine), signX, mainLine + how.SignDrop, signWidth,
-                  engine.Document.LineUnit);
+    const std::string& signText = how.SignText.empty() ? OperatorText(engine) : how.SignText;
+    PendingItemAt(engine, ++pending, signText, signX, mainLine + how.SignDrop, signWidth, engine.Document.LineUnit);
   }
   if (how.Sign == SignItem::OperatorItem)
     TakeOperatorItem(engine, signX, mainLine, signWidth, engine.Document.LineUnit);

@@ -41,12 +41,12 @@ void BlankPendingItem(Engine& engine, int k);
 // "(" at OpenX and ")" at CloseX, one unit wide each, as pending items K+1 and K+2; K is advanced.
 void AddParentheses(Engine& engine, int& k, long long openX, long long closeX, long long y, long long height,
                     bool reduced = false);
-// "(" at Left and ")" right after the operand's box, beside it as BracketBeside sets them, the box's
-// top standing at Top in the new box; pending items K+1 and K+2, K advanced.
+// "(" at OpenX and ")" at CloseX beside the box, as BracketBeside sets them, the box's top standing at
+// Top in the new box; pending items K+1 and K+2, K advanced.
+void ParenthesesBeside(Engine& engine, int& k, long long openX, long long closeX, const FormulaNode& box,
+                       long long top);
+// The same with "(" at Left and ")" right after the operand's box.
 void ParenthesiseOperand(Engine& engine, int& k, long long left, const FormulaNode& box, long long top = 0);
-// The same, the parentheses always as high as the box: from its top, or, for a box of at most two
-// lines, from its main line.
-void ParenthesiseOperandFullHeight(Engine& engine, int& k, long long left, const FormulaNode& box, long long top = 0);
 
 // The operand in parentheses in its own box: its items move right by a character unit and "(" and ")"
 // stand beside them as ParenthesiseOperand sets them, new items counted at once and owned by the
@@ -92,6 +92,7 @@ struct SideBySide {
   bool ParenA = false;
   bool ParenB = false;
   SignItem Sign = SignItem::OperatorItem;
+  std::string SignText;   // a new item's text when not the operator's own
   int SignWidth = 1;      // in CharUnits
   int GapAroundSign = 0;  // CharUnits of space on each side of the sign
   int SignDrop = 0;       // pixels the sign stands below the main line

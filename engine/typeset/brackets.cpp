@@ -142,7 +142,7 @@ void TypesetFunctionApplication(Engine& engine) {
     BlankPendingItem(engine, 2);
   } else {
     int k = 0;
-    ParenthesiseOperandFullHeight(engine, k, g, box);
+    ParenthesiseOperand(engine, k, g, box);
   }
   if (named) {
     long long y = box.LineTop;

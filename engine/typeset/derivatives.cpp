@@ -50,7 +50,7 @@ void TypesetSubscriptDerivative(Engine& engine) {
 
   if (parens) {
     int k = 0;
-    ParenthesiseOperandFullHeight(engine, k, 0, a);
+    ParenthesiseOperand(engine, k, 0, a);
     MoveItems(engine, operands[0].Items, cu, 0);
   }
   // A further variable sits on the level of the first one.
@@ -188,7 +188,8 @@ void TypesetQuotient(Engine& engine, QuotientSign kind) {
   NewItem(engine, 1, sign, 0, top, cu, lu);
   NewItem(engine, 2, sign, 0, barY + lu + b.LineTop, cu, lu);
   int k = 2;
-  if (compound) AddParentheses(engine, k, parenLeft, parenRight, top, lu);
+  // The numerator's main line stands at Top.
+  if (compound) ParenthesesBeside(engine, k, parenLeft, parenRight, a, top - a.LineTop);
   PlaceOperand(engine, operands[0], ItemPosition(shiftX), ItemPosition(dy));
 
   int copies = 0;  // exponent items of a power variable copied onto the upper sign
@@ -234,7 +235,7 @@ void TypesetPartialOrderQuotient(Engine& engine) {
   NewItem(engine, 1, kPartialSign, 0, top, cu, lu);
   NewItem(engine, 2, kPartialSign, 0, barY + lu + b.LineTop, cu, lu);
   int k = 2;
-  if (compound) AddParentheses(engine, k, o.Width + cu, o.Width + 2 * cu + a.Width, top, lu);
+  if (compound) ParenthesesBeside(engine, k, o.Width + cu, o.Width + 2 * cu + a.Width, a, top - a.LineTop);
   PlaceOperand(engine, operands[0], ItemPosition(o.Width + cu - 1 + c * cu), ItemPosition(dy));
   PlaceOperand(engine, operands[1], ItemPosition(cu), ItemPosition(barY + lu));
   PlaceOperandMarked(engine, operands[2], cu + 1, orderFits ? a.LineTop - o.Height + 2 : 0, {true});

@@ -15,8 +15,7 @@ namespace orbalin {
 
 namespace {
 
-
-// A left equation number starts at this x and its formula at the next, whatever their widths.
+// A left equation number starts at this x and its formula at the next, or further on past a wide number.
 constexpr long long kLeftNumberX = 50;
 constexpr long long kLeftNumberFormulaX = 100;
 // A right equation number ends this many pixels inside the room its run has on the line.
@@ -78,18 +77,23 @@ void TypesetLeftEquationNumber(Engine& engine) {
   const FormulaNode a = operands[0].Box;
   const FormulaNode b = operands[1].Box;
   const long long numberX = kLeftNumberX;
-  const long long formulaX = kLeftNumberFormulaX;
   const long long cu = engine.Document.CharUnit;
+  // The formula stands after the number's closing parenthesis and a blank unit when the number is too
+  // wide for the column before it (a formula written first, with the number last).
+  const long long formulaX = std::max(kLeftNumberFormulaX, numberX + a.Width + 2 * cu);
+  // Both on one main line.
+  const long long mainLine = std::max(a.LineTop, b.LineTop);
+  const long long numberTop = mainLine - a.LineTop;
 
   int k = 0;
-  AddParentheses(engine, k, std::max(numberX - cu, 0LL), a.Width + numberX, b.LineTop, engine.Document.LineUnit);
-  MoveItems(engine, operands[0].Items, numberX, b.LineTop);
-  PlaceOperand(engine, operands[1], formulaX, 0);
+  ParenthesesBeside(engine, k, std::max(numberX - cu, 0LL), a.Width + numberX, a, numberTop);
+  MoveItems(engine, operands[0].Items, numberX, numberTop);
+  PlaceOperand(engine, operands[1], ItemPosition(formulaX), ItemPosition(mainLine - b.LineTop));
 
   ResultBox result;
   result.Width = b.Width + formulaX;
-  result.Height = b.Height;
-  result.LineTop = b.LineTop;
+  result.Height = std::max(a.Height - a.LineTop, b.Height - b.LineTop) + mainLine;
+  result.LineTop = mainLine;
   result.OperatorTag = "\\Nfl";
   FinishConstruct(engine, result, OperatorItem::Undrawn, {operands[1].Node}, k);
 }
@@ -104,9 +108,9 @@ void TypesetRightEquationNumber(Engine& engine) {
   const long long room = static_cast<long long>(engine.Document.DocWidth) - engine.Document.WidthBesideRun;
   const long long left = std::max<long long>(room - kRightMarginGap - 2 * cu - b.Width, a.Width + cu);
 
-  PendingItemAt(engine, 1, "(", left, a.LineTop, cu, engine.Document.LineUnit).StyleTag = ItemStyle::RightNumber;
-  PendingItemAt(engine, 2, ")", left + cu + b.Width, a.LineTop, cu, engine.Document.LineUnit).StyleTag =
-      ItemStyle::RightNumber;
+  int parens = 0;
+  ParenthesesBeside(engine, parens, left, left + cu + b.Width, b, a.LineTop);
+  for (int k = 1; k <= parens; ++k) Item(engine, engine.Typesetting.ItemCount + k).StyleTag = ItemStyle::RightNumber;
   for (uint16_t k : operands[1].Items) Item(engine, k).StyleTag = ItemStyle::RightNumber;
   PlaceOperand(engine, operands[1], ItemPosition(left + cu), a.LineTop);
 

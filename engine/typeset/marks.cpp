@@ -22,12 +22,18 @@ constexpr long long kNegationBarOverlap = 4;
 // The operand stands this far below a tilde mark.
 constexpr long long kTildeGap = 2;
 
-// A sign that stands before the operand on its main line, one unit wide.
-void PutSignBefore(Engine& engine, const Operand& a, const std::string& text) {
-  PendingItemAt(engine, 1, text, 0, a.Box.LineTop, engine.Document.CharUnit, engine.Document.LineUnit);
-  MoveItems(engine, a.Items, engine.Document.CharUnit, 0);
+// A sign of one operand stands this far right in its construct: a column clear of whatever precedes
+// it, as a sign between two operands is of its left one, and as close to its operand as that sign is to
+// its right one.
+constexpr long long kSignedOperandClearance = 1;
+
+// A sign that stands Clearance pixels in, before the operand on its main line, one unit wide.
+void PutSignBefore(Engine& engine, const Operand& a, const std::string& text, long long clearance) {
+  const long long cu = engine.Document.CharUnit;
+  PendingItemAt(engine, 1, text, clearance, a.Box.LineTop, cu, engine.Document.LineUnit);
+  MoveItems(engine, a.Items, clearance + cu, 0);
   ResultBox result;
-  result.Width = static_cast<long long>(a.Box.Width) + engine.Document.CharUnit;
+  result.Width = static_cast<long long>(a.Box.Width) + clearance + cu;
   result.OperatorTag = OperatorText(engine);
   FinishConstruct(engine, result, OperatorItem::Undrawn, {}, 1);
 }
@@ -145,24 +151,25 @@ void TypesetUnarySign(Engine& engine) {
   const std::string text = OperatorText(engine);
   const Operand a = OneOperandSearch(engine);
   const FormulaNode& box = a.Box;
+  const long long clearance = kSignedOperandClearance;
   if (!TagIsOneOf(box.OperatorTag.str(), {"+", "-", "+.", "-.", "+-.", "-+."})) {
-    PutSignBefore(engine, a, text);
+    PutSignBefore(engine, a, text, clearance);
     return;
   }
   const long long cu = engine.Document.CharUnit;
   int k = 0;
-  ParenthesiseOperand(engine, k, cu, box);
-  PendingItemAt(engine, ++k, text, 0, box.LineTop, cu, engine.Document.LineUnit);
-  MoveItems(engine, a.Items, 2 * cu, 0);
+  ParenthesiseOperand(engine, k, clearance + cu, box);
+  PendingItemAt(engine, ++k, text, clearance, box.LineTop, cu, engine.Document.LineUnit);
+  MoveItems(engine, a.Items, clearance + 2 * cu, 0);
   ResultBox result;
-  result.Width = box.Width + 3 * cu;
+  result.Width = box.Width + clearance + 3 * cu;
   result.OperatorTag = text;
   FinishConstruct(engine, result, OperatorItem::Undrawn, {}, k);
 }
 
 void TypesetTurnstileMark(Engine& engine) {
   const Operand a = OneOperandSearch(engine);
-  PutSignBefore(engine, a, Copy(OperatorText(engine), 1, 2));
+  PutSignBefore(engine, a, Copy(OperatorText(engine), 1, 2), 0);
 }
 
 void TypesetFactorial(Engine& engine) {

@@ -26,6 +26,31 @@ void PlaceExponent(Engine& engine, const Operand& exponent, long long dx, long l
   PlaceOperandMarked(engine, exponent, dx, dy, {true, ItemStyle::Exponent});
 }
 
+// A word of an exponent: a function's name or the word log, written in text several characters long.
+bool IsWord(const LayoutItem& item) {
+  if (item.StyleTag == ItemStyle::FunctionName) return true;
+  const FunctionWord* word = FindFunctionWord(item.Text.str());
+  return word != nullptr && word->Drawing == WordDrawing::LogarithmWithBase;
+}
+
+// The exponent is drawn at reduced size, each item a tenth narrower from where it stands. A word loses
+// a tenth of its width, so what follows it in the exponent closes up by as much and stands as close to
+// it as at full size. Returns the exponent's width after closing up.
+long long CloseUpWords(Engine& engine, const Operand& exponent) {
+  long long width = exponent.Box.Width;
+  for (uint16_t w : exponent.Items) {
+    const LayoutItem word = ReadItem(engine, w);
+    if (word.Reduced != 0 || !IsWord(word)) continue;
+    const long long shrink = word.Width - word.Width * kReducedTenths / 10;
+    const long long end = static_cast<long long>(word.X) + word.Width;
+    for (uint16_t k : exponent.Items) {
+      if (ReadItem(engine, k).X >= end) MoveItem(engine, k, -shrink, 0);
+    }
+    width -= shrink;
+  }
+  return std::max(width, 0LL);
+}
+
 enum class PowerBase { Bracketed, Function, Logarithm, Plain };
 
 // The box of a big operator, of any form (tagged with its word and what follows it).
@@ -74,7 +99,7 @@ ResultBox RaiseOverBracketedBase(Engine& engine, const PowerParts& p, long long 
   const FormulaNode& b = p.B;
   const long long cu = engine.Document.CharUnit;
   int k = 0;
-  ParenthesiseOperandFullHeight(engine, k, 0, a, b.Height - rise);
+  ParenthesiseOperand(engine, k, 0, a, b.Height - rise);
   for (uint16_t k : p.Base.Items) {
     MoveItem(engine, k, cu, b.Height - rise);
     KeepTogetherWhenNarrow(engine, k, a);
@@ -149,7 +174,8 @@ ResultBox RaiseOverPlainBase(Engine& engine, const PowerParts& p, long long rise
 }  // namespace
 
 void TypesetPower(Engine& engine) {
-  const auto operands = TwoOperandSearch(engine);
+  auto operands = TwoOperandSearch(engine);
+  operands[1].Box.Width = BoxSize(CloseUpWords(engine, operands[1]));
   // A big operator as the exponent stands in parentheses, as it does as the base: its lower limit
   // would stand where an exponent of the base stands, and read as one.
   const Operand exponent =

@@ -155,7 +155,7 @@ BracketSpan BracketBeside(Engine& engine, const std::string& text, const Formula
       "(", ")", "[", "]", "{", "}",
       WordWithRole(WordRole::Floor).Left, WordWithRole(WordRole::Floor).Right,
       WordWithRole(WordRole::Ceiling).Left, WordWithRole(WordRole::Ceiling).Right};
-  if (operand.Height <= 2 * engine.Document.LineUnit && TagIsOneOf(text, kWrittenAsCharacters)) {
+  if (operand.Height <= engine.Document.LineUnit && TagIsOneOf(text, kWrittenAsCharacters)) {
     return {top + operand.LineTop, engine.Document.LineUnit};
   }
   return {top, operand.Height};

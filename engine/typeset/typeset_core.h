@@ -84,11 +84,11 @@ bool TagIsOneOf(const std::string& text, const std::vector<std::string>& list);
 bool TagIsOneOf(const std::string& text, std::initializer_list<std::string_view> list);
 
 // Where a bracket item beside an operand stands, the operand's box top being at Top in the new box.
-// A bracket that the painter writes as a character while it is at most two lines high ("(", "[", "{",
-// their right-hand partners, the floor and ceiling corners) stands, that low, on the operand's main
-// line, one line high; a character written at the top of an operand's box would float above a line
-// that an exponent pushed down. Taller brackets, and the bars and corners that are always drawn as
-// high as their item, run the operand's full height from its top.
+// A bracket that the painter writes as a character when it is one line high ("(", "[", "{", their
+// right-hand partners, the floor and ceiling corners) stands beside a one-line operand on its main
+// line, one line high. Beside anything taller (an exponent, a subscript, a fraction), and for the bars
+// and corners that are always drawn as high as their item, it runs the operand's full height from its
+// top: the painter draws it over all the lines it encloses.
 struct BracketSpan {
   long long Y;
   long long Height;

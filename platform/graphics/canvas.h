@@ -46,6 +46,7 @@ struct Rect {
 };
 
 class Bitmap;
+class BmpFile;
 class FontCache;
 
 class Canvas {
@@ -85,6 +86,9 @@ class Canvas {
   virtual void CopyRect(const Rect& dest, const Bitmap& source, const Rect& sourceRect) = 0;
   // Draws Source with its top-left corner at (x, y).
   virtual void Draw(int x, int y, const Bitmap& source) = 0;
+  // Draws the picture of an opened BMP file as Draw draws it decoded: by default decoded whole, then
+  // drawn. False with the reason in Error when its pixels cannot be read.
+  virtual bool DrawPicture(int x, int y, BmpFile& picture, std::string& error);
 
  protected:
   int penX_ = 0, penY_ = 0;

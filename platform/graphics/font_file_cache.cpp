@@ -1,7 +1,10 @@
 #include "platform/graphics/font_file_cache.h"
 
+#include "platform/graphics/replacing_file.h"
+
 #include <fcntl.h>
 #include <fontconfig/fontconfig.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -171,23 +174,24 @@ std::string ChecksumLine(const std::string& body) {
   return line;
 }
 
-// Replaces Path with Text whole, or leaves it as it was.
+// True when a file of Size bytes is within the process's limit of file sizes.
+bool WithinFileSizeLimit(size_t size) {
+  struct rlimit limit;
+  return getrlimit(RLIMIT_FSIZE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY || size <= limit.rlim_cur;
+}
+
+// Replaces Path with Text whole, or leaves it as it was (and nothing beside it). A text beyond the
+// file-size limit is not written at all: the write would fail, or end a process that does not ignore
+// SIGXFSZ.
 void WriteAtomically(const std::string& path, const std::string& text) {
+  if (!WithinFileSizeLimit(text.size())) return;
   const std::string folder = Parent(path);
   mkdir(Parent(folder).c_str(), 0700);
   mkdir(folder.c_str(), 0700);
-  std::string temporary = path + ".XXXXXX";
-  const int fd = mkstemp(&temporary[0]);
-  if (fd < 0) return;
-  size_t written = 0;
-  while (written < text.size()) {
-    const ssize_t n = write(fd, text.data() + written, text.size() - written);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;
-    written += static_cast<size_t>(n);
-  }
-  const bool whole = close(fd) == 0 && written == text.size();
-  if (!whole || std::rename(temporary.c_str(), path.c_str()) != 0) unlink(temporary.c_str());
+  ReplacingFile file;
+  std::string why;
+  if (file.Start(path, 0600, why) && std::fwrite(text.data(), 1, text.size(), file.Stream()) == text.size())
+    file.Finish(false, why);
 }
 
 // The whole of a regular file of at most MaxBytes; empty for anything else.

@@ -10,7 +10,8 @@
 // the font files named. An answer is used only when the file holds every stamp (the version, the
 // program, each variable, at least one configuration file, each of the user's configuration places and
 // each font file named) and each still holds; a file that does not read back whole (its checksum), or
-// that is no regular file, is ignored. The file is replaced atomically.
+// that is no regular file, is ignored. The file is replaced whole (a ReplacingFile), or not at all when it
+// cannot be written.
 #include <map>
 #include <string>
 #include <vector>

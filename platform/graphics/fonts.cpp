@@ -17,6 +17,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <tuple>
 #include <utility>
 #include <vector>
@@ -132,6 +133,38 @@ int WidthPpem(const Font& font) {
   return font.width;
 }
 
+// The families that the names drawn in resolve to on a system set up as documented.
+struct DocumentedFamily {
+  const char* name;
+  const char* family;
+};
+constexpr DocumentedFamily kDocumentedFamilies[] = {{"Courier New", "Liberation Mono"},
+                                                    {"Symbol", "Standard Symbols PS"}};
+
+std::string Lowercase(std::string text) {
+  for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return text;
+}
+
+// Who is told of stand-ins, and the names already told of (lowercase, as faces are kept by name).
+std::atomic<FontStandInReport> standInReport{nullptr};
+std::mutex standInsTold;
+std::set<std::string> namesTold;
+
+// Tells of the face opened for Name when it is a stand-in: its family is neither the one Name asks
+// for (the part before fontconfig's properties, as in "DejaVu Sans:bold") nor the documented one.
+void TellIfStandIn(const std::string& name, const FT_Face face) {
+  const FontStandInReport report = standInReport.load();
+  if (report == nullptr || face->family_name == nullptr) return;
+  const std::string asked = Lowercase(name.substr(0, name.find(':'))), family = face->family_name;
+  std::string documented;
+  for (const DocumentedFamily& entry : kDocumentedFamilies)
+    if (asked == Lowercase(entry.name)) documented = entry.family;
+  if (Lowercase(family) == asked || Lowercase(family) == Lowercase(documented)) return;
+  std::lock_guard<std::mutex> lock(standInsTold);
+  if (namesTold.insert(asked).second) report({orbalin::Cp1251ToUtf8(name), documented, family});
+}
+
 }  // namespace
 
 // The faces, sizes and glyphs of one FontCache.
@@ -206,8 +239,7 @@ class FontFaces {
 
  private:
   Face& FaceFor(const std::string& name) {
-    std::string key = name;
-    for (char& c : key) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    const std::string key = Lowercase(name);
     auto found = faces_.find(key);
     if (found != faces_.end()) return *found->second;
     if (faces_.size() >= kMaxFaces) {
@@ -218,6 +250,7 @@ class FontFaces {
     std::unique_ptr<Face> face = OpenFace(name);
     if (!face) face = OpenFace("Courier New");
     if (!face) orbalin::Abandon(orbalin::reason::kNoFont);
+    TellIfStandIn(name, face->face);
     face->symbolText = IsSymbolFontName(name);
     Face& result = *face;
     faces_.emplace(key, std::move(face));
@@ -619,6 +652,8 @@ void ReleaseFontCache() {
 }
 
 std::string FontFileOf(const std::string& name) { return SharedFontCache().FileOf(name); }
+
+void ReportFontStandIns(FontStandInReport report) { standInReport = report; }
 
 }  // namespace gfx
 

@@ -85,6 +85,20 @@ bool IsSymbolFontName(const std::string& name);
 // The file that a font name resolves to (for diagnostics and tests).
 std::string FontFileOf(const std::string& name);
 
+// A font name drawn in a face of another family than the name asks for, and than the one documented
+// for it where there is one (Liberation Mono for "Courier New", Standard Symbols PS for "Symbol"):
+// fontconfig found neither and chose this face in their place.
+struct FontStandIn {
+  std::string name;        // the name asked for
+  std::string documented;  // the family documented for it; empty for none
+  std::string family;      // the family of the face that stands in
+};
+using FontStandInReport = void (*)(const FontStandIn&);
+// Report is called once in the process for each font name that a stand-in draws, when a face is first
+// opened for the name, on the thread that opens it (one call at a time). A host that tells its user
+// sets it before anything is drawn; without it nothing is reported.
+void ReportFontStandIns(FontStandInReport report);
+
 // Closes the shared cache's faces and frees its glyphs (a later call opens them again). For a library
 // that unloads: no text may be measured or drawn through it at the same time.
 void ReleaseFontCache();

@@ -1,11 +1,10 @@
 #include "platform/graphics/png_writer.h"
 
 #include "base/cp1251.h"
+#include "platform/graphics/replacing_file.h"
 
 #include <fcntl.h>
 #include <png.h>
-#include <pthread.h>
-#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <zlib.h>
@@ -347,133 +346,16 @@ bool ResolveLinks(const std::string& path, std::string& target, std::string& why
   return true;
 }
 
-// The folder of Target (open, for the calls relative to it) and Target's name within it.
-int OpenFolderOf(const std::string& target, std::string& name) {
-  const std::size_t slash = target.rfind('/');
-  name = slash == std::string::npos ? target : target.substr(slash + 1);
-  const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : target.substr(0, slash);
-  return open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
-}
-
-// Every signal held back from construction to destruction, so that a signal handler never sees a
-// temporary name half made or half removed.
-class SignalsHeld {
- public:
-  SignalsHeld() {
-    sigset_t all;
-    sigfillset(&all);
-    pthread_sigmask(SIG_BLOCK, &all, &before_);
-  }
-  ~SignalsHeld() { pthread_sigmask(SIG_SETMASK, &before_, nullptr); }
-  SignalsHeld(const SignalsHeld&) = delete;
-  SignalsHeld& operator=(const SignalsHeld&) = delete;
-
- private:
-  sigset_t before_;
-};
-
-// A temporary name is short whatever the target's name ("." and the process number and a count), so
-// that it fits wherever the target's name fits; it is hidden, and the count finds a free one.
-constexpr std::size_t kTemporaryNameSize = 48;
-constexpr int kTemporaryNameAttempts = 100;
-
-void MakeTemporaryName(int attempt, char (&name)[kTemporaryNameSize]) {
-  std::snprintf(name, sizeof name, ".orbalin-%ld-%d", static_cast<long>(getpid()), attempt);
-}
-
-// The temporary file that a picture is being written to under a name of its own, for
-// RemoveTemporaryPicture: its folder (-1 for none) and its name.
-volatile sig_atomic_t g_pendingFolder = -1;
-char g_pendingName[kTemporaryNameSize];
-
-// A new file with a temporary name in Folder, opened for writing and recorded as pending.
-int CreateNamedTemporary(int folder) {
-  SignalsHeld held;
-  for (int attempt = 0; attempt < kTemporaryNameAttempts; ++attempt) {
-    MakeTemporaryName(attempt, g_pendingName);
-    const int fd = openat(folder, g_pendingName, O_WRONLY | O_CREAT | O_EXCL | O_NOCTTY | O_CLOEXEC, 0666);
-    if (fd >= 0) g_pendingFolder = folder;
-    if (fd >= 0 || errno != EEXIST) return fd;
-  }
-  errno = EEXIST;
-  return -1;
-}
-
-// Gives the unnamed file Fd the temporary name Name in Folder (a link cannot replace a file, a rename
-// can). Through /proc, which needs no privilege, else by the descriptor itself.
-bool LinkUnnamed(int fd, int folder, char (&name)[kTemporaryNameSize]) {
-  char self[64];
-  std::snprintf(self, sizeof self, "/proc/self/fd/%d", fd);
-  for (int attempt = 0; attempt < kTemporaryNameAttempts; ++attempt) {
-    MakeTemporaryName(attempt, name);
-    if (linkat(AT_FDCWD, self, folder, name, AT_SYMLINK_FOLLOW) == 0) return true;
-    if (errno == ENOENT && linkat(fd, "", folder, name, AT_EMPTY_PATH) == 0) return true;
-    if (errno != EEXIST) return false;
-  }
-  errno = EEXIST;
-  return false;
-}
-
-// True when the folder's file system (or the system) cannot make a file without a name.
-bool RefusesUnnamedFiles(int error) { return error == EOPNOTSUPP || error == EISDIR || error == EINVAL; }
-
-// Puts the written file in Target's place: an unnamed file is linked to a temporary name first. With
-// every signal held, so that no temporary name is left behind by a signal the process handles.
-bool PutInPlace(int fd, bool unnamed, int folder, const std::string& target) {
-  SignalsHeld held;
-  char linked[kTemporaryNameSize];
-  if (unnamed && !LinkUnnamed(fd, folder, linked)) return false;
-  const char* temporary = unnamed ? linked : g_pendingName;
-  const bool ok = renameat(folder, temporary, folder, target.c_str()) == 0;
-  const int reason = errno;
-  if (!ok) unlinkat(folder, temporary, 0);
-  g_pendingFolder = -1;
-  errno = reason;
-  return ok;
-}
-
-// Writes the picture into a temporary file in Target's folder and renames it over Target when whole.
-// The temporary file has no name while it is written, so nothing is left of it however the process
-// ends; where the file system cannot make such a file, it has a short hidden name, removed on failure
-// (and by RemoveTemporaryPicture).
+// Writes the picture into a file that replaces Target when whole (see ReplacingFile). A file replaced
+// keeps its permissions and is flushed to the disk before the rename, so that a crash of the system
+// leaves the earlier picture or the new one whole. A new file is not waited for: a crash may leave it
+// short, but nothing that was there is lost.
 bool ReplaceFile(const Bitmap& bitmap, int width, int height, const std::string& target,
                  const struct stat* existing, std::string& why) {
-  std::string name;
-  const int folder = OpenFolderOf(target, name);
-  if (folder < 0) {
-    why = SystemReason();
-    return false;
-  }
-  int fd = openat(folder, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
-  const bool unnamed = fd >= 0;
-  if (!unnamed && RefusesUnnamedFiles(errno)) fd = CreateNamedTemporary(folder);
-  if (fd < 0) {
-    why = SystemReason();
-    close(folder);
-    return false;
-  }
-  if (existing) fchmod(fd, existing->st_mode & 07777);
-  FILE* file = fdopen(fd, "wb");
-  bool ok = file != nullptr;
-  if (!ok) why = SystemReason();
-  if (ok) ok = WritePng(bitmap, width, height, file, why);
-  // A file replaced is flushed to the disk before the rename, so that a crash of the system leaves the
-  // earlier picture or the new one whole. A new file is not waited for: a crash may leave it short, but
-  // nothing that was there is lost.
-  if (ok && existing && fsync(fd) != 0) {
-    why = SystemReason();
-    ok = false;
-  }
-  // Whole (and, when it replaces a file, on the disk; a new one is written back by the system in its
-  // time): closing the file has nothing left to report.
-  if (ok && !PutInPlace(fd, unnamed, folder, name)) {
-    why = SystemReason();
-    ok = false;
-  }
-  if (!ok) RemoveTemporaryPicture();
-  file ? std::fclose(file) : close(fd);
-  close(folder);
-  return ok;
+  ReplacingFile file;
+  if (!file.Start(target, 0666, why)) return false;
+  if (existing) fchmod(fileno(file.Stream()), existing->st_mode & 07777);
+  return WritePng(bitmap, width, height, file.Stream(), why) && file.Finish(existing != nullptr, why);
 }
 
 // Flushes the stream after an encoding that went as OK says: true when both went well. A failed write
@@ -485,15 +367,6 @@ bool Flushed(FILE* file, bool ok, std::string& error) {
 }
 
 }  // namespace
-
-void RemoveTemporaryPicture() {
-  const int folder = g_pendingFolder;
-  if (folder < 0) return;
-  const int reason = errno;
-  unlinkat(folder, g_pendingName, 0);
-  g_pendingFolder = -1;
-  errno = reason;
-}
 
 bool WritePng(const Bitmap& bitmap, int width, int height, std::FILE* file, std::string& error,
               const PngCompression& compression) {

@@ -24,21 +24,14 @@ extern const PngCompression kDrawingCompression;
 // bitmap and be at least 1 x 1. False with "cannot write PATH: why" in Error when it cannot
 // be written.
 //
-// A regular file (or a new one) is replaced only by a complete picture: the PNG goes to a temporary
-// file in the same folder, which is renamed over Path when it is whole, so a failure or a kill midway
-// leaves an earlier file as it was; a file replaced is flushed to the disk before the rename, so that a
-// crash of the system leaves it too whole, old or new (a new file is not waited for: a crash can lose
-// nothing there). The temporary file has no name while it is written (nothing of it
-// outlives the process); where the folder's file system cannot make such a file it has a short hidden
-// name of its own, removed on failure and by RemoveTemporaryPicture. A symbolic link keeps its place
-// and the file it names is replaced. A device or a FIFO is written to, never replaced or removed; a
-// FIFO that nothing reads is refused at once rather than waited on. A directory is refused. The name
-// in Error has its control characters escaped.
+// A regular file (or a new one) is replaced only by a complete picture, written as a ReplacingFile:
+// a failure or a kill midway leaves an earlier file as it was and nothing beside it; a file replaced
+// keeps its permissions and is flushed to the disk before it is replaced, so that a crash of the system
+// leaves it too whole, old or new (a new file is not waited for: a crash can lose nothing there). A
+// symbolic link keeps its place and the file it names is replaced. A device or a FIFO is written to,
+// never replaced or removed; a FIFO that nothing reads is refused at once rather than waited on. A
+// directory is refused. The name in Error has its control characters escaped.
 bool WritePng(const Bitmap& bitmap, int width, int height, const std::string& path, std::string& error);
-
-// Removes the hidden temporary file a picture is being written to, if there is one. Safe to call in a
-// signal handler (a host's handler of the signals that end it calls it before the process ends).
-void RemoveTemporaryPicture();
 
 // The same picture written to an open stream, which is flushed and left open. False with the reason
 // in Error.

@@ -6,6 +6,7 @@
 #include "base/abandon_reasons.h"
 #include "base/numbers.h"
 #include "platform/graphics/bitmap.h"
+#include "platform/graphics/bmp_reader.h"
 #include "platform/graphics/fonts.h"
 #include "platform/graphics/raster.h"
 
@@ -118,6 +119,12 @@ void RasterCanvas::CopyRows(long long x0, long long y0, long long x1, long long 
 void RasterCanvas::Draw(int x, int y, const Bitmap& source) {
   CopyScaled(x, y, static_cast<long long>(x) + source.Width(), static_cast<long long>(y) + source.Height(), source,
              {0, 0, source.Width(), source.Height()});
+}
+
+bool RasterCanvas::DrawPicture(int x, int y, BmpFile& picture, std::string& error) {
+  const bool within = x >= 0 && y >= 0 && static_cast<int64_t>(x) + picture.Width() <= target_.Width() &&
+                      static_cast<int64_t>(y) + picture.Height() <= target_.Height();
+  return within ? picture.DrawInto(target_, x, y, error) : Canvas::DrawPicture(x, y, picture, error);
 }
 
 }  // namespace gfx

@@ -17,6 +17,8 @@ class RasterCanvas : public Canvas {
   int TextHeight(const std::string& text) override;
   void CopyRect(const Rect& dest, const Bitmap& source, const Rect& sourceRect) override;
   void Draw(int x, int y, const Bitmap& source) override;
+  // A picture wholly on the bitmap is decoded straight onto it, never held whole beside it.
+  bool DrawPicture(int x, int y, BmpFile& picture, std::string& error) override;
 
  private:
   void CopyScaled(long long left, long long top, long long right, long long bottom, const Bitmap& source,

@@ -154,6 +154,11 @@ TEST(Differentiate, AnswersTheRequest) {
       {"x,y,*,x,\xB6,*,y,*,z,dp(1;3),rund(),", "1,"},
       // The partial signs stay in the question; the answer is worked out without them.
       {"x,2,^,y,*,x,\xB6,*,y,*,z,dp(1;3),d?,=,", "x,2,^,y,*,x,\xB6,*,y,*,z,dp(1;3),2,x,*.,=,"},
+      // A mixed partial derivative the answer leaves as written shows a partial sign before each
+      // variable, as the question does.
+      {"f,x,\xB6,*,y,*,dp(1;2),d?,=,", "f,x,\xB6,*,y,*,dp(1;2),f,x,\xB6,*,y,*,dp(1;2),=,"},
+      {"f,x,\xB6,*,y,*,\xE4\xE5(1;2),d?,=,", "f,x,\xB6,*,y,*,\xE4\xE5(1;2),f,x,\xB6,*,y,*,\xE4\xE5(1;2),=,"},
+      {"f,x,\xB6,*,y,*,\xB6,*,z,*,dp(1;2),rund(),", "f,x,\xB6,*,y,*,\xB6,*,z,*,dp(1;2),"},
       // Long variable names and the empty set keep their own names.
       {"alpha,3,^,alpha,dd(1;2),rund(),", "3,alpha,2,^,*.,"},
       {"OO,alpha,+,alpha,dd(1;2),rund(),", "1,"},
@@ -180,16 +185,17 @@ TEST(Differentiate, DeepAndLongRequestsEndCleanly) {
   Differentiate(s);
   EXPECT_EQ(s.find("dd(1;2)"), std::string::npos);
 
-  // Nesting far past the limit abandons instead of running out of stack.
+  // Nesting far past the limit stops without running out of stack, and the request stays as written.
   std::string deep = "x,";
   for (int i = 0; i < 1000; ++i) deep += "ln(),";
   s = deep + "x,dd(1;2),rund(),";
-  EXPECT_THROW(Differentiate(s), RenderAbandoned);
+  Differentiate(s);
+  EXPECT_EQ(s, deep + "x,dd(1;2),");
 
   // A 30th-order mixed derivative is beyond the chain limit: it stays as written.
   s = "x,y,*,sin(),x,15,^,y,15,^,*,z,dp(1;3),rund(),";
   Differentiate(s);
-  EXPECT_EQ(s, "x,y,*.,sin(),x,15,^,y,15,^,*.,z,dp(1;3),");
+  EXPECT_EQ(s, "x,y,*.,sin(),x,15,^,\xB6,*,y,15,^,*,z,dp(1;3),");
 
   // A high order of a product grows past the text limit or answers.
   s = "x,2,^,x,sin(),*,x,exp(),*,x,20,^,df(1;2),rund(),";

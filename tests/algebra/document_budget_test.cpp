@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "base/text.h"
 #include "engine/algebra/algebra.h"
 #include "engine/document/driver.h"
 #include "engine/state/document_state.h"
@@ -26,9 +27,9 @@ struct BudgetCase {
 // shows in its answer slot the expression that stands before the slot.
 std::vector<BudgetCase> Cases() {
   return {
-      {"simplification", Simplify, "a,b,+,c,d,+,*.,s?,=,", "a,b,+,c,d,+,*.,a,c,*.,b,c,*.,a,d,*.,b,d,*.,+,+,+,=,",
+      {"simplification", [](std::string& s, WorkBudget& document) { Simplify(s, document); }, "a,b,+,c,d,+,*.,s?,=,", "a,b,+,c,d,+,*.,a,c,*.,b,c,*.,a,d,*.,b,d,*.,+,+,+,=,",
        "a,b,+,c,d,+,*.,a,b,+,c,d,+,*.,=,"},
-      {"derivative", Differentiate, "x,3,^,x,dd(1;2),d?,=,", "x,3,^,x,dd(1;2),3,x,2,^,*.,=,",
+      {"derivative", [](std::string& s, WorkBudget& document) { Differentiate(s, document); }, "x,3,^,x,dd(1;2),d?,=,", "x,3,^,x,dd(1;2),3,x,2,^,*.,=,",
        "x,3,^,x,dd(1;2),x,3,^,x,dd(1;2),=,"},
   };
 }
@@ -79,20 +80,50 @@ std::string OverLimitSquare() {
   return "(" + sum + ")*(" + sum + ")*0=s,";
 }
 
-TEST(DocumentAlgebraBudget, ADocumentOfManyLargeRequestsLeavesTheLaterOnesAsWritten) {
-  orbalin::Engine engine;
-  // A small request, requests that each spend the most one request may, and the small request again.
-  std::string document = " $$(a+b)*(c+d)=s,$$\r";
-  for (int i = 0; i < 8; ++i) document += "$$" + OverLimitSquare() + "$$\r";
-  document += "$$(a+b)*(c+d)=s,$$";
-  ASSERT_FALSE(ProcessDocumentFormulas(engine, document).has_value());
+// The product of eight sums of two, simplified: 256 products, past the simplifier's own limit.
+const char kProductOfEightSums[] = "(a+b)*(c+d)*(e+f)*(g+h)*(i+j)*(k+l)*(m+n)*(o+p)=s,";
+// The 7th derivative of 1/(x+1): an answer of some 33,000 characters whose tidying scans them many
+// times over, and more parts than a formula run lays out.
+const char kSeventhDerivative[] = "df(1/(x+1),x^7)=d,";
 
-  const std::string question = "a,b,+,c,d,+,*,";
-  const std::string answered = "$$" + question + "a,c,*.,b,c,*.,a,d,*.,b,d,*.,+,+,+,=,$$";
-  const std::string asWritten = "$$" + question + question + "=,$$";
-  EXPECT_EQ(document.find(answered), 1u);
-  EXPECT_EQ(document.rfind(answered), 1u);
-  EXPECT_EQ(document.size() - document.rfind(asWritten), asWritten.size());
+// The postfix forms of a processed document's formulas, in order.
+std::vector<std::string> FormulasOf(const std::string& document) {
+  std::vector<std::string> formulas;
+  for (std::size_t open = document.find("$$"); open != std::string::npos;) {
+    const std::size_t close = document.find("$$", open + 2);
+    formulas.push_back(document.substr(open + 2, close - open - 2));
+    open = document.find("$$", close + 2);
+  }
+  return formulas;
+}
+
+// A request left as written: its answer slot shows the question again, "Q,Q,=,".
+bool ShowsTheQuestionTwice(const std::string& formula) {
+  if (formula.size() < 4 || formula.size() % 2 != 0 || !EndsWith(formula, "=,")) return false;
+  const std::size_t half = (formula.size() - 2) / 2;
+  return formula.compare(0, half, formula, half, half) == 0;
+}
+
+// Requests that run into their own limits and stay as written spend the document's budget by the work
+// they did, which leaves the ordinary request after them its share: it is answered.
+TEST(DocumentAlgebraBudget, RequestsAtTheirOwnLimitsLeaveTheRequestsAfterThemTheirShare) {
+  const struct {
+    std::string formula;
+    int copies;
+  } cases[] = {{OverLimitSquare(), 8}, {kProductOfEightSums, 7}, {kSeventhDerivative, 5}};
+  orbalin::Engine engine;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.formula);
+    std::string document = " ";
+    for (int i = 0; i < c.copies; ++i) document += "$$" + c.formula + "$$\r";
+    document += "$$dd(x^2,x)=d,$$";
+    ASSERT_FALSE(ProcessDocumentFormulas(engine, document).has_value());
+
+    const std::vector<std::string> formulas = FormulasOf(document);
+    ASSERT_EQ(formulas.size(), static_cast<std::size_t>(c.copies) + 1);
+    for (int i = 0; i < c.copies; ++i) EXPECT_TRUE(ShowsTheQuestionTwice(formulas[i])) << formulas[i];
+    EXPECT_EQ(formulas.back(), "x,2,^,x,dd(1;2),2,x,*.,=,");
+  }
 }
 
 TEST(DocumentAlgebraBudget, TheFormulaPassHandsEachRequestTheDocumentsBudget) {

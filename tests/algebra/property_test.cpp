@@ -185,45 +185,6 @@ TEST(AlgebraProperties, MixedDerivativeAgreesWithCentralDifference) {
   EXPECT_GT(compared, 150);
 }
 
-// A number written against a name is one token ("2x"); it stands for the product of the number and the
-// name, and the number multiplies the name's power, as the formula is drawn (2x^2 is 2 times x^2).
-TEST(AlgebraProperties, NumberWrittenAgainstANameIsAProduct) {
-  struct Case {
-    const char* request;       // the formula with its answer slot (or a whole-formula derivative)
-    const char* slot;          // "d?," or "s?," before the final "=", or "" for "rund()"
-    double (*answer)(double);  // the answer's value at x
-  } cases[] = {
-      {"2x,2,^,x,dd(1;2),d?,=,", "d?,", [](double x) { return 4 * x; }},
-      {"2x,3,^,x,dd(1;2),rund(),", "", [](double x) { return 6 * x * x; }},
-      {"0.5x,2,^,x,dd(1;2),d?,=,", "d?,", [](double x) { return x; }},
-      {"e,2x,^,x,dd(1;2),d?,=,", "d?,", [](double x) { return 2 * std::exp(2 * x); }},
-      {"2x,sin(),x,dd(1;2),d?,=,", "d?,", [](double x) { return 2 * std::cos(2 * x); }},
-      {"x,3x,2,^,+,x,dd(1;2),d?,=,", "d?,", [](double x) { return 1 + 6 * x; }},
-      {"2x,3x,+,s?,=,", "s?,", [](double x) { return 5 * x; }},
-      {"2x,2,^,x,/,s?,=,", "s?,", [](double x) { return 2 * x; }},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.request);
-    std::string s = c.request;
-    const std::string slot = c.slot;
-    const bool simplify = slot == "s?,";
-    if (simplify)
-      Simplify(s);
-    else
-      Differentiate(s);
-    std::string answer = s;
-    if (!slot.empty()) {
-      const std::string question = std::string(c.request).substr(0, std::string(c.request).find(slot));
-      ASSERT_EQ(s.substr(0, question.size()), question);  // the question stays as written
-      ASSERT_EQ(s.substr(s.size() - 2), "=,");
-      answer = s.substr(question.size(), s.size() - question.size() - 2);
-    }
-    ASSERT_EQ(answer.find("dd(1;2)"), std::string::npos) << answer;
-    const PostfixEvaluator value(answer);
-    for (double x : {-1.5, 0.5, 2.0}) EXPECT_NEAR(value.Evaluate(At(x)), c.answer(x), 1e-9) << answer << " at " << x;
-  }
-}
-
 TEST(AlgebraProperties, SimplifyKeepsTheValue) {
   FormulaGenerator generator(4242);
   std::mt19937 points(11);

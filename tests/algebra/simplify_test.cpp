@@ -100,26 +100,6 @@ TEST(Simplify, RewritesTheExpressionBeforeTheSlot) {
   for (const RewriteCase& c : cases) ExpectRewrite(Simplify, c);
 }
 
-// The number of a token written against a name multiplies the name, and a power of the name: it
-// stands outside every other operator that takes the token as an operand.
-TEST(ReadCoefficientProducts, NumberAgainstANameIsAProduct) {
-  const RewriteCase cases[] = {
-      {"2x,", "2,x,*,"},
-      {"2x,2,^,", "2,x,2,^,*,"},
-      {"2x,2,^,3,^,", "2,x,2,^,3,^,*,"},
-      {"x,2y,^,", "x,2,y,*,^,"},
-      {"2x,3y,*,", "2,x,*,3,y,*,*,"},
-      {"2x,-.,", "2,x,*,-.,"},
-      {"2x,sin(),", "2,x,*,sin(),"},
-      {"2x,2,^,x,dd(1;2),d?,=,", "2,x,2,^,*,x,dd(1;2),d?,=,"},
-      {"1,0.5t,+,", "1,0.5,t,*,+,"},
-      {"12ab,\xEF,2\xEF,+,", "12,ab,*,\xEF,2,\xEF,*,+,"},
-      {"2x,+,", "2,x,*,+,"},                        // an operand missing: the product still closes
-      {"1.5E2,2,3.x,x2,.5x,", "1.5E2,2,3.x,x2,.5x,"},  // numbers, names and neither
-  };
-  for (const RewriteCase& c : cases) ExpectRewrite(ReadCoefficientProducts, c);
-}
-
 TEST(Simplify, ProductOfManySumsBeyondTheBudgetStaysAsWritten) {
   // 4096 products of twelve factors: the request stops and its slot shows the expression as written
   std::string product;

@@ -49,8 +49,24 @@ TEST(ParseOptions, RefusesWhatTheCommandDoesNotTake) {
       {{"doc", "-o"}, kAll},
       {{"--frobnicate", "doc"}, kAll},
       {{"doc", "-o", ""}, kAll},  // as from -o "$OUT" with OUT unset
+      // every option once: a second value would silently win over the first
       {{"doc", "-o", "a.png", "-o", "b.png"}, kAll},
       {{"-o", "-", "doc", "-o", "-"}, kAll},
+      {{"--width", "800", "--width", "640", "doc"}, kAll},
+      {{"--width=800", "doc", "--width", "800"}, kAll},
+      {{"--background", "FFFFFF", "--background=000000", "doc"}, kAll},
+      {{"--color", "000000", "--color", "000000", "doc"}, kAll},
+      {{"--encoding", "auto", "--encoding", "utf-8", "doc"}, kAll},
+      // numbers are digits only, read alike for widths and colours: no blank, sign or prefix
+      {{"--width", " 5", "doc"}, kAll},
+      {{"--width", "5 ", "doc"}, kAll},
+      {{"--width", "+5", "doc"}, kAll},
+      {{"--width", "-5", "doc"}, kAll},
+      {{"--width", "0x10", "doc"}, kAll},
+      {{"--width", "", "doc"}, kAll},
+      {{"--background", " FFFFF", "doc"}, kAll},
+      {{"--color", "+FFFFF", "doc"}, kAll},
+      {{"--color", "-00001", "doc"}, kAll},
       {{"--width", std::to_string(WidestDrawingWidth() + 1), "doc"}, kAll},
       {{"--", "a", "b"}, kAll},
       {{"doc", "--", "-o", "x.png"}, kAll},  // after "--" an option is a document too
@@ -110,6 +126,15 @@ TEST(DecodeDocument, ConvertsToWindows1251WithCrLineEnds) {
       {"a\nb\r\nc\rd\r\n\r\n", Encoding::Auto, "a\rb\rc\rd\r\r"},
       {"<ff a>b\nc\r\nd\re</ff>\n", Encoding::Auto, "<ff a>b\r\nc\r\nd\r\ne</ff>\r\n"},  // for the wrapper
       {"plain", Encoding::Utf8, "plain"},
+      // a UTF-16 mark: the text is UTF-16, either byte order
+      {std::string("\xFF\xFE\x20\x04\x38\x04\n\0", 8), Encoding::Auto, "\xD0\xE8\r"},
+      {std::string("\xFE\xFF\x04\x20\x04\x38\0x", 8), Encoding::Auto, "\xD0\xE8x"},
+      // a UTF-8 mark is no part of the text, whatever follows it
+      {"\xEF\xBB\xBF\xD0\xE8\xF1", Encoding::Auto, "\xD0\xE8\xF1"},
+      {"\xEF\xBB\xBF\xD0\xA0", Encoding::Auto, "\xD0"},
+      {"\xEF\xBB\xBF" "ab", Encoding::Cp1251, "ab"},
+      // windows-1251 whose letters happen to form a UTF-8 character ("\xC4\xB8") beside bytes that do not
+      {"\xC4\xB8 \xE4\xE0", Encoding::Auto, "\xC4\xB8 \xE4\xE0"},
   };
   for (const auto& c : cases) {
     std::string text, error;
@@ -127,6 +152,13 @@ TEST(DecodeDocument, NamesTheLineAndColumnOfWhatCannotBeConverted) {
       {"ab\r\n\xD0\xB6x\xE4\xB8\xAD", Encoding::Auto, "line 2, column 3"},  // a Chinese character
       {"\n\n\xF0\x9F\x98\x80", Encoding::Utf8, "line 3, column 1"},
       {"abc\xD0", Encoding::Utf8, "line 1, column 4"},  // not UTF-8
+      // UTF-8 but for a stray byte: more characters of several bytes than bytes that are not UTF-8
+      {"\xD0\x9F\xD1\x80\xD0\xB8\n\xD0\xB2\xFF\xD0\xB5", Encoding::Auto, "line 2, column 2"},
+      {"\xEF\xBB\xBF\xD0\x9F\xD1\x80\xD0\xB8\xC0", Encoding::Auto, "line 1, column 4"},
+      // UTF-16: a surrogate without its pair, an odd last byte, a character windows-1251 has not
+      {std::string("\xFF\xFE" "a\0\x00\xD8" "b\0", 8), Encoding::Auto, "line 1, column 2"},
+      {std::string("\xFF\xFE" "a\0\n\0" "b", 7), Encoding::Auto, "line 2, column 1"},
+      {std::string("\xFE\xFF\0a\x4E\x2D", 6), Encoding::Auto, "line 1, column 2"},
   };
   for (const auto& c : cases) {
     std::string text, error;

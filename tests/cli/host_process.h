@@ -1,6 +1,7 @@
 #pragma once
 // The command-line host in a child process of the test, for what a shell cannot set up: a socket on
-// its standard input, a kernel that refuses files without a name, a signal while it writes.
+// its standard input, a kernel that refuses files without a name, a signal while it writes, a limit of
+// file sizes in bytes.
 #include <fcntl.h>
 #include <linux/filter.h>
 #include <linux/seccomp.h>
@@ -8,6 +9,7 @@
 #include <stddef.h>
 #include <sys/prctl.h>
 #include <sys/ptrace.h>
+#include <sys/resource.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -42,10 +44,13 @@ inline bool RefuseUnnamedFiles() {
 
 // Starts Binary with Args: standard input from Input, standard output and error into the files named
 // (created or emptied), every signal at its default and none held back, as in a shell's foreground.
-// With RefuseUnnamed, files without a name are refused it. Traced, it stops at its start for this
-// process to trace it (see SignalWhileWritingIn). The child's process number, or -1.
+// With RefuseUnnamed, files without a name are refused it; FileSizeLimit is its limit of file sizes in
+// bytes (RLIMIT_FSIZE); Environment holds NAME=VALUE settings added to its environment. Traced, it stops
+// at its start for this process to trace it (see SignalWhileWritingIn). The child's process number, or -1.
 inline pid_t StartHost(const std::string& binary, const std::vector<std::string>& args, int input,
-                       const std::string& out, const std::string& err, bool refuseUnnamed, bool traced = false) {
+                       const std::string& out, const std::string& err, bool refuseUnnamed,
+                       rlim_t fileSizeLimit = RLIM_INFINITY, std::vector<std::string> environment = {},
+                       bool traced = false) {
   std::vector<std::string> all{binary};
   all.insert(all.end(), args.begin(), args.end());
   std::vector<char*> argv;
@@ -63,6 +68,9 @@ inline pid_t StartHost(const std::string& binary, const std::vector<std::string>
   sigemptyset(&none);
   sigprocmask(SIG_SETMASK, &none, nullptr);
   if (refuseUnnamed && !RefuseUnnamedFiles()) _exit(126);
+  for (std::string& setting : environment) putenv(setting.data());
+  const struct rlimit limit = {fileSizeLimit, fileSizeLimit};
+  if (fileSizeLimit != RLIM_INFINITY && setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(126);
   if (traced && ptrace(PTRACE_TRACEME, 0, nullptr, nullptr) != 0) _exit(126);
   execv(argv[0], argv.data());
   _exit(127);

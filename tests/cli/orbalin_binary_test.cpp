@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <string>
 #include <thread>
 
@@ -32,6 +35,9 @@ TEST_F(OrbalinBinary, PostfixShowsTheTextThroughBothEncodings) {
   const std::string utf8 = "\xD0\xA0\xD0\xB8\xD1\x81 \xC2\xB6\tend\r\nnext\n";
   const std::string shown = "\xD0\xA0\xD0\xB8\xD1\x81 \xC2\xB6\\x09end\nnext\n";
   const std::string cp1251 = "\xD0\xE8\xF1 \xB6\tend\r\nnext\n";
+  std::string utf16 = "\xFF\xFE";  // little-endian, behind its mark
+  for (const char16_t unit : std::u16string(u"\u0420\u0438\u0441 \u00B6\tend\r\nnext\n"))
+    utf16 += {static_cast<char>(unit & 0xFF), static_cast<char>(unit >> 8)};
   const struct {
     std::string args, input;
   } cases[] = {
@@ -39,6 +45,7 @@ TEST_F(OrbalinBinary, PostfixShowsTheTextThroughBothEncodings) {
       {"postfix --encoding utf-8 -", utf8},
       {"postfix '" + WriteFile("cp1251.txt", cp1251) + "'", ""},
       {"postfix --encoding=cp1251 -", cp1251},
+      {"postfix -", utf16},
   };
   for (const auto& c : cases) {
     const Outcome outcome = Run(c.args, c.input);
@@ -85,13 +92,28 @@ TEST_F(OrbalinBinary, InputThatCannotBeReadSaysWhy) {
   }
 }
 
+// The writer holds the FIFO open before the host looks at it, so that the host never finds it without
+// one, and lets it go once the host has read what it wrote.
 TEST_F(OrbalinBinary, AFifoWithAWriterIsRead) {
   const std::string fifo = dir_ + "/fifo";
   ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
-  const Outcome outcome = RunShell("(printf '%s' '$$a-b*c$$' >'" + fifo + "' &);", "postfix '" + fifo + "'", "",
-                                   ">'" + dir_ + "/stdout'");
-  EXPECT_EQ(outcome.status, 0) << outcome.err;
-  EXPECT_EQ(outcome.out, Run("postfix -", "$$a-b*c$$").out);
+  const int writer = open(fifo.c_str(), O_RDWR | O_CLOEXEC);  // does not wait for a reader
+  ASSERT_GE(writer, 0);
+  const std::string text = "$$a-b*c$$";
+  ASSERT_EQ(write(writer, text.data(), text.size()), static_cast<ssize_t>(text.size()));
+  const int input = open("/dev/null", O_RDONLY);
+  ASSERT_GE(input, 0);
+  const pid_t host = StartHost(HostBinary(), {"postfix", fifo}, input, dir_ + "/stdout", dir_ + "/stderr", false);
+  ASSERT_GT(host, 0);
+  const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  int unread = 0;
+  while (ioctl(writer, FIONREAD, &unread) == 0 && unread > 0 && std::chrono::steady_clock::now() < giveUp)
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  close(writer);
+  close(input);
+  const int status = WaitForHost(host, std::chrono::seconds(20));
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << Slurp(dir_ + "/stderr");
+  EXPECT_EQ(Slurp(dir_ + "/stdout"), Run("postfix -", text).out);
 }
 
 // No more than the cap is read, whether a file or a pipe; the cap is stated in the help.
@@ -127,13 +149,13 @@ TEST_F(OrbalinBinary, TheWrapperJoinsItsLinesWhateverTheirEnds) {
 
 // Output that cannot be written is a failure, not a success with nothing written.
 TEST_F(OrbalinBinary, AFullStandardOutputIsAFailure) {
-  const std::string doc = WriteFile("doc.txt", "$$a+b$$");
-  for (const std::string command : {"postfix", "items", "render"}) {
-    const std::string args = command + " '" + doc + "'" + (command == "render" ? " -o '" + dir_ + "/doc.png'" : "");
+  const std::string doc = "'" + WriteFile("doc.txt", "$$a+b$$") + "'";
+  for (const std::string args : {"postfix " + doc, "items " + doc, "render " + doc + " -o '" + dir_ + "/doc.png'",
+                                 std::string("--help")}) {
     const Outcome outcome = RunShell("", args, "", ">/dev/full");
-    EXPECT_EQ(outcome.status, 1) << command;
+    EXPECT_EQ(outcome.status, 1) << args;
     EXPECT_NE(outcome.err.find("cannot write standard output: No space left on device"), std::string::npos)
-        << command << ": " << outcome.err;
+        << args << ": " << outcome.err;
   }
 }
 
@@ -185,26 +207,53 @@ TEST_F(OrbalinBinary, ASocketOnStandardInputIsReadAsAPipe) {
   }
 }
 
-// A reader that stops early (as `head` does) makes the write fail: status 1 with the reason, not an end
-// by SIGPIPE.
-TEST_F(OrbalinBinary, AReaderThatStopsEarlyIsAFailedWrite) {
+// A reader that stops early (as `head` does) makes the write fail when the output is larger than the
+// pipe holds: status 1 with the reason, not an end by SIGPIPE. An output the pipe holds whole goes in
+// one write, so the same reader leaves the run a success, however the two processes take turns (each
+// such case runs several times).
+TEST_F(OrbalinBinary, AReaderThatStopsEarlyFailsTheWriteOfMoreThanThePipeHolds) {
+  const auto formulaLines = [](int lines) {
+    std::string formulas;
+    for (int line = 0; line < lines; ++line) {
+      formulas += "$$a";
+      for (int term = 0; term < 60; ++term) formulas += "+b";
+      formulas += "$$\n";
+    }
+    return formulas;
+  };
   const std::string text = WriteFile("text.txt", WideDocument());
   const std::string picture = WriteFile("picture.txt", WideDocument(4));  // a PNG of some 400 KB
-  std::string formulas;
-  for (int line = 0; line < 100; ++line) {
-    formulas += "$$a";
-    for (int term = 0; term < 60; ++term) formulas += "+b";
-    formulas += "$$\n";
-  }
-  const std::string formulaDoc = WriteFile("formulas.txt", formulas);
-  for (const std::string& args :
-       {"postfix '" + text + "'", "items '" + formulaDoc + "'", "render '" + picture + "' -o -"}) {
-    ASSERT_GT(Run(args).out.size(), 4 * kPipeCapacity) << args << ": more than the pipe holds";
-    const std::string command = "{ '" + HostBinary() + "' " + args + " 2>'" + dir_ + "/stderr'; echo $? >'" + dir_ +
+  const std::string manyFormulas = WriteFile("formulas.txt", formulaLines(100));
+  const std::string fewFormulas = WriteFile("few.txt", formulaLines(6));      // items of some 25 KB
+  const std::string someFormulas = WriteFile("some.txt", formulaLines(60));   // a PNG of some 40 KB
+  const struct {
+    std::string args;
+    bool moreThanThePipe;
+  } cases[] = {
+      {"postfix '" + text + "'", true},
+      {"items '" + manyFormulas + "'", true},
+      {"render '" + picture + "' -o -", true},
+      {"items '" + fewFormulas + "'", false},
+      {"render '" + someFormulas + "' -o -", false},
+  };
+  constexpr int kTurnsOfASmallOutput = 5;
+  for (const auto& c : cases) {
+    const std::size_t size = Run(c.args).out.size();
+    if (c.moreThanThePipe) {
+      ASSERT_GT(size, 4 * kPipeCapacity) << c.args;
+    } else {
+      ASSERT_TRUE(size > 2 * BUFSIZ && size < kPipeCapacity) << c.args << ": " << size << " bytes";
+    }
+    const std::string command = "{ '" + HostBinary() + "' " + c.args + " 2>'" + dir_ + "/stderr'; echo $? >'" + dir_ +
                                 "/status'; } | head -c 10 >/dev/null";
-    ASSERT_EQ(std::system(command.c_str()), 0);
-    EXPECT_EQ(Slurp(dir_ + "/status"), "1\n") << args;
-    EXPECT_NE(Slurp(dir_ + "/stderr").find("cannot write standard output: Broken pipe"), std::string::npos) << args;
+    for (int turn = 0; turn < (c.moreThanThePipe ? 1 : kTurnsOfASmallOutput); ++turn) {
+      ASSERT_EQ(std::system(command.c_str()), 0);
+      const std::string err = Slurp(dir_ + "/stderr");
+      EXPECT_EQ(Slurp(dir_ + "/status"), c.moreThanThePipe ? "1\n" : "0\n") << c.args << " (turn " << turn << "): " << err;
+      if (c.moreThanThePipe) {
+        EXPECT_NE(err.find("cannot write standard output: Broken pipe"), std::string::npos) << c.args;
+      }
+    }
   }
 }
 

@@ -109,6 +109,52 @@ class ControlsOnThreads : public HostTest {
   std::unique_ptr<ControlLibrary> editors_;
 };
 
+// The values a library keeps for all its controls (sizes, colours, the editor's copy buffer), put and
+// read from two threads at once, each through a control of its own: every value read is one that a
+// thread put, whole (and ThreadSanitizer finds no race).
+TEST_F(ControlsOnThreads, ValuesSharedByAllControlsAreSetFromTwoThreadsAtOnce) {
+  constexpr int kPuts = 200, kPastes = 10;
+  constexpr uint16_t kKeyA = 65, kKeyS = 83;
+  constexpr uint32_t kCtrl = 4;
+  const struct {
+    Kind kind;
+    const char* property;
+  } shared[] = {{Kind::Editor, "TextWidth"}, {Kind::Editor, "TextHeight"}, {Kind::Viewer, "TextWIDTH"},
+                {Kind::Viewer, "bgCOLOR"},   {Kind::Viewer, "fontCOLOR"}};
+  const std::u16string texts[2] = {u"$$a+b$$ first", u"$$c/d$$ the second"};
+  std::vector<std::string> wrong[2];
+  std::vector<std::thread> threads;
+  for (int t = 0; t < 2; ++t)
+    threads.emplace_back([&, t] {
+      const ControlRef editor(NewControl(Kind::Editor)), viewer(NewControl(Kind::Viewer));
+      for (const auto& value : shared) {
+        IDispatch* control = value.kind == Kind::Editor ? editor.Get() : viewer.Get();
+        for (int i = 0; i < kPuts; ++i) {
+          const int32_t put = 1000 * (t + 1) + i;  // each thread its own values, never the default
+          if (PutProperty(control, value.property, put) != S_OK) wrong[t].push_back("a put failed");
+          const int32_t read = GetLong(control, value.property);
+          if (read < 1000 || read >= 3000 || read % 1000 >= kPuts)
+            wrong[t].push_back(std::string(value.property) + " read " + std::to_string(read));
+        }
+      }
+      // Each pastes over its whole text what one of the two copied last: one of the two texts, whole.
+      for (int i = 0; i < kPastes; ++i) {
+        const std::u16string& text = texts[t];
+        const int32_t length = static_cast<int32_t>(text.size());
+        std::u16string after;
+        if (ReplaceText(editor.Get(), text) != S_OK || SelectText(editor.Get(), 0, length) != S_OK ||
+            PressKey(editor.Get(), kKeyA, kCtrl) != S_OK || SelectText(editor.Get(), 0, length) != S_OK ||
+            PressKey(editor.Get(), kKeyS, kCtrl) != S_OK || ReadText(editor.Get(), after) != S_OK)
+          wrong[t].push_back("a copy or paste failed");
+        else if (after != texts[0] && after != texts[1])
+          wrong[t].push_back("pasted a text no thread copied");
+      }
+    });
+  for (std::thread& thread : threads) thread.join();
+  for (const auto& found : wrong)
+    for (const std::string& what : found) ADD_FAILURE() << what;
+}
+
 TEST_F(ControlsOnThreads, TwoViewersOfOneLibraryDrawAsAlone) {
   RunSideBySide({{Kind::Viewer, {Document("fractions_roots.txt"), Document("figures.txt")}},
                  {Kind::Viewer, {Document("plots.txt"), Document("matrices_systems.txt")}}});

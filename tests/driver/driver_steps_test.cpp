@@ -69,14 +69,24 @@ TEST(StripFormulaBlanks, NeverJoinsTwoDollarSigns) {
   for (const TextCase& c : cases) EXPECT_EQ(StripFormulaBlanks(c.source), c.expected) << c.source;
 }
 
-TEST(MarkPartialProducts, PutsThePartialSignBetweenFactorsNearTheEnd) {
+TEST(MarkPartialProducts, PutsThePartialSignBetweenTheVariablesOfEveryPartialDerivative) {
   const std::string d = "*\xB6*";
   const TextCase cases[] = {
-      {"dp(x*y,x)", "dp(x" + d + "y,x)"},
       {"dp(f,x*y)", "dp(f,x" + d + "y)"},
-      {"a*b,dp(x,y),c*d", "a*b,dp(x,y),c" + d + "d"},  // the second comma from the end stops the scan
-      {"x*y", "x*y"},                                  // no partial derivative
-      {"*dp(x)", "*dp(x)"},                            // the first character is not scanned
+      {"dp(f,x*y*z)", "dp(f,x" + d + "y" + d + "z)"},
+      // The order or an answer slot after the variables leaves them the second argument.
+      {"dp(f,x*y,2)", "dp(f,x" + d + "y,2)"},
+      {"dp(f,x*y,2)=d,", "dp(f,x" + d + "y,2)=d,"},
+      {"dp(f,x*y)=d,", "dp(f,x" + d + "y)=d,"},
+      // Only the variables: a product in the expression, or outside the call, stays a product.
+      {"dp(x*y,x)", "dp(x*y,x)"},
+      {"a*b,dp(x,y),c*d", "a*b,dp(x,y),c*d"},
+      {"dp(g(a,b),x*y)", "dp(g(a,b),x" + d + "y)"},
+      {"dp(dp(f,x*y),z*w)", "dp(dp(f,x" + d + "y),z" + d + "w)"},
+      {"\xE4\xE5(f,x*y)", "\xE4\xE5(f,x" + d + "y)"},
+      {"x*y", "x*y"},         // no partial derivative
+      {"dp(x*y", "dp(x*y"},   // no second argument
+      {"dp(f,x*y", "dp(f,x" + d + "y"},  // the variables run to the end of an unclosed call
   };
   for (const TextCase& c : cases) ExpectStep(MarkPartialProducts, c);
 }

@@ -1,7 +1,8 @@
 // A formula means one thing to the drawing and to the algebra: the postfix form the formula pass hands
 // the typesetter is the one the derivative is taken of, and its value is the function the writer meant.
-// The logarithm's first argument is its base; a number against "(" or a function's name multiplies what
-// follows; brackets around a number against a name keep the product whole.
+// The logarithm's first argument is its base; operands written side by side multiply (the variable of
+// the request against a bracket too); a minus after an operator signs the operand after it; a decimal may
+// lack its leading zero.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -34,10 +35,7 @@ std::string FormulaPass(orbalin::Engine& engine, const std::string& formula) {
   return Copy(text, open + 2, Length(text) - open - 3);
 }
 
-double ValueAt(std::string postfix, double x) {
-  ReadCoefficientProducts(postfix);  // "2x" is drawn as one token and read as 2*x
-  return PostfixEvaluator(postfix).Evaluate({{"x", x}});
-}
+double ValueAt(const std::string& postfix, double x) { return PostfixEvaluator(postfix).Evaluate({{"x", x}}); }
 
 bool Close(double expected, double actual) { return std::fabs(expected - actual) <= 1e-9 * (1 + std::fabs(expected)); }
 
@@ -64,6 +62,35 @@ TEST(OneReading, TheAnswerIsTheDerivativeOfWhatIsDrawn) {
       {"6/3(x)", [](double x) { return 2 / x; }, [](double x) { return -2 / (x * x); }},
       {"2log(2,x)", [](double x) { return 2 * std::log(x) / std::log(2.0); },
        [](double x) { return 2 / (x * std::log(2.0)); }},
+      {"0.5x^2", [](double x) { return 0.5 * x * x; }, [](double x) { return x; }},
+      {"x+3x^2", [](double x) { return x + 3 * x * x; }, [](double x) { return 1 + 6 * x; }},
+      {"sin(2x)", [](double x) { return std::sin(2 * x); }, [](double x) { return 2 * std::cos(2 * x); }},
+      {"e^(2x)", [](double x) { return std::exp(2 * x); }, [](double x) { return 2 * std::exp(2 * x); }},
+      {"(x+1)(x-1)", [](double x) { return x * x - 1; }, [](double x) { return 2 * x; }},
+      {"sin(x)cos(x)", [](double x) { return std::sin(x) * std::cos(x); }, [](double x) { return std::cos(2 * x); }},
+      {"(x-2)sin(x)", [](double x) { return (x - 2) * std::sin(x); },
+       [](double x) { return std::sin(x) + (x - 2) * std::cos(x); }},
+      {"sin(x)(x+1)", [](double x) { return std::sin(x) * (x + 1); },
+       [](double x) { return std::cos(x) * (x + 1) + std::sin(x); }},
+      {"3(x+1)x", [](double x) { return 3 * (x + 1) * x; }, [](double x) { return 6 * x + 3; }},
+      {"2sin(x)cos(x)", [](double x) { return std::sin(2 * x); }, [](double x) { return 2 * std::cos(2 * x); }},
+      {"x(x+1)", [](double x) { return x * (x + 1); }, [](double x) { return 2 * x + 1; }},
+      {"2x(x+1)", [](double x) { return 2 * x * (x + 1); }, [](double x) { return 4 * x + 2; }},
+      {"x^-1", [](double x) { return 1 / x; }, [](double x) { return -1 / (x * x); }},
+      {"e^-x", [](double x) { return std::exp(-x); }, [](double x) { return -std::exp(-x); }},
+      {"2x^-2", [](double x) { return 2 / (x * x); }, [](double x) { return -4 / (x * x * x); }},
+      {"x*-x", [](double x) { return -x * x; }, [](double x) { return -2 * x; }},
+      {"x/-2", [](double x) { return -x / 2; }, [](double) { return -0.5; }},
+      {".5x", [](double x) { return 0.5 * x; }, [](double) { return 0.5; }},
+      {"x+.5x^2", [](double x) { return x + 0.5 * x * x; }, [](double x) { return 1 + x; }},
+      {"x/2(x+4)", [](double x) { return x / (2 * (x + 4)); }, [](double x) { return 4 / (2 * (x + 4) * (x + 4)); }},
+      // A number as the right factor multiplies; it is no digit of the number before it, nor a mixed number.
+      {"x*2", [](double x) { return 2 * x; }, [](double) { return 2.0; }},
+      {"2*3x", [](double x) { return 6 * x; }, [](double) { return 6.0; }},
+      {"12(3)x", [](double x) { return 36 * x; }, [](double) { return 36.0; }},
+      {"2(0.5)x", [](double x) { return x; }, [](double) { return 1.0; }},
+      {"2(3/4)x", [](double x) { return 1.5 * x; }, [](double) { return 1.5; }},
+      {"2^3*4x", [](double x) { return 32 * x; }, [](double) { return 32.0; }},
   };
   const std::string request = ",x,dd(1;2),";
   for (const RequestCase& c : cases) {
@@ -80,6 +107,36 @@ TEST(OneReading, TheAnswerIsTheDerivativeOfWhatIsDrawn) {
       EXPECT_TRUE(Close(c.slope(x), ValueAt(answer, x))) << answer << " at " << x;
     }
   }
+}
+
+// A sign after an operator belongs to the operand after it; an operand really missing still gets its
+// placeholder.
+TEST(OneReading, PlaceholdersStayForMissingOperands) {
+  orbalin::Engine engine;
+  const std::string p(1, '\x01');
+  const struct {
+    const char* formula;
+    std::string postfix;
+  } cases[] = {
+      {"x^", "x," + p + ",^,"},
+      {"x^-", "x," + p + ",-.,^,"},
+      {"x*-", "x," + p + ",-.,*,"},
+      {"x^-1", "x,1,-.,^,"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(FormulaPass(engine, c.formula), c.postfix) << c.formula;
+}
+
+// The variables of nested requests are found in one pass over the formula: each request's variable
+// multiplies a bracket written against it, inside the requests around it too.
+TEST(OneReading, NestedRequestsNameTheirVariables) {
+  orbalin::Engine engine;
+  const int depth = 3000;
+  std::string formula;
+  for (int i = 0; i < depth; ++i) formula += "dd(";
+  formula += "t(t+1)";
+  for (int i = 0; i < depth; ++i) formula += ",t)";
+  const std::string postfix = FormulaPass(engine, formula);
+  EXPECT_TRUE(StartsWith(postfix, "t,t,1,+,*,")) << Copy(postfix, 1, 40);
 }
 
 class OneReadingDrawn : public RenderFixture {
@@ -131,6 +188,24 @@ TEST_F(OneReadingDrawn, BracketsAroundANumberAgainstANameStayInTheDrawing) {
     EXPECT_LT(item.Y, name->Y);  // raised
   }
   EXPECT_EQ(exponents, 1);
+}
+
+// No two numbers are drawn against each other as one: a product whose right factor begins with a digit
+// or a decimal point has a centred dot between its factors; products that read unambiguously without a
+// sign have none.
+TEST_F(OneReadingDrawn, ANumberAfterAFactorIsSetOffByADot) {
+  const struct {
+    const char* formula;
+    int dots;
+  } cases[] = {
+      {"2*3=6", 1}, {"x*2", 1},  {"12(3)", 1},  {"2(0.5)", 1},       {"2(3/4)", 1},         {"2^3*4", 1},
+      {"2x", 0},    {"x2", 0},   {"2sin(x)", 0}, {"(a+b)(c+d)", 0}, {"3(x+1)x", 0},        {"2.5x", 0},
+  };
+  for (const auto& c : cases) {
+    int dots = 0;
+    for (const LayoutItem& item : DrawnItems(std::string("$$") + c.formula + "$$")) dots += item.Text == "*.";
+    EXPECT_EQ(dots, c.dots) << c.formula;
+  }
 }
 
 }  // namespace

@@ -68,6 +68,11 @@ TEST(FormulaPass, ReplacesEachFormulaBetweenMarksAndLeavesTheRestAlone) {
       // A "$" right after the opening mark belongs to the formula, and the search goes on through its postfix form.
       {" $$$a$$ x", " $$" + ProcessFormula(engine, "$a") + "$$ x"},
       {"no formula", "no formula"},
+      // A formula never spans a line break: a mark whose partner is on a later line stays text, and the
+      // marks after it pair on their own lines.
+      {"price $$ forgotten\r$$a$$ x", "price $$ forgotten\r$$" + a + "$$ x"},
+      {"$$a\rb+c$$", "$$a\rb+c$$"},
+      {"x $$a\r$$b+c$$ y", "x $$a\r$$" + b + "$$ y"},
   };
   for (const auto& c : cases) {
     std::string document = c.source;
@@ -298,7 +303,9 @@ TEST(FormulaPass, FormulasBecomeTheirPostfixForm) {
       {"$$(a+b$$", " $$a,b,+,$$"},
       {"$$a\\\\b$$", " $$a,b,\\,$$"},  // the parser's "\()" reads "\" again
       {"$$x^2=d,$$", " $$x,2,^,x,2,^,=,$$"},
-      {"$$dp(x*y,x)$$", " $$x,\xB6,*,y,*,x,dp(1;2),$$"},
+      // The partial sign goes between the variables of a partial derivative, not into its expression.
+      {"$$dp(f,x*y)$$", " $$f,x,\xB6,*,y,*,dp(1;2),$$"},
+      {"$$dp(x*y,x)$$", " $$x,y,*,x,dp(1;2),$$"},
       {"$$rund(x^2)$$", " $$x,2,^,$$"},
   };
   for (const auto& c : cases) {

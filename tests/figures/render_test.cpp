@@ -39,8 +39,8 @@ class FigureRenderTest : public RenderFixture {
     return longest;
   }
   // A 24-bit BMP file of Width x Height pixels of one colour (BGR bytes), at a path short enough for a
-  // figure block's 20-character file name.
-  std::string WriteBmp(int width, int height, uint8_t b, uint8_t g, uint8_t r) {
+  // figure block's 20-character file name; without Pixels, the header alone.
+  std::string WriteBmp(int width, int height, uint8_t b, uint8_t g, uint8_t r, bool pixels = true) {
     const std::string path = "/tmp/of" + std::to_string(getpid() % 100000) + ".bmp";
     const int rowBytes = (width * 3 + 3) / 4 * 4;
     const uint32_t dataBytes = rowBytes * height, fileBytes = 54 + dataBytes;
@@ -55,7 +55,7 @@ class FigureRenderTest : public RenderFixture {
     put32(fileBytes), put32(0), put32(54);
     put32(40), put32(width), put32(height), put16(1), put16(24), put32(0), put32(dataBytes);
     put32(2835), put32(2835), put32(0), put32(0);
-    for (int y = 0; y < height; ++y) {
+    for (int y = 0; y < (pixels ? height : 0); ++y) {
       for (int x = 0; x < width; ++x) bytes.insert(bytes.end(), {b, g, r});
       for (int p = width * 3; p < rowBytes; ++p) bytes.push_back(0);
     }
@@ -104,6 +104,37 @@ TEST_F(FigureRenderTest, BitmapIsDrawnAtTheLeftEdgeWithItsCaptionBelow) {
     EXPECT_EQ(engine.Painting.OutputBitmap->Pixel(5, 3) & 0xFFFFFF, kWhite) << key;
     EXPECT_EQ(engine.Document.ContentWidth, 800) << key;
     ReleaseRender(engine);
+  }
+}
+
+// A picture wider than the widest drawing is refused by its header, before any pixel is read: a file
+// that holds nothing but the header gives the width as the reason, not its missing pixels. One as wide
+// as the widest drawing is drawn.
+TEST_F(FigureRenderTest, APictureWiderThanAnyDrawingIsRefusedByItsHeader) {
+  const int widest = WidestDrawingWidth();
+  const struct {
+    int width, height;
+    bool pixels;
+    const char* reason;  // empty: drawn
+  } cases[] = {
+      {widest + 1, 1, false, "wider than the widest drawing"},
+      {64000, 1000, false, "wider than the widest drawing"},
+      {widest, 1, false, "truncated"},
+      {widest, 1, true, ""},
+  };
+  for (const auto& c : cases) {
+    const std::string path = WriteBmp(c.width, c.height, 0, 0, 255, c.pixels);
+    const std::string name = std::to_string(c.width) + "x" + std::to_string(c.height);
+    const bool drawn = Render("$Fig. Picture\r&&B:" + path);
+    EXPECT_EQ(drawn, *c.reason == '\0') << name << ": " << reason;
+    if (drawn) {
+      EXPECT_EQ(engine.Painting.OutputBitmap->Pixel(0, 0) & 0xFFFFFF, 0x0000FFu) << name;
+      ReleaseRender(engine);
+      continue;
+    }
+    EXPECT_NE(reason.find(c.reason), std::string::npos) << name << ": " << reason;
+    if (c.reason == std::string("wider than the widest drawing"))
+      EXPECT_NE(reason.find(std::to_string(c.width) + " pixels wide"), std::string::npos) << reason;
   }
 }
 

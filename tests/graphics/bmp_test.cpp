@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/graphics/bmp_reader.h"
+#include "platform/graphics/recording_canvas.h"
 
 namespace gfx {
 namespace {
@@ -230,6 +231,67 @@ TEST(Bmp, RunLengthDataDecodesBottomUp) {
     ASSERT_TRUE(DecodeBmp(file.data(), file.size(), out, error)) << c.name << ": " << error;
     EXPECT_EQ(Rows(out), c.rows) << c.name;
   }
+}
+
+// A picture drawn onto a larger bitmap lands at its place, pixel for pixel as decoded alone, and every
+// pixel around it keeps its colour; one that does not fit where it is asked for is refused.
+TEST(Bmp, DrawsOntoABitmapAtItsPlaceAndNowhereElse) {
+  constexpr Color kAround = 0x00FF00;
+  constexpr int kLeft = 3, kTop = 2, kTargetWidth = 20, kTargetHeight = 12;
+  const Picture picture = MakePicture(9, 5, kColours);
+  const struct {
+    const char* name;
+    std::vector<uint8_t> file;
+  } cases[] = {
+      {"24 bits bottom-up", EncodeBmp(picture, Format{"24", 40, 24})},
+      {"8 bits top-down", EncodeBmp(picture, Format{"8", 40, 8, true})},
+      {"rle8 with skipped pixels", RleFile(false, {4, 1, 4, 2, 0, 0, 8, 3, 0, 0, 0, 1})},
+  };
+  for (const auto& c : cases) {
+    Bitmap alone;
+    std::string error;
+    ASSERT_TRUE(DecodeBmp(c.file.data(), c.file.size(), alone, error)) << c.name << ": " << error;
+    BmpFile file;
+    ASSERT_TRUE(file.Open(c.file.data(), c.file.size(), error)) << c.name << ": " << error;
+    ASSERT_EQ(file.Width(), alone.Width()) << c.name;
+    ASSERT_EQ(file.Height(), alone.Height()) << c.name;
+    Bitmap target;
+    target.GetCanvas().brush.color = kAround;
+    target.SetSize(kTargetWidth, kTargetHeight);
+    ASSERT_TRUE(file.DrawInto(target, kLeft, kTop, error)) << c.name << ": " << error;
+    for (int y = 0; y < kTargetHeight; ++y)
+      for (int x = 0; x < kTargetWidth; ++x) {
+        const bool inside = x >= kLeft && x < kLeft + alone.Width() && y >= kTop && y < kTop + alone.Height();
+        ASSERT_EQ(target.Pixel(x, y), inside ? alone.Pixel(x - kLeft, y - kTop) : kAround)
+            << c.name << " at " << x << "," << y;
+      }
+    for (const auto& [left, top] : {std::pair{kTargetWidth - alone.Width() + 1, 0}, std::pair{0, -1}}) {
+      EXPECT_FALSE(file.DrawInto(target, left, top, error)) << c.name << " at " << left << "," << top;
+      EXPECT_EQ(target.Pixel(kTargetWidth - 1, 0), kAround) << c.name;
+    }
+  }
+}
+
+// Through a canvas a picture is drawn as Draw draws it decoded, also where it reaches past the bitmap's
+// edges; a recording canvas logs it as that Draw.
+TEST(Bmp, ACanvasDrawsAPictureAsItDrawsItDecoded) {
+  const std::vector<uint8_t> bytes = EncodeBmp(MakePicture(9, 5, kColours), Format{"24", 40, 24});
+  Bitmap decoded;
+  std::string error;
+  ASSERT_TRUE(DecodeBmp(bytes.data(), bytes.size(), decoded, error)) << error;
+  for (const auto& [x, y] : {std::pair{3, 2}, std::pair{4, 6}, std::pair{-2, -1}, std::pair{-20, 0}}) {
+    Bitmap drawn(12, 8), expected(12, 8);
+    BmpFile file;
+    ASSERT_TRUE(file.Open(bytes.data(), bytes.size(), error)) << error;
+    ASSERT_TRUE(drawn.GetCanvas().DrawPicture(x, y, file, error)) << x << "," << y << ": " << error;
+    expected.GetCanvas().Draw(x, y, decoded);
+    EXPECT_EQ(drawn.Pixels(), expected.Pixels()) << x << "," << y;
+  }
+  BmpFile file;
+  ASSERT_TRUE(file.Open(bytes.data(), bytes.size(), error)) << error;
+  RecordingCanvas recording;
+  ASSERT_TRUE(recording.DrawPicture(3, 2, file, error)) << error;
+  EXPECT_EQ(recording.Log(), std::vector<std::string>{"Draw 3 2 from=9x5"});
 }
 
 TEST(Bmp, DamagedFilesFailCleanly) {

@@ -2,6 +2,7 @@
 // ignores a file that does not read back whole, lacks a stamp or is no regular file.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -241,6 +242,23 @@ TEST_F(FontFileCacheTest, AFifoInPlaceOfTheCacheFileIsNotWaitedOn) {
   std::filesystem::create_directories(folder_ + "/cache");
   ASSERT_EQ(mkfifo(cachePath_.c_str(), 0600), 0);
   EXPECT_EQ(ExitStatusWithin(kHangSeconds, [&] { return Found("Courier New") ? 1 : 0; }), 0);
+}
+
+// A cache file beyond the file-size limit is not written, and nothing of it is left; the process goes
+// on even where it would be ended by SIGXFSZ, as a host that keeps the signal's default is.
+TEST_F(FontFileCacheTest, ACacheBeyondTheFileSizeLimitIsNotWritten) {
+  constexpr rlim_t kLimit = 100;  // below any cache file: it holds a dozen stamps
+  const int status = ExitStatusWithin(kHangSeconds, [&] {
+    signal(SIGXFSZ, SIG_DFL);
+    const struct rlimit limit = {kLimit, kLimit};
+    if (setrlimit(RLIMIT_FSIZE, &limit) != 0) return 2;
+    RememberFace("Courier New");
+    return 0;
+  });
+  EXPECT_EQ(status, 0) << "-1: ended by a signal";
+  std::error_code absent;
+  EXPECT_TRUE(std::filesystem::is_empty(folder_ + "/cache", absent) || absent) << "a cache file or a part of one";
+  EXPECT_FALSE(Found("Courier New"));
 }
 
 // A cached font that does not open as a font (or is no regular file, never waited on) is asked of

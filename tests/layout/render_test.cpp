@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -196,6 +197,59 @@ TEST_F(RenderTest, LongDocumentsAreShownToTheirLastLine) {
     EXPECT_TRUE(Inked(engine, 0, c.rowsPerLine)) << c.line;
     EXPECT_TRUE(Inked(engine, engine.Document.ContentHeight - c.rowsPerLine, engine.Document.ContentHeight)) << c.line;
   }
+}
+
+// A sum a+b+b+...+b of Terms b's: a strip 20 Terms + 20 wide, "+" at 10, 30, ... (10 wide each).
+std::string LongSum(int terms) {
+  std::string sum = "__a,";
+  for (int i = 0; i < terms; ++i) sum += "b,+,";
+  return sum + "__";
+}
+
+// At width 100 the first piece of LongSum(Terms) ends at the "+" at 90; each later one holds the 40
+// columns from a "+" at 90 + 40 k to the next but one at the indent of 50, up to the one from which the
+// rest of the strip fits the 50 columns right of the indent.
+int PiecesAtWidth100(int terms) { return 2 + (20 * terms + 20 - 50 - 90) / 40; }
+
+// A formula line broken to fit the width leaves the drawing as wide as its pieces, whatever else the
+// document holds, and no bitmap of the render grows to the line's unbroken width: a document of many
+// such lines renders. A figure wider than the width widens the drawing to its own width.
+TEST_F(RenderTest, BrokenLineLeavesTheDrawingAsWideAsItsPieces) {
+  const std::string sum40 = LongSum(40);  // 820 wide: at 300, four pieces 310 wide (above)
+  const std::string sum600 = LongSum(600), sum200 = LongSum(200);
+  std::string sixLines;
+  for (int i = 0; i < 6; ++i) sixLines += sum200 + "\r";
+  const char figure[] = "$Fig. Wide\r&&P: A(0,0) B(12,0)\r&&L: [A,B]";  // a segment of 12 cm
+  ASSERT_TRUE(Render(figure, 300)) << reason;
+  const int32_t figureWidth = engine.Document.ContentWidth, figureHeight = engine.Document.ContentHeight;
+  ASSERT_GT(figureWidth, 310);
+  struct Case {
+    const char* name;
+    std::string document;
+    int32_t width;
+    std::optional<int32_t> editorMinHeight;
+    int32_t drawingWidth, drawingHeight;
+    int32_t lastBlockTop;  // below it the last line or figure is drawn
+  } cases[] = {
+      // a line of a formula 10 high is 30 rows high, a text line 20
+      {"text line after it", sum40 + "\rend", 300, {}, 310, 4 * 30 + 20, 4 * 30},
+      {"short formula before it", "$$x$$\r" + sum40 + "\rend", 300, {}, 310, 5 * 30 + 20, 5 * 30},
+      {"two broken lines", sum40 + "\r" + sum40, 300, {}, 310, 8 * 30, 7 * 30},
+      {"editor", sum40 + "\rend", 300, 500, 310, 500, 4 * 30},
+      {"many pieces", sum600 + "\rend", 100, {}, 110, PiecesAtWidth100(600) * 30 + 20, PiecesAtWidth100(600) * 30},
+      {"many lines", sixLines + "end", 100, {}, 110, 6 * PiecesAtWidth100(200) * 30 + 20,
+       6 * PiecesAtWidth100(200) * 30},
+      {"wide figure", sum40 + "\r" + figure, 300, {}, figureWidth, 4 * 30 + figureHeight, 4 * 30},
+  };
+  for (const Case& c : cases) {
+    editorMinHeight = c.editorMinHeight;
+    ASSERT_TRUE(Render(c.document, c.width)) << c.name << ": " << reason;
+    EXPECT_EQ(engine.Document.ContentWidth, c.drawingWidth) << c.name;
+    EXPECT_EQ(engine.Document.ContentHeight, c.drawingHeight) << c.name;
+    EXPECT_LE(engine.Painting.OutputBitmap->Width(), std::max(c.drawingWidth, c.width)) << c.name;
+    EXPECT_TRUE(Inked(engine, c.lastBlockTop, c.drawingHeight)) << c.name;
+  }
+  editorMinHeight.reset();
 }
 
 // "x" and the long sum with its 22 "+" items 10 + 20 i right of the sum's left edge.

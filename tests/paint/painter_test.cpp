@@ -100,7 +100,7 @@ struct SymbolCase {
 const SymbolCase kSymbolCases[] = {
       {"N", 0xC0, 0, 0, ItemFont::Gothic}, {"I", 0xC1, 0, 0, ItemFont::Gothic}, {"R", 0xC2, 0, 0, ItemFont::Gothic},
       {"G", 0xC3, -2, -1, ItemFont::Gothic}, {"\xC3", 0xC3, -2, -1, ItemFont::Gothic},
-      {"|>", 0xAF}, {"+-", 0xB1}, {"+-.", 0xB1}, {"&", 0xD9, 1}, {"and", 0xD9, 1},
+      {"|>", 0xAF}, {"&", 0xD9, 1}, {"and", 0xD9, 1},
       {"|e", '['}, {"ore", '['}, {"&e", '{'}, {"ande", '{'}, {"|S", 0xC8}, {"ors", 0xC8},
       {"l_flo", 0xEB, 5, 2}, {"r_flo", 0xFB, 0, 2}, {"l_cei", 0xE9, 5}, {"r_cei", 0xF9},
       {"+Mod", 0xC5}, {"*Mod", 0xC4}, {"|c", 0xBD}, {"cond", 0xBD}, {"|Sh", 0xBD},
@@ -175,17 +175,16 @@ const LogCase kCourierCases[] = {
       {".>", {Text(100, 200, ">")}},
       {".+", {Text(100, 200, "+")}},
       {"+.", {Text(100, 200, "+")}},
-      {"-.", {Text(100, 200, "-")}},
       {".=", {Text(100, 200, "=")}},
       {"`", {Text(100, 200, " ")}},
       {"._", {}},
       {"cE!", {Text(100, 200, "$", "Symbol"), Text(110, 200, "!")}},
       {"IIN/", {Text(100, 199, "\xCD", "Symbol"), Text(101, 200, "/")}},
-      // Brackets no higher than two lines are characters.
-      {"[", {Text(100, 200, "[")}, 20},
-      {"}", {Text(100, 200, "}")}, 20},
-      {"(", {Text(100, 200, "(")}, 20},
-      {")", {Text(100, 200, ")")}, 20},
+      // Brackets of one line are characters.
+      {"[", {Text(100, 200, "[")}, 10},
+      {"}", {Text(100, 200, "}")}, 10},
+      {"(", {Text(100, 200, "(")}, 10},
+      {")", {Text(100, 200, ")")}, 10},
       // No row: written as it stands.
       {"K", {Text(100, 200, "K")}, 10, 10, ItemFont::Gothic},
       {"\xF4", {Text(100, 200, "\xF4")}, 10, 10, ItemFont::Text, ItemStyle::Cyrillic},
@@ -204,29 +203,41 @@ TEST_F(PainterTest, CourierRowsAndTheLastRow) {
 const LogCase kGlyphCases[] = {
       // The minus at the height of the plus's bar: the plus of the 18-pixel item font inks rows 4 to 10.
       {"-", Runs("(100,207) (109,207)")},
+      // The minus of one operand is the same bar; a negative number's sign is that bar a column into its
+      // first cell, and its digits follow from the next cell on.
+      {"-.", Runs("(100,207) (109,207)")},
+      {"-12", Concat(Runs("(101,207) (110,207)"), {Text(110, 200, "12")}), 10, 30},
+      {"-0.5", Concat(Runs("(101,207) (110,207)"), {Text(110, 200, "0.5")}), 10, 40},
       {"~S", Runs("(100,209) (109,209)")},
       {"not", Runs("(100,209) (109,209)")},
       // The fraction bar from the second column of its box, to a column past the item's width.
       {"/", Runs("(101,209) (111,209)")},
       {"--", Runs("(100,200) (110,200)")},
       {"|.", Runs("(100,200) (100,210)")},
+      // The plus-minus: the plus sign (inking rows 4 to 10, columns 0 to 8) and a bar under it.
+      {"+-", Concat({Text(100, 200, "+")}, Runs("(100,212) (109,212)"))},
+      {"+-.", Concat({Text(100, 200, "+")}, Runs("(100,212) (109,212)"))},
       {"-+", Runs("(101,205) (108,205); (101,210) (108,210); (104,207) (104,214)")},
       {"-+.", Runs("(101,205) (108,205); (101,210) (108,210); (104,207) (104,214)")},
-      {"(", {"A 103 200 134 231 107 205 107 226"}, 21},
-      {")", {"A 75 199 106 230 102 225 102 204"}, 21},
-      {"[", Runs("(108,201) (104,201) (104,222) (108,222)"), 21},
-      {"]", Runs("(100,201) (104,201) (104,222) (100,222)"), 21},
-      {"{", Concat(Runs("(104,205) (104,209); (104,218) (104,221)"),
-                   {"A 104 201 114 210 109 201 104 205", "A 96 205 104 213 100 213 104 209",
-                    "A 96 213 104 222 104 218 100 213", "A 104 217 114 226 104 221 109 226"}),
+      // Brackets over two lines (21 high) span the ink of their first and last lines: in the 18-pixel
+      // item font a line's letters and brackets ink from its second row down to six rows under its box,
+      // rows 201 to 226 here. The glyphs are drawn at the place and height that put their ends there.
+      {"(", {"A 103 191 149 237 107 201 107 227"}, 21},
+      {")", {"A 57 189 106 238 102 227 102 200"}, 21},
+      {"[", Runs("(108,201) (104,201) (104,226) (108,226)"), 21},
+      {"]", Runs("(100,201) (104,201) (104,226) (100,226)"), 21},
+      {"{", Concat(Runs("(104,205) (104,209); (104,219) (104,223)"),
+                   {"A 104 201 114 210 109 201 104 205", "A 96 205 104 214 100 214 104 209",
+                    "A 96 214 104 223 104 219 100 214", "A 104 218 114 227 104 223 109 227"}),
        21},
-      {"}", Concat(Runs("(105,206) (105,209); (105,219) (105,221)"),
-                   {"A 95 201 105 211 105 206 100 201", "A 105 203 115 213 105 209 110 213",
-                    "A 105 213 115 223 110 213 105 219", "A 95 216 105 226 100 226 105 221"}),
+      {"}", Concat(Runs("(105,206) (105,209); (105,219) (105,222)"),
+                   {"A 95 201 105 211 105 206 100 201", "A 105 204 115 214 105 209 110 214",
+                    "A 105 214 115 224 110 214 105 219", "A 95 217 105 227 100 227 105 222"}),
        21},
       {"root", Runs("(102,214) (102,209); (99,209) (103,209) (103,214) (104,206) (123,206)"), 10, 20},
       {"sqrt", Runs("(102,214) (102,209); (99,209) (103,209) (103,214) (104,206) (123,206)"), 10, 20},
-      {"|m", Runs("(105,203) (105,216)")},
+      // Bars and corners, at one line too, span its ink: rows 201 to 215.
+      {"|m", Runs("(105,201) (105,216)")},
       {"|-", Runs("(102,207) (112,207); (102,211) (112,211); (110,205) (117,208); (110,214) (117,208)"),
        10, 20},
       {"-|", Runs("(105,207) (115,207); (105,211) (115,211); (107,205) (100,208); (107,214) (100,208)"),
@@ -236,11 +247,11 @@ const LogCase kGlyphCases[] = {
        10, 20},
       {"*Dec", Runs("(101,206) (108,215); (101,214) (108,205)")},
       {"-Sym", Concat(Runs("(102,210) (110,210)"), {Text(102, 200, ":")})},
-      {"||", Runs("(102,203) (102,216); (107,203) (107,216)")},
-      {"[d", Runs("(104,203) (104,213) (109,213)"), 10, 11},
-      {"]d", Runs("(105,203) (105,213) (100,213)"), 10, 11},
-      {"[u", Runs("(109,204) (104,204) (104,214)"), 10, 11},
-      {"]u", Runs("(100,204) (105,204) (105,214)"), 10, 11},
+      {"||", Runs("(102,201) (102,216); (107,201) (107,216)")},
+      {"[d", Runs("(104,201) (104,215) (109,215)"), 10, 11},
+      {"]d", Runs("(105,201) (105,215) (100,215)"), 10, 11},
+      {"[u", Runs("(109,201) (104,201) (104,216)"), 10, 11},
+      {"]u", Runs("(100,201) (105,201) (105,216)"), 10, 11},
       {"Or", Runs("(100,202) (110,216) (120,201)"), 15, 20},
       {"And", Runs("(100,215) (110,202) (120,216)"), 15, 20},
       {"OR", Concat(Runs("(101,211) (101,222); (100,211) (102,211); (115,211) (115,222)"),
@@ -267,14 +278,16 @@ TEST_F(PainterTest, GlyphRowsPassTheItemBox) {
 
 // Floor and ceiling corners taller than two lines are drawn as tall as their item, like those of "[]d"
 // and "[]u" (k = (10 - 1) / 2 = 4); up to two lines they stay the "Symbol" characters.
-TEST_F(PainterTest, TallFloorsAndCeilingsRunTheirItemsHeight) {
+// Floor and ceiling corners over more than one line are drawn over the ink of those lines (rows 201 to
+// 236 for 31 pixels); over one line they are the symbol font's characters.
+TEST_F(PainterTest, FloorsAndCeilingsOverSeveralLinesSpanTheirInk) {
   const LogCase cases[] = {
-      {"l_flo", Runs("(104,203) (104,234) (108,234)"), 31},
-      {"r_flo", Runs("(104,203) (104,234) (100,234)"), 31},
-      {"l_cei", Runs("(108,204) (104,204) (104,235)"), 31},
-      {"r_cei", Runs("(100,204) (104,204) (104,235)"), 31},
-      {"l_flo", {Text(105, 202, "\xEB", "Symbol")}, 20},
-      {"r_cei", {Text(100, 200, "\xF9", "Symbol")}, 20},
+      {"l_flo", Runs("(104,201) (104,236) (108,236)"), 31},
+      {"r_flo", Runs("(104,201) (104,236) (100,236)"), 31},
+      {"l_cei", Runs("(108,201) (104,201) (104,237)"), 31},
+      {"r_cei", Runs("(100,201) (104,201) (104,237)"), 31},
+      {"l_flo", {Text(105, 202, "\xEB", "Symbol")}, 10},
+      {"r_cei", {Text(100, 200, "\xF9", "Symbol")}, 10},
   };
   for (const LogCase& c : cases) {
     EXPECT_EQ(testing::WithoutFontWidths(PaintOne(EntryOf(c))), Expand(c.expected, kPen)) << c.text << " " << c.height;
@@ -291,7 +304,7 @@ TEST_F(PainterTest, SymbolCharactersAreCondensedIntoTheirBox) {
     ItemFont fontTag;
   } cases[] = {
       {"NI", 10, 0, ItemFont::Text},     {"IN", 10, 0, ItemFont::Text},   {"<:", 10, 1, ItemFont::Text},  {"|S", 10, 0, ItemFont::Text},
-      {"+-", 10, 0, ItemFont::Text},     {"\xD9", 10, 0, ItemFont::Text}, {"X", 10, 0, ItemFont::Greek}, {"w", 10, 0, ItemFont::Greek},
+      {"<>", 10, 0, ItemFont::Text},     {"\xD9", 10, 0, ItemFont::Text}, {"X", 10, 0, ItemFont::Greek}, {"w", 10, 0, ItemFont::Greek},
       {"->", 15, 0, ItemFont::Text},     {"->", 40, 0, ItemFont::Text},   {"\x03", 10, 0, ItemFont::Text}, {"|Sh", 10, 0, ItemFont::Text},
   };
   for (const auto& c : cases) {
@@ -403,9 +416,11 @@ TEST_F(PainterTest, OwnerFilterAndReducedSizes) {
   Add({"(", 30, 5, 25, 20, 1});
   Add({"c", 50, 0, 10, 10, 0});
   PaintFormula(engine, count, 100, 200);
-  // 22 > 2 * 9: the reduced parenthesis is tall; d = 18 - 6.
+  // 22 > 9: the reduced parenthesis spans more than a line; d = 18 - 6. Its lines stand where they stood
+  // at full size (25 high, 10 apart), and the reduced font's letters and brackets ink from the third row
+  // of a line to its fifteenth: the parenthesis spans rows 207 to 234, and its arc ends a row further.
   EXPECT_EQ(canvas.Log(),
-            Expand({"A 133 210 155 232 145 210 145 232", Text(150, 200, "c")}, kPen));
+            Expand({"A 133 207 161 235 145 207 145 235", Text(150, 200, "c")}, kPen));
   EXPECT_EQ(engine.Typesetting.LayoutItems.At(1, 1).Height, 9);
   EXPECT_EQ(engine.Typesetting.LayoutItems.At(1, 1).Width, 9);
   EXPECT_EQ(engine.Typesetting.LayoutItems.At(1, 2).Height, 10);
@@ -459,7 +474,7 @@ TEST_F(PainterTest, DifferentialPrefixes) {
       {{"Dpf", 30}, {Text(130, 200, "\xD1", "Symbol"), Text(140, 200, "f")}, "f", 30},
       {{"Dp", 30}, {Text(130, 200, "\xD1", "Symbol")}, "Dp", 30},
       {{"d#", 30}, {Text(130, 200, "d", "Courier New", 18, "0000FF")}, "d#", 30},
-      {{"d(", 30, 0, 25}, {Text(130, 200, "d"), "A 143 196 186 239 147 205 147 230"}, "(", 40},
+      {{"d(", 30, 0, 25}, {Text(130, 200, "d"), "A 143 186 203 246 147 201 147 231"}, "(", 40},
   };
   for (const Case& c : cases) {
     count = 0;

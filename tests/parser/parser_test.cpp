@@ -3,16 +3,18 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "base/abandon.h"
+#include "base/text.h"
 #include "engine/engine.h"
 #include "engine/state/document_state.h"
 
 namespace orbalin {
 namespace {
 
-std::string Parse(orbalin::Engine& engine, const std::string& source) {
-  ParseFormula(engine, source);
+std::string Parse(orbalin::Engine& engine, const std::string& source, const std::vector<std::string>& variables = {}) {
+  ParseFormula(engine, source, variables);
   return engine.Document.PostfixFormula;
 }
 
@@ -31,59 +33,104 @@ TEST(ParseFormula, OperatorsGroupLeftAndUnarySignsBindTightest) {
       {"a-b*c", "a,b,c,*,-,"},   {"a-b-c", "a,b,-,c,-,"},     {"a^b^c", "a,b,^,c,^,"},
       {"-x^2", "x,-.,2,^,"},     {"sin(x)^2", "x,sin(),2,^,"},
       {"x=-y", "x,y,-.,=,"},     {"x<=-1", "x,1,-.,<=,"},      {"x<-y", "x,y,-.,<,"},
-      {"x<-'y", "x,y,<-,"},      {"x<->y", "x,y,<->,"},        {"x^-2", "x,^,2,-,"},
-      {"{+x}", "x,+,"},          {"{+-x}", "x,+-.,"},          {"1e-3", "1e,3,-,"},
+      {"x<-'y", "x,y,<-,"},      {"x<->y", "x,y,<->,"},        {"x^-2", "x,2,-.,^,"},
+      {"{+x}", "x,+,"},          {"{+-x}", "x,+-.,"},          {"1e-3", "1,e,*,3,-,"},
       {"a+b*[x]d", "a,b,x,[]d,*,+,"},
   };
   for (const ParseCase& c : cases) ExpectParses(engine, c);
 }
 
-// A number written against "(" or against a function's name multiplies what follows it. The product
-// binds as the number written against a name does: a power binds tighter (the number multiplies it, as in
-// 2x^2), a quotient or a product written with a sign looser (as in 2x/2).
-TEST(ParseFormula, ANumberAgainstABracketOrAFunctionIsAProduct) {
+// Two operands written side by side multiply when the left one ends in a number, a name or a closing
+// bracket and the right one begins with a number, a name, an opening bracket or a function's name. The
+// product binds tighter than "*" and "/" and looser than "^": a power is one factor (2x^2 is 2*x^2), and
+// what a quotient's slash is followed by is one factor (x/2(x+4) is x over 2(x+4)).
+TEST(ParseFormula, OperandsSideBySideMultiply) {
   orbalin::Engine engine;
   const ParseCase cases[] = {
+      {"2x", "2,x,*,"},
+      {"2.5x", "2.5,x,*,"},
+      {"2x^2", "2,x,2,^,*,"},
+      {"(2x)^2", "2,x,*,2,^,"},
+      {"-(2x)^2", "2,x,*,-.,2,^,"},
+      {"a^2b", "a,2,^,b,*,"},
       {"3(x+1)", "3,x,1,+,*,"},
-      {"2sin(x)", "2,x,sin(),*,"},
-      {"2sin(x)^2", "2,x,sin(),2,^,*,"},
       {"3(x+1)^2", "3,x,1,+,2,^,*,"},
       {"x^3(x+1)", "x,3,^,x,1,+,*,"},
       {"3(x+1)/2", "3,x,1,+,*,2,/,"},
-      {"a/3(x+1)", "a,3,x,1,+,*,/,"},
-      {"2sin(x)/3", "2,x,sin(),*,3,/,"},
+      {"x/2(x+4)", "x,2,x,4,+,*,/,"},
       {"a*3(x)", "a,3,x,*,*,"},
       {"-3(x)", "3,-.,x,*,"},
-      {"2.5(x)", "2.5,x,*,"},
-      {"1e5(x)", "1e5,x,*,"},                   // the whole name reads as a number
-      {"2log(2,x)", "2,2,x,log(1;2),*,"},       // a list's marker stands between the name and its bracket
+      {"12(3)", "12,3,*,"},
+      {"2(3/4)", "2,3,4,/,*,"},
+      {"2sin(x)", "2,x,sin(),*,"},
+      {"2sin(x)^2", "2,x,sin(),2,^,*,"},
+      {"2log(2,x)", "2,2,x,log(1;2),*,"},  // a list's marker stands between the name and its bracket
       {"3(a,b)", "3,a,b,(1;2),*,"},
-      {"y=2sin(x)", "y,2,x,sin(),*,=,"},
-      // Names that do not begin with a number stay functions.
+      {"(x+1)(x-1)", "x,1,+,x,1,-,*,"},
+      {"sin(x)cos(x)", "x,sin(),x,cos(),*,"},
+      {"(x-2)sin(x)", "x,2,-,x,sin(),*,"},
+      {"sin(x)(x+1)", "x,sin(),x,1,+,*,"},
+      {"3(x+1)x", "3,x,1,+,*,x,*,"},
+      {"2sin(x)cos(x)", "2,x,sin(),*,x,cos(),*,"},
+      {"f(a,b)c", "a,b,f(1;2),c,*,"},
+      {"[x]dy", "x,[]d,y,*,"},
+      {"(.2x).^2", "2,x,*,(),2,^,"},
+      // A token that reads whole as a number is one; "1e" does not, and a sign ends a token.
+      {"1.5E2x", "1.5E2,x,*,"},
+      {"1e5(x)", "1e5,x,*,"},
+      {"1e-3", "1,e,*,3,-,"},
+      // A run of letters is one name, and so is a name with digits after its first letter; a name
+      // against "(" is a function.
+      {"xy", "xy,"},
+      {"x2", "x2,"},
       {"f(x)", "x,f(),"},
       {"x2(y)", "y,x2(),"},
+      {"2f(x)", "2,x,f(),*,"},
+      // An item of a list is no factor of the item before it.
+      {"f(2x,y)", "2,x,*,y,f(1;2),"},
+      {"(a,b)(c,d)", "a,b,(1;2),c,d,(1;2),*,"},
+      {"[c,d]", "c,d,[1;2],"},
+      // Marked brackets attach to what stands before them.
+      {"f(a,_b)", "a,b,(_),f(1;2),"},
   };
   for (const ParseCase& c : cases) ExpectParses(engine, c);
 }
 
-// Brackets around a number written against a name keep the product whole; without them the number
-// multiplies the power alone (the algebra reads 2x^2 so), and a function's own bracket is left alone.
-TEST(ParseFormula, BracketsAroundANumberAgainstANameKeepTheProduct) {
+// The variable of a derivative or of a plot multiplies a bracket written against it; another name
+// against a bracket stays a function.
+TEST(ParseFormula, AVariableAgainstABracketMultipliesIt) {
+  orbalin::Engine engine;
+  const std::vector<std::string> x = {"x"};
+  EXPECT_EQ(Parse(engine, "x(x+1)", x), "x,x,1,+,*,");
+  EXPECT_EQ(Parse(engine, "2x(x+1)", x), "2,x,*,x,1,+,*,");
+  EXPECT_EQ(Parse(engine, "f(x)x(2)", x), "x,f(),x,*,2,*,");
+  EXPECT_EQ(Parse(engine, "x(x+1)"), "x,1,+,x(),");
+  EXPECT_EQ(Parse(engine, "y(x)", x), "x,y(),");
+}
+
+// A minus right after an arithmetic operator belongs to the operand after it.
+TEST(ParseFormula, AMinusAfterAnOperatorSignsTheOperandAfterIt) {
   orbalin::Engine engine;
   const ParseCase cases[] = {
-      {"(2x)^2", "2,x,*,2,^,"},
-      {"(0.5t)^3", "0.5,t,*,3,^,"},
-      {"(2x)", "2,x,*,"},
-      {"((2x))^2", "2,x,*,2,^,"},
-      {"-(2x)^2", "2,x,*,-.,2,^,"},
-      {"3(2x)^2", "3,2,x,*,2,^,*,"},
-      {"a/(2x)", "a,2,x,*,/,"},
-      {"2x^2", "2x,2,^,"},
-      {"sin(2x)", "2x,sin(),"},
-      {"f(2x,y)", "2x,y,f(1;2),"},
-      {"(x2)^2", "x2,2,^,"},
-      {"(1.5E2)^2", "1.5E2,2,^,"},
-      {"(.2x).^2", "2x,(),2,^,"},
+      {"x^-1", "x,1,-.,^,"},   {"e^-x", "e,x,-.,^,"},    {"2x^-2", "2,x,2,-.,^,*,"}, {"x*-x", "x,x,-.,*,"},
+      {"x/-2", "x,2,-.,/,"},   {"x:-2", "x,2,-.,:,"},    {"a*.-b", "a,b,-.,*.,"},    {"a/.-b", "a,b,-.,/.,"},
+      {"x^-y^2", "x,y,-.,^,2,^,"},  // powers group to the left, a^b^c as (a^b)^c
+      {"a-b", "a,b,-,"},       // a minus after an operand is the difference
+  };
+  for (const ParseCase& c : cases) ExpectParses(engine, c);
+}
+
+// A decimal point followed by a digit where no operand stands before it begins a number; the notation's
+// own tokens that end in a point keep it.
+TEST(ParseFormula, ADecimalWithoutItsLeadingZeroIsANumber) {
+  orbalin::Engine engine;
+  const ParseCase cases[] = {
+      {".5x", "0.5,x,*,"},          {"x+.5x^2", "x,0.5,x,2,^,*,+,"}, {"(.5)", "0.5,"},
+      {"y=.5", "y,0.5,=,"},         {"f(a,.5)", "a,0.5,f(1;2),"},     {"x-.5", "x,0.5,-,"},
+      {"-.5", "0.5,-.,"},           {"x^.5", "x,0.5,^,"},             {"(.5x+1)", "0.5,x,*,1,+,"},
+      // The dot product, the slash and the drawn brackets keep their point.
+      {"a*.5", "a,5,*.,"},          {"a/.5", "a,5,/.,"},             {"[.1/x].", "1,x,/,[],"},
+      {"(.5x).", "5,x,*,(),"},      {"x.5", "x.5,"},
   };
   for (const ParseCase& c : cases) ExpectParses(engine, c);
 }
@@ -146,6 +193,19 @@ TEST(ParseFormula, DrawnBrackets) {
   const ParseCase cases[] = {
       {"(.a+b).", "a,b,+,(),"}, {"(_a+b)", "a,b,+,(_),"}, {"[^a]", "a,[^],"},
       {"[x]d", "x,[]d,"},       {"[x]u", "x,[]u,"},       {"[a]'", "a,"},
+  };
+  for (const ParseCase& c : cases) ExpectParses(engine, c);
+}
+
+// A closing bracket followed by "_" closes its bracket; the "_" begins the name after it, as it does in
+// any name. The formula keeps its order.
+TEST(ParseFormula, AnUnderscoreAfterAClosingBracketBeginsAName) {
+  orbalin::Engine engine;
+  const ParseCase cases[] = {
+      {"(a/b)_i", "a,b,/,_i,"},
+      {"(a+b)_i", "a,b,+,_i,"},
+      {"[a]_i", "a,_i,"},
+      {"x_i", "x_i,"},
   };
   for (const ParseCase& c : cases) ExpectParses(engine, c);
 }
@@ -222,6 +282,11 @@ TEST(ParseFormula, HostileFormulasEndCleanly) {
   orbalin::Engine engine;
   const std::string deep = std::string(10000, '(') + "x" + std::string(10000, ')');
   EXPECT_EQ(Parse(engine, deep), "x,");
+  // Decimals after openers: each opener's closer is looked up, not searched for afresh.
+  std::string decimals;
+  for (int i = 0; i < 10000; ++i) decimals += "(.5";
+  decimals += std::string(10000, ')');
+  EXPECT_EQ(Length(Parse(engine, decimals)), 4 * 10000 + 2 * 9999);  // "0.5," each, "*," between
 
   std::string calls;
   std::string expected = "x,";

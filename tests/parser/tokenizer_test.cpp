@@ -42,7 +42,13 @@ TEST(ReadFormulaToken, ReadsTheLongestTokenAndClassifiesIt) {
       {"x['a]", "x(]", 1, true},
       {"f[a]'", "f[)", 1, true},
       {"f{a}", "f{}", 1, true},
-      {"2sin(x)", "2sin()", 4, true},
+      // A name that begins with a number is read as the number, which never takes a bracket.
+      {"2sin(x)", "2", 1, false},
+      {"2.5x", "2.5", 3, false},
+      {"3@1@2@((a)b)", "3", 1, false},
+      {"1e5(x)", "1e5", 3, false},
+      {"x2(y)", "x2()", 2, true},
+      {"2_1", "2_1", 3, false},
       {"random", "r", 1, false},
       {"andom", "and", 3, true},
       {"order", "or", 2, true},
@@ -62,7 +68,7 @@ TEST(ReadFormulaToken, OperandFormsBeforeABracketAndOtherEdges) {
   const TokenCase cases[] = {
       {"OO(x)", "OO", 2, true},          {"'+'(x)", ".+", 3, true},   {"...", "...", 3, false},
       {"\x80", "\x80", 1, false},        {"\x80(x)", "\x80", 1, true}, {"orl", "orl", 3, false},
-      {"orl(x)", "orl", 3, true},        {")_", ")_", 2, true},        {"]^", "]", 1, true},
+      {"orl(x)", "orl", 3, true},        {")_i", ")", 1, true},         {"]^", "]", 1, true},
       {"*^2", "*^", 2, true},            {"-|-x", "-|-", 3, true},     {"<::/x", "<::/", 4, true},
       {"<:=x", "<:=", 3, true},          {"\\'''x", "\\'''", 4, true}, {"\\..x", "\\..", 3, true},
       {"\\x", "\\", 1, true},            {"\x01x+1", "\x01x", 2, false}, {"\xEF\xE8+1", "\xEF\xE8", 2, false},

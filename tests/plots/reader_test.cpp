@@ -64,26 +64,10 @@ TEST_F(PlotReader, ParabolaWithOneWideRange) {
   EXPECT_FALSE(engine.Plots.PlotPending);
 }
 
-TEST_F(PlotReader, NumberAgainstANameIsAProduct) {
-  struct Case {
-    const char* formula;
-    const char* tokens;
-  } cases[] = {
-      {"y,2x,2,^,=,", "y,2,x,2,^,*,=,"},  // the number multiplies the power
-      {"y,x,0.5t,-,=,", "y,x,0.5,t,*,-,=,"},
-      {"y,2,\xEF,*,3e,+,=,", "y,2,\xEF,*,3,e,*,+,=,"},
-      {"y,1.5E2,x,*,=,", "y,1.5E2,x,*,=,"},  // a number with its exponent is a number
-  };
-  for (const Case& c : cases) {
-    Read({"$Fig", std::string("&&FK:1 $$") + c.formula + "$$ [-1,1]"});
-    EXPECT_EQ(Tokens(1), c.tokens) << c.formula;
-    EXPECT_EQ(engine.Plots.CurveForm[1].str(), "y=fx") << c.formula;
-  }
-}
-
 // A plot line's formula goes through the formula pass like every other: the plot draws what the
-// formula is drawn as. The logarithm's first argument is its base; a number against "(" or a function's
-// name multiplies what follows; brackets around a number against a name keep the product whole.
+// formula is drawn as. The logarithm's first argument is its base; operands side by side multiply, the
+// plot's variable against a bracket too; a minus after an operator signs the operand after it; a decimal
+// may lack its leading zero.
 TEST_F(PlotReader, PlotsWhatTheFormulaIsDrawnAs) {
   struct Case {
     const char* formula;
@@ -97,6 +81,17 @@ TEST_F(PlotReader, PlotsWhatTheFormulaIsDrawnAs) {
       {"y=2sin(x)^2", [](double x) { return 2 * std::sin(x) * std::sin(x); }},
       {"y=(2x)^2", [](double x) { return 4 * x * x; }},
       {"y=2x^2", [](double x) { return 2 * x * x; }},
+      {"y=x-0.5t", [](double x) { return x; }},  // a name other than the variable reads 0
+      {"y=(x+1)(x-1)", [](double x) { return x * x - 1; }},
+      {"y=sin(x)cos(x)", [](double x) { return std::sin(x) * std::cos(x); }},
+      {"y=x(x+1)", [](double x) { return x * (x + 1); }},
+      {"y=x^-1", [](double x) { return 1 / x; }},
+      {"y=2x^-2", [](double x) { return 2 / (x * x); }},
+      {"y=e^-x", [](double x) { return std::pow(2.71828, -x); }},
+      {"y=.5x", [](double x) { return 0.5 * x; }},
+      {"y=x+.5x^2", [](double x) { return x + 0.5 * x * x; }},
+      {"y=x/2(x+4)", [](double x) { return x / (2 * (x + 4)); }},
+      {"y=1.5E2x", [](double x) { return 150 * x; }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.formula);

@@ -169,6 +169,31 @@ TEST_F(PlotRender, NumberAgainstANameIsAProduct) {
   EXPECT_EQ(engine.Painting.OutputBitmap->Pixel(145 + 38, 86) & 0xFFFFFF, kBlue);
 }
 
+// A curve written with products without a sign, a minus after an operator or a decimal without its
+// leading zero is plotted exactly as the same curve written with explicit operators.
+TEST_F(PlotRender, ShorthandFormsPlotAsTheirExplicitForms) {
+  const struct {
+    const char* shorthand;
+    const char* spelledOut;
+  } cases[] = {
+      {"y=(x+1)(x-1)", "y=(x+1)*(x-1)"}, {"y=x^-1", "y=x^(-1)"},         {"y=.5x", "y=0.5*x"},
+      {"y=x(x+1)", "y=x*(x+1)"},         {"y=sin(x)cos(x)", "y=sin(x)*cos(x)"},
+      {"y=2x^-2", "y=2*x^(-2)"},         {"y=e^-x", "y=e^(-x)"},           {"y=3(x+1)x", "y=3*(x+1)*x"},
+      {"x=y(y-1)", "x=y*(y-1)"},
+  };
+  for (const auto& c : cases) {
+    const auto plot = [this](const std::string& formula) {
+      EXPECT_TRUE(Render("$Fig\r&&FK:1 $$" + formula + "$$ [0.5,2]")) << reason;
+      return engine.Painting.OutputBitmap->Pixels();
+    };
+    const auto shorthand = plot(c.shorthand);
+    const int width = engine.Document.ContentWidth;
+    const auto spelledOut = plot(c.spelledOut);
+    EXPECT_EQ(width, engine.Document.ContentWidth) << c.shorthand;
+    EXPECT_TRUE(shorthand == spelledOut) << c.shorthand;
+  }
+}
+
 TEST_F(PlotRender, PlotWiderThanTheDrawingStartsAtItsLeftEdge) {
   ASSERT_TRUE(Render("$Fig. Wide plot\r&&FK:1 $$y=x^2/5$$ 2[-5,5]\rAfter.", 300)) << reason;
   // 378 pixels wide in a drawing 300 wide: no width is left free, so nothing is placed left of 0

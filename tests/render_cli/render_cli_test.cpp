@@ -383,7 +383,7 @@ TEST_F(RenderCommandTest, ARenderEndedWhileItWritesLeavesNothing) {
     const std::string folder = dir_ + "/" + std::to_string(&c - cases);
     ASSERT_EQ(mkdir(folder.c_str(), 0700), 0);
     const pid_t host = StartHost(HostBinary(), {"render", doc, "--width", "50000", "-o", folder + "/wide.png"}, input,
-                                 "/dev/null", "/dev/null", c.kind.refuseUnnamed, true);
+                                 "/dev/null", "/dev/null", c.kind.refuseUnnamed, RLIM_INFINITY, {}, true);
     ASSERT_GT(host, 0);
     const std::string temporary = SignalWhileWritingIn(host, folder, c.signal);
     const int status = WaitForHost(host, std::chrono::seconds(60));
@@ -392,6 +392,47 @@ TEST_F(RenderCommandTest, ARenderEndedWhileItWritesLeavesNothing) {
     EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == c.signal) << trace << ": " << status;
     EXPECT_EQ(Listing(folder), std::vector<std::string>{}) << trace;
   }
+  close(input);
+}
+
+// A file-size limit (ulimit -f) below what the render writes: a picture beyond it is a failed write
+// (status 1, the reason, nothing left beside an earlier picture, which stays); a font cache beyond it is
+// not written and the render goes on. Either way for a temporary file with a name or without.
+TEST_F(RenderCommandTest, AFileSizeLimitMakesFailedWritesNotAnEnd) {
+  constexpr rlim_t kLimit = 1024;  // above every message, below the cache file and the larger picture
+  const std::string small = WriteFile("small.txt", "__a,b,+,__");
+  const std::string large = WriteFile("large.txt", "Some text and a formula $$x^2+y^2=r^2$$ here.\nMore text.\n");
+  const int input = open("/dev/null", O_RDONLY);
+  ASSERT_GE(input, 0);
+  const struct {
+    const char* name;
+    const std::string& document;
+    bool written;
+  } cases[] = {{"the picture beyond the limit", large, false}, {"the picture within it", small, true}};
+  for (const TemporaryKind& kind : kTemporaryKinds)
+    for (const auto& c : cases) {
+      const std::string trace = std::string(kind.name) + ", " + c.name;
+      const std::string folder = dir_ + "/out", cache = dir_ + "/cache";
+      std::filesystem::remove_all(folder);
+      std::filesystem::remove_all(cache);
+      ASSERT_EQ(mkdir(folder.c_str(), 0700), 0);
+      const std::string picture = folder + "/picture.png";
+      std::ofstream(picture) << "an earlier picture";
+      const pid_t host = StartHost(HostBinary(), {"render", c.document, "-o", picture}, input, dir_ + "/stdout",
+                                   dir_ + "/stderr", kind.refuseUnnamed, kLimit, {"XDG_CACHE_HOME=" + cache});
+      const int status = WaitForHost(host, std::chrono::seconds(60));
+      const std::string err = Slurp(dir_ + "/stderr");
+      ASSERT_TRUE(WIFEXITED(status)) << trace << ": ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+      EXPECT_EQ(WEXITSTATUS(status), c.written ? 0 : 1) << trace << ": " << err;
+      EXPECT_EQ(Listing(folder), std::vector<std::string>{"picture.png"}) << trace;
+      if (c.written) {
+        EXPECT_EQ(PngSize(Slurp(picture)), std::make_pair(40, 30)) << trace;
+      } else {
+        EXPECT_EQ(Slurp(picture), "an earlier picture") << trace;
+        EXPECT_NE(err.find("cannot write " + picture + ": File too large"), std::string::npos) << trace << ": " << err;
+      }
+      EXPECT_EQ(Listing(cache + "/orbalin"), std::vector<std::string>{}) << trace << ": the cache or a part of it";
+    }
   close(input);
 }
 
@@ -436,6 +477,39 @@ TEST_F(RenderCommandTest, NamesInMessagesShowTheirControlCharactersEscaped) {
     EXPECT_NE(outcome.status, 0) << args;
     EXPECT_NE(outcome.err.find(shown), std::string::npos) << outcome.err;
     EXPECT_EQ(outcome.err.find('\x1B'), std::string::npos) << outcome.err;
+  }
+}
+
+// The number of times Part stands in Text.
+int Occurrences(const std::string& text, const std::string& part) {
+  int count = 0;
+  for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
+  return count;
+}
+
+// When fontconfig draws the text and symbol fonts in another family (here a configuration that knows
+// only the DejaVu fonts), the command line says once for each which face stands in, in every run; with
+// the fonts installed it says nothing.
+TEST_F(RenderCommandTest, AFaceStandingInForAFontIsNamedOnce) {
+  const std::string config = WriteFile("fonts.conf",
+                                       "<?xml version=\"1.0\"?>\n<fontconfig>\n"
+                                       "  <dir>/usr/share/fonts/truetype/dejavu</dir>\n"
+                                       "  <cachedir>" + dir_ + "/fontconfig-cache</cachedir>\n</fontconfig>\n");
+  const std::string doc = WriteFile("greek.txt", "Text $$\xD0\xB0+\xD0\xB1+Int(x,0,1)$$ end\n");
+  const struct {
+    const char* name;
+    std::string setup;
+    int told;
+  } cases[] = {{"without the fonts", "FONTCONFIG_FILE='" + config + "'", 1},
+               {"without them again", "FONTCONFIG_FILE='" + config + "'", 1},
+               {"the fonts installed", "", 0}};
+  for (const auto& c : cases) {
+    const Outcome outcome = RunShell(c.setup + " XDG_CACHE_HOME='" + dir_ + "/cache'", "render '" + doc + "' -o -",
+                                     "", ">'" + dir_ + "/stdout'");
+    EXPECT_EQ(outcome.status, 0) << c.name << ": " << outcome.err;
+    for (const std::string font : {"\"Courier New\" is drawn in DejaVu", "\"Symbol\" is drawn in DejaVu"})
+      EXPECT_EQ(Occurrences(outcome.err, font), c.told) << c.name << ": " << outcome.err;
+    EXPECT_EQ(Occurrences(outcome.err, "orbalin:"), 2 * c.told) << c.name << ": " << outcome.err;
   }
 }
 

@@ -3,6 +3,7 @@
 // whose order does not read, and the rest of its document renders.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,8 @@
 #include "engine/algebra/algebra.h"
 #include "engine/document/driver.h"
 #include "engine/engine.h"
+#include "engine/state/typeset_state.h"
+#include "engine/typeset/typesetter.h"
 #include "fuzz/fuzz_checks.h"
 
 namespace orbalin {
@@ -94,6 +97,82 @@ TEST(RunawayAlgebraRequests, LeaveTheRestOfTheirDocumentToRender) {
     std::string processed = document;
     ASSERT_FALSE(ProcessDocumentFormulas(engine, processed).has_value());
     EXPECT_NE(processed.find("$$x,2,^,x,dd(1;2),2,x,*.,=,$$"), std::string::npos) << processed;
+  }
+}
+
+// Whether a formula run's postfix text passes the capacity of a run's tables (1255 parts) when typeset
+// on its own.
+bool PassesRunCapacity(const std::string& postfix) {
+  orbalin::Engine engine;
+  StartStandaloneRun(engine);
+  bool passes = false;
+  try {
+    TypesetFormula(engine, postfix);
+  } catch (const RenderAbandoned& abandoned) {
+    passes = std::string(abandoned.what()).find("more than 1255 parts") != std::string::npos;
+  }
+  ReleaseRender(engine);
+  return passes;
+}
+
+// Derivatives whose answers have more parts than a formula run can lay out: the request stays as
+// written, its answer slot showing the question again, as one over its budget does, and the rest of
+// the document is answered and drawn, at any width and in the formula pass alone.
+TEST(RunawayAlgebraRequests, AnswersTooLargeToLayOutLeaveTheRequestAsWritten) {
+  const struct {
+    const char* formula;
+    std::string question;  // its postfix form
+  } requests[] = {
+      {"df(1/x,x^6)=d,", "1,x,/,x,6,^,df(1;2),"},
+      {"df(x/(x+1),x^5)=d,", "x,x,1,+,/,x,5,^,df(1;2),"},
+      {"df(tg(x),x^5)=d,", "x,tg(),x,5,^,df(1;2),"},
+      {"df(e^x/x,x^5)=d,", "e,x,^,x,/,x,5,^,df(1;2),"},
+  };
+  const std::string ordinary = "$$x,2,^,x,dd(1;2),2,x,*.,=,$$";
+  orbalin::Engine engine;
+  for (const auto& request : requests) {
+    SCOPED_TRACE(request.formula);
+    std::string answered = request.question + "d?,=,";
+    Differentiate(answered);
+    ASSERT_TRUE(PassesRunCapacity(answered)) << "the answer fits: the case shows nothing";
+
+    const std::string document = std::string("$$") + request.formula + "$$\r$$dd(x^2,x)=d,$$";
+    const std::string expected = " $$" + request.question + request.question + "=,$$\r" + ordinary;
+    for (int width : {800, 100}) {
+      std::string text = document;
+      RenderRequest render;
+      render.Width = width;
+      const RenderScope scope(engine, text, render);
+      ASSERT_FALSE(scope.Outcome().Abandoned.has_value()) << width << ": " << scope.Outcome().Abandoned->Reason;
+      EXPECT_EQ(text, expected) << width;
+    }
+    std::string processed = document;
+    ASSERT_FALSE(ProcessDocumentFormulas(engine, processed).has_value());
+    EXPECT_EQ(processed, expected);
+  }
+}
+
+// A request that passes another of the algebra's limits while it is worked out (a whole number past 32
+// bits, a derivative nested deeper than the kernel follows) is left as written in the same way: the rest
+// of the document is answered.
+TEST(RunawayAlgebraRequests, RequestsPastAnAlgebraLimitStayAsWritten) {
+  const std::string nested = Repeat("sin(", 400) + "x" + Repeat(")", 400);
+  const struct {
+    std::string formula;
+    std::string question;  // its postfix form
+    std::string slot;
+  } requests[] = {
+      {"2147483647+1=s,", "2147483647,1,+,", "s?,"},
+      {"dd(" + nested + ",x)=d,", "x," + Repeat("sin(),", 400) + "x,dd(1;2),", "d?,"},
+  };
+  const std::string ordinary = "$$x,2,^,x,dd(1;2),2,x,*.,=,$$";
+  orbalin::Engine engine;
+  for (const auto& request : requests) {
+    SCOPED_TRACE(request.formula.substr(0, 20));
+    std::string processed = "$$" + request.formula + "$$\r$$dd(x^2,x)=d,$$";
+    const std::optional<Abandonment> abandoned = ProcessDocumentFormulas(engine, processed);
+    ASSERT_FALSE(abandoned.has_value()) << abandoned->Reason;
+    EXPECT_EQ(processed, " $$" + request.question + request.question + "=,$$\r" + ordinary);
   }
 }
 

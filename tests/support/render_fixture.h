@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "engine/engine.h"
@@ -20,6 +21,7 @@ class RenderFixture : public ::testing::Test {
     RenderRequest request;
     request.Width = width;
     request.KeepRunRecords = keepRuns;
+    request.EditorMinHeight = editorMinHeight;
     const RenderOutcome outcome = RenderDocument(engine, document, request);
     reason = outcome.Abandoned ? outcome.Abandoned->Reason : "";
     return outcome.Drawing != nullptr;
@@ -27,6 +29,7 @@ class RenderFixture : public ::testing::Test {
 
   std::string reason;     // why the last render was abandoned
   bool keepRuns = false;  // the renders record their runs in Document.RunRecords
+  std::optional<int32_t> editorMinHeight;  // set: the renders are the editor's, at least this high
 };
 
 }  // namespace orbalin

@@ -160,6 +160,71 @@ TEST_F(Arithmetic, NegativeNumberAsRightFactorIsBracketed) {
   for (const FormulaCase& c : cases) ExpectLayout(engine, c);
 }
 
+// A product without a sign whose right factor begins with a digit or a decimal point, with nothing else
+// between the factors, is drawn with a centred dot as "*." is: the sign one unit wide at the left factor's
+// end, a pixel below the main line; other products stay without one.
+TEST_F(Arithmetic, ARightFactorBeginningWithANumberGetsADot) {
+  const FormulaCase cases[] = {
+      {"2,3,*,", {{"2", 0, 0, 10, 10}, {"3", 20, 0, 10, 10}, {"*.", 10, 1, 10, 10}}, {30, 10, 0, "*"}, 4},
+      {"x,2,*,", {{"x", 0, 0, 10, 10}, {"2", 20, 0, 10, 10}, {"*.", 10, 1, 10, 10}}, {30, 10, 0, "*"}, 4},
+      {"12,3,*,", {{"12", 0, 0, 20, 10}, {"3", 30, 0, 10, 10}, {"*.", 20, 1, 10, 10}}, {40, 10, 0, "*"}, 4},
+      {"x,.5,*,", {{"x", 0, 0, 10, 10}, {".5", 20, 0, 20, 10}, {"*.", 10, 1, 10, 10}}, {40, 10, 0, "*"}, 4},
+      // The factor on the right is the product 3x, or 2y: it begins with a digit.
+      {"x,2,y,*,*,",
+       {{"x", 0, 0, 10, 10}, {"2", 20, 0, 10, 10}, {"y", 30, 0, 10, 10}, {"*.", 10, 1, 10, 10}},
+       {40, 10, 0, "*"},
+       6},
+      {"2,3,x,*,*,",
+       {{"2", 0, 0, 10, 10}, {"3", 20, 0, 10, 10}, {"x", 30, 0, 10, 10}, {"*.", 10, 1, 10, 10}},
+       {40, 10, 0, "*"},
+       6},
+      // The sum on the left is bracketed, and the dot stands after its bracket.
+      {"a,b,+,2,*,",
+       {{"a", 10, 0, 10, 10},
+        {"b", 30, 0, 10, 10},
+        {"+", 20, 0, 10, 10},
+        {"2", 60, 0, 10, 10},
+        {"(", 0, 0, 10, 10},
+        {")", 40, 0, 10, 10},
+        {"*.", 50, 1, 10, 10}},
+       {70, 10, 0, "*"},
+       8},
+      // No dot: a name on the right, or a right factor in brackets.
+      {"2,x,*,", {{"2", 0, 0, 10, 10}, {"x", 10, 0, 10, 10}}, {20, 10, 0, "*"}, 3},
+      {"2,a,b,+,*,",
+       {{"2", 0, 0, 10, 10}, {"a", 20, 0, 10, 10}, {"b", 40, 0, 10, 10}, {"+", 30, 0, 10, 10}, {"(", 10, 0, 10, 10},
+        {")", 50, 0, 10, 10}},
+       {60, 10, 0, "*"},
+       7},
+  };
+  for (const FormulaCase& c : cases) ExpectLayout(engine, c);
+}
+
+// A big operator as the left factor of a product is bracketed, so that the factor after it does not read
+// as part of its body; a function or a big operator on the right is not.
+TEST_F(Arithmetic, ABigOperatorAsTheLeftFactorIsBracketed) {
+  struct Case {
+    const char* input;
+    const char* leftTag;
+    std::vector<DrawnItem> drawn;
+  };
+  const Case cases[] = {
+      {"s,c,*,", "Sum1", {{"s", 10, 0, 10, 10}, {"c", 30, 0, 10, 10}, {"(", 0, 0, 10, 10}, {")", 20, 0, 10, 10}}},
+      {"s,c,*.,",
+       "Int2",
+       {{"s", 10, 0, 10, 10}, {"c", 40, 0, 10, 10}, {"(", 0, 0, 10, 10}, {")", 20, 0, 10, 10}, {"*.", 30, 1, 10, 10}}},
+      {"s,c,*,", "Or0", {{"s", 10, 0, 10, 10}, {"c", 30, 0, 10, 10}, {"(", 0, 0, 10, 10}, {")", 20, 0, 10, 10}}},
+      {"s,c,*,", "sin()", {{"s", 0, 0, 10, 10}, {"c", 10, 0, 10, 10}}},
+  };
+  for (const Case& c : cases) {
+    engine.Typesetting.ResultNodeChosen = false;
+    TokenizeFormula(engine, c.input);
+    Node(engine, 1).OperatorTag = c.leftTag;
+    ReduceFormula(engine);
+    EXPECT_EQ(Drawn(engine), c.drawn) << c.input << " " << c.leftTag;
+  }
+}
+
 // Formulas whose operands carry what later construct handlers leave in a node (tags, heights).
 struct BuiltCase {
   const char* input;
@@ -214,7 +279,7 @@ TEST_F(Arithmetic, OperandsShapedByOtherConstructs) {
         {")", 70, 10, 10, 10}},
        {80, 30, 10, "*"},
        9},
-      // Exactly two lines high still counts as one line for a product's parentheses.
+      // Two lines high is more than one: the parentheses run the factor's full height too.
       {"s,c,d,+,*,",
        [&](orbalin::Engine& engine) {
          Node(engine, 1).Height = 20;
@@ -225,8 +290,8 @@ TEST_F(Arithmetic, OperandsShapedByOtherConstructs) {
         {"c", 40, 5, 10, 10},
         {"d", 60, 5, 10, 10},
         {"+", 50, 5, 10, 10},
-        {"(", 0, 5, 10, 10},
-        {")", 20, 5, 10, 10},
+        {"(", 0, 0, 10, 20},
+        {")", 20, 0, 10, 20},
         {"(", 30, 5, 10, 10},
         {")", 70, 5, 10, 10}},
        {80, 20, 5, "*"},

@@ -296,26 +296,26 @@ TEST_F(BigOperatorsInAWideDrawing, SumsAndDifferencesAsBodiesKeepTheirParenthese
   const struct {
     const char* input;
     int bodyTokens;  // the body's tokens come first
-    bool parenthesised;
+    int parentheses;  // pairs drawn: the body's, and the whole sign's when a factor follows it
   } cases[] = {
-      {"k,1,-,k,1,=,n,Sum(1;3),", 3, true},
-      {"a,b,+,k,1,=,n,Sum(1;3),c,*,", 3, true},
-      {"1,1,k,/,+,k,1,=,n,Pro(1;3),", 5, true},
-      {"x,1,+,Int(),", 3, true},
-      {"a,b,-,i,Or(1;2),", 3, true},
-      {"a,b,+-,i,n,AND(1;3),", 3, true},
-      {"a,b,+,Sum(),Sum(),", 3, true},
-      {"k,-.,1,+,k,1,=,n,Sum(1;3),", 4, true},
-      {"k,-.,k,1,=,n,Sum(1;3),", 2, false},
-      {"a,b,*,k,Sum(1;2),", 3, false},
-      {"x,dx,*,Int(),", 3, false},
-      {"1,k,/,i,n,Pro(1;3),", 3, false},
+      {"k,1,-,k,1,=,n,Sum(1;3),", 3, 1},
+      {"a,b,+,k,1,=,n,Sum(1;3),c,*,", 3, 2},
+      {"1,1,k,/,+,k,1,=,n,Pro(1;3),", 5, 1},
+      {"x,1,+,Int(),", 3, 1},
+      {"a,b,-,i,Or(1;2),", 3, 1},
+      {"a,b,+-,i,n,AND(1;3),", 3, 1},
+      {"a,b,+,Sum(),Sum(),", 3, 1},
+      {"k,-.,1,+,k,1,=,n,Sum(1;3),", 4, 1},
+      {"k,-.,k,1,=,n,Sum(1;3),", 2, 0},
+      {"a,b,*,k,Sum(1;2),", 3, 0},
+      {"x,dx,*,Int(),", 3, 0},
+      {"1,k,/,i,n,Pro(1;3),", 3, 0},
   };
   for (const auto& c : cases) {
     TypesetFormula(engine, c.input);
     const DrawnParentheses parentheses = FindParentheses(engine, [](const LayoutItem&) { return true; });
-    EXPECT_EQ(parentheses.opened, c.parenthesised ? 1 : 0) << c.input;
-    if (c.parenthesised && parentheses.open != 0 && parentheses.close != 0) {
+    EXPECT_EQ(parentheses.opened, c.parentheses) << c.input;
+    if (c.parentheses > 0 && parentheses.open != 0 && parentheses.close != 0) {
       ExpectEnclosed(engine, parentheses, 1, c.bodyTokens, c.input);
     }
   }

@@ -78,23 +78,23 @@ TEST_F(BoxOperations, PendingItemsAreCountedOnceWritten) {
   EXPECT_EQ(Item(engine, 5).Owner, engine.Typesetting.OperandA);
 }
 
-// Parentheses beside an operand: a box of at most two lines has them from its main line, one line high
-// as characters, or as high as the box when asked; a taller box has them from its top, as high as it.
+// Parentheses beside an operand: a box of one line has them on its main line, one line high (the
+// painter writes them as characters); any taller box, an exponent's or a fraction's, has them from its
+// top, as high as it (the painter draws them over all its lines).
 TEST_F(BoxOperations, ParenthesesBesideAnOperandStandByItsHeight) {
   StartSumHandler(engine);
   const long long lu = engine.Document.LineUnit;
   const long long cu = engine.Document.CharUnit;
   struct ParenCase {
     long long height;
-    bool fullHeight;
     long long expectedY;  // with the box's line top at 5 and its top at 7 in the new box
     long long expectedHeight;
   };
   const ParenCase cases[] = {
-      {2 * lu, false, 7 + 5, lu},
-      {2 * lu, true, 7 + 5, 2 * lu},
-      {2 * lu + 1, false, 7, 2 * lu + 1},
-      {2 * lu + 1, true, 7, 2 * lu + 1},
+      {lu, 7 + 5, lu},
+      {lu + 1, 7, lu + 1},
+      {2 * lu, 7, 2 * lu},
+      {2 * lu + 1, 7, 2 * lu + 1},
   };
   for (const ParenCase& c : cases) {
     FormulaNode box;
@@ -102,11 +102,7 @@ TEST_F(BoxOperations, ParenthesesBesideAnOperandStandByItsHeight) {
     box.Height = static_cast<uint16_t>(c.height);
     box.LineTop = 5;
     int k = 0;
-    if (c.fullHeight) {
-      ParenthesiseOperandFullHeight(engine, k, 4, box, 7);
-    } else {
-      ParenthesiseOperand(engine, k, 4, box, 7);
-    }
+    ParenthesiseOperand(engine, k, 4, box, 7);
     ASSERT_EQ(k, 2);
     const LayoutItem& open = Item(engine, engine.Typesetting.ItemCount + 1);
     const LayoutItem& close = Item(engine, engine.Typesetting.ItemCount + 2);
@@ -115,8 +111,8 @@ TEST_F(BoxOperations, ParenthesesBesideAnOperandStandByItsHeight) {
     EXPECT_EQ(open.X, 4);
     EXPECT_EQ(close.X, 4 + cu + 30);
     for (const LayoutItem* paren : {&open, &close}) {
-      EXPECT_EQ(paren->Y, c.expectedY) << c.height << " " << c.fullHeight;
-      EXPECT_EQ(paren->Height, c.expectedHeight) << c.height << " " << c.fullHeight;
+      EXPECT_EQ(paren->Y, c.expectedY) << c.height;
+      EXPECT_EQ(paren->Height, c.expectedHeight) << c.height;
       EXPECT_EQ(paren->Width, cu);
     }
   }

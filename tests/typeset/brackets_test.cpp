@@ -81,16 +81,16 @@ TEST_F(Brackets, FunctionApplication) {
       {"x,(_),sin(),", {{"x", g, 7, 10, 10}, {"sin", 0, 0, g, 10}}, {g + 10, 17, 0, "sin()"}, 6},
       // A raised argument: the name moves down and with it the main line.
       {"x,(^),sin(),", {{"x", g, 0, 10, 10}, {"sin", 0, 7, g, 10}}, {g + 10, 17, 8, "sin()"}, 6},
-      // Parentheses of a one- or two-line argument start at its main line.
+      // Parentheses of an argument more than one line high run its full height from its top.
       {"x,(^),f(),sin(),",
        {{"x", g + f + 10, 0, 10, 10},
         {"f", g + 10, 7, f, 10},
-        {"(", g, 8, 10, 17},
-        {")", g + f + 20, 8, 10, 17},
+        {"(", g, 0, 10, 17},
+        {")", g + f + 20, 0, 10, 17},
         {"sin", 0, 8, g, 10}},
        {g + f + 30, 17, 8, "sin()"},
        10},
-      // A taller argument gets them from its top.
+      // So does a taller one.
       {"a,b,c,d,(2;2),sin(),",
        {{"a", g + 19, 0, 10, 10},
         {"b", g + 39, 0, 10, 10},
@@ -163,10 +163,10 @@ TEST_F(Brackets, NestedCallsOfOneFunctionKeepTheOuterName) {
   for (const BracketCase& c : cases) ExpectLayout(engine, c);
 }
 
-// Brackets the painter writes as characters (up to two lines high) stand on the main line of what they
-// enclose, one line high, wherever they are made: around x^2 + 1 (17 high, main line 7 down) they stand
-// level with its "1", not at the top of its box above the exponent.
-TEST_F(Brackets, SmallBracketsStandOnTheEnclosedMainLine) {
+// Brackets around more than one line run the full height of what they enclose, wherever they are made:
+// around x^2 + 1 (17 high, main line 7 down) they reach from the top of the exponent to the foot of the
+// "1", so that the painter can draw them over both.
+TEST_F(Brackets, BracketsAroundATallerBoxRunItsFullHeight) {
   const char* const formulas[] = {
       "a,x,2,^,1,-,-,",                  // a - (x^2 - 1)
       "x,2,^,1,+,-.,",                   // -(x^2 + 1)
@@ -187,26 +187,28 @@ TEST_F(Brackets, SmallBracketsStandOnTheEnclosedMainLine) {
       "x,2,^,1,[1;2),",                  // [x^2, 1)
       "a,x,2,^,1,+,[1;2],",              // [a, x^2 + 1]
   };
-  static const std::vector<std::string> kCharacters = {"(", ")", "[", "]", "{", "}", "l_flo", "r_flo", "l_cei", "r_cei"};
+  static const std::vector<std::string> kBrackets = {"(", ")", "[", "]", "{", "}", "l_flo", "r_flo", "l_cei", "r_cei"};
   for (const char* formula : formulas) {
     TypesetFormula(engine, formula);
-    int mainLine = -1;
-    int brackets = 0;
+    int exponentTop = -1, lineBottom = -1;
     for (int k = 1; k <= engine.Typesetting.ItemCount; ++k) {
-      if (Item(engine, k).Owner == engine.Typesetting.OperandA && Item(engine, k).Text == "1")
-        mainLine = Item(engine, k).Y;
+      const LayoutItem& item = Item(engine, k);
+      if (item.Owner != engine.Typesetting.OperandA) continue;
+      if (item.Text == "2" && item.Reduced != 0) exponentTop = item.Y;
+      if (item.Text == "1") lineBottom = item.Y + item.Height;
     }
-    ASSERT_GE(mainLine, 7) << formula;
+    ASSERT_GE(exponentTop, 0) << formula;
+    ASSERT_GT(lineBottom, exponentTop) << formula;
+    int covering = 0;
     for (int k = 1; k <= engine.Typesetting.ItemCount; ++k) {
       const LayoutItem& item = Item(engine, k);
       if (item.Owner != engine.Typesetting.OperandA ||
-          std::find(kCharacters.begin(), kCharacters.end(), item.Text.str()) == kCharacters.end())
+          std::find(kBrackets.begin(), kBrackets.end(), item.Text.str()) == kBrackets.end())
         continue;
-      ++brackets;
-      EXPECT_EQ(item.Y, mainLine) << formula << " " << item.Text.str();
-      EXPECT_EQ(item.Height, engine.Document.LineUnit) << formula << " " << item.Text.str();
+      EXPECT_GE(item.Height, engine.Document.LineUnit) << formula << " " << item.Text.str();
+      if (item.Y <= exponentTop && item.Y + item.Height >= lineBottom) ++covering;
     }
-    EXPECT_GE(brackets, 2) << formula;
+    EXPECT_GE(covering, 2) << formula;
   }
 }
 

@@ -121,6 +121,15 @@ TEST_F(ListsSystems, EquationNumbers) {
        {130, 20, 10, "\\Nfl"},
        Metrics(),
        5},
+      // A number wider than its column (a formula written first, the number last) pushes the formula on:
+      // it stands a blank unit after the closing parenthesis instead of under it.
+      {"a,n,\\Nfl,",
+       ShapeNode(1, 60, 10, 0),
+       {{"a", 50, 0, 10, 10}, {"n", 130, 0, 10, 10}, {"(", 40, 0, 10, 10}, {")", 110, 0, 10, 10}},
+       {},
+       {140, 10, 0, "\\Nfl"},
+       Metrics(),
+       5},
   };
   for (const ConstructCase& c : cases) {
     ExpectCase(engine, c);

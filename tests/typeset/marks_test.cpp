@@ -105,34 +105,35 @@ TEST_F(Marks, BarsAndSignsBeforeTheOperand) {
        Metrics(),
        5},
       {"x,~S,", nullptr, {{"x", 0, 4, 10, 10}, {"~S", 0, 0, 10, 2}}, {}, {10, 14, 4, "~S"}, Metrics(), 3},
-      {"x,-.,", nullptr, {{"x", 10, 0, 10, 10}, {"-.", 0, 0, 10, 10}}, {}, {20, 10, 0, "-."}, Metrics(), 3},
-      {"x,+-.,", kTallX, {{"x", 10, 0, 10, 10}, {"+-.", 0, 10, 10, 10}}, {}, {20, 20, 10, "+-."}, Metrics{8}, 3},
+      // A sign of one operand stands a pixel in, a column clear of whatever precedes the construct.
+      {"x,-.,", nullptr, {{"x", 11, 0, 10, 10}, {"-.", 1, 0, 10, 10}}, {}, {21, 10, 0, "-."}, Metrics(), 3},
+      {"x,+-.,", kTallX, {{"x", 11, 0, 10, 10}, {"+-.", 1, 10, 10, 10}}, {}, {21, 20, 10, "+-."}, Metrics{8}, 3},
       // A sum under a sign is parenthesised; the sign stands before the parentheses.
       {"a,b,+,-.,",
        nullptr,
-       {{"a", 20, 0, 10, 10},
-        {"b", 40, 0, 10, 10},
-        {"+", 30, 0, 10, 10},
-        {"(", 10, 0, 10, 10},
-        {")", 50, 0, 10, 10},
-        {"-.", 0, 0, 10, 10}},
+       {{"a", 21, 0, 10, 10},
+        {"b", 41, 0, 10, 10},
+        {"+", 31, 0, 10, 10},
+        {"(", 11, 0, 10, 10},
+        {")", 51, 0, 10, 10},
+        {"-.", 1, 0, 10, 10}},
        {},
-       {60, 10, 0, "-."},
+       {61, 10, 0, "-."},
        Metrics(),
        7},
       // So is a signed operand; the parentheses are as high as the operand.
       {"x,-.,+.,",
        nullptr,
-       {{"x", 30, 0, 10, 10}, {"-.", 20, 0, 10, 10}, {"(", 10, 0, 10, 10}, {")", 40, 0, 10, 10}, {"+.", 0, 0, 10, 10}},
+       {{"x", 32, 0, 10, 10}, {"-.", 22, 0, 10, 10}, {"(", 11, 0, 10, 10}, {")", 42, 0, 10, 10}, {"+.", 1, 0, 10, 10}},
        {},
-       {50, 10, 0, "+."},
+       {52, 10, 0, "+."},
        Metrics(),
        7},
       {"x,-.,",
        ShapeNode(1, 10, 30, 10, "-"),
-       {{"x", 20, 0, 10, 10}, {"(", 10, 0, 10, 30}, {")", 30, 0, 10, 30}, {"-.", 0, 10, 10, 10}},
+       {{"x", 21, 0, 10, 10}, {"(", 11, 0, 10, 30}, {")", 31, 0, 10, 30}, {"-.", 1, 10, 10, 10}},
        {},
-       {40, 30, 10, "-."},
+       {41, 30, 10, "-."},
        Metrics(),
        5},
       {"x,|-.,", nullptr, {{"x", 10, 0, 10, 10}, {"|-", 0, 0, 10, 10}}, {}, {20, 10, 0, "|-."}, Metrics(), 3},
@@ -200,7 +201,7 @@ TEST_F(Marks, MarksWithoutAnOperandStayWithinTheFormula) {
   EXPECT_EQ(Drawn(engine), (std::vector<DrawnItem>{{"a", 10, 0, 10, 10}, {"+", 0, 0, 10, 10}}));
   TypesetFormula(engine, "-.,!(),");
   EXPECT_EQ(engine.Typesetting.OperandA, 1);
-  EXPECT_EQ(Drawn(engine), (std::vector<DrawnItem>{{"!", 10, 0, 10, 10}, {"-.", 0, 0, 10, 10}}));
+  EXPECT_EQ(Drawn(engine), (std::vector<DrawnItem>{{"!", 11, 0, 10, 10}, {"-.", 1, 0, 10, 10}}));
 }
 
 }  // namespace

@@ -26,9 +26,10 @@ TEST_F(Powers, ByKindOfBase) {
         {"(", 0, 7, 10, 10},
         {")", 40, 7, 10, 10}},
        {"2"}, {61, 17, 7, "^"}, Metrics{10}, 7},
-      // A power of a power brackets the inner one and keeps both exponent widths, the outer first.
+      // A power of a power brackets the inner one, from its top, and keeps both exponent widths, the
+      // outer first.
       {"x,y,^,z,^,", {},
-       {{"x", 10, 14, 10, 10}, {"y", 20, 7, 10, 10}, {"z", 41, 0, 10, 10}, {"(", 0, 14, 10, 17}, {")", 30, 14, 10, 17}},
+       {{"x", 10, 14, 10, 10}, {"y", 20, 7, 10, 10}, {"z", 41, 0, 10, 10}, {"(", 0, 7, 10, 17}, {")", 30, 7, 10, 17}},
        {"y", "z"}, {51, 24, 14, "^"}, Metrics{10, 10}, 7},
       // A built-up fraction is bracketed like a sum, so that the exponent, after the closing parenthesis,
       // raises the whole quotient and not its numerator. Being tall (31 > 2 lines), it is lowered by a
@@ -114,6 +115,40 @@ TEST_F(Powers, ExponentItemsAreMarked) {
       if (Item(engine, k).StyleTag == ItemStyle::Exponent) marked.push_back(Item(engine, k).Text);
     }
     EXPECT_EQ(marked, c.marked) << c.input;
+  }
+}
+
+// An exponent is drawn at nine tenths of the size, each item from where it stands: a word in it (a
+// function's name, the word log) is drawn a tenth narrower, and what follows it closes up by as much, so
+// that it stands as far from the word's drawn end as it does at full size; the exponent narrows with it.
+TEST_F(Powers, WhatFollowsAWordOfAnExponentClosesUpToTheWordAsDrawn) {
+  struct WordCase {
+    const char* alone;     // the exponent as a formula of its own
+    const char* raised;    // the same as the exponent of e
+    const char* word;      // the word's item text
+    const char* follower;  // the first item after the word
+  };
+  const WordCase cases[] = {
+      {"2,x,log(1;2),", "e,2,x,log(1;2),^,", "log", "2"},
+      {"x,sin(),", "e,x,sin(),^,", "sin", "("},
+  };
+  const auto find = [this](const char* text) -> const LayoutItem& {
+    for (int k = 1; k <= engine.Typesetting.ItemCount; ++k) {
+      if (Item(engine, k).Text == text && Item(engine, k).Owner == engine.Typesetting.OperandA) return Item(engine, k);
+    }
+    ADD_FAILURE() << "no item " << text;
+    return Item(engine, 1);
+  };
+  for (const WordCase& c : cases) {
+    TypesetFormula(engine, c.alone);
+    const int wordWidth = find(c.word).Width;
+    const int gap = find(c.follower).X - (find(c.word).X + wordWidth);
+    const int aloneWidth = Node(engine, 1).Width;
+    TypesetFormula(engine, c.raised);
+    const int shrink = wordWidth - wordWidth * 9 / 10;
+    ASSERT_GT(shrink, 0) << c.raised;
+    EXPECT_EQ(find(c.follower).X - (find(c.word).X + wordWidth * 9 / 10), gap) << c.raised;
+    EXPECT_EQ(Node(engine, 1).Width, 10 + aloneWidth - shrink) << c.raised;
   }
 }
 

@@ -39,10 +39,12 @@ enum OptionBits : unsigned {
 // Reads the arguments after the command name. False with a message in Error on a usage error.
 bool ParseOptions(const std::vector<std::string>& args, unsigned accepted, Options& options, std::string& error);
 
-// Raw document bytes to engine text: UTF-8 converted to windows-1251 (Auto: when the bytes are valid
-// UTF-8 holding a non-ASCII character), every line end (CR LF, LF or CR) made a CR, or a CR LF pair
-// in a document wrapped in "<ff" (the engine deletes those pairs). False with a message naming the
-// line and column of a character that cannot be converted.
+// Raw document bytes to engine text: UTF-8 converted to windows-1251, every line end (CR LF, LF or CR)
+// made a CR, or a CR LF pair in a document wrapped in "<ff" (the engine deletes those pairs). A UTF-8
+// byte-order mark is dropped. Auto reads a text behind a UTF-16 mark as UTF-16, valid UTF-8 holding a
+// non-ASCII character as UTF-8, and refuses UTF-8 with a few stray bytes (fewer than its characters of
+// several bytes); anything else is windows-1251. False with a message naming the line and column of the
+// first character that cannot be read or converted.
 bool DecodeDocument(const std::string& bytes, Encoding encoding, std::string& text, std::string& error);
 // The document's bytes come through the reader every tool shares.
 using orbalin::kMaxDocumentBytes;

@@ -7,12 +7,10 @@ namespace orbalin::cli {
 namespace {
 
 const std::string kUtf8ByteOrderMark = "\xEF\xBB\xBF";
+const std::string kUtf16LittleEndianMark = "\xFF\xFE";
+const std::string kUtf16BigEndianMark = "\xFE\xFF";
 
-bool HasNonAscii(const std::string& bytes) {
-  for (char c : bytes)
-    if (static_cast<unsigned char>(c) >= 0x80) return true;
-  return false;
-}
+bool StartsWith(const std::string& bytes, const std::string& start) { return bytes.compare(0, start.size(), start) == 0; }
 
 // "line L, column C" of the byte at Offset: lines end at CR LF, LF or CR; columns count characters.
 std::string PlaceOf(const std::string& bytes, std::size_t offset) {
@@ -46,18 +44,8 @@ std::string WithEngineLineEnds(const std::string& text) {
   return result;
 }
 
-}  // namespace
-
-bool DecodeDocument(const std::string& bytes, Encoding encoding, std::string& text, std::string& error) {
-  if (encoding == Encoding::Auto)
-    encoding = IsValidUtf8(bytes) && HasNonAscii(bytes) ? Encoding::Utf8 : Encoding::Cp1251;
-  if (encoding == Encoding::Cp1251) {
-    text = WithEngineLineEnds(bytes);
-    return true;
-  }
-  const std::string body =
-      bytes.compare(0, kUtf8ByteOrderMark.size(), kUtf8ByteOrderMark) == 0 ? bytes.substr(kUtf8ByteOrderMark.size())
-                                                                          : bytes;
+// UTF-8 to engine text.
+bool FromUtf8(const std::string& body, std::string& text, std::string& error) {
   std::string converted;
   std::size_t badOffset = 0;
   if (!Utf8ToCp1251(body, converted, badOffset)) {
@@ -67,6 +55,43 @@ bool DecodeDocument(const std::string& bytes, Encoding encoding, std::string& te
   }
   text = WithEngineLineEnds(converted);
   return true;
+}
+
+// How Auto reads a text: as UTF-8 when it is UTF-8 holding a character beyond ASCII, else as
+// windows-1251; but a text whose characters of several bytes outnumber its bytes that are not UTF-8 is
+// UTF-8 spoilt by those bytes, which windows-1251 text, where such characters are rare accidents, never
+// is. It is refused with the place of the first stray byte.
+bool ChooseEncoding(const std::string& body, Encoding& encoding, std::string& error) {
+  const Utf8Census census = CountUtf8(body);
+  if (census.stray > 0 && census.stray < census.multiByte) {
+    error = PlaceOf(body, census.firstStray) +
+            ": a byte that is not UTF-8 in a text that otherwise is (--encoding cp1251 reads it as windows-1251)";
+    return false;
+  }
+  encoding = census.stray == 0 && census.multiByte > 0 ? Encoding::Utf8 : Encoding::Cp1251;
+  return true;
+}
+
+}  // namespace
+
+bool DecodeDocument(const std::string& bytes, Encoding encoding, std::string& text, std::string& error) {
+  // A UTF-16 mark makes Auto read the text as UTF-16; a UTF-8 mark is no part of the text in any encoding.
+  const bool littleEndian = StartsWith(bytes, kUtf16LittleEndianMark);
+  if (encoding == Encoding::Auto && (littleEndian || StartsWith(bytes, kUtf16BigEndianMark))) {
+    std::string utf8;
+    if (!Utf16ToUtf8(bytes.substr(kUtf16LittleEndianMark.size()), !littleEndian, utf8)) {
+      error = PlaceOf(utf8, utf8.size()) + ": bytes that are not UTF-16";
+      return false;
+    }
+    return FromUtf8(utf8, text, error);
+  }
+  const std::string body = StartsWith(bytes, kUtf8ByteOrderMark) ? bytes.substr(kUtf8ByteOrderMark.size()) : bytes;
+  if (encoding == Encoding::Auto && !ChooseEncoding(body, encoding, error)) return false;
+  if (encoding == Encoding::Cp1251) {
+    text = WithEngineLineEnds(body);
+    return true;
+  }
+  return FromUtf8(body, text, error);
 }
 
 bool ReadDocument(const Options& options, std::string& text, std::string& error) {

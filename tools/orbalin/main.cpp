@@ -1,5 +1,8 @@
 // orbalin: renders formula documents and shows what the engine makes of them.
+#include <fcntl.h>
+#include <malloc.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -9,7 +12,8 @@
 #include <vector>
 
 #include "base/cp1251.h"
-#include "platform/graphics/png_writer.h"
+#include "platform/graphics/fonts.h"
+#include "platform/graphics/replacing_file.h"
 #include "tools/orbalin/commands.h"
 
 namespace {
@@ -30,17 +34,20 @@ const Command kCommands[] = {
     {"items", ItemsCommand, kWidthOption | kEncodingOption, "items [--width N] [--encoding auto|utf-8|cp1251] DOC"},
 };
 
-// Ends the process as the signal would, without leaving a picture's temporary file behind.
+// Ends the process as the signal would, without leaving a temporary file behind (the picture's, or
+// the font cache's).
 void OnEndingSignal(int signal) {
-  gfx::RemoveTemporaryPicture();
+  gfx::RemoveTemporaryFiles();
   raise(signal);  // the default action again (SA_RESETHAND): the process ends by this signal
 }
 
-// A closed pipe is a failed write (status 1), not the end of the process. Terminating and interrupting
-// remove a temporary file first, unless the signal was ignored when the process started (as a shell
-// does for a command it runs in the background).
+// A closed pipe, and a file that would pass the file-size limit (ulimit -f), are failed writes (status 1,
+// with the reason), not the end of the process. Terminating and interrupting remove a temporary file
+// first, unless the signal was ignored when the process started (as a shell does for a command it runs
+// in the background).
 void PrepareSignals() {
   signal(SIGPIPE, SIG_IGN);
+  signal(SIGXFSZ, SIG_IGN);
   for (const int ending : {SIGTERM, SIGINT}) {
     struct sigaction action {};
     if (sigaction(ending, nullptr, &action) != 0 || action.sa_handler == SIG_IGN) continue;
@@ -49,6 +56,29 @@ void PrepareSignals() {
     sigemptyset(&action.sa_mask);
     sigaction(ending, &action, nullptr);
   }
+}
+
+// The algebra asks for and gives back blocks of tens of megabytes, request after request. A run is one
+// render: it keeps what it was given for the next request instead of handing it back to the system and
+// having each new page zeroed and faulted in again (which took more time than the algebra itself).
+constexpr int kLargestHeapBlock = 32 * 1024 * 1024;  // the largest the C library keeps in its heap
+constexpr int kKeptFreeTop = 1024 * 1024 * 1024;
+void KeepFreedMemory() {
+  mallopt(M_MMAP_THRESHOLD, kLargestHeapBlock);
+  mallopt(M_TRIM_THRESHOLD, kKeptFreeTop);
+}
+
+// Standard output going to a pipe is buffered as much as the pipe holds, so that an output the pipe can
+// take whole goes in one write. A reader that stops early (as `head` does) then fails the run only when
+// the output is larger than the pipe's buffer, never by how the two processes happened to take turns.
+void BufferStandardOutputAsItsPipe() {
+  struct stat out;
+  if (fstat(STDOUT_FILENO, &out) != 0 || !S_ISFIFO(out.st_mode)) return;
+  const int capacity = fcntl(STDOUT_FILENO, F_GETPIPE_SZ);
+  if (capacity <= BUFSIZ) return;
+  // The C library would ignore the size without a buffer of ours; stdout keeps it to the process's end.
+  char* buffer = new char[static_cast<size_t>(capacity)];
+  std::setvbuf(stdout, buffer, _IOFBF, static_cast<size_t>(capacity));
 }
 
 // Ends the process once a command is done, its output flushed, without destroying what the run holds:
@@ -60,11 +90,20 @@ void PrepareSignals() {
   _exit(status);
 }
 
-void PrintUsage(std::ostream& out) {
-  out << "usage:\n";
-  for (const Command& command : kCommands) out << "  orbalin " << command.usage << "\n";
-  out << "DOC is a file or a pipe, or - for standard input, of at most " << kMaxDocumentBytes / (1024 * 1024)
-      << " MiB; -- ends the\n"
+// Says, on standard error, which face draws a font that fontconfig could not find.
+void SayFontStandIn(const gfx::FontStandIn& standIn) {
+  std::cerr << "orbalin: the text of font \"" << standIn.name << "\" is drawn in " << standIn.family
+            << ", which fontconfig chose in its place";
+  if (!standIn.documented.empty()) std::cerr << " (" << standIn.documented << " is not installed)";
+  std::cerr << "\n";
+}
+
+std::string UsageText() {
+  std::string text = "usage:\n";
+  for (const Command& command : kCommands) text += std::string("  orbalin ") + command.usage + "\n";
+  return text + "DOC is a file or a pipe, or - for standard input, of at most " +
+         std::to_string(kMaxDocumentBytes / (1024 * 1024)) +
+         " MiB; -- ends the\n"
          "options (for a DOC whose name starts with -).\n"
          "render writes OUT.png (without -o: DOC with .png in place of its extension, beside it; - for\n"
          "standard output) and prints the picture's size; defaults: --width 800, --background FFFFFF,\n"
@@ -75,14 +114,19 @@ void PrintUsage(std::ostream& out) {
 
 int main(int argc, char** argv) {
   PrepareSignals();
+  KeepFreedMemory();
+  BufferStandardOutputAsItsPipe();
+  gfx::ReportFontStandIns(SayFontStandIn);
   const std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
   if (args.empty()) {
-    PrintUsage(std::cerr);
+    std::cerr << UsageText();
     return kExitUsage;
   }
   if (args[0] == "--help" || args[0] == "-h" || args[0] == "help") {
-    PrintUsage(std::cout);
-    return kExitOk;
+    std::string error;
+    if (WriteStandardOutput(UsageText(), error)) return kExitOk;
+    std::cerr << "orbalin: " << error << "\n";
+    return kExitFailure;
   }
   for (const Command& command : kCommands) {
     if (args[0] != command.name) continue;
@@ -102,7 +146,6 @@ int main(int argc, char** argv) {
     }
     return kExitFailure;
   }
-  std::cerr << "orbalin: unknown command '" << orbalin::PrintableName(args[0]) << "'\n";
-  PrintUsage(std::cerr);
+  std::cerr << "orbalin: unknown command '" << orbalin::PrintableName(args[0]) << "'\n" << UsageText();
   return kExitUsage;
 }

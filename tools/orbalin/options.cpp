@@ -1,7 +1,7 @@
 #include <cctype>
+#include <map>
 
 #include "base/cp1251.h"
-#include "base/numbers.h"
 #include "engine/engine.h"
 #include "tools/orbalin/commands.h"
 
@@ -30,25 +30,42 @@ const EncodingName kEncodingNames[] = {
 // An argument quoted in a message.
 std::string Quoted(const std::string& arg) { return "'" + PrintableName(arg) + "'"; }
 
+// The value of a hex digit (a decimal digit is one), -1 for any other character.
+int DigitValue(char c) {
+  const unsigned char u = static_cast<unsigned char>(c);
+  if (std::isdigit(u)) return c - '0';
+  if (std::isxdigit(u)) return std::tolower(u) - 'a' + 10;
+  return -1;
+}
+
+// A number written in the digits of Base only (no blank, no sign, no prefix), at most Limit: every
+// number an option takes is read this one way.
+bool ReadDigits(const std::string& text, int base, int64_t limit, int32_t& value) {
+  if (text.empty()) return false;
+  int64_t result = 0;
+  for (char c : text) {
+    const int digit = DigitValue(c);
+    if (digit < 0 || digit >= base) return false;
+    result = result * base + digit;
+    if (result > limit) return false;
+  }
+  value = static_cast<int32_t>(result);
+  return true;
+}
+
+constexpr int kColorDigits = 6;
+
 // Six hex digits RRGGBB, with or without a leading "#".
 bool ReadColor(std::string text, int32_t& color) {
   if (!text.empty() && text[0] == '#') text.erase(0, 1);
-  if (text.size() != 6) return false;
-  int32_t value = 0;
-  for (char c : text) {
-    if (!std::isxdigit(static_cast<unsigned char>(c))) return false;
-    const int digit = std::isdigit(static_cast<unsigned char>(c)) ? c - '0' : std::tolower(c) - 'a' + 10;
-    value = value * 16 + digit;
-  }
-  color = value;
-  return true;
+  return text.size() == kColorDigits && ReadDigits(text, 16, 0xFFFFFF, color);
 }
 
 bool SetOption(unsigned bit, const std::string& value, Options& options, std::string& error) {
   switch (bit) {
     case kWidthOption:
       // Checked before anything is read: a wider drawing cannot be made.
-      if (!ReadInteger(value, options.width) || options.width < 1 || options.width > WidestDrawingWidth()) {
+      if (!ReadDigits(value, 10, WidestDrawingWidth(), options.width) || options.width < 1) {
         error = "--width needs a whole number of pixels from 1 to " + std::to_string(WidestDrawingWidth()) +
                 ", not " + Quoted(value);
         return false;
@@ -77,10 +94,6 @@ bool SetOption(unsigned bit, const std::string& value, Options& options, std::st
         error = "-o needs a file name (or - for standard output), not an empty one";
         return false;
       }
-      if (!options.output.empty()) {
-        error = "-o given twice: " + Quoted(options.output) + " and " + Quoted(value);
-        return false;
-      }
       options.output = value;
       return true;
   }
@@ -90,6 +103,7 @@ bool SetOption(unsigned bit, const std::string& value, Options& options, std::st
 
 bool ParseOptions(const std::vector<std::string>& args, unsigned accepted, Options& options, std::string& error) {
   bool haveDocument = false, optionsEnded = false;
+  std::map<unsigned, std::string> given;  // the value of each option given so far
   for (std::size_t i = 0; i < args.size(); ++i) {
     std::string arg = args[i];
     if (arg == kEndOfOptions && !optionsEnded) {
@@ -127,6 +141,12 @@ bool ParseOptions(const std::vector<std::string>& args, unsigned accepted, Optio
       }
       value = args[++i];
     }
+    // A second value would silently win over the first: whichever the user meant, it is a mistake.
+    if (const auto earlier = given.find(option->bit); earlier != given.end()) {
+      error = std::string(option->name) + " given twice: " + Quoted(earlier->second) + " and " + Quoted(value);
+      return false;
+    }
+    given[option->bit] = value;
     if (!SetOption(option->bit, value, options, error)) return false;
   }
   if (!haveDocument) {
