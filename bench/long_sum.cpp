@@ -80,7 +80,7 @@ Stage BreakingStage(orbalin::Engine& engine, int terms) {
   std::vector<orbalin::BreakItem> sum;
   for (int k = 1; k <= ts.ItemCount; ++k) {
     const orbalin::LayoutItem& item = ts.LayoutItems.At(1, k);
-    sum.push_back({item.Text, item.X, item.Width, item.Reduced, item.Breakable != "n", item.Owner == ts.OperandA});
+    sum.push_back({item.Text, item.X, item.Width, item.Reduced, item.Breakable, item.Owner == ts.OperandA});
   }
   orbalin::ReleaseRender(engine);
   return [=, items = std::vector<orbalin::BreakItem>()]() mutable {

@@ -4,7 +4,8 @@
 // test), a call that renders a document on it, one that releases what a render made, and the formula
 // pass alone. Nothing outside the engine frees its tables or bitmaps itself. The request a render is
 // given and the colour conversion it uses are in engine/state/render_request.h, which the stages read;
-// whether a text is in the "<ff" wrapper is told by the lexicon.
+// whether a text is in the "<ff" wrapper is told by the lexicon; the text forms of the typeset records'
+// typed fields, which the items listings write, by engine/state/typeset_record_text.h.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -15,6 +16,7 @@
 #include "engine/state/lexicon.h"
 #include "engine/state/render_request.h"
 #include "engine/state/run_record.h"
+#include "engine/state/typeset_record_text.h"
 
 namespace gfx {
 class Bitmap;

@@ -45,6 +45,16 @@ std::string TwoOperandWords(WordDrawing drawing) {
 }
 const std::string kRootsWithIndex = TwoOperandWords(WordDrawing::Radical);
 const std::string kLogarithmWithBase = TwoOperandWords(WordDrawing::LogarithmWithBase);
+// The tokens the rules write ("{Ln}" and "{Prime}" in a template) or compare, with their ",".
+const std::string kNaturalLogarithm = WordToken(WordRole::NaturalLogarithm, "(),");
+const std::string kPrimeDerivative = WordToken(WordRole::PrimeDerivative, "(1;2),");
+const std::string kIntegral = SignToken(BigSign::Integral, "(),");
+const std::string kIntegralWithBounds = SignToken(BigSign::Integral, "(1;3),");
+const std::string kSum = SignToken(BigSign::Sum, "(),");
+const std::string kSumOverSet = SignToken(BigSign::Sum, "(1;2),");
+const std::string kSumWithBounds = SignToken(BigSign::Sum, "(1;3),");
+const std::string kProductOverSet = SignToken(BigSign::Product, "(1;2),");
+const std::string kProductWithBounds = SignToken(BigSign::Product, "(1;3),");
 
 // Tried from the top; the first row whose operator and conditions hold is applied.
 const OperatorRule kOperatorRules[] = {
@@ -108,11 +118,11 @@ const OperatorRule kOperatorRules[] = {
     {"(),", Deps::Any, Z, Z, Z, Extra::None, Cut, "0,"},
 
     // A the base, B the exponent.
-    {"^,", Deps::Both, N, Z, Y, Extra::None, Keep, "{A}ln(),1,+,*,{DB}*.,"},
-    {"^,", Deps::Both, N, N, Z, Extra::None, Keep, "{DB}{A}ln(),*,{B}{A}/,{DA}*,+,*,"},
-    {"^,", Deps::Both, Y, N, Z, Extra::None, Keep, "{A}ln(),{DB}*,{B}{A}/,+,*,"},
-    {"^,", Deps::Both, N, Y, Z, Extra::None, Keep, "{A}ln(),*,{B}{A}/,{A}{B}{Op}*,{DA}*,+,"},
-    {"^,", Deps::Both, Y, Y, Z, Extra::None, Keep, "{A}ln(),*,{A}{B}^,+,"},
+    {"^,", Deps::Both, N, Z, Y, Extra::None, Keep, "{A}{Ln}1,+,*,{DB}*.,"},
+    {"^,", Deps::Both, N, N, Z, Extra::None, Keep, "{DB}{A}{Ln}*,{B}{A}/,{DA}*,+,*,"},
+    {"^,", Deps::Both, Y, N, Z, Extra::None, Keep, "{A}{Ln}{DB}*,{B}{A}/,+,*,"},
+    {"^,", Deps::Both, N, Y, Z, Extra::None, Keep, "{A}{Ln}*,{B}{A}/,{A}{B}{Op}*,{DA}*,+,"},
+    {"^,", Deps::Both, Y, Y, Z, Extra::None, Keep, "{A}{Ln}*,{A}{B}^,+,"},
     {"^,", Deps::AOnly, Y, Z, Z, Extra::ExponentTwo, Cut, "{B}{A}*,"},
     {"^,", Deps::AOnly, N, Z, Z, Extra::ExponentTwo, Cut, "{B}{A}*,{DA}*.,"},
     {"^,", Deps::AOnly, Y, Z, Z, Extra::ExponentOtherInteger, Cut, "{B}{A}{n-1},^,*,"},
@@ -121,31 +131,31 @@ const OperatorRule kOperatorRules[] = {
     {"^,", Deps::AOnly, N, Z, Z, Extra::ExponentNotInteger, Cut, "{B}{A}{B}1,-,^,*,{DA}*,"},
     {"^,", Deps::BOnly, Z, Y, Z, Extra::BaseIsE, Keep, ""},
     {"^,", Deps::BOnly, Z, N, Z, Extra::BaseIsE, Keep, "{DB}*,"},
-    {"^,", Deps::BOnly, Z, Y, Z, Extra::BaseNotE, Keep, "{A}ln(),*,"},
-    {"^,", Deps::BOnly, Z, N, Z, Extra::BaseNotE, Keep, "{A}ln(),*,{DB}*.,"},
+    {"^,", Deps::BOnly, Z, Y, Z, Extra::BaseNotE, Keep, "{A}{Ln}*,"},
+    {"^,", Deps::BOnly, Z, N, Z, Extra::BaseNotE, Keep, "{A}{Ln}*,{DB}*.,"},
     {"^,", Deps::Neither, Z, Z, Z, Extra::None, Cut, "0,"},
 
     // A the radicand, B the index: E is A to the power 1/B.
     {kRootsWithIndex.c_str(), Deps::AOnly, Y, Z, Z, Extra::None, Keep, "{B}{A}*,/,"},
     {kRootsWithIndex.c_str(), Deps::AOnly, N, Z, Z, Extra::None, Keep, "{B}{A}*,/,{DA}*,"},
-    {kRootsWithIndex.c_str(), Deps::BOnly, Z, Y, Z, Extra::None, Keep, "{A}ln(),{B}2,^,/,*,-.,"},
-    {kRootsWithIndex.c_str(), Deps::BOnly, Z, N, Z, Extra::None, Keep, "{A}ln(),{B}2,^,/,*,-.,{DB}*,"},
-    {kRootsWithIndex.c_str(), Deps::Both, Y, Z, Y, Extra::None, Keep, "{B}2,^,/,{A}ln(),-.,1,+,*,"},
-    {kRootsWithIndex.c_str(), Deps::Both, N, Z, Y, Extra::None, Keep, "{B}2,^,/,{A}ln(),-.,1,+,*,{DA}*,"},
+    {kRootsWithIndex.c_str(), Deps::BOnly, Z, Y, Z, Extra::None, Keep, "{A}{Ln}{B}2,^,/,*,-.,"},
+    {kRootsWithIndex.c_str(), Deps::BOnly, Z, N, Z, Extra::None, Keep, "{A}{Ln}{B}2,^,/,*,-.,{DB}*,"},
+    {kRootsWithIndex.c_str(), Deps::Both, Y, Z, Y, Extra::None, Keep, "{B}2,^,/,{A}{Ln}-.,1,+,*,"},
+    {kRootsWithIndex.c_str(), Deps::Both, N, Z, Y, Extra::None, Keep, "{B}2,^,/,{A}{Ln}-.,1,+,*,{DA}*,"},
     {kRootsWithIndex.c_str(), Deps::Both, N, N, Z, Extra::None, Keep,
-     "{A}ln(),{B}2,^,/,-.,{DB}*,1,{A}{B}*,/,{DA}*,+,*,"},
-    {kRootsWithIndex.c_str(), Deps::Both, Y, N, Z, Extra::None, Keep, "{A}ln(),{B}2,^,/,-.,{DB}*,1,{A}{B}*,/,+,*,"},
-    {kRootsWithIndex.c_str(), Deps::Both, N, Y, Z, Extra::None, Keep, "{A}ln(),{B}2,^,/,-.,1,{A}{B}*,/,{DA}*,+,*,"},
+     "{A}{Ln}{B}2,^,/,-.,{DB}*,1,{A}{B}*,/,{DA}*,+,*,"},
+    {kRootsWithIndex.c_str(), Deps::Both, Y, N, Z, Extra::None, Keep, "{A}{Ln}{B}2,^,/,-.,{DB}*,1,{A}{B}*,/,+,*,"},
+    {kRootsWithIndex.c_str(), Deps::Both, N, Y, Z, Extra::None, Keep, "{A}{Ln}{B}2,^,/,-.,1,{A}{B}*,/,{DA}*,+,*,"},
     {kRootsWithIndex.c_str(), Deps::Neither, Z, Z, Z, Extra::None, Cut, "0,"},
 
     // A the base, B the argument.
-    {kLogarithmWithBase.c_str(), Deps::BOnly, Z, Y, Z, Extra::None, Cut, "1,{B}{A}ln(),*,/,"},
-    {kLogarithmWithBase.c_str(), Deps::BOnly, Z, N, Z, Extra::None, Cut, "1,{B}{A}ln(),*,/,{DB}*.,"},
-    {kLogarithmWithBase.c_str(), Deps::AOnly, Z, Z, Z, Extra::None, Cut, "{DA}{A}/,{B}ln(),*,-.,{A}ln(),2,^,/,"},
+    {kLogarithmWithBase.c_str(), Deps::BOnly, Z, Y, Z, Extra::None, Cut, "1,{B}{A}{Ln}*,/,"},
+    {kLogarithmWithBase.c_str(), Deps::BOnly, Z, N, Z, Extra::None, Cut, "1,{B}{A}{Ln}*,/,{DB}*.,"},
+    {kLogarithmWithBase.c_str(), Deps::AOnly, Z, Z, Z, Extra::None, Cut, "{DA}{A}/,{B}{Ln}*,-.,{A}{Ln}2,^,/,"},
     {kLogarithmWithBase.c_str(), Deps::Both, N, N, Z, Extra::None, Cut,
-     "1,{B}/,{A}ln(),*,{DB}*,1,{A}/,{B}ln(),*,{DA}*,-.,+,{A}ln(),2,^,/,"},
-    {kLogarithmWithBase.c_str(), Deps::Both, Y, N, Z, Extra::None, Cut, "1,{B}/,{A}ln(),*,{DB}*,1,{A}/,{B}ln(),*,-.,+,{A}ln(),2,^,/,"},
-    {kLogarithmWithBase.c_str(), Deps::Both, N, Y, Z, Extra::None, Cut, "1,{B}/,{A}ln(),*,1,{A}/,{B}ln(),*,{DA}*,-.,+,{A}ln(),2,^,/,"},
+     "1,{B}/,{A}{Ln}*,{DB}*,1,{A}/,{B}{Ln}*,{DA}*,-.,+,{A}{Ln}2,^,/,"},
+    {kLogarithmWithBase.c_str(), Deps::Both, Y, N, Z, Extra::None, Cut, "1,{B}/,{A}{Ln}*,{DB}*,1,{A}/,{B}{Ln}*,-.,+,{A}{Ln}2,^,/,"},
+    {kLogarithmWithBase.c_str(), Deps::Both, N, Y, Z, Extra::None, Cut, "1,{B}/,{A}{Ln}*,1,{A}/,{B}{Ln}*,{DA}*,-.,+,{A}{Ln}2,^,/,"},
     {kLogarithmWithBase.c_str(), Deps::Both, Y, Y, Z, Extra::None, Cut, "0,"},
     {kLogarithmWithBase.c_str(), Deps::Neither, Z, Z, Z, Extra::None, Cut, "0,"},
 };
@@ -160,7 +170,7 @@ struct StepFacts {
   TemplateValues values;
 };
 
-std::string Pending(const std::string& part, const std::string& x) { return part + x + kPendingDerivative; }
+std::string Pending(const std::string& part, const std::string& x) { return part + x + PendingDerivative(); }
 
 bool Holds(Is test, bool fact) { return test == Is::Any || (test == Is::Yes) == fact; }
 
@@ -244,9 +254,9 @@ std::optional<std::string> ApplyFunctionDerivativeRule(StepFacts& f) {
   int32_t n = 0;
   std::string order;
   if (ReadsAsInteger(f.split.Second, n) && n >= 0 && n < INT32_MAX) {
-    order = IntToText(static_cast<long long>(n) + 1) + ",d'(1;2),";
+    order = IntToText(static_cast<long long>(n) + 1) + "," + kPrimeDerivative;
   } else {
-    order = f.split.Second + "1,+,d'(1;2),";
+    order = f.split.Second + "1,+," + kPrimeDerivative;
   }
   std::string text = f.split.First + order;
   if (u != f.x) text += Pending(u, f.x) + "*.,";
@@ -257,7 +267,7 @@ std::optional<std::string> ApplyFunctionDerivativeRule(StepFacts& f) {
 bool IsOtherFunction(const std::string& op) {
   const std::string token = Copy(op, 1, Length(op) - 1);
   return IsOneArgumentFunction(token) && EndsWith(op, "(),") && Length(op) > 3 &&
-         CharAt(op, Length(op) - 3) != '\'' && op != "Sum()," && op != "Int(),";
+         CharAt(op, Length(op) - 3) != '\'' && op != kSum && op != kIntegral;
 }
 
 // The integrand f and the integration variable t of "f,dt,*," (or of a bare "dt,").
@@ -291,28 +301,28 @@ std::optional<std::string> ApplyBigOperatorRules(StepFacts& f) {
   const RootSplit& s = f.split;
   TemplateValues& v = f.values;
   const bool aIsX = s.First == f.x;
-  if (s.Op == "Sum(),") {
+  if (s.Op == kSum) {
     if (!f.aDep) return std::string("0,");
     return v.Fill(aIsX ? "1,{Op}" : "{DA}{Op}");
   }
-  if (s.Op == "Int(),") {
+  if (s.Op == kIntegral) {
     std::string integrand, t;
     if (!ReadIntegrand(s.First, integrand, t)) return std::nullopt;
     if (t == f.x) return integrand;
     return f.aDep ? v.Fill("{DA}{Op}") : std::string("0,");
   }
-  if (s.Op == "Sum(1;2),") {
+  if (s.Op == kSumOverSet) {
     if (f.bDep) return std::nullopt;
     if (!f.aDep) return std::string("0,");
     return v.Fill(aIsX ? "1,{B}{Op}" : "{DA}{B}{Op}");
   }
-  if (s.Op == "Sum(1;3),") {
+  if (s.Op == kSumWithBounds) {
     if (f.bDep || f.cDep) return std::nullopt;
     if (!f.aDep) return std::string("0,");
     return v.Fill(aIsX ? "1,{B}{C}{Op}" : "{DA}(),{B}{C}{Op}");
   }
-  if (s.Op == "Pro(1;2)," || s.Op == "Pro(1;3),") {
-    const bool fromStart = s.Op == "Pro(1;3),";
+  if (s.Op == kProductOverSet || s.Op == kProductWithBounds) {
+    const bool fromStart = s.Op == kProductWithBounds;
     RootSplit index;
     SplitAtRoot(s.Second, index);
     if (!index.Complete || index.Op != (fromStart ? "=," : "<:,") || TokenCount(index.First) != 1) return std::nullopt;
@@ -321,12 +331,11 @@ std::optional<std::string> ApplyBigOperatorRules(StepFacts& f) {
     const std::string k = index.First;
     const std::string other = Copy(k, 1, Length(k) - 1) + "',";
     v.Keep("k", k).Keep("k'", other).Keep("S", index.Second).Keep("A(k')", ReplaceTokens(s.First, k, other));
-    const char* rest = fromStart ? "{A(k')}{k'}{S}=,{k'}{k}<>,&v,{C}Pro(1;3),"
-                                 : "{A(k')}{k'}{S}{k}-S,<:,Pro(1;2),";
-    const std::string sum = fromStart ? "{B}{C}Sum(1;3)," : "{B}Sum(1;2),";
+    const char* rest = fromStart ? "{A(k')}{k'}{S}=,{k'}{k}<>,&v,{C}{Op}" : "{A(k')}{k'}{S}{k}-S,<:,{Op}";
+    const std::string sum = fromStart ? "{B}{C}" + kSumWithBounds : "{B}" + kSumOverSet;
     return v.Fill(aIsX ? rest + sum : std::string("{DA}") + rest + "*," + sum);
   }
-  if (s.Op == "Int(1;3),") {
+  if (s.Op == kIntegralWithBounds) {
     std::string integrand, t;
     if (!ReadIntegrand(s.First, integrand, t)) return std::nullopt;
     // The integration variable is bound: only the bounds can carry the request's variable.
@@ -355,6 +364,11 @@ std::optional<std::string> ApplyBigOperatorRules(StepFacts& f) {
 
 }  // namespace
 
+const std::string& PendingDerivative() {
+  static const std::string token = WordToken(WordRole::FirstDerivative, "(1;2),");
+  return token;
+}
+
 std::optional<std::string> DerivativeRule(const std::string& e, const RootSplit& split, const std::string& x) {
   if (!split.Complete || split.Operands > 3) return std::nullopt;
   if (split.Op.empty()) return std::string(split.First == x ? "1," : "0,");
@@ -368,17 +382,17 @@ std::optional<std::string> DerivativeRule(const std::string& e, const RootSplit&
               split.Second == x,
               split.First == split.Second,
               {}};
-  f.values.Set("x", x).Set("Op", split.Op);
+  f.values.Set("x", x).Set("Op", split.Op).Set("Ln", kNaturalLogarithm).Set("Prime", kPrimeDerivative);
   f.values.Set("A", split.First).Set("B", split.Second).Set("C", split.Third);
   f.values.SetPending("DA", split.First, x).SetPending("DB", split.Second, x).SetPending("DC", split.Third, x);
 
   if (auto text = ApplyOperatorRules(f)) return text;
   if (auto text = ApplyFunctionRules(f)) return text;
-  if (split.Op == "d'(1;2),") return ApplyFunctionDerivativeRule(f);
+  if (split.Op == kPrimeDerivative) return ApplyFunctionDerivativeRule(f);
   if (auto text = ApplyBigOperatorRules(f)) return text;
   if (IsOtherFunction(split.Op)) {
     if (!f.aDep) return std::string("0,");
-    return f.values.Fill(split.First == x ? "{A}{Op}1,d'(1;2)," : "{A}{Op}1,d'(1;2),{DA}*.,");
+    return f.values.Fill(split.First == x ? "{A}{Op}1,{Prime}" : "{A}{Op}1,{Prime}{DA}*.,");
   }
   return std::nullopt;
 }

@@ -1,3 +1,5 @@
+#include <algorithm>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -8,6 +10,7 @@
 #include "engine/algebra/algebra.h"
 #include "engine/algebra/kernel.h"
 #include "engine/state/notation.h"
+#include "engine/state/vocabulary.h"
 
 namespace orbalin {
 
@@ -30,8 +33,13 @@ constexpr int kMaxChain = 250;
 
 // The partial sign that the document driver puts between the variables of a mixed derivative.
 const std::string kPartialFactor = notation::Text(notation::kCurlyD) + ",*,";
-// The Cyrillic spelling of the derivative notations "de(1;2)" and "de(1;3)".
-const std::string kCyrillicDe = notation::kCyrillicDe;
+// The derivative notations that the expansion turns into chains of pending first derivatives, by the
+// operands they take.
+const std::string kLeibnizNotation = WordToken(WordRole::LeibnizDerivative, "(1;2),");
+const std::string kPartialNotations[] = {WordToken(WordRole::PartialDerivative, "(1;2),"),
+                                         WordToken(WordRole::CyrillicPartialDerivative, "(1;2),")};
+const std::string kThreeOperandNotations[] = {WordToken(WordRole::PartialDerivative, "(1;3),"),
+                                              WordToken(WordRole::CyrillicPartialDerivative, "(1;3),")};
 
 // The clean-ups of a finished answer, in this order.
 const TextRewrite kAnswerCleanUps[] = {
@@ -66,7 +74,7 @@ bool AppendFactorChain(const std::string& factor, std::string& chain) {
     variable = split.First;
   }
   if (!IsVariable(variable)) return false;
-  const std::string step = variable + kPendingDerivative;
+  const std::string step = variable + PendingDerivative();
   if (static_cast<long long>(Length(step)) * order + Length(chain) > kMaxChain) return false;
   std::string steps;
   for (int32_t i = 0; i < order; ++i) steps += step;
@@ -87,14 +95,16 @@ bool VariablesChain(const std::string& variables, std::string& chain) {
   return false;
 }
 
-bool IsThreeOperandNotation(const std::string& token) {
-  return token == "dp(1;3)," || token == kCyrillicDe + "(1;3),";
+template <std::size_t N>
+bool IsOneOf(const std::string& token, const std::string (&notations)[N]) {
+  return std::find(std::begin(notations), std::end(notations), token) != std::end(notations);
 }
+bool IsThreeOperandNotation(const std::string& token) { return IsOneOf(token, kThreeOperandNotations); }
 bool IsPartialNotation(const std::string& token) {
-  return token == "dp(1;2)," || token == kCyrillicDe + "(1;2)," || IsThreeOperandNotation(token);
+  return IsOneOf(token, kPartialNotations) || IsThreeOperandNotation(token);
 }
 bool IsTwoOperandNotation(const std::string& token) {
-  return token == "df(1;2)," || (IsPartialNotation(token) && !IsThreeOperandNotation(token));
+  return token == kLeibnizNotation || IsOneOf(token, kPartialNotations);
 }
 
 // Walks the tokens of W from the left; after each token, Visit may rewrite the text so far.
@@ -119,10 +129,10 @@ std::string Derive(const std::string& e, const RootSplit& split, const std::stri
 
 std::string Expand(const std::string& w, RequestBudget& budget, int depth) {
   Require(depth < kMaxNesting, reason::kDerivativeTooDeep);
-  const int tokenLength = Length(kPendingDerivative);
+  const int tokenLength = Length(PendingDerivative());
   std::string out;
   int from = 1;
-  for (int p = FindTokens(w, kPendingDerivative, from); p > 0; p = FindTokens(w, kPendingDerivative, from)) {
+  for (int p = FindTokens(w, PendingDerivative(), from); p > 0; p = FindTokens(w, PendingDerivative(), from)) {
     out += Copy(w, from, p + tokenLength - from);
     from = p + tokenLength;
     RootSplit split, expression;
@@ -141,7 +151,7 @@ std::string Derive(const std::string& e, const RootSplit& split, const std::stri
                    int depth) {
   budget.Spend(Length(e));
   const std::optional<std::string> rule = DerivativeRule(e, split, x);
-  if (!rule) return DependsOn(e, x) ? e + x + kPendingDerivative : std::string("0,");
+  if (!rule) return DependsOn(e, x) ? e + x + PendingDerivative() : std::string("0,");
   return Expand(*rule, budget, depth);
 }
 

@@ -98,8 +98,9 @@ bool DependsOn(const std::string& operand, const std::string& variable);
 // The token's text (without its ",") reads as a signed 32-bit integer.
 bool ReadsAsInteger(const std::string& operand, int32_t& value);
 
-// The first derivative of its first operand in its second, still to be worked out.
-constexpr char kPendingDerivative[] = "dd(1;2),";
+// The first derivative of its first operand in its second, still to be worked out: the token of the
+// vocabulary's first derivative with its two operands and its ",".
+const std::string& PendingDerivative();
 
 // A rewrite template: literal postfix text with "{Name}" standing for a named part.
 class TemplateValues {
@@ -108,7 +109,8 @@ class TemplateValues {
   TemplateValues& Set(std::string_view name, std::string_view text);
   // Text is kept by the values.
   TemplateValues& Keep(std::string_view name, std::string text);
-  // The pending derivative of Part in X (Part, X, "dd(1;2),"), written only where a template uses it;
+  // The pending derivative of Part in X (Part, X, the pending derivative's token), written only where a
+  // template uses it;
   // Part and X are not copied.
   TemplateValues& SetPending(std::string_view name, std::string_view part, std::string_view x);
   // The template with every "{Name}" replaced by its text; an unknown name abandons the render.
@@ -175,7 +177,7 @@ void SimplifyRequest(std::string& s, WorkBudget& document);
 // ---- differentiation ---------------------------------------------------------------------------
 
 // Rewrites the derivative notations of W (df, dp, de with two or three operands) into chains of
-// first derivatives "dd(1;2)"; a notation whose order or variables do not read stays as written.
+// pending first derivatives; a notation whose order or variables do not read stays as written.
 void NormaliseDerivativeNotations(std::string& w);
 // One rule step: the text that replaces E (whose root is Split) by its derivative in X, with the
 // derivatives of E's parts written as pending "Part,X,dd(1;2),". Empty when no rule applies.

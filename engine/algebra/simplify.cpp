@@ -9,6 +9,7 @@
 #include "engine/algebra/algebra.h"
 #include "engine/algebra/kernel.h"
 #include "engine/algebra/rewrite_forest.h"
+#include "engine/state/vocabulary.h"
 
 namespace orbalin {
 
@@ -59,11 +60,15 @@ const RewriteTemplate kSumTemplates[] = {
     {Is("/,"), NoneOf("+, /,"), "{a1}{a2}{B}*.,+,{a2}/,"},
 };
 
+// The square root, and the root whose index is its second operand, both written as powers.
+const std::string kSquareRoot = WordToken(WordRole::SquareRoot, "(),");
+const std::string kRootWithIndex = WordToken(WordRole::SquareRoot, "(1;2),");
+
 // Token rewrites that leave only "*.", "/" and "+" as arithmetic; applied in this order.
 const TextRewrite kNormalisations[] = {
     {"*,", "*.,"},   {"/.,", "/,"},          {":,", "/,"},
     {"(),", ""},     {"+.,", ""},            {"-,", "-1,*.,+,"},
-    {"sqrt(),", "1,2,/,^,"}, {"sqrt(1;2),", "-1,^,^,"},
+    {kSquareRoot.c_str(), "1,2,/,^,"}, {kRootWithIndex.c_str(), "-1,^,^,"},
 };
 
 // A unary minus negates a number in place and becomes a factor -1 elsewhere.

@@ -249,7 +249,7 @@ std::string TemplateValues::Fill(std::string_view tmpl) const {
       const Value& value = values_[static_cast<std::size_t>(k)];
       if (value.name == name) {
         out.append(value.text);
-        if (value.pending) out.append(value.pendingIn).append(kPendingDerivative);
+        if (value.pending) out.append(value.pendingIn).append(PendingDerivative());
         found = true;
       }
     }

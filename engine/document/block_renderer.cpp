@@ -139,7 +139,7 @@ void SaveBreakRuns(Engine& engine, const RunBox boxes[]) {
     run.Items.reserve(engine.Document.RunItemCount[k]);
     for (int i = 1; i <= engine.Document.RunItemCount[k]; ++i) {
       const LayoutItem& item = engine.Typesetting.LayoutItems.At(k, i);
-      run.Items.push_back({item.Text, item.X, item.Width, item.Reduced, item.Breakable != "n",
+      run.Items.push_back({item.Text, item.X, item.Width, item.Reduced, item.Breakable,
                            item.Owner == engine.Typesetting.OperandA});
     }
   }

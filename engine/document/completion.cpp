@@ -360,7 +360,8 @@ int ApplyTrailingOperandRule(CompletionText& s, int f) {
 bool GuardAllows(CompletionGuard guard, const CompletionText& s, int f) {
   switch (guard) {
     case CompletionGuard::NotAfterO: return f == 1 || s.At(f - 1) != 'o';
-    case CompletionGuard::Factorial: return s.At(f + 1) != '!' && (f == 1 || s.At(f - 1) != '\\');
+    // The mark is not doubled (the word of one character standing again right after it).
+    case CompletionGuard::Factorial: return s.At(f + 1) != s.At(f) && (f == 1 || s.At(f - 1) != '\\');
     default: return true;
   }
 }

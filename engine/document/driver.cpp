@@ -22,6 +22,7 @@
 #include "engine/state/notation.h"
 #include "engine/state/paint_state.h"
 #include "engine/state/typeset_state.h"
+#include "engine/state/vocabulary.h"
 #include "engine/typeset/typesetter.h"
 #include "platform/graphics/bitmap.h"
 
@@ -41,10 +42,14 @@ constexpr int kMaxMarkPosition = 65535;
 // The end of a document line, where the layout splits the document.
 constexpr char kLineEnd[] = "\r";
 
-// Shorthands of the derivative commands, applied in this order.
-const TextRewrite kDerivativeShorthands[] = {
-    {"@d", "dd"}, {"@f", "df"}, {"@p", "dp"}, {"@\xE5", notation::kCyrillicDe},
-};
+// Shorthands of the derivative commands, applied in the vocabulary's order.
+std::vector<TextRewrite> DerivativeShorthands() {
+  std::vector<TextRewrite> shorthands;
+  for (const FunctionWord& word : FunctionWords())
+    if (word.Shorthand != nullptr) shorthands.push_back({word.Shorthand, word.Name});
+  return shorthands;
+}
+const std::vector<TextRewrite> kDerivativeShorthands = DerivativeShorthands();
 
 void ResetRenderState(Engine& engine, const RenderRequest& request) {
   engine.Document.DocWidth = request.Width;
@@ -191,7 +196,8 @@ std::string StripFormulaBlanks(const std::string& formula) {
 namespace {
 
 // The calls whose second argument names the variables of a partial derivative.
-const std::string kPartialCalls[] = {"dp(", std::string(notation::kCyrillicDe) + "("};
+const std::string kPartialCalls[] = {WordToken(WordRole::PartialDerivative, "("),
+                                     WordToken(WordRole::CyrillicPartialDerivative, "(")};
 
 // The first and last positions of the second argument of the call whose "(" stands at Open, or
 // {0, 0} when the call has none: from after the first comma at the call's own level to before the

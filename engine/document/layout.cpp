@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <iterator>
 #include <string_view>
 
 #include "base/abandon.h"
@@ -11,6 +10,7 @@
 #include "base/text.h"
 #include "engine/document/block_renderer.h"
 #include "engine/state/document_state.h"
+#include "engine/state/lexicon.h"
 #include "engine/state/notation.h"
 #include "engine/state/paint_state.h"
 #include "platform/graphics/bitmap.h"
@@ -25,15 +25,8 @@ constexpr int64_t kWholeFormulaChars = 8;
 // What an entry of DocLines beyond the document's last line holds.
 constexpr std::string_view kUnusedDocLine = " ";
 constexpr gfx::Color kStripPenColor = 0xFF0000;
-const char* const kBreakOperators[] = {"+", "-", "*.", "=", "&", "|", "&S", "|S", "+Mod", "*Mod"};
 // A break item once a line was broken after it: no break operator, so it is not chosen again.
 constexpr char kUsedBreakMark[] = "@";
-
-bool IsBreakOperator(const std::string& text) {
-  for (const char* op : kBreakOperators)
-    if (text == op) return true;
-  return false;
-}
 
 // A line holds a formula when a "$$" is closed by a second one after it; a lone mark opens no run, and
 // the line stays plain text as high as any other.
@@ -43,7 +36,7 @@ bool HoldsClosedRun(const std::string& line) {
 }
 
 bool IsCandidate(const BreakItem& item) {
-  return item.Reduced == 0 && item.Breakable && item.Drawn && IsBreakOperator(item.Text);
+  return !item.Reduced && item.Breakable && item.Drawn && IsBreakCode(item.Text.str());
 }
 
 // An item drawn across an operator (the bar of a root over a sum) would be cut in two by a break at
@@ -54,7 +47,7 @@ void SkipOperatorsDrawnAcross(std::vector<BreakItem>& items) {
   for (BreakItem& item : items) {
     if (!item.Drawn) continue;
     drawn.push_back(&item);
-    if (item.Breakable && IsBreakOperator(item.Text)) operators.push_back(&item);
+    if (item.Breakable && IsBreakCode(item.Text.str())) operators.push_back(&item);
   }
   const auto byX = [](const BreakItem* a, const BreakItem* b) { return a->X < b->X; };
   std::sort(drawn.begin(), drawn.end(), byX);
@@ -260,7 +253,7 @@ StripLayout PlanPieces(int64_t w, int64_t h, int64_t b, int64_t c, bool noBreak,
   bool haveEquals = false;
   int64_t equalsX = 0;
   for (const BreakItem& item : items) {
-    if (item.Drawn && item.Text == "=" && item.Reduced == 0 && (!haveEquals || item.X < equalsX)) {
+    if (item.Drawn && item.Text == "=" && !item.Reduced && (!haveEquals || item.X < equalsX)) {
       haveEquals = true;
       equalsX = item.X;
     }
@@ -446,7 +439,5 @@ void LayoutDocument(Engine& engine, const std::string& document) {
   CutAtDrawingEdge(layout, engine.Document.ContentWidth);
   CopyPieces(engine, layout);
 }
-
-std::vector<std::string> BreakOperators() { return {std::begin(kBreakOperators), std::end(kBreakOperators)}; }
 
 }  // namespace orbalin

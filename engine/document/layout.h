@@ -11,9 +11,6 @@ namespace orbalin {
 // into OutputBitmap, breaking over-wide formula lines at their operators.
 void LayoutDocument(Engine& engine, const std::string& document);
 
-// The operator items after which an over-wide formula line may break.
-std::vector<std::string> BreakOperators();
-
 // Splits a document into DocLines at CR (an LF right after it is skipped); sets DocLineCount.
 // A 101st line abandons the render.
 void SplitDocumentLines(Engine& engine, const std::string& document);

@@ -15,6 +15,7 @@
 #include "engine/document/formula_tokenizer.h"
 #include "engine/state/lexicon.h"
 #include "engine/state/document_state.h"
+#include "engine/state/vocabulary.h"
 #include "engine/state/notation.h"
 
 namespace orbalin {
@@ -166,12 +167,20 @@ struct SignContext {
   bool singleSign;  // whether a single sign is marked as well as the two-character one
 };
 
-// A minus right after an arithmetic operator belongs to the operand after it: x^-1 is x^(-1), x*-x
-// is x*(-x). (A plus there marks a missing operand, as after "(" or "=": the completion gave it one.)
-const SignContext kMinusContexts[] = {{"=", true},  {"(.", true}, {"(", true}, {"[.", true}, {"[", true},
-                                      {"{.", true}, {"{", true},  {",", true},  {";", true},  {">", true},
-                                      {"<", true},  {"^", true},  {"*.", true}, {"*", true},  {"/.", true},
-                                      {"/", true},  {":", true}};
+// A minus right after an opener, a separator or a relation signs the operand after it, and so does one
+// right after an arithmetic operator: x^-1 is x^(-1), x*-x is x*(-x). (A plus after an arithmetic
+// operator marks a missing operand, as after "(" or "=": the completion gave it one.)
+std::vector<SignContext> MinusContexts() {
+  std::vector<SignContext> contexts = {{"=", true}, {"(.", true}, {"(", true}, {"[.", true}, {"[", true}, {"{.", true},
+                                       {"{", true}, {",", true},  {";", true}, {">", true},  {"<", true}};
+  // The arithmetic operators are the lexicon's signs of products, quotients and powers.
+  for (const OperatorName& name : OperatorNames()) {
+    const bool arithmetic = name.Builds == Construct::Product || name.Builds == Construct::SignedProduct ||
+                            name.Builds == Construct::Fraction || name.Builds == Construct::Power;
+    if (arithmetic && name.Spelt == Spelling::Signs) contexts.push_back({name.Token, true});
+  }
+  return contexts;
+}
 const SignContext kPlusContexts[] = {{",", true}, {";", true},  {"=", true},  {"(", true},
                                      {"(.", true}, {"[", true}, {"[.", true}, {"{", false},
                                      {"{.", false}, {">", true}, {"<", true}};
@@ -200,6 +209,7 @@ void MarkUnarySigns(std::string& text) {
     InsertUnaryMarkAfterFront(text, 2);
   else if (StartsWith(text, "-"))
     InsertUnaryMarkAfterFront(text, 1);
+  static const std::vector<SignContext> kMinusContexts = MinusContexts();
   for (const SignContext& rule : kMinusContexts) {
     if (!EndsInOneOf(rule.context, beforeMinus)) continue;
     MarkSignAfter(text, rule.context, "-+", "");
@@ -678,7 +688,8 @@ void ParseFormula(Engine& engine, std::string formulaSource, const std::vector<s
   WriteLeadingZeros(text);
   CheckPositions(text);
   // Neither replacement can recreate what it replaces, so one pass each leaves none.
-  ReplaceEveryIn(text, "dp*", notation::Text(notation::kCurlyDProductMark) + "*");
+  ReplaceEveryIn(text, WordToken(WordRole::PartialDerivative, "*"),
+                 notation::Text(notation::kCurlyDProductMark) + "*");
   ReplaceEveryIn(text, "\\!", "\\spcno1");
   CheckPositions(text);
   MarkUnarySigns(text);

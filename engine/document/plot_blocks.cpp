@@ -15,6 +15,7 @@
 #include "engine/state/figure_state.h"
 #include "engine/state/lexicon.h"
 #include "engine/state/notation.h"
+#include "engine/state/vocabulary.h"
 
 namespace orbalin {
 namespace {

@@ -10,6 +10,7 @@
 #include "base/abandon.h"
 #include "base/abandon_reasons.h"
 #include "base/numbers.h"
+#include "engine/state/lexicon.h"
 #include "engine/state/vocabulary.h"
 
 namespace orbalin {
@@ -19,59 +20,10 @@ constexpr double kPlotPi = 3.1415926535;
 constexpr double kPlotE = 2.71828;
 constexpr const char* kPiLetter = "\xEF";
 
-const char* const kSigns[] = {"-.", "+."};
-const char* const kOperators[] = {"+", "-", "*", "*.", "^", ":", "/", "/.", "=", "<", ">", "<=", ">=", "<>"};
 // The suffix of a word that takes two operands, "log(1;2)".
 constexpr std::string_view kTwoOperands = "(1;2)";
 // In a word's plot formula, the argument.
 constexpr std::string_view kArgument = "{A}";
-
-template <std::size_t N>
-bool IsOneOf(const std::string& token, const char* const (&list)[N]) {
-  for (const char* entry : list)
-    if (token == entry) return true;
-  return false;
-}
-
-using Binary = double (*)(double, double);
-using Unary = double (*)(double);
-
-struct BinaryOperator {
-  const char* token;
-  Binary compute;
-};
-struct UnaryOperator {
-  const char* token;
-  Unary compute;
-};
-
-const BinaryOperator kBinaryOperators[] = {
-    {"+", [](double a, double b) { return a + b; }},
-    {"-", [](double a, double b) { return a - b; }},
-    {"*", [](double a, double b) { return a * b; }},
-    {"*.", [](double a, double b) { return a * b; }},
-    {"^", PlotPower},
-    {"/", [](double a, double b) { return a / b; }},
-    {":", [](double a, double b) { return a / b; }},
-    {"/.", [](double a, double b) { return a / b; }},
-};
-
-const UnaryOperator kUnaryOperators[] = {
-    {"=", [](double b) { return b; }},
-    {"-.", [](double b) { return -b; }},
-};
-
-const BinaryOperator* FindBinary(const std::string& token) {
-  for (const BinaryOperator& op : kBinaryOperators)
-    if (token == op.token) return &op;
-  return nullptr;
-}
-
-const UnaryOperator* FindUnary(const std::string& token) {
-  for (const UnaryOperator& op : kUnaryOperators)
-    if (token == op.token) return &op;
-  return nullptr;
-}
 
 // A function word with its two operands: "log(1;2)", "root(1;2)".
 bool IsWordOfTwo(const std::string& token, const FunctionWord& word) {
@@ -124,8 +76,13 @@ char ClassifyPlotToken(const std::string& token) {
                        StartsWith(token, word.Name);
     if (named || IsWordOfTwo(token, word)) return kKindFunction;
   }
-  if (IsOneOf(token, kSigns)) return kKindSign;
-  if (IsOneOf(token, kOperators)) return kKindOperator;
+  const OperatorName* name = FindOperator(token);
+  if (name == nullptr) return kKindOperand;
+  switch (name->Plot.Role) {
+    case PlotRole::Sign: return kKindSign;
+    case PlotRole::Operator: return kKindOperator;
+    case PlotRole::None: break;
+  }
   return kKindOperand;
 }
 
@@ -181,12 +138,12 @@ void CompileToken(const std::string& text, char kind, PlotProgram& program) {
                   : token == kArgument ? PlotProgramStep::kPushArgument
                                      : PlotProgramStep::kPush;
     step.value = PlotOperandValue(token, 0, 0);
-  } else if (const BinaryOperator* binary = FindBinary(token)) {
+  } else if (const OperatorName* name = FindOperator(token); name != nullptr && name->Plot.OfTwo != nullptr) {
     step.action = PlotProgramStep::kBinary;
-    step.binary = binary->compute;
-  } else if (const UnaryOperator* unary = FindUnary(token)) {
+    step.binary = name->Plot.OfTwo;
+  } else if (name != nullptr && name->Plot.OfOne != nullptr) {
     step.action = PlotProgramStep::kUnary;
-    step.unary = unary->compute;
+    step.unary = name->Plot.OfOne;
   } else if (const FunctionWord* word = WordOfToken(token); word != nullptr && IsWordOfTwo(token, *word)) {
     step.action = PlotProgramStep::kBinary;
     step.binary = word->Plot.OfTwo;

@@ -42,7 +42,7 @@ ItemFrame FrameOf(const LayoutItem& item, int32_t x, int32_t y, ItemUnits units)
   Require(left > -kMaxOrigin && left < kMaxOrigin && top > -kMaxOrigin && top < kMaxOrigin,
           reason::kFormulaDrawnOutOfRange);
   return {static_cast<int32_t>(left), static_cast<int32_t>(top), item.Height, item.Width, units.Line, units.Char,
-          units.SetHeight, item.Reduced != 0};
+          units.SetHeight, item.Reduced};
 }
 
 gfx::Canvas& Canvas(Engine& engine) { return engine.Painting.Canvas(); }
@@ -164,9 +164,9 @@ enum class Match {
 
 enum class Condition {
   None,
-  Gothic,             // FontTag "\gt"
-  GreekFont,          // FontTag "\g"
-  NotCyrillicStyle,   // StyleTag other than "R"
+  Gothic,             // FontTag Gothic
+  GreekFont,          // FontTag Greek
+  NotCyrillicStyle,   // StyleTag other than Cyrillic
   Tall,               // H > L
   NotTall,            // H <= L
   Reduced,
@@ -223,6 +223,8 @@ void AddGreekRows(std::vector<ItemCode>& rows, char cyrillic, char latin) {
 
 std::vector<ItemCode> BuildItemCodes() {
   const Condition kGothic = Condition::Gothic;
+  const FunctionWord& floor = WordWithRole(WordRole::Floor);
+  const FunctionWord& ceiling = WordWithRole(WordRole::Ceiling);
   std::vector<ItemCode> rows = {
       // Gothic and script capitals.
       Call({"A"}, [](Engine& engine, const ItemFrame& f) { DrawGothicA(engine, f.x, f.y, f.h, f.w); }, kGothic),
@@ -275,14 +277,14 @@ std::vector<ItemCode> BuildItemCodes() {
       Sym({"&e", "ande"}, '{'),
       Sym({"|S", "ors"}, 0xC8),
       // Floor and ceiling corners as tall as their item are drawn like those of "[]d" and "[]u".
-      Call({"l_flo"}, [](Engine& engine, const ItemFrame& f) { DelimiterOverInk(engine, f, Delimiter::LeftFloor); }, Condition::Tall),
-      Call({"r_flo"}, [](Engine& engine, const ItemFrame& f) { DelimiterOverInk(engine, f, Delimiter::RightFloor); }, Condition::Tall),
-      Call({"l_cei"}, [](Engine& engine, const ItemFrame& f) { DelimiterOverInk(engine, f, Delimiter::LeftCeiling); }, Condition::Tall),
-      Call({"r_cei"}, [](Engine& engine, const ItemFrame& f) { DelimiterOverInk(engine, f, Delimiter::RightCeiling); }, Condition::Tall),
-      Sym({"l_flo"}, 0xEB, {5, 2}),
-      Sym({"r_flo"}, 0xFB, {0, 2}),
-      Sym({"l_cei"}, 0xE9, {5, 0}),
-      Sym({"r_cei"}, 0xF9),
+      Call({floor.Left}, [](Engine& engine, const ItemFrame& f) { DelimiterOverInk(engine, f, Delimiter::LeftFloor); }, Condition::Tall),
+      Call({floor.Right}, [](Engine& engine, const ItemFrame& f) { DelimiterOverInk(engine, f, Delimiter::RightFloor); }, Condition::Tall),
+      Call({ceiling.Left}, [](Engine& engine, const ItemFrame& f) { DelimiterOverInk(engine, f, Delimiter::LeftCeiling); }, Condition::Tall),
+      Call({ceiling.Right}, [](Engine& engine, const ItemFrame& f) { DelimiterOverInk(engine, f, Delimiter::RightCeiling); }, Condition::Tall),
+      Sym({floor.Left}, 0xEB, {5, 2}),
+      Sym({floor.Right}, 0xFB, {0, 2}),
+      Sym({ceiling.Left}, 0xE9, {5, 0}),
+      Sym({ceiling.Right}, 0xF9),
       Call({"|-"}, [](Engine& engine, const ItemFrame& f) { DrawDoubleArrowRight(engine, f.x, f.y, f.h, f.w); }),
       Call({"-|"}, [](Engine& engine, const ItemFrame& f) { DrawDoubleArrowLeft(engine, f.x, f.y, f.h, f.w); }),
       Call({"-|-"},
@@ -406,7 +408,8 @@ std::vector<ItemCode> BuildItemCodes() {
              Symbol(engine, f, 0x24);
              Courier(engine, f, "!", f.charUnit, 0);
            }),
-      Call({"c!"}, [](Engine& engine, const ItemFrame& f) { DrawInvertedExclamation(engine, f.x, f.y, f.h, f.w + 2); }),
+      Call({WordWithRole(WordRole::InvertedFactorial).Name},
+           [](Engine& engine, const ItemFrame& f) { DrawInvertedExclamation(engine, f.x, f.y, f.h, f.w + 2); }),
       Sym({notation::Text(notation::kCurlyD)}, 0xB6),
   };
 
@@ -437,13 +440,13 @@ bool ConditionHolds(Condition condition, const LayoutItem& item, const ItemFrame
   const bool tall = f.h > f.lineUnit;
   switch (condition) {
     case Condition::None: return true;
-    case Condition::Gothic: return item.FontTag == "\\gt";
-    case Condition::GreekFont: return item.FontTag == "\\g";
-    case Condition::NotCyrillicStyle: return item.StyleTag != "R";
+    case Condition::Gothic: return item.FontTag == ItemFont::Gothic;
+    case Condition::GreekFont: return item.FontTag == ItemFont::Greek;
+    case Condition::NotCyrillicStyle: return item.StyleTag != ItemStyle::Cyrillic;
     case Condition::Tall: return tall;
     case Condition::NotTall: return !tall;
-    case Condition::Reduced: return item.Reduced != 0;
-    case Condition::NotReduced: return item.Reduced == 0;
+    case Condition::Reduced: return item.Reduced;
+    case Condition::NotReduced: return !item.Reduced;
     case Condition::LongerThanOne: return item.Text.size() > 1;
     case Condition::NegativeNumber: return IsNegativeNumber(item.Text);
   }

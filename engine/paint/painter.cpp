@@ -32,7 +32,7 @@ void PaintFormula(Engine& engine, uint16_t count, int32_t x, int32_t y) {
   for (int i = 1; i <= count; ++i) {
     LayoutItem& item = engine.Typesetting.LayoutItems.At(engine.Typesetting.FormulaSlot, i);
     const uint16_t setHeight = item.Height;
-    if (item.Reduced != 0) {
+    if (item.Reduced) {
       canvas.font.height = kReducedTenths * fontHeight / 10;
       canvas.font.color = engine.Painting.ForeColor;
       canvas.pen.color = kReducedPenBlue;
@@ -43,7 +43,7 @@ void PaintFormula(Engine& engine, uint16_t count, int32_t x, int32_t y) {
       canvas.font.color = engine.Painting.ForeColor;
       canvas.pen.color = engine.Painting.ForeColor;
     }
-    if (item.StyleTag == "nfr") {
+    if (item.StyleTag == ItemStyle::RightNumber) {
       canvas.font.color = kPlaceholderGreen;
     } else {
       canvas.font.color = engine.Painting.ForeColor;
@@ -51,7 +51,7 @@ void PaintFormula(Engine& engine, uint16_t count, int32_t x, int32_t y) {
     }
     if (item.Owner != engine.Typesetting.OperandA) continue;
     const ItemUnits units =
-        item.Reduced != 0 ? ItemUnits{Reduce(lineUnit), Reduce(charUnit), setHeight} : ItemUnits{lineUnit, charUnit, setHeight};
+        item.Reduced ? ItemUnits{Reduce(lineUnit), Reduce(charUnit), setHeight} : ItemUnits{lineUnit, charUnit, setHeight};
     PaintItem(engine, item, x, y, units);
   }
 }

@@ -21,7 +21,7 @@ struct BreakItem {
   FixedString<15> Text;
   int32_t X = 0;  // relative to the run's box until the layout shifts it onto the strip
   int32_t Width = 0;
-  uint8_t Reduced = 0;
+  bool Reduced = false;
   bool Breakable = true;
   bool Drawn = true;  // owned by the formula's root, so part of what the painter drew
 };

@@ -38,9 +38,6 @@ constexpr SetLetterCode kSetLetterCodes[] = {
     {'P', kPositiveNumbers}, {'Q', kRationalNumbers}, {'R', kRealNumbers}, {'Z', kIntegers},
 };
 
-// The Cyrillic word of the derivative commands ("de").
-constexpr char kCyrillicDe[] = "\xE4\xE5";
-
 // A code as a one-character text.
 inline std::string Text(char code) { return std::string(1, code); }
 

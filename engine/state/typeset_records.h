@@ -4,6 +4,7 @@
 // row, the block renderer reads the boxes, and the painter draws the items.
 #include <array>
 #include <cstdint>
+#include <initializer_list>
 #include <vector>
 
 #include "base/abandon.h"
@@ -15,27 +16,113 @@ namespace orbalin {
 constexpr int kFormulaRows = 4;      // formula runs per text line (rows 1..4)
 constexpr int kRunCapacity = 1255;   // nodes and items per run (columns 1..1255)
 
+// The class of a node: what the typesetter's scan does with it. The values are the one-letter codes
+// the classes are known by.
+enum class NodeKind : char {
+  Unused = 0,       // row 0 and column 0 of the tables
+  Box = 'm',        // an operand or a finished box
+  Function = 'f',   // function-like: a function or bracket token, an accent, a mark, a big operator
+  Infix = 's',      // an operator between two operands
+  Prefix = 'S',     // an operator before its one operand
+  Consumed = '*',   // taken into a construct: its items belong to another node now
+};
+
+// Measures an enclosing construct reads back from a box: up to three numbers, first to last. A big
+// operator keeps 0 and its symbol size; a logarithm with a base the item count of its base, the base's
+// width and the item of its word; a derivative with a subscript the offset of its variable; a power
+// puts its exponent's width before the numbers its base kept, the last of which then falls off.
+class Metrics {
+ public:
+  static constexpr std::size_t kCapacity = 3;
+  Metrics() = default;
+  // The numbers, cut to the capacity.
+  Metrics(std::initializer_list<int32_t> numbers) {
+    for (int32_t number : numbers)
+      if (count_ < kCapacity) numbers_[count_++] = number;
+  }
+  bool empty() const { return count_ == 0; }
+  std::size_t Count() const { return count_; }
+  // Number N (1 to 3) as it was kept (a derivative's offset); 0 when there is no such number.
+  int32_t Number(int n) const {
+    return n >= 1 && static_cast<std::size_t>(n) <= count_ ? numbers_[static_cast<std::size_t>(n - 1)] : 0;
+  }
+  // Number N as a field of three digits keeps it: a negative number as 0, a longer number as its first
+  // three digits; 0 when there is no such number.
+  int32_t Field(int n) const {
+    int32_t number = Number(n);
+    if (number < 0) return 0;
+    while (number > kLargestField) number /= 10;
+    return number;
+  }
+  // Number, followed by these numbers (the last falls off when all three places are taken).
+  Metrics After(int32_t number) const {
+    Metrics result{number};
+    for (std::size_t i = 0; i < count_ && result.count_ < kCapacity; ++i)
+      result.numbers_[result.count_++] = numbers_[i];
+    return result;
+  }
+
+  // What the constructs keep, and what enclosing constructs read back.
+  static Metrics OfBigOperator(int32_t symbolSize) { return {0, symbolSize}; }
+  static Metrics OfLogarithmBase(int32_t baseItems, int32_t baseWidth, int32_t wordItem) {
+    return {baseItems, baseWidth, wordItem};
+  }
+  static Metrics OfSubscript(int32_t offset) { return {offset}; }
+  Metrics UnderExponent(int32_t exponentWidth) const { return After(exponentWidth); }
+  int32_t ExponentWidth() const { return Field(1); }
+  // Any box but a power's or a logarithm's lends the second number as a big operator's symbol size.
+  int32_t LentSymbolSize() const { return Field(2); }
+  int32_t LogarithmBaseWidth() const { return Field(2); }
+  int32_t LogarithmWordItem() const { return Field(3); }
+  int32_t SubscriptOffset() const { return Number(1); }
+
+  friend bool operator==(const Metrics& a, const Metrics& b) {
+    if (a.count_ != b.count_) return false;
+    for (std::size_t i = 0; i < a.count_; ++i)
+      if (a.numbers_[i] != b.numbers_[i]) return false;
+    return true;
+  }
+  friend bool operator!=(const Metrics& a, const Metrics& b) { return !(a == b); }
+
+ private:
+  static constexpr int32_t kLargestField = 999;
+  std::array<int32_t, kCapacity> numbers_{};
+  std::size_t count_ = 0;
+};
+
 // The box of one token; once its construct is reduced, the box of the whole construct. Sizes are in
 // pixels, measured from the box's top left.
 struct FormulaNode {
-  // 'm' an operand or a finished box, 'f' function-like, 's' infix, 'S' prefix, '*' consumed by a
-  // construct (its items belong to another node now).
-  char Kind = 0;
+  NodeKind Kind = NodeKind::Unused;
   uint16_t Height = 0;
   uint16_t Width = 0;
   uint16_t LineTop = 0;  // from the box's top down to the top of its main line
   // The construct that made the box ("+", "^", "/", "log", a function's "f()", ...): what the handlers
   // of enclosing constructs look at to choose parentheses, exponent places and the like.
   FixedString<15> OperatorTag;
-  // Measures an enclosing construct reads back: up to three right-aligned numbers of three digits (an
-  // exponent's width, a logarithm's base) or a single number (a derivative's subscript offset).
-  FixedString<9> MetricTag;
+  Metrics MetricTag;
+};
+
+// The font an item's letter is drawn in.
+enum class ItemFont : uint8_t {
+  Text,    // the text font
+  Greek,   // the Latin letter drawn as the Greek letter of the symbol font
+  Gothic,  // the capital drawn as a Gothic or script glyph
+};
+
+// What sets an item apart from the others of its formula.
+enum class ItemStyle : uint8_t {
+  None,
+  Exponent,       // an exponent's item, which the derivatives look for
+  RightNumber,    // an item of an equation number at the right margin, drawn green
+  Cyrillic,       // Cyrillic letters drawn as typed, not as Greek letters (units)
+  FunctionName,   // a function's name
 };
 
 // One thing the painter draws: a text or a sign from the item code table, at a place in the formula's
 // box.
 struct LayoutItem {
-  uint8_t Reduced = 0;  // 1: drawn at nine tenths of the size (indices, exponents, limits)
+  bool Reduced = false;  // drawn at nine tenths of the size (indices, exponents, limits)
   FixedString<15> Text;  // the text drawn, or the code of a sign, bracket or bar
   int32_t X = 0;         // from the top left of the formula's box
   int32_t Y = 0;
@@ -44,9 +131,9 @@ struct LayoutItem {
   // The node the item belongs to. The painter draws only the items the formula's root owns; an item
   // that no node owns (0) is not drawn.
   uint16_t Owner = 0;
-  FixedString<3> FontTag;   // "\g" Greek, "\gt" Gothic; empty for the text font
-  FixedString<9> StyleTag;  // "^" an exponent, "nfr" a placeholder drawn green, "f()" a name, ...
-  FixedString<1> Breakable;  // "n": the layout may not break a long line at this item
+  ItemFont FontTag = ItemFont::Text;
+  ItemStyle StyleTag = ItemStyle::None;
+  bool Breakable = true;  // false: the layout may not break a long line at this item
 };
 
 // A table of rows 0..4 and columns 0..1255, of which At() hands out rows 1..4 and columns 1..1255; an

@@ -10,23 +10,17 @@ namespace orbalin {
 
 namespace {
 
-// What a created table holds in every place: an empty box that counts as an operand, an empty item
-// the layout may break at.
+// What a created table holds in every place: an empty box that counts as an operand, and an empty
+// item (which the layout may break at).
 FormulaNode InitialNode() {
   FormulaNode node;
-  node.Kind = 'm';
+  node.Kind = NodeKind::Box;
   return node;
-}
-
-LayoutItem InitialItem() {
-  LayoutItem item;
-  item.Breakable = "y";
-  return item;
 }
 
 }  // namespace
 
-TypesetState::TypesetState() : FormulaNodes(InitialNode()), LayoutItems(InitialItem()) {}
+TypesetState::TypesetState() : FormulaNodes(InitialNode()), LayoutItems(LayoutItem()) {}
 
 template <typename Record>
 void RecordTable<Record>::Create() {
@@ -158,7 +152,7 @@ void TypesetIndex::Reread(const TypesetState& ts) {
     if (owner != ownerOf_[k]) Relist(k, owner);
   }
   for (uint16_t k : touchedNodes_) {
-    if (skippable_[k] && ts.FormulaNodes.At(row_, k).Kind == 'm') {
+    if (skippable_[k] && ts.FormulaNodes.At(row_, k).Kind == NodeKind::Box) {
       ForgetSkips();
       break;
     }
@@ -203,7 +197,7 @@ uint16_t TypesetIndex::NearestOperandNode(const TypesetState& ts, int from) {
       found = skipTo_[at];
       continue;
     }
-    if (ts.FormulaNodes.At(row_, found).Kind == 'm') break;
+    if (ts.FormulaNodes.At(row_, found).Kind == NodeKind::Box) break;
     skippable_[at] = true;
     skipTo_[at] = static_cast<uint16_t>(found - 1);
     highestSkippable_ = std::max(highestSkippable_, static_cast<uint16_t>(found));

@@ -5,6 +5,7 @@
 #include <unordered_map>
 
 #include "base/numbers.h"
+#include "base/text.h"
 
 namespace orbalin {
 
@@ -12,6 +13,8 @@ namespace {
 
 using D = WordDrawing;
 using A = DefaultArgument;
+using R = WordRole;
+constexpr bool kBareOperator = true;
 
 constexpr PlotMeaning Computes(double (*f)(double)) { return {f, nullptr, nullptr}; }
 constexpr PlotMeaning Computes(double (*f)(double, double)) { return {nullptr, f, nullptr}; }
@@ -48,7 +51,7 @@ const FunctionWord kFunctionWords[] = {
     {"arcctg", D::RomanWord, A::None, {}, "", "", 0, {}, {"1,1,{A}2,^,+,/,{DA}*,-.,", "1,1,{A}2,^,+,/,-.,"},
      Computes("\xEF,2,/,{A}arctg(),-,")},
     {"ln", D::RomanWord, A::One, {}, "", "", 0, {}, {"1,{A}/,{DA}*.,", "1,{A}/,"},
-     Computes([](double b) { return std::log(b); })},
+     Computes([](double b) { return std::log(b); }), false, R::NaturalLogarithm},
     {"lg", D::RomanWord, A::One, {}, "", "", 0, {}, {"1,{A}10,ln(),*,/,{DA}*.,", "1,{A}10,ln(),*,/,"},
      Computes("10,{A}log(1;2),")},
     {"sh", D::RomanWord, A::One, {}, "", "", 0, {}, {"{A}ch(),{DA}*.,", "{A}ch(),"},
@@ -62,8 +65,8 @@ const FunctionWord kFunctionWords[] = {
     {"exp", D::RomanWord, A::One, {}, "", "", 0, {}, {}, Computes("e,{A}^,")},
     // Words drawn as delimiters around their argument, and units.
     {"abs", D::Delimiters, A::One, {}, "|m", "|m", 0, {}, {}, Computes([](double b) { return std::fabs(b); })},
-    {"flo", D::Delimiters, A::One, {}, "l_flo", "r_flo", 2},
-    {"cei", D::Delimiters, A::One, {}, "l_cei", "r_cei"},
+    {"flo", D::Delimiters, A::One, {}, "l_flo", "r_flo", 2, {}, {}, {}, false, R::Floor},
+    {"cei", D::Delimiters, A::One, {}, "l_cei", "r_cei", 0, {}, {}, {}, false, R::Ceiling},
     {"ant", D::Delimiters, A::One, {}, "{", "}"},
     {"dim", D::DimensionMark, A::One, {}, "", ""},
     {"Dim", D::DimensionMark, A::One, {}, "[", "]"},
@@ -71,7 +74,7 @@ const FunctionWord kFunctionWords[] = {
     // Roots, logarithms with a base, ranges and limits.
     {"root", D::Radical, A::One, {}, "", "", 0, {}, {}, kSquareRoot},
     {"sqrt", D::Radical, A::One, {}, "", "", 0, {}, {"1,2,{A}sqrt(),*,/,{DA}*,", "1,2,{A}sqrt(),*,/,", true},
-     kSquareRoot},
+     kSquareRoot, false, R::SquareRoot},
     {"log", D::LogarithmWithBase, A::Two, {}, "", "", 0, {}, {},
      Computes([](double base, double b) { return std::log(b) / std::log(base); })},
     {"Min", D::Extremum, A::Two},
@@ -81,20 +84,24 @@ const FunctionWord kFunctionWords[] = {
     {"lim", D::Limit, A::Approach},
     {"uplim", D::UpperLimit},
     {"lowlim", D::LowerLimit},
-    {"nrm", D::Norm, A::One},
+    {"nrm", D::Norm, A::One, {}, "||", "||"},
     // Big operators.
     {"Int", D::BigOperator, A::One, {}, "", "", 0, BigSign::Integral},
     {"Sum", D::BigOperator, A::One, {}, "", "", 0, BigSign::Sum},
     {"Pro", D::BigOperator, A::One, {}, "", "", 0, BigSign::Product},
     {"Or", D::BigOperator, A::One, {}, "", "", 0, BigSign::Or},
     {"And", D::BigOperator, A::One, {}, "", "", 0, BigSign::And},
-    {"OR", D::BigOperator, A::One, {}, "", "", 0, BigSign::Union},
-    {"AND", D::BigOperator, A::One, {}, "", "", 0, BigSign::Intersection},
-    // Derivatives and the factorial, typed bare.
-    {"dd", D::Derivative, A::Two},
-    {"df", D::Derivative, A::Two},
-    {"d'", D::Derivative, A::Two},
+    {"OR", D::BigOperator, A::One, {}, "", "", 0, BigSign::Union, {}, {}, kBareOperator},
+    {"AND", D::BigOperator, A::One, {}, "", "", 0, BigSign::Intersection, {}, {}, kBareOperator},
+    // Derivatives and factorials; the completion gives those typed bare their arguments.
+    {"dd", D::Derivative, A::Two, {}, "", "", 0, {}, {}, {}, false, R::FirstDerivative, "@d"},
+    {"df", D::Derivative, A::Two, {}, "", "", 0, {}, {}, {}, false, R::LeibnizDerivative, "@f"},
+    {"dp", D::Derivative, A::None, {}, "", "", 0, {}, {}, {}, false, R::PartialDerivative, "@p"},
+    {"\xE4\xE5", D::Derivative, A::None, {}, "", "", 0, {}, {}, {}, false, R::CyrillicPartialDerivative, "@\xE5"},
+    {"d'", D::Derivative, A::Two, {}, "", "", 0, {}, {}, {}, false, R::PrimeDerivative},
     {"!", D::Factorial, A::One, CompletionGuard::Factorial},
+    {"!!", D::Factorial, A::None, {}, "", "", 0, {}, {}, {}, false, R::DoubleFactorial},
+    {"c!", D::Factorial, A::None, {}, "", "", 0, {}, {}, {}, false, R::InvertedFactorial},
 };
 
 }  // namespace
@@ -129,6 +136,51 @@ std::vector<std::string> WordTokens(std::initializer_list<WordDrawing> drawings,
   return tokens;
 }
 
+const FunctionWord& WordWithRole(WordRole role) {
+  for (const FunctionWord& word : FunctionWords())
+    if (word.Role == role && role != WordRole::None) return word;
+  static const FunctionWord kNoWord{"", D::RomanWord};
+  return kNoWord;
+}
+
+std::string WordToken(const FunctionWord& word, std::string_view shape) { return word.Name + std::string(shape); }
+
+std::string WordToken(WordRole role, std::string_view shape) { return WordToken(WordWithRole(role), shape); }
+
+const FunctionWord& WordDrawnAs(WordDrawing drawing) {
+  for (const FunctionWord& word : FunctionWords())
+    if (word.Drawing == drawing) return word;
+  static const FunctionWord kNoWord{"", D::RomanWord};
+  return kNoWord;
+}
+
+bool IsWordDrawnAs(std::string_view text, WordDrawing drawing) {
+  const FunctionWord* word = FindFunctionWord(text);
+  return word != nullptr && word->Drawing == drawing;
+}
+
+const std::vector<std::string>& DerivativeTokens() {
+  static const std::vector<std::string> tokens = {
+      WordToken(R::FirstDerivative, "(1;2)"),          WordToken(R::LeibnizDerivative, "(1;2)"),
+      WordToken(R::PartialDerivative, "(1;2)"),        WordToken(R::CyrillicPartialDerivative, "(1;2)"),
+      WordToken(R::PartialDerivative, "(1;3)"),        WordToken(R::CyrillicPartialDerivative, "(1;3)"),
+  };
+  return tokens;
+}
+
+bool HasDerivativeToken(const std::string& postfix) {
+  for (const std::string& token : DerivativeTokens())
+    if (Contains(postfix, "," + token)) return true;
+  return false;
+}
+
+std::vector<std::string> BareOperatorWords() {
+  std::vector<std::string> words;
+  for (const FunctionWord& word : FunctionWords())
+    if (word.BareIsOperator) words.push_back(word.Name);
+  return words;
+}
+
 BigSign SignOf(std::string_view name) {
   const FunctionWord* word = FindFunctionWord(name);
   return word != nullptr ? word->Sign : BigSign::None;
@@ -139,6 +191,8 @@ const char* SignName(BigSign sign) {
     if (word.Sign == sign && sign != BigSign::None) return word.Name;
   return "";
 }
+
+std::string SignToken(BigSign sign, std::string_view shape) { return SignName(sign) + std::string(shape); }
 
 bool IsLogicSign(BigSign sign) {
   return sign == BigSign::Or || sign == BigSign::And || sign == BigSign::Union || sign == BigSign::Intersection;

@@ -44,7 +44,7 @@ enum class BigSign : uint8_t { None, Integral, Sum, Product, Or, And, Union, Int
 enum class CompletionGuard : uint8_t {
   None,
   NotAfterO,   // not after an "o", so that the clause "<other" keeps its form
-  Factorial,   // not before another "!" and not after the backslash of a command
+  Factorial,   // not doubled (not before another of its mark) and not after the backslash of a command
 };
 
 // What a word computes in a plot: nothing (a curve that holds it is not drawn), a function of its one
@@ -68,13 +68,30 @@ struct DerivativeTemplates {
   bool ForConstants = false;
 };
 
+// What a stage asks a word for by its place in the notation, where the drawing class does not tell it
+// apart from the other words drawn alike.
+enum class WordRole : uint8_t {
+  None,
+  NaturalLogarithm,           // the algebra writes it in derivatives
+  SquareRoot,                 // the simplifier writes it as a power
+  Floor,                      // delimiters drawn as corners below
+  Ceiling,                    // delimiters drawn as corners above
+  FirstDerivative,            // the derivative in one variable that the algebra works out
+  LeibnizDerivative,          // a derivative whose variable may carry the order as a power
+  PartialDerivative,          // the same for partial derivatives, with two or three operands
+  CyrillicPartialDerivative,  // the partial derivative spelt in Cyrillic letters
+  PrimeDerivative,            // a function's derivative of some order, written with primes
+  DoubleFactorial,            // a factorial mark two units wide
+  InvertedFactorial,          // a factorial mark drawn as an inverted exclamation mark
+};
+
 struct FunctionWord {
   const char* Name;
   WordDrawing Drawing;
   DefaultArgument Completion = DefaultArgument::None;
   CompletionGuard Guard = CompletionGuard::None;
-  // The painter's item codes of the two delimiters (Delimiters, DimensionMark), and how many pixels
-  // they reach below the operand.
+  // The painter's item codes of the two delimiters (Delimiters, DimensionMark, Norm), and how many
+  // pixels they reach below the operand.
   const char* Left = "";
   const char* Right = "";
   int8_t ReachBelow = 0;
@@ -82,6 +99,12 @@ struct FunctionWord {
   BigSign Sign = BigSign::None;
   DerivativeTemplates Derivative = {};
   PlotMeaning Plot = {};
+  // Written without its brackets, the word is classed as an operator between two operands, which no
+  // construct takes: it is drawn as it is typed.
+  bool BareIsOperator = false;
+  WordRole Role = WordRole::None;
+  // The word may be typed so, its first letter written as "@".
+  const char* Shorthand = nullptr;
 };
 
 // Every function word, each once.
@@ -93,10 +116,31 @@ std::vector<const FunctionWord*> WordsDrawnAs(WordDrawing drawing);
 // The names of the words drawn as one of Drawings, each followed by Suffix ("()", "(1;2)", ...).
 std::vector<std::string> WordTokens(std::initializer_list<WordDrawing> drawings, std::string_view suffix = "");
 
+// The word with Role (each role but None has one).
+const FunctionWord& WordWithRole(WordRole role);
+// The token of a word: its name followed by Shape ("()", "(1;2)", "(1;2)," ...).
+std::string WordToken(const FunctionWord& word, std::string_view shape);
+std::string WordToken(WordRole role, std::string_view shape);
+// The first word drawn as Drawing, for the drawing classes that hold one word (the logarithm with a
+// base, the limit, the norm).
+const FunctionWord& WordDrawnAs(WordDrawing drawing);
+// True when Text names a word drawn as Drawing.
+bool IsWordDrawnAs(std::string_view text, WordDrawing drawing);
+
+// The derivative notations that ask the algebra for a derivative, with their operand shapes.
+const std::vector<std::string>& DerivativeTokens();
+// True when the postfix text holds a derivative token (after a comma).
+bool HasDerivativeToken(const std::string& postfix);
+
+// The words classed as operators when written without their brackets.
+std::vector<std::string> BareOperatorWords();
+
 // The sign of the big operator named Name (a sign's item code), or None.
 BigSign SignOf(std::string_view name);
 // The name of the big operator drawn with Sign, which is also the sign's item code.
 const char* SignName(BigSign sign);
+// The token of that big operator with Shape.
+std::string SignToken(BigSign sign, std::string_view shape);
 // The signs of logic over a range: or, and, union, intersection.
 bool IsLogicSign(BigSign sign);
 

@@ -123,7 +123,7 @@ void JoinProduct(Engine& engine, SignItem sign, const TagList& parenthesisedRigh
 // The first box node from Start on, or 0.
 uint16_t NextBoxNode(Engine& engine, int start) {
   for (int index = start; index <= engine.Typesetting.TokenCount; ++index) {
-    if (ReadNode(engine, index).Kind == 'm') return static_cast<uint16_t>(index);
+    if (ReadNode(engine, index).Kind == NodeKind::Box) return static_cast<uint16_t>(index);
   }
   return 0;
 }
@@ -177,8 +177,8 @@ void TypesetModDiv(Engine& engine) {
 
 static bool AnyOperatorLeft(Engine& engine) {
   for (int index = 1; index <= engine.Typesetting.TokenCount; ++index) {
-    const char kind = ReadNode(engine, index).Kind;
-    if (kind != 'm' && kind != '*') return true;
+    const NodeKind kind = ReadNode(engine, index).Kind;
+    if (kind != NodeKind::Box && kind != NodeKind::Consumed) return true;
   }
   return false;
 }

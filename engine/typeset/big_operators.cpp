@@ -35,7 +35,7 @@ void SetOperatorItem(Engine& engine, const std::string& text, long long x, long 
 
 // Items of a limit or a base, set small.
 void PlaceReduced(Engine& engine, const Operand& operand, long long dx, long long dy) {
-  PlaceOperandMarked(engine, operand, dx, dy, {true, ""});
+  PlaceOperandMarked(engine, operand, dx, dy, {true});
 }
 
 // "Int(1;3)" draws as "Int", "Or()" as "Or".
@@ -50,10 +50,11 @@ Operand BodyOf(Engine& engine, const Operand& body) {
 // other kinds that a box carries (a derivative's subscript offset, a root's exponent widths) hold no
 // size there, and the body's height decides as for a plain body: a symbol of size 0 would vanish.
 int SymbolSize(Engine& engine, const FormulaNode& body) {
-  if (body.MetricTag.empty() || body.OperatorTag == "log" || body.OperatorTag == "^") {
+  if (body.MetricTag.empty() || IsWordDrawnAs(body.OperatorTag.str(), WordDrawing::LogarithmWithBase) ||
+      body.OperatorTag == "^") {
     return BigOperatorSize(engine, body.Height);
   }
-  const int lent = ReadMetricField(body.MetricTag, 2);
+  const int lent = body.MetricTag.LentSymbolSize();
   return lent > 0 ? lent : BigOperatorSize(engine, body.Height);
 }
 
@@ -86,8 +87,8 @@ int SymbolWidth(const std::string& code, int size, bool withLimits) {
 char GreekLetterOf(const LayoutItem& item) {
   if (item.Text.size() != 1) return 0;
   const char c = item.Text.str()[0];
-  const bool cyrillicDrawnGreek = item.StyleTag != "R";
-  const bool latinDrawnGreek = item.FontTag == "\\g";
+  const bool cyrillicDrawnGreek = item.StyleTag != ItemStyle::Cyrillic;
+  const bool latinDrawnGreek = item.FontTag == ItemFont::Greek;
   for (const notation::GreekKey& g : notation::kGreekLetters) {
     const bool small = g.FormulaSmall && ((g.Cyrillic != '\0' && c == g.Cyrillic && cyrillicDrawnGreek) ||
                                           (c == g.Latin && latinDrawnGreek));
@@ -124,7 +125,7 @@ Rows LimitInk(Engine& engine, const Operand& limit) {
 // The result box, the limits consumed; its MetricTag lends the symbol size to an enclosing big operator.
 void FinishBigOperator(Engine& engine, long long width, long long height, long long lineTop, const std::string& code,
                        int size, std::initializer_list<uint16_t> limits = {}) {
-  FinishConstruct(engine, {width, height, lineTop, code + "0", MetricField(0) + MetricField(size)}, OperatorItem::Drawn,
+  FinishConstruct(engine, {width, height, lineTop, code + "0", Metrics::OfBigOperator(size)}, OperatorItem::Drawn,
                   limits);
 }
 
@@ -275,8 +276,13 @@ void TypesetBigOperatorTwoLimits(Engine& engine) {
                     {operands[1].Node, operands[2].Node});
 }
 
+uint16_t LogarithmWordWidth(Engine& engine) {
+  return BoxSize(MeasureText(engine, WordDrawnAs(WordDrawing::LogarithmWithBase).Name) + 2);
+}
+
 void TypesetLogarithmWithBase(Engine& engine) {
   // The first argument is the base, set small after the word log; the second is the argument after it.
+  const std::string word = WordDrawnAs(WordDrawing::LogarithmWithBase).Name;
   const auto operands = TwoOperandSearch(engine);
   const Operand& base = operands[0];
   const Operand& argument = operands[1];
@@ -284,25 +290,25 @@ void TypesetLogarithmWithBase(Engine& engine) {
   const FormulaNode& b = base.Box;
   const long long lu = engine.Document.LineUnit;
   const long long cu = engine.Document.CharUnit;
-  const long long wordWidth = BoxSize(MeasureText(engine, "log") + 2);
+  const long long wordWidth = LogarithmWordWidth(engine);
   // A power over this logarithm finds its base again through these three numbers: the base's item
   // count and width, and the word's item.
-  const std::string baseMetrics = MetricField(BoxSize(static_cast<long long>(base.Items.size()))) +
-                                  MetricField(b.Width) + MetricField(engine.Typesetting.TokenIndex);
+  const Metrics baseMetrics = Metrics::OfLogarithmBase(BoxSize(static_cast<long long>(base.Items.size())), b.Width,
+                                                       engine.Typesetting.TokenIndex);
 
   const bool parens = TagIsOneOf(a.OperatorTag, {"+", "-", "*", "^", "+.", "-.", "+-.", "-+."});
   if (parens) {
     int k = 0;
     ParenthesiseOperand(engine, k, b.Width + wordWidth, a);
   }
-  SetOperatorItem(engine, "log", 0, a.LineTop, lu, wordWidth);
+  SetOperatorItem(engine, word, 0, a.LineTop, lu, wordWidth);
 
   const long long drop = Trunc(lu - lu / 3.0L);
   PlaceReduced(engine, base, wordWidth, a.LineTop + drop);
   PlaceOperand(engine, argument, ItemPosition(wordWidth + b.Width + (parens ? cu : 0)), 0);
   FinishConstruct(engine,
                   {a.Width + b.Width + wordWidth + (parens ? 2 * cu : 0),
-                   std::max<long long>(a.Height, a.LineTop + b.Height + drop), a.LineTop, "log", baseMetrics},
+                   std::max<long long>(a.Height, a.LineTop + b.Height + drop), a.LineTop, word, baseMetrics},
                   OperatorItem::Drawn, {argument.Node}, parens ? 2 : 0);
 }
 
@@ -323,7 +329,8 @@ void TypesetExtremum(Engine& engine) {
   // The box reaches down to the condition, or further when the expression is deeper.
   const long long height = std::max<long long>(a.LineTop + lu + 4 + b.Height, a.Height);
   FinishConstruct(engine,
-                  {a.Width + std::max<long long>(MeasureText(engine, "mmm"), b.Width) + 1, height, a.LineTop, word, ""},
+                  {a.Width + std::max<long long>(MeasureText(engine, "mmm"), b.Width) + 1, height, a.LineTop, word,
+                   Metrics()},
                   OperatorItem::Drawn, {operands[1].Node});
 }
 
@@ -343,6 +350,7 @@ void TypesetLimitForm(Engine& engine, const LimitForm& form) {
   const FormulaNode& b = operands[1].Box;  // expression
   const long long lu = engine.Document.LineUnit;
   const long long cu = engine.Document.CharUnit;
+  const std::string word = WordDrawnAs(WordDrawing::Limit).Name;
   const bool parens = TagIsOneOf(b.OperatorTag, form.ParenthesisedTags);
   const long long reference = MeasureText(engine, "mmm");
   const long long wordWidth = std::max<long long>(reference, a.Width);
@@ -357,14 +365,14 @@ void TypesetLimitForm(Engine& engine, const LimitForm& form) {
   if (parens) {
     ParenthesiseOperand(engine, pending, wordWidth, b, lowered);
   }
-  SetOperatorItem(engine, "lim", 0, wordY, lu, MeasureText(engine, "lim"));
+  SetOperatorItem(engine, word, 0, wordY, lu, MeasureText(engine, word));
   PlaceOperand(engine, operands[0], 0, ItemPosition(wordY + lu + form.Gap));
   PlaceOperand(engine, operands[1], ItemPosition(std::max<long long>(3 * cu + 1, a.Width) + (parens ? cu : 0)),
                ItemPosition(lowered));
 
   // The box reaches down to the condition, or further when the expression is deeper.
   const long long height = std::max<long long>(wordY + lu + form.Gap + a.Height, lowered + b.Height);
-  FinishConstruct(engine, {wordWidth + b.Width + 1 + (parens ? 2 * cu : 0), height, wordY, "lim", ""},
+  FinishConstruct(engine, {wordWidth + b.Width + 1 + (parens ? 2 * cu : 0), height, wordY, word, Metrics()},
                   OperatorItem::Drawn, {operands[1].Node}, pending);
 }
 

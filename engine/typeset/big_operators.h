@@ -10,6 +10,9 @@ namespace orbalin {
 // Symbol size for a body of the given height: one line, 1.6 lines or two lines.
 uint16_t BigOperatorSize(Engine& engine, uint16_t height);
 
+// The room of the word of a logarithm with a base: the word's width and a margin.
+uint16_t LogarithmWordWidth(Engine& engine);
+
 void TypesetBigOperator(Engine& engine);           // "Int()", "Sum()", ...: no limits
 void TypesetBigOperatorOneLimit(Engine& engine);   // "Int(1;2)", ...: a limit below the symbol
 void TypesetBigOperatorTwoLimits(Engine& engine);  // "Int(1;3)", ...: limits below and above

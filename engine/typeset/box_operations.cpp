@@ -29,8 +29,8 @@ void PlaceOperandMarked(Engine& engine, const Operand& operand, long long dx, lo
   PlaceOperand(engine, operand, ItemPosition(dx), ItemPosition(dy));
   for (uint16_t k : operand.Items) {
     LayoutItem& item = Item(engine, k);
-    if (marks.Reduced) item.Reduced = 1;
-    if (!marks.StyleTag.empty()) item.StyleTag = marks.StyleTag;
+    if (marks.Reduced) item.Reduced = true;
+    if (marks.Style != ItemStyle::None) item.StyleTag = marks.Style;
   }
 }
 
@@ -91,7 +91,7 @@ void FinishConstruct(Engine& engine, const ResultBox& box, OperatorItem op, std:
   Consume(engine, engine.Typesetting.TokenIndex);
   for (uint16_t node : consumed) Consume(engine, node);
   FormulaNode& result = Node(engine, engine.Typesetting.OperandA);
-  result.Kind = 'm';
+  result.Kind = NodeKind::Box;
   if (box.Width) result.Width = BoxSize(*box.Width);
   if (box.Height) result.Height = BoxSize(*box.Height);
   if (box.LineTop) result.LineTop = BoxSize(*box.LineTop);
@@ -107,11 +107,11 @@ int32_t ThirdOfLine(Engine& engine) { return engine.Document.LineUnit / 3; }
 int32_t TwoThirdsOfLine(Engine& engine) { return 2 * engine.Document.LineUnit / 3; }
 
 void KeepTogetherWhenNarrow(Engine& engine, uint16_t k, const FormulaNode& base) {
-  if (2LL * base.Width + 2LL * engine.Document.CharUnit <= engine.Document.DocWidth) Item(engine, k).Breakable = "n";
+  if (2LL * base.Width + 2LL * engine.Document.CharUnit <= engine.Document.DocWidth) Item(engine, k).Breakable = false;
 }
 
 void KeepWhole(Engine& engine, const ItemList& items) {
-  for (uint16_t k : items) Item(engine, k).Breakable = "n";
+  for (uint16_t k : items) Item(engine, k).Breakable = false;
 }
 
 void JoinSideBySide(Engine& engine, const Operand& a, const Operand& b, const SideBySide& how) {
@@ -163,7 +163,7 @@ void JoinSideBySide(Engine& engine, const Operand& a, const Operand& b, const Si
   result.Width = x;
   result.Height = std::max(boxA.Height - boxA.LineTop, boxB.Height - boxB.LineTop) + mainLine;
   result.LineTop = mainLine;
-  result.MetricTag = keepMetrics ? boxA.MetricTag.str() : std::string();
+  result.MetricTag = keepMetrics ? boxA.MetricTag : Metrics();
   result.OperatorTag = how.ResultTag;
   FinishConstruct(engine, result, how.Sign == SignItem::OperatorItem ? OperatorItem::Drawn : OperatorItem::Undrawn,
                   {b.Node}, pending);

@@ -23,7 +23,7 @@ void MoveItems(Engine& engine, const ItemList& items, long long dx, long long dy
 // What an operand's items become besides being placed.
 struct ItemMarks {
   bool Reduced = false;  // set small
-  std::string StyleTag;  // left as it is when empty
+  ItemStyle Style = ItemStyle::None;  // left as it is when None
 };
 // PlaceOperand, then the operand's items marked.
 void PlaceOperandMarked(Engine& engine, const Operand& operand, long long dx, long long dy, const ItemMarks& marks);
@@ -59,7 +59,7 @@ struct ResultBox {
   std::optional<long long> Height;
   std::optional<long long> LineTop;
   std::optional<std::string> OperatorTag;
-  std::optional<std::string> MetricTag;
+  std::optional<Metrics> MetricTag;
 };
 // Whether the operator item is part of the result's drawing (taken over) or not drawn at all.
 enum class OperatorItem { Undrawn, Drawn };

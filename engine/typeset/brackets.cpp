@@ -84,10 +84,13 @@ void TypesetDimensionMarks(Engine& engine) {
       ContainsWordWhere(token, WordDrawing::DimensionMark, [](const FunctionWord& w) { return w.Left[0] == ','; });
   const Operand a = Delimit(engine, word.Left, word.Right, 1, leftOnLine, NameBeforeParentheses(token));
   // Units are written as typed, Cyrillic letters included.
-  for (uint16_t k : a.Items) Item(engine, k).StyleTag = "R";
+  for (uint16_t k : a.Items) Item(engine, k).StyleTag = ItemStyle::Cyrillic;
 }
 
-void TypesetNorm(Engine& engine) { Delimit(engine, "||", "||", 0, false, "nrm"); }
+void TypesetNorm(Engine& engine) {
+  const FunctionWord& norm = WordDrawnAs(WordDrawing::Norm);
+  Delimit(engine, norm.Left, norm.Right, 0, false, norm.Name);
+}
 
 void TypesetMarkedBrackets(Engine& engine) {
   const std::string token = OperatorText(engine);
@@ -100,15 +103,16 @@ void TypesetIndexedNorm(Engine& engine) {
   const FormulaNode a = operands[0].Box;
   const FormulaNode b = operands[1].Box;
   const long long cu = engine.Document.CharUnit;
-  PendingItemAt(engine, 1, "||", 0, 0, cu, a.Height);
-  PendingItemAt(engine, 2, "||", a.Width + cu, 0, cu, a.Height);
+  const FunctionWord& norm = WordDrawnAs(WordDrawing::Norm);
+  PendingItemAt(engine, 1, norm.Left, 0, 0, cu, a.Height);
+  PendingItemAt(engine, 2, norm.Right, a.Width + cu, 0, cu, a.Height);
   PlaceOperand(engine, operands[0], engine.Document.CharUnit, 0);
   // The index stands reduced at the lower right, behind the bars.
-  PlaceOperandMarked(engine, operands[1], 2 * cu + a.Width, a.Height - ThirdOfLine(engine), {true, ""});
+  PlaceOperandMarked(engine, operands[1], 2 * cu + a.Width, a.Height - ThirdOfLine(engine), {true});
   ResultBox result;
   result.Width = a.Width + 2 * cu + b.Width;
   result.Height = static_cast<long long>(a.Height) + b.Height - ThirdOfLine(engine) - 1;
-  result.OperatorTag = "nrm";
+  result.OperatorTag = norm.Name;
   FinishConstruct(engine, result, OperatorItem::Undrawn, {operands[1].Node}, 2);
 }
 
@@ -144,7 +148,7 @@ void TypesetFunctionApplication(Engine& engine) {
     long long y = box.LineTop;
     if (lowered) y = 0;
     if (raised) y = Trunc(static_cast<long double>(box.Height) - engine.Document.LineUnit / 3.0L) + 1;
-    PendingItemAt(engine, 3, name, 0, y, g, engine.Document.LineUnit).StyleTag = "f()";
+    PendingItemAt(engine, 3, name, 0, y, g, engine.Document.LineUnit).StyleTag = ItemStyle::FunctionName;
   }
 
   // An application that fits the drawing width is never broken inside.
@@ -153,8 +157,8 @@ void TypesetFunctionApplication(Engine& engine) {
   const long long dy = lowered ? TwoThirdsOfLine(engine) + 1 : 0;
   for (uint16_t k : a.Items) {
     LayoutItem& item = Item(engine, k);
-    if (keepTogether) item.Breakable = "n";
-    if (scripted) item.Reduced = 1;
+    if (keepTogether) item.Breakable = false;
+    if (scripted) item.Reduced = true;
   }
   MoveItems(engine, a.Items, dx, dy);
 
@@ -216,7 +220,7 @@ void TypesetInterval(Engine& engine) {
                   engine.Document.LineUnit);
   }
   ReOwnCells(engine, grid);
-  FinishConstruct(engine, {right.X + cu + kClosingBracketOverhang, height, grid.RowLineTops[1], "interval", ""},
+  FinishConstruct(engine, {right.X + cu + kClosingBracketOverhang, height, grid.RowLineTops[1], "interval", Metrics()},
                   OperatorItem::Undrawn, {}, 3);
 }
 

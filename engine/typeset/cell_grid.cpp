@@ -65,11 +65,11 @@ CellGrid GatherCells(Engine& engine, int rows, int columns) {
   int column = columns;
   for (int index = engine.Typesetting.TokenIndex - 1; index >= 1 && row >= 1; --index) {
     FormulaNode& node = Node(engine, index);
-    if (node.Kind != 'm') continue;
+    if (node.Kind != NodeKind::Box) continue;
     GridCell& cell = grid.Cell(row, column);
     cell.Node = static_cast<uint16_t>(index);
     cell.Box = node;
-    node.Kind = '*';
+    node.Kind = NodeKind::Consumed;
     if (column == 1) {
       column = columns;
       --row;
@@ -90,7 +90,7 @@ CellGrid GatherCells(Engine& engine, int rows, int columns) {
     cellOfNode[cell.Node] = static_cast<int>(i);
   }
   if (result != 0) engine.Typesetting.OperandA = result;
-  Node(engine, engine.Typesetting.OperandA).Kind = 'm';
+  Node(engine, engine.Typesetting.OperandA).Kind = NodeKind::Box;
 
   for (int k = 1; k <= engine.Typesetting.ItemCount; ++k) {
     const uint16_t owner = Item(engine, k).Owner;

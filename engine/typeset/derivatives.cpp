@@ -7,6 +7,7 @@
 #include "base/text.h"
 #include "engine/state/document_state.h"
 #include "engine/state/notation.h"
+#include "engine/state/vocabulary.h"
 #include "engine/typeset/box_operations.h"
 #include "engine/typeset/typeset_core.h"
 
@@ -14,7 +15,9 @@ namespace orbalin {
 
 namespace {
 
-const char kSubscriptTag[] = "dd(1;2)";
+// The tags of the derivatives set with the variable as a subscript and with order marks: their tokens.
+const std::string kSubscriptTag = WordToken(WordRole::FirstDerivative, "(1;2)");
+const std::string kOrderMarksTag = WordToken(WordRole::PrimeDerivative, "(1;2)");
 constexpr const char* kPartialSign = notation::kCurlyDText;
 
 // A sum, difference or product in the numerator is set in parentheses after the upper sign.
@@ -51,16 +54,11 @@ void TypesetSubscriptDerivative(Engine& engine) {
     MoveItems(engine, operands[0].Items, cu, 0);
   }
   // A further variable sits on the level of the first one.
-  int32_t offset = 0;
-  if (chained) {
-    ReadInteger(a.MetricTag, offset);
-  } else {
-    offset = Trunc(a.Height - engine.Document.LineUnit / 3.0L);
-  }
-  PlaceOperandMarked(engine, operands[1], a.Width + 2 * p * cu, offset, {true, ""});
+  const int32_t offset = chained ? a.MetricTag.SubscriptOffset() : Trunc(a.Height - engine.Document.LineUnit / 3.0L);
+  PlaceOperandMarked(engine, operands[1], a.Width + 2 * p * cu, offset, {true});
   FinishConstruct(engine,
                   {a.Width + b.Width + 2 * p * cu, a.Height + b.Height - ThirdOfLine(engine), a.LineTop, kSubscriptTag,
-                   chained ? a.MetricTag.str() : IntToText(offset)},
+                   chained ? a.MetricTag : Metrics::OfSubscript(offset)},
                   OperatorItem::Undrawn, {operands[1].Node}, parens ? 2 : 0);
 }
 
@@ -97,14 +95,14 @@ void TypesetOrderMarks(Engine& engine) {
     for (uint16_t k : operands[1].Items) {
       LayoutItem& item = Item(engine, k);
       if (raised) item.Y = ItemPosition(raisedY);
-      item.Reduced = 1;
+      item.Reduced = true;
       item.Text = mark.Text;
       item.X = marksX;
     }
   } else {
     w = b.Width + 2 * (cu - kSmallParenTrim);
     for (uint16_t k : operands[1].Items) {
-      Item(engine, k).Reduced = 1;
+      Item(engine, k).Reduced = true;
       MoveItem(engine, k, marksX + cu - kSmallParenTrim, raised ? raisedY : 0);
     }
   }
@@ -123,7 +121,7 @@ void TypesetOrderMarks(Engine& engine) {
   }
 
   const long long width = a.Width + b.Width + (simple ? w - cu + 2 : 2 * (cu - kSmallParenTrim));
-  ResultBox box{width, a.Height, a.LineTop, "d'(1;2)", {}};
+  ResultBox box{width, a.Height, a.LineTop, kOrderMarksTag, {}};
   if (!raised) {
     box.Height = a.Height + v;
     box.LineTop = v;
@@ -155,7 +153,7 @@ void TypesetQuotient(Engine& engine, QuotientSign kind) {
   long long dy = 0;
   const bool numeratorLower = a.LineTop >= b.LineTop;
   if (powerVariable) {
-    e = BoxSize(ReadMetricField(b.MetricTag, 1));
+    e = BoxSize(b.MetricTag.ExponentWidth());
     if (!numeratorLower) {
       top = b.LineTop;
       barY = b.LineTop + a.Height - a.LineTop;
@@ -198,7 +196,7 @@ void TypesetQuotient(Engine& engine, QuotientSign kind) {
   if (powerVariable) {
     for (uint16_t k : operands[1].Items) {
       const LayoutItem source = Item(engine, k);
-      if (!StartsWith(source.StyleTag, "^")) continue;
+      if (source.StyleTag != ItemStyle::Exponent) continue;
       ++copies;
       LayoutItem& copy =
           NewItem(engine, static_cast<int>(2 + 2 * c + copies), source.Text, source.X + cu + e - b.Width + copyNudge,
@@ -207,7 +205,7 @@ void TypesetQuotient(Engine& engine, QuotientSign kind) {
     }
   }
   PlaceOperand(engine, operands[1], ItemPosition(cu), ItemPosition(barY + lu));
-  FinishConstruct(engine, {barWidth + 2, barY + lu + b.Height + 2, barY, "diff", ""}, OperatorItem::Drawn,
+  FinishConstruct(engine, {barWidth + 2, barY + lu + b.Height + 2, barY, "diff", Metrics()}, OperatorItem::Drawn,
                   {operands[1].Node}, static_cast<int>(2 + 2 * c + copies));
 }
 
@@ -240,8 +238,8 @@ void TypesetPartialOrderQuotient(Engine& engine) {
   if (compound) ParenthesesBeside(engine, k, o.Width + cu, o.Width + 2 * cu + a.Width, a, top - a.LineTop);
   PlaceOperand(engine, operands[0], ItemPosition(o.Width + cu - 1 + c * cu), ItemPosition(dy));
   PlaceOperand(engine, operands[1], ItemPosition(cu), ItemPosition(barY + lu));
-  PlaceOperandMarked(engine, operands[2], cu + 1, orderFits ? a.LineTop - o.Height + 2 : 0, {true, ""});
-  FinishConstruct(engine, {barWidth + 2, barY + lu + b.Height + 2, barY, "diff", ""}, OperatorItem::Drawn,
+  PlaceOperandMarked(engine, operands[2], cu + 1, orderFits ? a.LineTop - o.Height + 2 : 0, {true});
+  FinishConstruct(engine, {barWidth + 2, barY + lu + b.Height + 2, barY, "diff", Metrics()}, OperatorItem::Drawn,
                   {operands[1].Node, operands[2].Node}, static_cast<int>(2 + 2 * c));
 }
 

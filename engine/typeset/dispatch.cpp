@@ -4,7 +4,6 @@
 
 #include "base/text.h"
 #include "engine/state/lexicon.h"
-#include "engine/state/notation.h"
 #include "engine/state/vocabulary.h"
 #include "engine/typeset/arithmetic.h"
 #include "engine/typeset/big_operators.h"
@@ -141,83 +140,118 @@ TextTest ContainsBothOf(std::vector<std::pair<std::string, std::string>> pairs) 
   return test;
 }
 
+NodeKind KindOfClass(TypesetClass typesetClass) {
+  switch (typesetClass) {
+    case TypesetClass::Function: return NodeKind::Function;
+    case TypesetClass::Infix: return NodeKind::Infix;
+    case TypesetClass::Prefix: return NodeKind::Prefix;
+    case TypesetClass::None: break;
+  }
+  return NodeKind::Box;
+}
+
 namespace {
 
+// The handler of each construct the lexicon names for its operators.
+struct ConstructHandler {
+  Construct Builds;
+  Handler Run;
+  const char* Describes;
+};
+const ConstructHandler kConstructHandlers[] = {
+    {Construct::InlineJoin, TypesetInlineOperator, "operators set inline: logic, sets, relations, arrows"},
+    {Construct::List, TypesetListJoin, "lists"},
+    {Construct::StackedBreak, TypesetStackedBreak, "line break with stacked operands"},
+    {Construct::Sum, TypesetSum, "sum"},
+    {Construct::Signs, TypesetSigns, "plus-minus and minus-plus"},
+    {Construct::Difference, TypesetDifference, "difference"},
+    {Construct::Product, TypesetProduct, "product without a sign"},
+    {Construct::SignedProduct, TypesetSignedProduct, "product with a dot, division with a slash, ratio"},
+    {Construct::ModDiv, TypesetModDiv, "mod and div"},
+    {Construct::Fraction, TypesetFraction, "built-up fraction"},
+    {Construct::Power, TypesetPower, "power"},
+    {Construct::Otherwise, TypesetOtherwise, "otherwise clause"},
+    {Construct::LeftEquationNumber, TypesetLeftEquationNumber, "equation number at the left"},
+    {Construct::RightEquationNumber, TypesetRightEquationNumber, "equation number at the right margin"},
+    {Construct::Accent, TypesetAccent, "accents"},
+    {Construct::Underline, TypesetUnderline, "underline"},
+    {Construct::Prime, TypesetPrime, "primes"},
+    {Construct::FontMark, TypesetFontMark, "font marks"},
+    {Construct::Spacing, TypesetSpacing, "spacing"},
+    {Construct::System, TypesetSystem, "systems"},
+    {Construct::Negation, TypesetNegation, "negation"},
+    {Construct::TildeMark, TypesetTildeMark, "mark ~S"},
+    {Construct::UnarySign, TypesetUnarySign, "signs with one operand"},
+    {Construct::TurnstileMark, TypesetTurnstileMark, "marks |- and -|"},
+};
+
+// A row per construct and class of its operators, which the rows name outright.
+std::vector<DispatchRow> OperatorRows() {
+  std::vector<DispatchRow> rows;
+  for (const ConstructHandler& construct : kConstructHandlers) {
+    for (TypesetClass typesetClass : {TypesetClass::Function, TypesetClass::Infix, TypesetClass::Prefix}) {
+      std::vector<std::string> tokens = OperatorTokens(construct.Builds, typesetClass);
+      if (tokens.empty()) continue;
+      rows.push_back({KindOfClass(typesetClass), IsOneOf(std::move(tokens)), construct.Run, construct.Describes});
+    }
+  }
+  return rows;
+}
+
+// The operators' rows, then the functions' and brackets' in the order they are tried. A function
+// token is never an operator's token, so the operators' rows may come first.
 std::vector<DispatchRow> MakeDispatchTable() {
   const std::vector<std::string> bigOperatorWords = WordTokens({WordDrawing::BigOperator});
-  const std::string de = notation::kCyrillicDe;
-  return {
-      {'s',
-       IsOneOf({"|l", "&l", "|S", "&S", "-S", "\\", "+Mod", "*Mod", "*Dec", "-Sym", "|", "&", "|c", "xor", "|>",
-                "|Sh", "or", "and", "ors", "ands", "cond"})
-           .OrBeginsWith({"|-", "-|"}),
-       TypesetInlineOperator, "logic and set operators"},
-      {'s', BeginsWithOneOf({"&h", "&H"}), TypesetListJoin, "lists"},
-      {'s', BeginsWithOneOf({"&v"}), TypesetStackedBreak, "line break with stacked operands"},
-      {'s', IsOneOf({"+"}), TypesetSum, "sum"},
-      {'s', IsOneOf({"+-", "-+"}), TypesetSigns, "plus-minus and minus-plus"},
-      {'s', IsOneOf({"-"}), TypesetDifference, "difference"},
-      {'s', IsOneOf({"*"}), TypesetProduct, "product without a sign"},
-      {'s', IsOneOf({"*.", "/.", ":"}), TypesetSignedProduct, "product with a dot, division with a slash, ratio"},
-      {'s', IsOneOf({"mod", "div"}), TypesetModDiv, "mod and div"},
-      {'s', IsOneOf({"/"}), TypesetFraction, "built-up fraction"},
-      {'s', IsOneOf({"^"}), TypesetPower, "power"},
-      {'f', IsOneOf(WordTokens({WordDrawing::Radical}, "()")), TypesetSquareRoot, "square root"},
-      {'s', IsOneOf({"->", "<-", "<->", "<if"}), TypesetInlineOperator, "arrows and the condition clause"},
-      {'S', IsOneOf({"<other"}), TypesetOtherwise, "otherwise clause"},
-      {'s',
-       IsOneOf({"<:", "IN", "<::", "<:/", "IN/", "<::/", "IIN", "IIN/", "<:=", "<:=/", ":>", "NI", ":>/", "NI/",
-                "NII"}),
-       TypesetInlineOperator, "set relations"},
-      {'s', IsOneOf({"\\Nfl"}), TypesetLeftEquationNumber, "equation number at the left"},
-      {'s', IsOneOf({"\\Nfr"}), TypesetRightEquationNumber, "equation number at the right margin"},
-      {'f', IsOneOf({"\\v", "\\-", "\\~", "\\.", "\\..", "\\..."}), TypesetAccent, "accents"},
-      {'f', IsOneOf({"\\_"}), TypesetUnderline, "underline"},
-      {'f', IsOneOf({"\\'", "\\''", "\\'''"}), TypesetPrime, "primes"},
-      {'f', IsOneOf({"dd(1;2)"}), TypesetSubscriptDerivative, "derivative"},
-      {'f', IsOneOf({"d'(1;2)"}), TypesetOrderMarks, "derivative of higher order"},
-      {'f', IsOneOf({"\\g", "\\gt"}), TypesetFontMark, "font marks"},
-      {'f', IsOneOf({"\\spacL", "\\spacR"}), TypesetSpacing, "spacing"},
-      {'f', IsOneOf({"\\spcno1", "\\spcno2", "\\spcno3"}), TypesetSpacing, "spacing"},
-      {'f', IsOneOf(WordTokens({WordDrawing::BigOperator}, "()")), TypesetBigOperator, "big operators without limits"},
-      {'f', IsOneOf(WordTokens({WordDrawing::BigOperator}, "(1;2)")), TypesetBigOperatorOneLimit, "big operators with one limit"},
-      {'f', IsOneOf(WordTokens({WordDrawing::BigOperator}, "(1;3)")), TypesetBigOperatorTwoLimits, "big operators with two limits"},
-      {'f', IsOneOf(WordTokens({WordDrawing::LogarithmWithBase}, "(1;2)")), TypesetLogarithmWithBase,
+  const std::string first = WordToken(WordRole::FirstDerivative, "(1;2)");
+  const std::string prime = WordToken(WordRole::PrimeDerivative, "(1;2)");
+  const std::string leibniz = WordToken(WordRole::LeibnizDerivative, "(1;2)");
+  const std::vector<std::string> partial = {WordToken(WordRole::CyrillicPartialDerivative, "(1;2)"),
+                                            WordToken(WordRole::PartialDerivative, "(1;2)")};
+  const std::vector<std::string> partialOfOrder = {WordToken(WordRole::CyrillicPartialDerivative, "(1;3)"),
+                                                   WordToken(WordRole::PartialDerivative, "(1;3)")};
+  const std::vector<std::string> factorials = WordTokens({WordDrawing::Factorial}, "()");
+  constexpr NodeKind kF = NodeKind::Function;
+  std::vector<DispatchRow> rows = OperatorRows();
+  const std::vector<DispatchRow> functionRows = {
+      {kF, IsOneOf(WordTokens({WordDrawing::Radical}, "()")), TypesetSquareRoot, "radical"},
+      {kF, IsOneOf({first}), TypesetSubscriptDerivative, "derivative"},
+      {kF, IsOneOf({prime}), TypesetOrderMarks, "derivative of higher order"},
+      {kF, IsOneOf(WordTokens({WordDrawing::BigOperator}, "()")), TypesetBigOperator, "big operators without limits"},
+      {kF, IsOneOf(WordTokens({WordDrawing::BigOperator}, "(1;2)")), TypesetBigOperatorOneLimit, "big operators with one limit"},
+      {kF, IsOneOf(WordTokens({WordDrawing::BigOperator}, "(1;3)")), TypesetBigOperatorTwoLimits, "big operators with two limits"},
+      {kF, IsOneOf(WordTokens({WordDrawing::LogarithmWithBase}, "(1;2)")), TypesetLogarithmWithBase,
        "logarithm with a base"},
-      {'f', IsOneOf(WordTokens({WordDrawing::Radical}, "(1;2)")), TypesetRoot, "root of any degree"},
-      {'f', IsOneOf(WordTokens({WordDrawing::Extremum}, "(1;2)")), TypesetExtremum, "minimum, maximum, bounds"},
-      {'f', IsOneOf(WordTokens({WordDrawing::Limit}, "(1;2)")), TypesetLimit, "limit"},
-      {'f', IsOneOf(WordTokens({WordDrawing::UpperLimit}, "(1;2)")), TypesetUpperLimit, "upper limit"},
-      {'f', IsOneOf(WordTokens({WordDrawing::LowerLimit}, "(1;2)")), TypesetLowerLimit, "lower limit"},
-      {'f', ContainsOneOf(WordTokens({WordDrawing::Delimiters})), TypesetDelimiters,
+      {kF, IsOneOf(WordTokens({WordDrawing::Radical}, "(1;2)")), TypesetRoot, "radical with an index"},
+      {kF, IsOneOf(WordTokens({WordDrawing::Extremum}, "(1;2)")), TypesetExtremum, "minimum, maximum, bounds"},
+      {kF, IsOneOf(WordTokens({WordDrawing::Limit}, "(1;2)")), TypesetLimit, "limit"},
+      {kF, IsOneOf(WordTokens({WordDrawing::UpperLimit}, "(1;2)")), TypesetUpperLimit, "upper limit"},
+      {kF, IsOneOf(WordTokens({WordDrawing::LowerLimit}, "(1;2)")), TypesetLowerLimit, "lower limit"},
+      {kF, ContainsOneOf(WordTokens({WordDrawing::Delimiters})), TypesetDelimiters,
        "absolute value, floor, ceiling, braces"},
-      {'f', ContainsOneOf(WordTokens({WordDrawing::DimensionMark})), TypesetDimensionMarks, "dim, Dim, cdi"},
-      {'f', IsOneOf(WordTokens({WordDrawing::Norm}, "()")), TypesetNorm, "norm"},
-      {'f', IsOneOf(WordTokens({WordDrawing::Norm}, "(1;2)")), TypesetIndexedNorm, "norm with an index"},
-      {'s', IsOneOf({"=", "==", "==/", "~.", "~=", "=~", "<", ">", "<=", ">=", "<>"}), TypesetInlineOperator, "relations"},
-      {'s', IsOneOf({"ore", "|e", "ande", "&e"}), TypesetSystem, "systems"},
-      {'S', IsOneOf({"~", "not"}), TypesetNegation, "negation"},
-      {'S', IsOneOf({"~S"}), TypesetTildeMark, "mark ~S"},
-      {'S', IsOneOf({"+.", "-.", "+-.", "-+."}), TypesetUnarySign, "signs with one operand"},
-      {'S', IsOneOf({"|-.", "-|."}), TypesetTurnstileMark, "marks |- and -|"},
-      {'f', IsOneOf({"(_)", "(^)"}), TypesetScriptMark, "drawn brackets (_) and (^)"},
-      {'f', IsOneOf({"!()", "!!()", "c!()"}), TypesetFactorial, "factorials"},
-      {'f', ContainsOneOf({"cE()", "cA()", "cE!()"}), TypesetQuantifier, "quantifiers"},
-      {'f', ContainsOneOf({"()"}).ButNot({"!()", "||"}).ContainingNone(bigOperatorWords), TypesetFunctionApplication,
+      {kF, ContainsOneOf(WordTokens({WordDrawing::DimensionMark})), TypesetDimensionMarks, "units"},
+      {kF, IsOneOf(WordTokens({WordDrawing::Norm}, "()")), TypesetNorm, "norm"},
+      {kF, IsOneOf(WordTokens({WordDrawing::Norm}, "(1;2)")), TypesetIndexedNorm, "norm with an index"},
+      {kF, IsOneOf({"(_)", "(^)"}), TypesetScriptMark, "drawn brackets (_) and (^)"},
+      {kF, IsOneOf(factorials), TypesetFactorial, "factorials"},
+      {kF, ContainsOneOf({"cE()", "cA()", "cE!()"}), TypesetQuantifier, "quantifiers"},
+      // Any other name before a bracket pair; the factorials' rows come first.
+      {kF, ContainsOneOf({"()"}).ContainingNone(bigOperatorWords), TypesetFunctionApplication,
        "function application"},
-      {'f', IsOneOf({"[]d", "[]u"}), TypesetMarkedBrackets, "brackets []d and []u"},
-      {'f', ContainsOneOf({"[]", "{}"}), TypesetBrackets, "drawn brackets and braces"},
-      {'f', IsOneOf({"resmod(1;3)"}), TypesetCongruence, "congruence"},
-      {'f', ContainsBothOf({{"(", ")"}}).ButNot(DerivativeTokens()).ContainingNone({"Tab"}), TypesetMatrix,
+      {kF, IsOneOf({"[]d", "[]u"}), TypesetMarkedBrackets, "brackets []d and []u"},
+      {kF, ContainsOneOf({"[]", "{}"}), TypesetBrackets, "drawn brackets and braces"},
+      {kF, IsOneOf({"resmod(1;3)"}), TypesetCongruence, "congruence"},
+      {kF, ContainsBothOf({{"(", ")"}}).ButNot(DerivativeTokens()).ContainingNone({"Tab"}), TypesetMatrix,
        "matrices, determinants and argument tuples"},
-      {'f', ContainsBothOf({{"(", ")"}}).ButNot(DerivativeTokens()).AndContaining({"Tab"}), TypesetTable, "tables"},
-      {'f', IsOneOf({"df(1;2)"}), TypesetLeibnizQuotient, "derivative df"},
-      {'f', IsOneOf({de + "(1;2)", "dp(1;2)"}), TypesetPartialQuotient, "partial derivatives"},
-      {'f', IsOneOf({de + "(1;3)", "dp(1;3)"}), TypesetPartialOrderQuotient,
+      {kF, ContainsBothOf({{"(", ")"}}).ButNot(DerivativeTokens()).AndContaining({"Tab"}), TypesetTable, "tables"},
+      {kF, IsOneOf({leibniz}), TypesetLeibnizQuotient, "derivative as a quotient"},
+      {kF, IsOneOf(partial), TypesetPartialQuotient, "partial derivatives"},
+      {kF, IsOneOf(partialOfOrder), TypesetPartialOrderQuotient,
        "partial derivatives of higher order"},
-      {'f', ContainsBothOf({{"[", ")"}, {"(", "]"}}), TypesetInterval, "intervals with mixed brackets"},
-      {'f', ContainsBothOf({{"{", "}"}, {"[", "]"}}), TypesetList, "braces and brackets around rows"},
+      {kF, ContainsBothOf({{"[", ")"}, {"(", "]"}}), TypesetInterval, "intervals with mixed brackets"},
+      {kF, ContainsBothOf({{"{", "}"}, {"[", "]"}}), TypesetList, "braces and brackets around rows"},
   };
+  rows.insert(rows.end(), functionRows.begin(), functionRows.end());
+  return rows;
 }
 
 }  // namespace
@@ -241,18 +275,18 @@ const TextTest& GuardOf(const DispatchRow& row) { return row.Guard; }
 using DispatchShortcut = RuleShortcut<DispatchRow, const DispatchRow*>;
 
 // One shortcut per Kind, over the rows of that Kind in the table's order.
-std::map<char, DispatchShortcut> MakeDispatchShortcuts() {
-  std::map<char, std::vector<const DispatchRow*>> rowsOfKind;
+std::map<NodeKind, DispatchShortcut> MakeDispatchShortcuts() {
+  std::map<NodeKind, std::vector<const DispatchRow*>> rowsOfKind;
   for (const DispatchRow& row : DispatchTable()) rowsOfKind[row.Kind].push_back(&row);
-  std::map<char, DispatchShortcut> shortcuts;
+  std::map<NodeKind, DispatchShortcut> shortcuts;
   for (const auto& [kind, rows] : rowsOfKind) shortcuts.emplace(kind, DispatchShortcut(rows, GuardOf, FirstRowThatHolds));
   return shortcuts;
 }
 
 }  // namespace
 
-const DispatchRow* FindHandlerRow(char kind, const std::string& text) {
-  static const std::map<char, DispatchShortcut> shortcuts = MakeDispatchShortcuts();
+const DispatchRow* FindHandlerRow(NodeKind kind, const std::string& text) {
+  static const std::map<NodeKind, DispatchShortcut> shortcuts = MakeDispatchShortcuts();
   const auto found = shortcuts.find(kind);
   return found == shortcuts.end() ? nullptr : found->second(text);
 }

@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "engine/state/engine_state.h"
+#include "engine/state/lexicon.h"
+#include "engine/state/typeset_records.h"
 
 namespace orbalin {
 
@@ -114,15 +116,18 @@ using Handler = void (*)(Engine& engine);
 // handler of the construct. A row whose handler is not built yet still takes its tokens (no later row
 // sees them); they stay unreduced and the scan moves on.
 struct DispatchRow {
-  char Kind;
+  NodeKind Kind;
   TextTest Guard;
   Handler Run;
-  const char* Construct;
+  const char* Describes;  // the construct, in words
 };
 
 // The handlers in the order they are tried.
 const std::vector<DispatchRow>& DispatchTable();
 // The first row whose guard holds for a node of this Kind with this item Text, or null.
-const DispatchRow* FindHandlerRow(char kind, const std::string& text);
+const DispatchRow* FindHandlerRow(NodeKind kind, const std::string& text);
+
+// The kind of node a token of the lexicon's class starts as.
+NodeKind KindOfClass(TypesetClass typesetClass);
 
 }  // namespace orbalin

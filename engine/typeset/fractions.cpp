@@ -39,7 +39,7 @@ OperandColumns ColumnsOf(Engine& engine, const std::array<Operand, 2>& operands)
   for (const Operand& operand : operands) {
     for (uint16_t k : operand.Items) {
       const LayoutItem& item = ReadItem(engine, k);
-      const long long width = item.Reduced != 0 ? kReducedTenths * item.Width / 10 : item.Width;
+      const long long width = item.Reduced ? kReducedTenths * item.Width / 10 : item.Width;
       if (item.Text == "/") {
         columns.Bars.Take(item.X + kFractionBarIndent, item.X + width);
         columns.All.Take(item.X + kFractionBarIndent, item.X + width);
@@ -64,7 +64,7 @@ void TypesetFraction(Engine& engine) {
     return;
   }
   for (const Operand& operand : operands) {
-    for (uint16_t k : operand.Items) Item(engine, k).Breakable = "n";
+    for (uint16_t k : operand.Items) Item(engine, k).Breakable = false;
   }
   const long long lu = engine.Document.LineUnit;
   if (a.Width < b.Width) {
@@ -87,7 +87,7 @@ void TypesetFraction(Engine& engine) {
     for (const Operand& operand : operands) MoveItems(engine, operand.Items, kFractionBarIndent - barStart, 0);
   }
   TakeOperatorItem(engine, "/", 0, a.Height + 1, BoxSizeAtLeastZero(barEnd), lu);
-  FinishConstruct(engine, {barEnd + 3, a.Height + lu + b.Height + 1, a.Height, "/", ""}, OperatorItem::Drawn,
+  FinishConstruct(engine, {barEnd + 3, a.Height + lu + b.Height + 1, a.Height, "/", Metrics()}, OperatorItem::Drawn,
                   {operands[1].Node});
 }
 

@@ -15,8 +15,6 @@ namespace orbalin {
 
 namespace {
 
-const char kRightMarginStyle[] = "nfr";
-
 // A left equation number starts at this x and its formula at the next, or further on past a wide number.
 constexpr long long kLeftNumberX = 50;
 constexpr long long kLeftNumberFormulaX = 100;
@@ -39,7 +37,7 @@ uint16_t SystemBrace(Engine& engine, const Operand& operand, const std::string& 
 
 // Rows of a system move right to make room for the brace; a right-margin number stays where it is.
 void MoveRowRight(Engine& engine, uint16_t k) {
-  if (Item(engine, k).StyleTag.str() != kRightMarginStyle) MoveItem(engine, k, engine.Document.CharUnit, 0);
+  if (Item(engine, k).StyleTag != ItemStyle::RightNumber) MoveItem(engine, k, engine.Document.CharUnit, 0);
 }
 
 }  // namespace
@@ -70,7 +68,7 @@ void TypesetStackedBreak(Engine& engine) {
   PlaceOperand(engine, operands[1], ItemPosition(dxB), ItemPosition(gap + a.Height));
   // The main line is the bottom of the box.
   const long long height = gap + a.Height + b.Height;
-  FinishConstruct(engine, {std::max(a.Width, b.Width), height, height, tag, ""}, OperatorItem::Undrawn,
+  FinishConstruct(engine, {std::max(a.Width, b.Width), height, height, tag, Metrics()}, OperatorItem::Undrawn,
                   {operands[1].Node});
 }
 
@@ -112,8 +110,8 @@ void TypesetRightEquationNumber(Engine& engine) {
 
   int parens = 0;
   ParenthesesBeside(engine, parens, left, left + cu + b.Width, b, a.LineTop);
-  for (int k = 1; k <= parens; ++k) Item(engine, engine.Typesetting.ItemCount + k).StyleTag = kRightMarginStyle;
-  for (uint16_t k : operands[1].Items) Item(engine, k).StyleTag = kRightMarginStyle;
+  for (int k = 1; k <= parens; ++k) Item(engine, engine.Typesetting.ItemCount + k).StyleTag = ItemStyle::RightNumber;
+  for (uint16_t k : operands[1].Items) Item(engine, k).StyleTag = ItemStyle::RightNumber;
   PlaceOperand(engine, operands[1], ItemPosition(left + cu), a.LineTop);
 
   ResultBox result;
@@ -151,7 +149,7 @@ void TypesetSystem(Engine& engine) {
   }
   if (oldB != 0) {
     Item(engine, oldB).Owner = 0;
-    if (Item(engine, oldB).StyleTag.str() != kRightMarginStyle) MoveItem(engine, oldB, -cu, 0);
+    if (Item(engine, oldB).StyleTag != ItemStyle::RightNumber) MoveItem(engine, oldB, -cu, 0);
   }
 
   PendingItemAt(engine, 1, brace, 0, 0, cu, rowsDown + b.Height);

@@ -7,6 +7,7 @@
 #include "base/numbers.h"
 #include "base/text.h"
 #include "engine/state/document_state.h"
+#include "engine/state/vocabulary.h"
 #include "engine/typeset/box_operations.h"
 #include "engine/typeset/typeset_core.h"
 
@@ -85,9 +86,9 @@ void TypesetPrime(Engine& engine) {
 }
 
 void TypesetFontMark(Engine& engine) {
-  const std::string text = OperatorText(engine);
+  const ItemFont font = OperatorText(engine) == "\\gt" ? ItemFont::Gothic : ItemFont::Greek;
   const Operand a = OneOperandSearch(engine);
-  if (!a.Items.empty()) Item(engine, a.Items.back()).FontTag = text;
+  if (!a.Items.empty()) Item(engine, a.Items.back()).FontTag = font;
   ResultBox result;
   result.Width = engine.Document.CharUnit;
   FinishConstruct(engine, result, OperatorItem::Undrawn);
@@ -184,7 +185,7 @@ void TypesetFactorial(Engine& engine) {
     MoveItems(engine, a.Items, cu, 0);
     width += 2 * cu;
   }
-  if (mark == "!!") width += cu;
+  if (mark == WordWithRole(WordRole::DoubleFactorial).Name) width += cu;
   TakeOperatorItem(engine, mark, box.Width + (parens ? 2 * cu : 0), box.LineTop, cu, engine.Document.LineUnit);
   ResultBox result;
   result.Width = width;

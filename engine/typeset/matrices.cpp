@@ -66,7 +66,7 @@ std::vector<int> PlaceNameAndCommas(Engine& engine, CellGrid& grid, const std::s
     long long x = grid.ColumnLefts[c] + grid.ColumnWidths[c] + commas.Nudge;
     if (commas.PastName) x += cu / 2 + g;
     PendingItemAt(engine, k, ",", x, grid.RowLineTops[1] + commas.Nudge, cu, engine.Document.LineUnit).Reduced =
-        commas.Reduced ? 1 : 0;
+        commas.Reduced;
     separators.push_back(k);
   }
   return separators;
@@ -189,7 +189,7 @@ void TypesetMatrix(Engine& engine) {
     sup = SetIndexRun(engine, grid, sub + 1, indexCount, g);
     subRun = SetIndexRun(engine, grid, 1, sub, g);
     for (int c = 1; c <= indexCount; ++c) {
-      for (uint16_t k : grid.Cell(1, c).Items) Item(engine, k).Reduced = 1;
+      for (uint16_t k : grid.Cell(1, c).Items) Item(engine, k).Reduced = true;
     }
     const long long widest = std::max(sup.Width, subRun.Width);
     if (arguments) {
@@ -238,7 +238,7 @@ void TypesetMatrix(Engine& engine) {
   }
   result.Height = resultHeight;
   result.LineTop = resultLineTop;
-  result.MetricTag = "";
+  result.MetricTag = Metrics();
   result.OperatorTag = "matrix";
   FinishConstruct(engine, result, OperatorItem::Undrawn, {},
                   3 + (rows == 1 && arguments ? columns - indexCount - 1 : 0));
@@ -278,7 +278,7 @@ void TypesetTable(Engine& engine) {
   long long resultHeight = ruleHeight;
   const long long twoThirds = TwoThirdsOfLine(engine);
   if (height - lineTop < twoThirds) resultHeight += twoThirds - (height - lineTop);
-  FinishConstruct(engine, {right.X + cu + kClosingBracketOverhang, resultHeight, lineTop, "tablica", ""},
+  FinishConstruct(engine, {right.X + cu + kClosingBracketOverhang, resultHeight, lineTop, "tablica", Metrics()},
                   OperatorItem::Undrawn, {}, 2 + (arguments - 1) + rows + 1);
 }
 
@@ -332,7 +332,7 @@ void TypesetList(Engine& engine) {
 
   FinishConstruct(engine,
                   {Slot(engine, 2).X + cu + kClosingBracketOverhang, std::max(height + drop, subBottom),
-                   (rows >= 2 ? CentredLineTop(engine, height) : lineTop1) + drop, "matrix", ""},
+                   (rows >= 2 ? CentredLineTop(engine, height) : lineTop1) + drop, "matrix", Metrics()},
                   OperatorItem::Undrawn, {}, 3 + (rows == 1 ? columns - indexCount - 1 : 0));
 }
 

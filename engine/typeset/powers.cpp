@@ -8,6 +8,7 @@
 #include "engine/state/document_state.h"
 #include "engine/state/paint_state.h"
 #include "engine/state/vocabulary.h"
+#include "engine/typeset/big_operators.h"
 #include "engine/typeset/box_operations.h"
 #include "engine/typeset/typeset_core.h"
 
@@ -22,12 +23,12 @@ constexpr long double kReducedScale = kReducedTenths / 10.0;
 
 // The exponent's items: set small and marked as an exponent, owned by the result, moved by (dx, dy).
 void PlaceExponent(Engine& engine, const Operand& exponent, long long dx, long long dy) {
-  PlaceOperandMarked(engine, exponent, dx, dy, {true, "^"});
+  PlaceOperandMarked(engine, exponent, dx, dy, {true, ItemStyle::Exponent});
 }
 
 // A word of an exponent: a function's name or the word log, written in text several characters long.
 bool IsWord(const LayoutItem& item) {
-  if (item.StyleTag == "f()") return true;
+  if (item.StyleTag == ItemStyle::FunctionName) return true;
   const FunctionWord* word = FindFunctionWord(item.Text.str());
   return word != nullptr && word->Drawing == WordDrawing::LogarithmWithBase;
 }
@@ -72,7 +73,9 @@ PowerBase ClassifyBase(const std::string& tag) {
     if (StartsWith(tag, word)) return PowerBase::Bracketed;
   // A derivative with a subscript or order marks takes its exponent after it, like a plain base: its
   // tag is the derivative token, not a function's name.
-  if (TagIsOneOf(tag, {"dd(1;2)", "d'(1;2)"})) return PowerBase::Plain;
+  static const std::vector<std::string> kDerivatives = {WordToken(WordRole::FirstDerivative, "(1;2)"),
+                                                       WordToken(WordRole::PrimeDerivative, "(1;2)")};
+  if (TagIsOneOf(tag, kDerivatives)) return PowerBase::Plain;
   if (Pos("()", tag) >= 2 || Pos("(", tag) >= 2) return PowerBase::Function;
   static const std::vector<std::string> kLogarithms = WordTokens({WordDrawing::LogarithmWithBase});
   for (const std::string& word : kLogarithms)
@@ -140,9 +143,9 @@ ResultBox RaiseOverFunction(Engine& engine, const PowerParts& p, const std::stri
 ResultBox RaiseOverLogarithm(Engine& engine, const PowerParts& p) {
   const FormulaNode& a = p.A;
   const FormulaNode& b = p.B;
-  const int baseWidth = ReadMetricField(a.MetricTag, 2);
-  const int wordItem = ReadMetricField(a.MetricTag, 3);
-  const uint16_t wordWidth = BoxSize(MeasureText(engine, "log") + 2);
+  const int baseWidth = a.MetricTag.LogarithmBaseWidth();
+  const int wordItem = a.MetricTag.LogarithmWordItem();
+  const uint16_t wordWidth = LogarithmWordWidth(engine);
   const long long argumentLeft = wordWidth + baseWidth;
   const long long t = ThirdOfLine(engine);
   const long long u = Trunc(engine.Document.LineUnit * kFontHeightLines * kReducedScale / 3);
@@ -202,7 +205,7 @@ void TypesetPower(Engine& engine) {
       break;
   }
   // The exponent's width goes in front of the widths the base carried, so a power of a power keeps both.
-  box.MetricTag = MetricField(b.Width) + a.MetricTag.str();
+  box.MetricTag = a.MetricTag.UnderExponent(b.Width);
   FinishConstruct(engine, box, OperatorItem::Undrawn, {operands[1].Node}, kind == PowerBase::Bracketed ? 2 : 0);
 }
 

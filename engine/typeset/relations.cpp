@@ -7,6 +7,7 @@
 #include "base/numbers.h"
 #include "base/text.h"
 #include "engine/state/document_state.h"
+#include "engine/state/lexicon.h"
 #include "engine/typeset/box_operations.h"
 #include "engine/typeset/typeset_core.h"
 
@@ -21,68 +22,46 @@ struct Span {
   long long Value(uint16_t charUnit) const { return Trunc(Units * charUnit) + Pixels; }
 };
 
-// One row per group of operators that sit alike: the operator item at A.Width + Gap, Width wide;
-// B from A.Width + ShiftB on; the result A.Width + B.Width + Extra wide. An empty Code draws the
-// token's own text.
-struct InlineMember {
-  std::vector<std::string> Tokens;
-  const char* Code;
+// How the operators of one spacing sit: the operator item at A.Width + Gap, Width wide; B from
+// A.Width + ShiftB on; the result A.Width + B.Width + Extra wide.
+struct InlineGeometry {
+  InlineSpacing Spacing;
   long long Gap;
   Span Width, ShiftB, Extra;
   bool ClearMetric;
 };
 
-const std::vector<InlineMember>& InlineMembers() {
-  static const std::vector<InlineMember> members = {
-      // The words "or", "and", "ors", "ands" and "cond" are set as the signs they name.
-      {{"|l", "|", "or"}, "|", 0, {1, 0}, {1, 1}, {1, 1}, true},
-      {{"&l", "&", "and"}, "&", 0, {1, 0}, {1, 1}, {1, 1}, true},
-      {{"|S", "ors"}, "|S", 0, {1, 0}, {1, 1}, {1, 1}, true},
-      {{"&S", "ands"}, "&S", 0, {1, 0}, {1, 1}, {1, 1}, true},
-      {{"|c", "cond"}, "|c", 0, {1, 0}, {1, 1}, {1, 1}, true},
-      {{"|>", "|Sh"}, "", 0, {1, 0}, {1, 1}, {1, 1}, true},
-      {{"\\", "-S"}, "", 2, {1, 0}, {1, 1}, {1, 1}, true},
-      {{"+Mod", "*Mod", "*Dec", "-Sym"}, "", 0, {1, 0}, {1, 3}, {1, 3}, true},
-      {{"xor"}, "", 0, {4, 0}, {4, 1}, {4, 1}, true},
-      {{"|-", "-|"}, "", 2, {2, 2}, {2, 3}, {2, 1}, true},
-      {{"-|-"}, "", 4, {2, 4}, {2, 9}, {2, 7}, true},
-      {{"->", "<-", "<->"}, "", 2, {1.5L, 0}, {1.5L, 4}, {1.5L, 4}, false},
-      {{"<if"}, "", 2, {6, 0}, {6, 4}, {6, 4}, false},
-      {{"<:", "IN", "<::", "<:/", "IN/", "<::/", "IIN", "IIN/", "<:=", "<:=/", ":>", "NI", ":>/", "NI/", "NII"},
-       "", 0, {1, 0}, {1, 0}, {1, 0}, false},
-      {{"=", "==", "==/", "~=", "=~", "<", ">", "<=", ">=", "<>"}, "", 1, {1, 1}, {1, 2}, {1, 6}, false},
-      {{"~."}, "~", 1, {1, 1}, {1, 2}, {1, 6}, false},
-  };
-  return members;
-}
+const InlineGeometry kInlineGeometries[] = {
+    {InlineSpacing::LogicSign, 0, {1, 0}, {1, 1}, {1, 1}, true},
+    {InlineSpacing::SetDifference, 2, {1, 0}, {1, 1}, {1, 1}, true},
+    {InlineSpacing::CircledSign, 0, {1, 0}, {1, 3}, {1, 3}, true},
+    {InlineSpacing::Word, 0, {4, 0}, {4, 1}, {4, 1}, true},
+    {InlineSpacing::Turnstile, 2, {2, 2}, {2, 3}, {2, 1}, true},
+    {InlineSpacing::DoubleTurnstile, 4, {2, 4}, {2, 9}, {2, 7}, true},
+    {InlineSpacing::Arrow, 2, {1.5L, 0}, {1.5L, 4}, {1.5L, 4}, false},
+    {InlineSpacing::Condition, 2, {6, 0}, {6, 4}, {6, 4}, false},
+    {InlineSpacing::SetRelation, 0, {1, 0}, {1, 0}, {1, 0}, false},
+    {InlineSpacing::Relation, 1, {1, 1}, {1, 2}, {1, 6}, false},
+};
 
-// A longer text that begins with "|-" or "-|" (not made by the parser) sits by the turnstiles' rule.
-InlineOperator LongTurnstile(Engine& engine, const std::string& text) {
-  const long long cu = engine.Document.CharUnit;
-  const bool wide = StartsWith(text, "-|-");
-  InlineOperator join;
-  join.Code = text;
-  join.Gap = wide ? 4 : 2;
-  join.Width = 2 * cu + 2;
-  join.ShiftB = cu + 1;
-  join.Extra = cu + 1 + (wide ? cu + 6 : cu);
-  join.ClearMetric = true;
-  return join;
+// The operators that the dispatch sends here all have a spacing; any other text sits as a logic sign.
+const InlineGeometry& GeometryOf(InlineSpacing spacing) {
+  for (const InlineGeometry& geometry : kInlineGeometries)
+    if (geometry.Spacing == spacing) return geometry;
+  return kInlineGeometries[0];
 }
 
 InlineOperator InlineOperatorOf(Engine& engine, const std::string& text) {
-  for (const InlineMember& member : InlineMembers()) {
-    if (!TagIsOneOf(text, member.Tokens)) continue;
-    InlineOperator join;
-    join.Code = *member.Code ? member.Code : text;
-    join.Gap = member.Gap;
-    join.Width = member.Width.Value(engine.Document.CharUnit);
-    join.ShiftB = member.ShiftB.Value(engine.Document.CharUnit);
-    join.Extra = member.Extra.Value(engine.Document.CharUnit);
-    join.ClearMetric = member.ClearMetric;
-    return join;
-  }
-  return LongTurnstile(engine, text);
+  const OperatorName* name = FindOperator(text);
+  const InlineGeometry& geometry = GeometryOf(name != nullptr ? name->Spacing : InlineSpacing::None);
+  InlineOperator join;
+  join.Code = name != nullptr ? ItemCodeOf(*name) : text;
+  join.Gap = geometry.Gap;
+  join.Width = geometry.Width.Value(engine.Document.CharUnit);
+  join.ShiftB = geometry.ShiftB.Value(engine.Document.CharUnit);
+  join.Extra = geometry.Extra.Value(engine.Document.CharUnit);
+  join.ClearMetric = geometry.ClearMetric;
+  return join;
 }
 
 // The otherwise clause: a word set this many character units wide, this many pixels from its
@@ -91,13 +70,6 @@ constexpr long long kOtherwiseClauseUnits = 20;
 constexpr long long kOtherwiseGap = 2;
 
 }  // namespace
-
-std::vector<std::string> InlineOperatorTokens() {
-  std::vector<std::string> tokens;
-  for (const InlineMember& member : InlineMembers())
-    tokens.insert(tokens.end(), member.Tokens.begin(), member.Tokens.end());
-  return tokens;
-}
 
 void JoinInline(Engine& engine, const InlineOperator& join) {
   const auto operands = TwoOperandSearch(engine);
@@ -111,7 +83,7 @@ void JoinInline(Engine& engine, const InlineOperator& join) {
 
   ResultBox result{static_cast<long long>(a.Width) + b.Width + join.Extra,
                    std::max(a.Height - a.LineTop, b.Height - b.LineTop) + mainLine, mainLine, join.Code, {}};
-  if (join.ClearMetric) result.MetricTag = "";
+  if (join.ClearMetric) result.MetricTag = Metrics();
   FinishConstruct(engine, result, OperatorItem::Drawn, {operands[1].Node});
 }
 

@@ -29,8 +29,6 @@ void JoinInline(Engine& engine, const InlineOperator& join);
 // clause ("->", "<-", "<->", "<if"), set relations ("<:", "IN", ":>", "NI", ...) and relations
 // ("=", "<", "<=", "~.", ...).
 void TypesetInlineOperator(Engine& engine);
-// The tokens TypesetInlineOperator knows by name, each with the metrics of its group.
-std::vector<std::string> InlineOperatorTokens();
 void TypesetOtherwise(Engine& engine);   // "<other", set after its operand
 void TypesetCongruence(Engine& engine);  // "resmod(1;3)": a == b (mod c)
 

@@ -20,7 +20,7 @@ void TypesetSquareRoot(Engine& engine) {
   TakeOperatorItem(engine, sign, 0, 0, BoxSizeAtLeastZero(s + a.Width), a.Height + lu);
   PlaceOperand(engine, radicand, ItemPosition(s), ItemPosition(lu));
   const long long height = a.Height + lu;
-  FinishConstruct(engine, {a.Width + Trunc((height + lu) * 0.5L), height, a.LineTop + lu, sign, a.MetricTag.str()},
+  FinishConstruct(engine, {a.Width + Trunc((height + lu) * 0.5L), height, a.LineTop + lu, sign, a.MetricTag},
                   OperatorItem::Drawn);
 }
 
@@ -39,17 +39,17 @@ void TypesetRoot(Engine& engine) {
     // A short degree sits in the crook of the sign.
     TakeOperatorItem(engine, sign, b.Width - c, 0, BoxSizeAtLeastZero(s + a.Width - c), h);
     PlaceOperand(engine, operands[0], ItemPosition(b.Width - c + s), ItemPosition(lu + 1));
-    PlaceOperandMarked(engine, operands[1], 0, Trunc(h / 3.0L - b.Height) + 2, {true, ""});
-    FinishConstruct(engine, {b.Width + a.Width - c + s, h, a.LineTop + lu, sign, a.MetricTag.str()},
+    PlaceOperandMarked(engine, operands[1], 0, Trunc(h / 3.0L - b.Height) + 2, {true});
+    FinishConstruct(engine, {b.Width + a.Width - c + s, h, a.LineTop + lu, sign, a.MetricTag},
                     OperatorItem::Drawn, {operands[1].Node});
     return;
   }
   // A tall degree stands above the crook and pushes the sign down.
   TakeOperatorItem(engine, sign, b.Width - c, b.Height - t, BoxSizeAtLeastZero(s + 1 + a.Width - c), h);
   PlaceOperand(engine, operands[0], ItemPosition(b.Width - c + s), ItemPosition(lu + 1 + b.Height - t));
-  PlaceOperandMarked(engine, operands[1], 0, 0, {true, ""});
+  PlaceOperandMarked(engine, operands[1], 0, 0, {true});
   FinishConstruct(
-      engine, {b.Width + 1 + a.Width - c + s, h + b.Height - t, a.LineTop + b.Height - t + lu, sign, a.MetricTag.str()},
+      engine, {b.Width + 1 + a.Width - c + s, h + b.Height - t, a.LineTop + b.Height - t + lu, sign, a.MetricTag},
       OperatorItem::Drawn, {operands[1].Node});
 }
 

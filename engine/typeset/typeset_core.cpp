@@ -7,6 +7,7 @@
 #include "base/abandon_reasons.h"
 #include "base/numbers.h"
 #include "engine/state/document_state.h"
+#include "engine/state/vocabulary.h"
 #include "engine/state/paint_state.h"
 #include "engine/typeset/record_values.h"
 
@@ -16,7 +17,7 @@ namespace {
 
 FormulaNode EmptyBox(Engine& engine) {
   FormulaNode box;
-  box.Kind = 'm';
+  box.Kind = NodeKind::Box;
   box.Height = engine.Document.LineUnit;
   return box;
 }
@@ -86,7 +87,7 @@ std::array<Operand, 3> ThreeOperandSearch(Engine& engine) { return SearchOperand
 
 void Consume(Engine& engine, uint16_t node) {
   if (node == 0 || node == engine.Typesetting.OperandA) return;
-  Node(engine, node).Kind = '*';
+  Node(engine, node).Kind = NodeKind::Consumed;
 }
 
 void ReOwn(Engine& engine, uint16_t node) {
@@ -123,7 +124,6 @@ LayoutItem& PendingItem(Engine& engine, int k) {
   Require(k >= 1 && index <= kRunCapacity, reason::kTooManyFormulaParts);
   LayoutItem& item = Item(engine, index);
   item = LayoutItem();
-  item.Breakable = "y";
   item.Owner = engine.Typesetting.OperandA;
   return item;
 }
@@ -150,8 +150,11 @@ uint16_t ApplicationNameItem(Engine& engine, const Operand& operand, const std::
 }
 
 BracketSpan BracketBeside(Engine& engine, const std::string& text, const FormulaNode& operand, long long top) {
-  static const std::vector<std::string> kWrittenAsCharacters = {"(",     ")",     "[",     "]",    "{",
-                                                                "}",     "l_flo", "r_flo", "l_cei", "r_cei"};
+  // Brackets, and the corners of floor and ceiling, which a short operand has as characters.
+  static const std::vector<std::string> kWrittenAsCharacters = {
+      "(", ")", "[", "]", "{", "}",
+      WordWithRole(WordRole::Floor).Left, WordWithRole(WordRole::Floor).Right,
+      WordWithRole(WordRole::Ceiling).Left, WordWithRole(WordRole::Ceiling).Right};
   if (operand.Height <= engine.Document.LineUnit && TagIsOneOf(text, kWrittenAsCharacters)) {
     return {top + operand.LineTop, engine.Document.LineUnit};
   }
@@ -164,22 +167,6 @@ bool TagIsOneOf(const std::string& text, const std::vector<std::string>& list) {
 
 bool TagIsOneOf(const std::string& text, std::initializer_list<std::string_view> list) {
   return std::find(list.begin(), list.end(), std::string_view(text)) != list.end();
-}
-
-std::string MetricField(long long value) {
-  constexpr std::size_t kFieldWidth = 3;
-  std::string digits = Copy(IntToText(value), 1, kFieldWidth);
-  digits.insert(0, kFieldWidth - digits.size(), ' ');
-  return digits;
-}
-
-int ReadMetricField(const std::string& tag, int field) {
-  const std::string text = Copy(tag, 3 * field - 2, 3);
-  int i = 1;
-  while (CharAt(text, i) == ' ') ++i;
-  int value = 0;
-  for (; CharAt(text, i) >= '0' && CharAt(text, i) <= '9'; ++i) value = value * 10 + (CharAt(text, i) - '0');
-  return value;
 }
 
 int MeasureText(Engine& engine, const std::string& text) {

@@ -95,12 +95,6 @@ struct BracketSpan {
 };
 BracketSpan BracketBeside(Engine& engine, const std::string& text, const FormulaNode& operand, long long top);
 
-// MetricTag fields: numbers right-aligned in three characters; a longer number keeps its first three digits.
-std::string MetricField(long long value);
-// The number in field 1, 2 or 3 of a MetricTag (characters 1-3, 4-6, 7-9): leading blanks skipped, the
-// digits that follow read; a field without digits, or beyond the tag's end, reads as 0.
-int ReadMetricField(const std::string& tag, int field);
-
 // Width of a word in the text font, whatever font the work strip's canvas holds.
 int MeasureText(Engine& engine, const std::string& text);
 

@@ -7,7 +7,7 @@
 #include "base/numbers.h"
 #include "base/text.h"
 #include "engine/state/document_state.h"
-#include "engine/state/notation.h"
+#include "engine/state/lexicon.h"
 #include "engine/state/typeset_state.h"
 #include "engine/state/vocabulary.h"
 #include "engine/typeset/arithmetic.h"
@@ -19,33 +19,24 @@ namespace orbalin {
 namespace {
 
 struct ClassRule {
-  char Kind;
+  NodeKind Kind;
   TextTest Test;
 };
 
-// Applied in order to the whole token; every rule that holds sets the Kind, so a later one wins.
+// Applied in order to the whole token; every rule that holds sets the Kind, so a later one wins: a
+// token with a bracket pair is a function, and so is a word that the typesetter sets with its
+// argument even when its brackets are missing; an operator is of its own class.
 const std::vector<ClassRule>& ClassRules() {
   static const std::vector<ClassRule> rules = {
-      {'f', ContainsBothOf({{"(", ")"}, {"[", "]"}, {"{", "}"}, {"[", ")"}, {"(", "]"}})},
-      {'f', IsOneOf({"\\spacL", "\\spacR", "\\spcno1", "\\spcno2", "\\spcno3", "\\v", "\\-", "\\_", "\\~", "\\gt",
-                     "\\g", "\\...", "\\..", "\\.", "\\'", "\\''", "\\'''"})
-                .OrBeginsWith(WordTokens({WordDrawing::Radical, WordDrawing::LogarithmWithBase, WordDrawing::Extremum,
-                                          WordDrawing::Limit, WordDrawing::UpperLimit, WordDrawing::LowerLimit}))},
-      {'s', IsOneOf({notation::kBracketOperatorText})},
-      {'s', IsOneOf({"->", "<-", "<if", "<->", "==", "~.", "~=", "=~", "==/"})},
-      {'s', IsOneOf({"\\Nfr", "\\Nfl"})},
-      {'f', IsOneOf(WordTokens({WordDrawing::Delimiters}))},
-      {'f', IsOneOf(WordTokens({WordDrawing::DimensionMark}))},
-      {'f', BeginsWithOneOf(WordTokens({WordDrawing::Norm}))},
-      {'S', IsOneOf({"-.", "+."})},
-      {'S', IsOneOf({"+-.", "-+.", "|-.", "-|."})},
-      {'S', IsOneOf({"~S", "~", "<other"})},
-      {'s', IsOneOf({"+", "-", "*", "*.", "^", ":", "/", "/.", "mod", "div", "+-", "-+", "+Mod", "*Mod", "*Dec",
-                     "-Sym", "-?"})},
-      {'s', IsOneOf({"=",   "<",  ">",    "<=",   ">=",  "<>",  "|",  "&",   "or",  "and",  "ore", "ande", "OR",
-                     "AND", "|e", "&e",   "&h",   "&h.", "&H",  "&hi", "&v", "|l",  "&l",   "|S",  "&S",   "-S",
-                     "\\",  "|-", "-|",   "-|-",  "xor", "|c",  "cond", "<:", ":>",  "<:/", ":>/", "IN",  "<::",
-                     "NI",  "IN/", "<::/", "NI/", "IIN", "<:=", "IIN/", "<:=/", "NII", "|>",  "|Sh", "ors", "ands"})},
+      {NodeKind::Function, ContainsBothOf({{"(", ")"}, {"[", "]"}, {"{", "}"}, {"[", ")"}, {"(", "]"}})},
+      {NodeKind::Function, BeginsWithOneOf(WordTokens({WordDrawing::Radical, WordDrawing::LogarithmWithBase, WordDrawing::Extremum,
+                                        WordDrawing::Limit, WordDrawing::UpperLimit, WordDrawing::LowerLimit,
+                                        WordDrawing::Norm}))},
+      {NodeKind::Function, IsOneOf(WordTokens({WordDrawing::Delimiters, WordDrawing::DimensionMark}))},
+      {NodeKind::Infix, IsOneOf(BareOperatorWords())},
+      {NodeKind::Function, IsOneOf(OperatorTokens(TypesetClass::Function))},
+      {NodeKind::Infix, IsOneOf(OperatorTokens(TypesetClass::Infix))},
+      {NodeKind::Prefix, IsOneOf(OperatorTokens(TypesetClass::Prefix))},
   };
   return rules;
 }
@@ -59,27 +50,26 @@ void ClearTag(FixedString<N>& tag) {
 // Every field of a token's node and item is set: the row may hold records of an earlier text line. The
 // texts are written only where they differ, as a token writes many records and most of their texts are
 // empty.
-void SetTokenNode(FormulaNode& node, char kind, uint16_t height, uint16_t width) {
+void SetTokenNode(FormulaNode& node, NodeKind kind, uint16_t height, uint16_t width) {
   node.Kind = kind;
   node.Height = height;
   node.Width = width;
   node.LineTop = 0;
   ClearTag(node.OperatorTag);
-  ClearTag(node.MetricTag);
+  node.MetricTag = Metrics();
 }
 
 void SetTokenItem(LayoutItem& item, const std::string& token, uint16_t height, uint16_t width, uint16_t owner) {
-  static const FixedString<1> kBreakable = "y";  // the layout may break a line at the item
-  item.Reduced = 0;
+  item.Reduced = false;
   item.Text = token;
   item.X = 0;
   item.Y = 0;
   item.Height = height;
   item.Width = width;
   item.Owner = owner;
-  ClearTag(item.FontTag);
-  ClearTag(item.StyleTag);
-  if (!(item.Breakable == kBreakable)) item.Breakable = kBreakable;
+  item.FontTag = ItemFont::Text;
+  item.StyleTag = ItemStyle::None;
+  item.Breakable = true;
 }
 
 void StartNode(Engine& engine, const std::string& token) {
@@ -97,7 +87,7 @@ void StartNode(Engine& engine, const std::string& token) {
 
 // A one-token formula is drawn as its text in one item, whatever the token is.
 bool ApplySingleTokenRule(Engine& engine) {
-  if (engine.Typesetting.TokenCount != 1 || ReadNode(engine, 1).Kind == '*') return false;
+  if (engine.Typesetting.TokenCount != 1 || ReadNode(engine, 1).Kind == NodeKind::Consumed) return false;
   engine.Typesetting.OperandA = 1;
   LayoutItem& item = Item(engine, 1);
   item.Owner = 1;
@@ -106,11 +96,11 @@ bool ApplySingleTokenRule(Engine& engine) {
   item.Height = engine.Document.LineUnit;
   item.Width = ReadNode(engine, 1).Width;
   engine.Typesetting.ItemCount = 1;
-  Node(engine, 1).Kind = '*';
+  Node(engine, 1).Kind = NodeKind::Consumed;
   return true;
 }
 
-bool IsBox(char kind) { return kind == 'm' || kind == '*'; }
+bool IsBox(NodeKind kind) { return kind == NodeKind::Box || kind == NodeKind::Consumed; }
 
 // A handler that leaves its operator node unreduced is dispatched again at once (the fraction does
 // this once when it turns into an inline division); more rounds than this mean it never will reduce.
@@ -147,8 +137,8 @@ void ReduceFormula(Engine& engine) {
 
 namespace {
 
-char ApplyClassRules(const std::vector<const ClassRule*>& rules, const std::string& token) {
-  char kind = 'm';
+NodeKind ApplyClassRules(const std::vector<const ClassRule*>& rules, const std::string& token) {
+  NodeKind kind = NodeKind::Box;
   for (const ClassRule* rule : rules) {
     if (rule->Test.Holds(token)) kind = rule->Kind;
   }
@@ -165,8 +155,8 @@ std::vector<const ClassRule*> AllClassRules() {
 
 }  // namespace
 
-char ClassifyToken(const std::string& token) {
-  static const RuleShortcut<ClassRule, char> shortcut(AllClassRules(), TestOf, ApplyClassRules);
+NodeKind ClassifyToken(const std::string& token) {
+  static const RuleShortcut<ClassRule, NodeKind> shortcut(AllClassRules(), TestOf, ApplyClassRules);
   return shortcut(token);
 }
 

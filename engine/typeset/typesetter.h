@@ -16,6 +16,6 @@ void TokenizeFormula(Engine& engine, const std::string& data);
 // The left-to-right scan that hands every operator node to its handler; node 1 ends as the formula.
 void ReduceFormula(Engine& engine);
 // Kind of a token by the classification rules.
-char ClassifyToken(const std::string& token);
+NodeKind ClassifyToken(const std::string& token);
 
 }  // namespace orbalin

@@ -16,13 +16,13 @@ TEST(TypesetTables, CreationGivesEveryUsedEntryItsInitialValue) {
     for (int column = 1; column <= kRunCapacity; ++column) {
       const FormulaNode& node = engine.Typesetting.FormulaNodes.At(row, column);
       const LayoutItem& item = engine.Typesetting.LayoutItems.At(row, column);
-      ASSERT_EQ(node.Kind, 'm');
+      ASSERT_EQ(node.Kind, NodeKind::Box);
       ASSERT_EQ(node.Height + node.Width + node.LineTop, 0);
       ASSERT_TRUE(node.OperatorTag.empty() && node.MetricTag.empty());
-      ASSERT_EQ(item.Breakable, "y");
+      ASSERT_TRUE(item.Breakable);
       ASSERT_EQ(item.Owner, 0);
-      ASSERT_EQ(item.Reduced, 0);
-      ASSERT_TRUE(item.Text.empty() && item.FontTag.empty() && item.StyleTag.empty());
+      ASSERT_FALSE(item.Reduced);
+      ASSERT_TRUE(item.Text.empty() && item.FontTag == ItemFont::Text && item.StyleTag == ItemStyle::None);
       ASSERT_EQ(item.X, 0);
       ASSERT_EQ(item.Y, 0);
       ASSERT_EQ(item.Height + item.Width, 0);
@@ -37,11 +37,11 @@ TEST(TypesetTables, CreationAfterAReleaseResetsWhatTheLastRenderWrote) {
   engine.Typesetting.CreateTables();
   for (int row = 1; row <= kFormulaRows; ++row) {
     for (int column : columns) {
-      engine.Typesetting.FormulaNodes.At(row, column) = {'*', 5, 6, 7, "+", "  1"};
+      engine.Typesetting.FormulaNodes.At(row, column) = {NodeKind::Consumed, 5, 6, 7, "+", Metrics{1}};
       LayoutItem& item = engine.Typesetting.LayoutItems.At(row, column);
       item.Text = "x";
       item.Owner = 3;
-      item.Breakable = "n";
+      item.Breakable = false;
     }
   }
   engine.Typesetting.ReleaseTables();
@@ -50,9 +50,9 @@ TEST(TypesetTables, CreationAfterAReleaseResetsWhatTheLastRenderWrote) {
     for (int column : columns) {
       const FormulaNode& node = engine.Typesetting.FormulaNodes.At(row, column);
       const LayoutItem& item = engine.Typesetting.LayoutItems.At(row, column);
-      EXPECT_EQ(node.Kind, 'm') << row << "," << column;
+      EXPECT_EQ(node.Kind, NodeKind::Box) << row << "," << column;
       EXPECT_TRUE(node.Width == 0 && node.OperatorTag.empty() && node.MetricTag.empty()) << row << "," << column;
-      EXPECT_TRUE(item.Text.empty() && item.Owner == 0 && item.Breakable == "y") << row << "," << column;
+      EXPECT_TRUE(item.Text.empty() && item.Owner == 0 && item.Breakable) << row << "," << column;
     }
   }
   engine.Typesetting.ReleaseTables();
@@ -71,8 +71,8 @@ TEST(TypesetTables, RecordsKeepTheirPlaceAsARowGrows) {
   EXPECT_EQ(engine.Typesetting.LayoutItems.At(3, 1).Owner, 4);
   const TypesetState& typesetting = engine.Typesetting;
   const FormulaNode& untouched = typesetting.FormulaNodes.At(4, kRunCapacity);
-  EXPECT_EQ(untouched.Kind, 'm');
-  EXPECT_EQ(typesetting.LayoutItems.At(2, 900).Breakable, "y");
+  EXPECT_EQ(untouched.Kind, NodeKind::Box);
+  EXPECT_TRUE(typesetting.LayoutItems.At(2, 900).Breakable);
   engine.Typesetting.ReleaseTables();
 }
 
@@ -94,9 +94,7 @@ TEST(TypesetTables, AccessOutsideTheCapacitiesAbandons) {
 TEST(TypesetTables, FixedStringFieldsCutLongText) {
   LayoutItem item;
   item.Text = "abcdefghijklmnopqrst";
-  item.StyleTag = "0123456789";
   EXPECT_EQ(item.Text, "abcdefghijklmno");
-  EXPECT_EQ(item.StyleTag, "012345678");
 }
 
 }  // namespace

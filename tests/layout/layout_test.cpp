@@ -295,7 +295,7 @@ std::vector<Place> Places(const Line& line, int64_t charUnit) {
   const std::vector<PlacedItem> placed = PlacedItems(line, charUnit);
   for (std::size_t k = 0; k < placed.size(); ++k) {
     const BreakItem& op = placed[k].item;
-    if (!placed[k].inSplittableFormula || !IsOperator(op.Text) || op.Reduced != 0 || !op.Breakable || !op.Drawn)
+    if (!placed[k].inSplittableFormula || !IsOperator(op.Text) || op.Reduced || !op.Breakable || !op.Drawn)
       continue;
     bool across = false;
     for (const PlacedItem& other : placed)
@@ -311,7 +311,7 @@ Plan Pieces(const Line& line, int64_t h, int64_t b, int64_t c) {
   bool haveEquals = false;
   int64_t equalsX = 0;
   for (const PlacedItem& p : PlacedItems(line, c))
-    if (p.item.Text == "=" && p.item.Drawn && p.item.Reduced == 0 && (!haveEquals || p.item.X < equalsX)) {
+    if (p.item.Text == "=" && p.item.Drawn && !p.item.Reduced && (!haveEquals || p.item.X < equalsX)) {
       haveEquals = true;
       equalsX = p.item.X;
     }
@@ -747,7 +747,7 @@ oracle::Line LineAsPlaced(const std::string& text, const std::vector<RunRecord>&
       seen.X = item.X;
       seen.Width = item.Width;
       seen.Reduced = item.Reduced;
-      seen.Breakable = item.Breakable != "n";
+      seen.Breakable = item.Breakable;
       seen.Drawn = item.Owner == run.Owner;
       formula.items.push_back(seen);
     }

@@ -117,7 +117,7 @@ TEST_F(RenderTest, RightEquationNumbersAlignAtTheRequestedWidth) {
   for (const RunRecord& run : engine.Document.RunRecords) {
     int numbers = 0;
     for (const LayoutItem& item : run.Items) {
-      if (item.Owner != run.Owner || item.StyleTag != "nfr" || item.Text != ")") continue;
+      if (item.Owner != run.Owner || item.StyleTag != ItemStyle::RightNumber || item.Text != ")") continue;
       ++numbers;
       EXPECT_EQ(run.X + item.X + item.Width, 370) << "line " << run.Line;
     }

@@ -1,16 +1,13 @@
-// The tables that name the notation's operators apart from the lexicon agree with it: the tokenizer's
-// spellings, the typesetter's classes and dispatch, the parser's priorities, the algebra's operand
-// counts and the plot evaluator's classes. Every expectation comes from the lexicon's own columns.
+// The notation's operators as the stages read them: the tokenizer's spellings, which it keeps in a
+// list of its own, the parser's priorities, the typesetter's dispatch of function and derivative
+// tokens. Every expectation comes from the lexicon's own columns.
 #include <gtest/gtest.h>
 
 #include <set>
 #include <string>
 
-#include "engine/algebra/kernel.h"
 #include "engine/document/completion.h"
 #include "engine/document/formula_tokenizer.h"
-#include "engine/figures/plot_evaluator.h"
-#include "engine/state/figure_state.h"
 #include "engine/state/lexicon.h"
 #include "engine/state/notation.h"
 #include "engine/state/vocabulary.h"
@@ -19,10 +16,6 @@
 
 namespace orbalin {
 namespace {
-
-bool HoldsBracketPair(const std::string& token) {
-  return token.find('(') != std::string::npos && token.find(')') != std::string::npos;
-}
 
 TEST(Lexicon, NamesEveryOperatorOnce) {
   std::set<std::string> seen;
@@ -34,44 +27,15 @@ TEST(Lexicon, NamesEveryOperatorOnce) {
   EXPECT_EQ(FindOperator("("), nullptr) << "brackets are matched by the parser's rules, not by name";
 }
 
-TEST(Lexicon, TypesetterClassesEveryNameAsTheLexiconSays) {
-  for (const OperatorName& name : OperatorNames()) {
-    // A name without a class of its own is classed by its shape: a function when it holds a bracket pair.
-    const char expected = name.Class != TypesetClass::None ? static_cast<char>(name.Class)
-                          : HoldsBracketPair(name.Token)   ? 'f'
-                                                           : 'm';
-    EXPECT_EQ(ClassifyToken(name.Token), expected) << name.Token;
-  }
-  for (const std::string& function : WordTokens({WordDrawing::Delimiters, WordDrawing::DimensionMark}))
-    EXPECT_EQ(ClassifyToken(function), 'f') << function;
-}
-
-// Classed as operators, these have no handler: the scan passes over them and they are drawn as typed.
-const std::set<std::string> kClassedWithoutHandler = {notation::kBracketOperatorText, "-?", "OR", "AND"};
-
-TEST(Lexicon, DispatchHasAHandlerRowForEveryClassedOperator) {
-  for (const OperatorName& name : OperatorNames()) {
-    const char kind = ClassifyToken(name.Token);
-    if (kind == 'm') continue;
-    if (kClassedWithoutHandler.count(name.Token) > 0) {
-      EXPECT_EQ(FindHandlerRow(kind, name.Token), nullptr) << name.Token;
-      continue;
-    }
-    EXPECT_NE(FindHandlerRow(kind, name.Token), nullptr) << name.Token;
-  }
-  for (const std::string& function : WordTokens({WordDrawing::Delimiters, WordDrawing::DimensionMark}))
-    EXPECT_NE(FindHandlerRow('f', function), nullptr) << function;
-}
-
 TEST(Lexicon, BigOperatorsAreNotSetAsFunctionApplications) {
   // Each big operator's word with its argument brackets, bare and with limits.
   for (const FunctionWord* big : WordsDrawnAs(WordDrawing::BigOperator)) {
     for (const char* brackets : {"()", "(1;2)", "(1;3)"}) {
       const std::string token = std::string(big->Name) + brackets;
-      ASSERT_EQ(ClassifyToken(token), 'f') << token;
-      const DispatchRow* row = FindHandlerRow('f', token);
+      ASSERT_EQ(ClassifyToken(token), NodeKind::Function) << token;
+      const DispatchRow* row = FindHandlerRow(NodeKind::Function, token);
       ASSERT_NE(row, nullptr) << token;
-      EXPECT_STRNE(row->Construct, "function application") << token;
+      EXPECT_STRNE(row->Describes, "function application") << token;
     }
   }
 }
@@ -85,13 +49,6 @@ TEST(Lexicon, WordsTypedBareGetTheirDefaultArgument) {
     const std::string typed = std::string("x") + word.Name;
     EXPECT_EQ(CompleteFormula(typed), typed + lists[static_cast<int>(word.Completion)]) << word.Name;
     EXPECT_EQ(CompleteFormula(typed + "("), typed + "(") << word.Name;
-  }
-}
-
-TEST(Lexicon, AlgebraCountsTheOperandsTheLexiconGives) {
-  for (const OperatorName& name : OperatorNames()) {
-    if (name.Takes == Operands::None) continue;
-    EXPECT_EQ(TokenArity(name.Token), static_cast<int>(name.Takes)) << name.Token;
   }
 }
 
@@ -118,8 +75,6 @@ const Typed kTypedOtherwise[] = {
     {notation::kBracketOperatorText, "\x80", "(x)"},  // an operator only before a bracket
     {"\\()", nullptr, nullptr},                      // the parser writes the backslash operator so
     {"-?", nullptr, nullptr},                        // a mark of the formula pass
-    {"OR", nullptr, nullptr},                        // big operators' words: read as names
-    {"AND", nullptr, nullptr},
 };
 
 Typed TypedSpelling(const char* token) {
@@ -160,22 +115,10 @@ TEST(Lexicon, DerivativeTokensCountAfterAComma) {
 
 TEST(Lexicon, DerivativeTokensAreSetAsDerivatives) {
   for (const std::string& token : DerivativeTokens()) {
-    ASSERT_EQ(ClassifyToken(token), 'f') << token;
-    const DispatchRow* row = FindHandlerRow('f', token);
+    ASSERT_EQ(ClassifyToken(token), NodeKind::Function) << token;
+    const DispatchRow* row = FindHandlerRow(NodeKind::Function, token);
     ASSERT_NE(row, nullptr) << token;
-    EXPECT_NE(std::string(row->Construct).find("derivative"), std::string::npos) << token << ": " << row->Construct;
-  }
-}
-
-TEST(Lexicon, PlotEvaluatorOperatorsAreLexiconOperators) {
-  for (const OperatorName& name : OperatorNames()) {
-    const char kind = ClassifyPlotToken(name.Token);
-    if (kind == kKindOperator) {
-      EXPECT_EQ(name.Takes, Operands::Two) << name.Token;
-    }
-    if (kind == kKindSign) {
-      EXPECT_EQ(name.Class, TypesetClass::Prefix) << name.Token;
-    }
+    EXPECT_NE(std::string(row->Describes).find("derivative"), std::string::npos) << token << ": " << row->Describes;
   }
 }
 

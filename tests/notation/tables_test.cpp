@@ -1,19 +1,15 @@
-// The tables that keep operator names of their own for their metrics, their rules or their drawing
-// agree with the lexicon: the inline operators' groups, the operators a long line breaks at and the
-// painter's item codes.
+// The painter's item code table, which names the codes it draws, has a code for every operator that
+// is drawn as its own text.
 #include <gtest/gtest.h>
 
 #include <set>
 #include <string>
-#include <vector>
 
-#include "engine/document/layout.h"
 #include "engine/engine.h"
 #include "engine/paint/item_codes.h"
 #include "engine/state/lexicon.h"
 #include "engine/state/typeset_state.h"
 #include "engine/typeset/dispatch.h"
-#include "engine/typeset/relations.h"
 #include "engine/typeset/typeset_core.h"
 #include "engine/typeset/typesetter.h"
 
@@ -21,34 +17,6 @@ namespace orbalin {
 namespace {
 
 const DispatchRow* RowOf(const std::string& token) { return FindHandlerRow(ClassifyToken(token), token); }
-
-TEST(OperatorTables, InlineGroupsNameExactlyTheTokensSentToTheInlineHandler) {
-  std::set<std::string> sent;
-  for (const OperatorName& name : OperatorNames()) {
-    const DispatchRow* row = RowOf(name.Token);
-    if (row != nullptr && row->Run == TypesetInlineOperator) sent.insert(name.Token);
-  }
-  // The tokens the dispatch rows name outright go the same way.
-  for (const DispatchRow& row : DispatchTable()) {
-    if (row.Run != TypesetInlineOperator) continue;
-    for (const std::string& token : row.Guard.Is) EXPECT_EQ(sent.count(token), 1u) << token;
-  }
-  std::set<std::string> grouped;
-  for (const std::string& token : InlineOperatorTokens()) {
-    EXPECT_TRUE(grouped.insert(token).second) << token << " stands in two groups";
-    EXPECT_EQ(sent.count(token), 1u) << token << " has a group but goes to another handler";
-  }
-  for (const std::string& token : sent) EXPECT_EQ(grouped.count(token), 1u) << token << " has no group";
-}
-
-TEST(OperatorTables, LinesBreakAtInfixOperatorsOnly) {
-  for (const std::string& op : BreakOperators()) {
-    const OperatorName* name = FindOperator(op);
-    ASSERT_NE(name, nullptr) << op;
-    EXPECT_EQ(name->Takes, Operands::Two) << op;
-    EXPECT_EQ(name->Class, TypesetClass::Infix) << op;
-  }
-}
 
 // The postfix text of the operator between or before its operands, by its class; three letters
 // wide, an operand leaves room for the narrowest negative space.

@@ -12,6 +12,7 @@
 #include "engine/state/document_state.h"
 #include "engine/state/paint_state.h"
 #include "engine/state/typeset_state.h"
+#include "engine/state/vocabulary.h"
 #include "engine/typeset/typesetter.h"
 #include "platform/graphics/bitmap.h"
 #include "platform/graphics/fonts.h"
@@ -219,9 +220,10 @@ std::vector<std::string> EveryLimit() {
 // limit or two, and in an exponent, no row holding ink of a limit lies within a row of the sign's ink.
 // Nor does a limit float off: at full size at most three blank rows part them.
 TEST_F(BigOperatorSignTest, LimitsNeverTouchTheirSignWhateverTheLetter) {
-  const char* const signs[] = {"Int", "Sum", "Pro", "Or", "And", "OR", "AND"};
+  const std::vector<std::string> signs = WordTokens({WordDrawing::BigOperator});
+  ASSERT_FALSE(signs.empty());
   for (const std::string& letter : EveryLimit()) {
-    for (const std::string sign : signs) {
+    for (const std::string& sign : signs) {
       const std::string limitsOf = letter + letter;
       const int letterTokens = static_cast<int>(std::count(letter.begin(), letter.end(), ','));
       const struct {

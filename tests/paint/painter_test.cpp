@@ -41,8 +41,8 @@ struct ItemFixture {
   uint16_t height = 10;
   uint16_t width = 10;
   uint8_t reduced = 0;
-  std::string fontTag = "";
-  std::string styleTag = "";
+  ItemFont fontTag = ItemFont::Text;
+  ItemStyle styleTag = ItemStyle::None;
   uint16_t owner = 1;
 };
 
@@ -93,13 +93,13 @@ struct SymbolCase {
   unsigned char code;
   int dx = 0;
   int dy = 0;
-  const char* fontTag = "";
-  const char* styleTag = "";
+  ItemFont fontTag = ItemFont::Text;
+  ItemStyle styleTag = ItemStyle::None;
 };
 
 const SymbolCase kSymbolCases[] = {
-      {"N", 0xC0, 0, 0, "\\gt"}, {"I", 0xC1, 0, 0, "\\gt"}, {"R", 0xC2, 0, 0, "\\gt"},
-      {"G", 0xC3, -2, -1, "\\gt"}, {"\xC3", 0xC3, -2, -1, "\\gt"},
+      {"N", 0xC0, 0, 0, ItemFont::Gothic}, {"I", 0xC1, 0, 0, ItemFont::Gothic}, {"R", 0xC2, 0, 0, ItemFont::Gothic},
+      {"G", 0xC3, -2, -1, ItemFont::Gothic}, {"\xC3", 0xC3, -2, -1, ItemFont::Gothic},
       {"|>", 0xAF}, {"&", 0xD9, 1}, {"and", 0xD9, 1},
       {"|e", '['}, {"ore", '['}, {"&e", '{'}, {"ande", '{'}, {"|S", 0xC8}, {"ors", 0xC8},
       {"l_flo", 0xEB, 5, 2}, {"r_flo", 0xFB, 0, 2}, {"l_cei", 0xE9, 5}, {"r_cei", 0xF9},
@@ -113,9 +113,9 @@ const SymbolCase kSymbolCases[] = {
       {"cA", 0x22}, {"cE", 0x24}, {"\xB6", 0xB6},
       // Greek letters: the Cyrillic key unless the item keeps Cyrillic letters, the Latin letter
       // under "\g".
-      {"\xC7", 'Z'}, {"Z", 'Z', 0, 0, "\\g"}, {"\xD7", 'X'}, {"X", 'X', 0, 0, "\\g"},
-      {"\xEF", 'p'}, {"\xF4", 'f'}, {"\xE6", 'j'}, {"\xD9", 'Y'}, {"J", 'J', 0, 0, "\\g"},
-      {"d", 'd', 0, 0, "\\g"}, {"D", 'D', 0, 0, "\\g"},
+      {"\xC7", 'Z'}, {"Z", 'Z', 0, 0, ItemFont::Greek}, {"\xD7", 'X'}, {"X", 'X', 0, 0, ItemFont::Greek},
+      {"\xEF", 'p'}, {"\xF4", 'f'}, {"\xE6", 'j'}, {"\xD9", 'Y'}, {"J", 'J', 0, 0, ItemFont::Greek},
+      {"d", 'd', 0, 0, ItemFont::Greek}, {"D", 'D', 0, 0, ItemFont::Greek},
 };
 
 TEST_F(PainterTest, SymbolCharactersAtTheirOffsets) {
@@ -136,8 +136,8 @@ struct LogCase {
   std::vector<std::string> expected;
   uint16_t height = 10;
   uint16_t width = 10;
-  const char* fontTag = "";
-  const char* styleTag = "";
+  ItemFont fontTag = ItemFont::Text;
+  ItemStyle styleTag = ItemStyle::None;
 };
 
 // The item a table case paints: its text, box size and tags.
@@ -186,8 +186,8 @@ const LogCase kCourierCases[] = {
       {"(", {Text(100, 200, "(")}, 10},
       {")", {Text(100, 200, ")")}, 10},
       // No row: written as it stands.
-      {"K", {Text(100, 200, "K")}, 10, 10, "\\gt"},
-      {"\xF4", {Text(100, 200, "\xF4")}, 10, 10, "", "R"},
+      {"K", {Text(100, 200, "K")}, 10, 10, ItemFont::Gothic},
+      {"\xF4", {Text(100, 200, "\xF4")}, 10, 10, ItemFont::Text, ItemStyle::Cyrillic},
       {"f", {Text(100, 200, "f")}},
       {"d", {Text(100, 200, "d")}},
       {"x12", {Text(100, 200, "x12")}},
@@ -267,7 +267,7 @@ const LogCase kGlyphCases[] = {
                  "(102,214) (104,214) (107,211) (107,206) (108,205); (102,205) (102,206); "
                  "(103,207) (103,208); (101,211) (101,213); (106,206) (107,206); "
                  "(107,212) (107,214) (108,214)"),
-       30, 30, "\\gt"},
+       30, 30, ItemFont::Gothic},
 };
 
 TEST_F(PainterTest, GlyphRowsPassTheItemBox) {
@@ -301,11 +301,11 @@ TEST_F(PainterTest, SymbolCharactersAreCondensedIntoTheirBox) {
     const char* text;
     uint16_t width;
     int dx;
-    const char* fontTag;
+    ItemFont fontTag;
   } cases[] = {
-      {"NI", 10, 0, ""},     {"IN", 10, 0, ""},   {"<:", 10, 1, ""},  {"|S", 10, 0, ""},
-      {"<>", 10, 0, ""},     {"\xD9", 10, 0, ""}, {"X", 10, 0, "\\g"}, {"w", 10, 0, "\\g"},
-      {"->", 15, 0, ""},     {"->", 40, 0, ""},   {"\x03", 10, 0, ""}, {"|Sh", 10, 0, ""},
+      {"NI", 10, 0, ItemFont::Text},     {"IN", 10, 0, ItemFont::Text},   {"<:", 10, 1, ItemFont::Text},  {"|S", 10, 0, ItemFont::Text},
+      {"<>", 10, 0, ItemFont::Text},     {"\xD9", 10, 0, ItemFont::Text}, {"X", 10, 0, ItemFont::Greek}, {"w", 10, 0, ItemFont::Greek},
+      {"->", 15, 0, ItemFont::Text},     {"->", 40, 0, ItemFont::Text},   {"\x03", 10, 0, ItemFont::Text}, {"|Sh", 10, 0, ItemFont::Text},
   };
   for (const auto& c : cases) {
     ItemFixture entry;
@@ -411,8 +411,8 @@ TEST_F(PainterTest, SetsUpTheCanvasAndDrawsNothingForNoItems) {
 
 // Only the root's items are drawn; a reduced item is scaled all the same, once.
 TEST_F(PainterTest, OwnerFilterAndReducedSizes) {
-  Add({"a", 0, 0, 10, 10, 1, "", "", 2});
-  Add({"b", 20, 0, 10, 10, 0, "", "", 2});
+  Add({"a", 0, 0, 10, 10, 1, ItemFont::Text, ItemStyle::None, 2});
+  Add({"b", 20, 0, 10, 10, 0, ItemFont::Text, ItemStyle::None, 2});
   Add({"(", 30, 5, 25, 20, 1});
   Add({"c", 50, 0, 10, 10, 0});
   PaintFormula(engine, count, 100, 200);
@@ -435,8 +435,8 @@ TEST_F(PainterTest, OwnerFilterAndReducedSizes) {
 TEST_F(PainterTest, FontAndPenPerItem) {
   Add({"x"});
   Add({"y", 10, 0, 10, 10, 1});
-  Add({"z", 20, 0, 10, 10, 0, "", "nfr"});
-  Add({"-", 30, 0, 10, 10, 1, "", "nfr"});
+  Add({"z", 20, 0, 10, 10, 0, ItemFont::Text, ItemStyle::RightNumber});
+  Add({"-", 30, 0, 10, 10, 1, ItemFont::Text, ItemStyle::RightNumber});
   Add({"-", 40, 0, 10, 10, 1});
   PaintFormula(engine, count, 100, 200);
   EXPECT_EQ(canvas.Log(), (std::vector<std::string>{
@@ -579,7 +579,7 @@ TEST_F(PainterTest, LimitsAbandonTheRender) {
 }
 
 // Every Greek letter the notation's table names for formulas is drawn as the symbol font's Latin
-// letter: from its Cyrillic letter unless the item keeps Cyrillic letters (style "R"), and from the
+// letter: from its Cyrillic letter unless the item keeps Cyrillic letters (the Cyrillic style), and from the
 // Latin letter under the Greek font tag.
 TEST_F(PainterTest, GreekLettersOfTheNotationTable) {
   struct Form {
@@ -595,13 +595,13 @@ TEST_F(PainterTest, GreekLettersOfTheNotationTable) {
       const std::vector<std::string> symbol = {Text(100, 200, std::string(1, form.latin), "Symbol")};
       ItemFixture latin;
       latin.text = std::string(1, form.latin);
-      latin.fontTag = "\\g";
+      latin.fontTag = ItemFont::Greek;
       EXPECT_EQ(testing::WithoutFontWidths(PaintOne(latin)), symbol) << form.latin;
       if (form.cyrillic == '\0') continue;
       ItemFixture cyrillic;
       cyrillic.text = std::string(1, form.cyrillic);
       EXPECT_EQ(testing::WithoutFontWidths(PaintOne(cyrillic)), symbol) << form.latin;
-      cyrillic.styleTag = "R";
+      cyrillic.styleTag = ItemStyle::Cyrillic;
       EXPECT_NE(testing::WithoutFontWidths(PaintOne(cyrillic)), symbol) << form.latin << " in Cyrillic style";
     }
   }

@@ -22,6 +22,7 @@
 
 #include "base/cp1251.h"
 #include "engine/engine.h"
+#include "engine/state/typeset_record_text.h"
 #include "platform/graphics/bitmap.h"
 #include "platform/graphics/fonts.h"
 #include "platform/graphics/png_writer.h"
@@ -101,8 +102,8 @@ std::string Listing(const RenderOutcome& outcome) {
         << run.LineTop << " at " << run.X << "," << run.Top << " owner " << run.Owner << "\n";
     for (const LayoutItem& item : run.Items)
       out << "  " << item.Owner << " \"" << Cp1251ToUtf8(item.Text) << "\" " << item.X << " " << item.Y << " "
-          << item.Width << " " << item.Height << " " << static_cast<int>(item.Reduced) << " "
-          << Cp1251ToUtf8(item.FontTag) << " " << Cp1251ToUtf8(item.StyleTag) << " " << item.Breakable.str() << "\n";
+          << item.Width << " " << item.Height << " " << ReducedText(item.Reduced) << " "
+          << FontTagText(item.FontTag) << " " << StyleTagText(item.StyleTag) << " " << BreakableText(item.Breakable) << "\n";
   }
   return out.str();
 }

@@ -363,17 +363,17 @@ TEST_F(Arithmetic, ProductsKeepOnlyIntegralMeasurements) {
   struct Case {
     const char* input;
     const char* leftTag;
-    const char* after;
+    Metrics after;
   };
   const Case cases[] = {
-      {"i,x,*,", "Int1", " 12 30"}, {"i,x,*.,", "Int0", " 12 30"}, {"i,x,*,", "Int", ""},
-      {"i,x,*,", "log", ""},        {"i,x,+,", "Int1", ""},        {"i,x,mod,", "Int2", ""},
+      {"i,x,*,", "Int1", Metrics{12, 30}}, {"i,x,*.,", "Int0", Metrics{12, 30}}, {"i,x,*,", "Int", Metrics()},
+      {"i,x,*,", "log", Metrics()},        {"i,x,+,", "Int1", Metrics()},        {"i,x,mod,", "Int2", Metrics()},
   };
   for (const Case& c : cases) {
     engine.Typesetting.ResultNodeChosen = false;
     TokenizeFormula(engine, c.input);
     Node(engine, 1).OperatorTag = c.leftTag;
-    Node(engine, 1).MetricTag = " 12 30";
+    Node(engine, 1).MetricTag = Metrics{12, 30};
     ReduceFormula(engine);
     EXPECT_EQ(Node(engine, 1).MetricTag, c.after) << c.input << " " << c.leftTag;
   }
@@ -468,7 +468,7 @@ TEST_F(Arithmetic, RandomFormulasLieInOneRowWithoutOverlap) {
     EXPECT_EQ(operand, generator.Operands()) << formula;
     EXPECT_LE(right, Root(engine).Width) << formula;
     for (int node = 2; node <= engine.Typesetting.TokenCount; ++node)
-      ASSERT_EQ(Node(engine, node).Kind, '*') << formula;
+      ASSERT_EQ(Node(engine, node).Kind, NodeKind::Consumed) << formula;
   }
 }
 

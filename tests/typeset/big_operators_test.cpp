@@ -26,35 +26,41 @@ TEST(BigOperatorSizes, OneLineOneAndAHalfOrTwo) {
   for (const auto& h : heights) EXPECT_EQ(BigOperatorSize(engine, static_cast<uint16_t>(h[0])), h[1]) << h[0];
 }
 
-TEST(MetricFields, RightAlignedThreeCharacterNumbers) {
-  EXPECT_EQ(MetricField(0) + MetricField(16), "  0 16");
-  EXPECT_EQ(MetricField(1234), "123");
+// An enclosing construct reads a box's numbers as fields of three digits; a power puts its exponent's
+// width first and keeps at most three numbers.
+TEST(Metrics, FieldsOfThreeDigitsFirstToLast) {
   struct Read {
-    const char* tag;
+    Metrics metrics;
+    int n;
     int field;
-    int value;
   };
-  const Read reads[] = {{"  0 16", 2, 16}, {"  1 10  3", 3, 3}, {"  1 10  3", 1, 1}, {"6", 2, 0},
-                        {" x5", 1, 0},     {"12 ", 1, 12},      {"", 1, 0},         {" 20-3", 2, 0}};
-  for (const Read& r : reads) EXPECT_EQ(ReadMetricField(r.tag, r.field), r.value) << r.tag << " " << r.field;
+  const Read reads[] = {{Metrics{0, 16}, 2, 16},   {Metrics{1, 10, 3}, 3, 3}, {Metrics{1, 10, 3}, 1, 1},
+                        {Metrics{6}, 2, 0},        {Metrics(), 1, 0},         {Metrics{20, -3}, 2, 0},
+                        {Metrics{1234}, 1, 123},   {Metrics{98765}, 1, 987},  {Metrics{1, 2, 3, 4}, 3, 3},
+                        {Metrics{1, 2, 3, 4}, 4, 0}};
+  for (const Read& r : reads) EXPECT_EQ(r.metrics.Field(r.n), r.field) << r.metrics << " " << r.n;
+  // A negative number is kept as it was for the one reader that wants it whole.
+  EXPECT_EQ((Metrics{-5}.Number(1)), -5);
+  EXPECT_EQ((Metrics{20, 1, 10}.After(7)), (Metrics{7, 20, 1}));
+  EXPECT_EQ(Metrics().After(7), (Metrics{7}));
 }
 
 TEST_F(BigOperators, SymbolsWithoutLimits) {
   const ConstructCase cases[] = {
-      {"x,Sum(),", {}, {{"x", 15, 1, 10, 10}, {"Sum", 0, 0, 13, 10}}, {}, {23, 14, 1, "Sum0"}, "  0 10", 2},
-      {"x,Int(),", {}, {{"x", 7, 1, 10, 10}, {"Int", 0, 0, 5, 10}}, {}, {15, 14, 1, "Int0"}, "  0 10", 2},
+      {"x,Sum(),", {}, {{"x", 15, 1, 10, 10}, {"Sum", 0, 0, 13, 10}}, {}, {23, 14, 1, "Sum0"}, Metrics{0, 10}, 2},
+      {"x,Int(),", {}, {{"x", 7, 1, 10, 10}, {"Int", 0, 0, 5, 10}}, {}, {15, 14, 1, "Int0"}, Metrics{0, 10}, 2},
       // The outer symbol takes the inner one's size from its MetricTag, not from the box height.
       {"x,Sum(),Sum(),",
        {},
        {{"x", 30, 1, 10, 10}, {"Sum", 15, 0, 13, 10}, {"Sum", 0, 0, 13, 10}},
        {},
        {36, 17, 1, "Sum0"},
-       "  0 10",
+       Metrics{0, 10},
        3},
       // A body three lines high (a built-up fraction of two letters).
       {"f,Sum(),", ShapeNode(1, 12, 31, 10, "/"), {{"f", 21, 0, 10, 10}, {"Sum", 0, 2, 19, 16}}, {},
-       {31, 34, 10, "Sum0"}, "  0 16", 2},
-      {"x,OR(),", {}, {{"x", 15, -1, 10, 10}, {"OR", 0, 0, 13, 10}}, {}, {23, 14, 1, "OR0"}, "  0 10", 2},
+       {31, 34, 10, "Sum0"}, Metrics{0, 16}, 2},
+      {"x,OR(),", {}, {{"x", 15, -1, 10, 10}, {"OR", 0, 0, 13, 10}}, {}, {23, 14, 1, "OR0"}, Metrics{0, 10}, 2},
   };
   for (const ConstructCase& c : cases) ExpectCase(engine, c);
 }
@@ -110,7 +116,7 @@ struct AcrossCase {
   std::vector<std::string> reduced;
   int rootWidth;
   std::string tag;
-  std::string metric;
+  Metrics metric;
   int itemCount;
 };
 
@@ -125,27 +131,29 @@ void ExpectAcross(orbalin::Engine& engine, const AcrossCase& c) {
     const LayoutItem& item = Item(engine, k);
     if (item.Owner != engine.Typesetting.OperandA) continue;
     drawn.push_back({item.Text, item.X, item.Width, item.Height});
-    if (item.Reduced == 1) reduced.push_back(item.Text);
+    if (item.Reduced) reduced.push_back(item.Text);
   }
   EXPECT_EQ(drawn, c.drawn) << c.input;
   EXPECT_EQ(reduced, c.reduced) << c.input;
   const FormulaNode& root = Node(engine, engine.Typesetting.OperandA);
   EXPECT_EQ(root.Width, c.rootWidth) << c.input;
   EXPECT_EQ(root.OperatorTag.str(), c.tag) << c.input;
-  EXPECT_EQ(root.MetricTag.str(), c.metric) << c.input;
+  EXPECT_EQ(root.MetricTag, c.metric) << c.input;
   EXPECT_EQ(engine.Typesetting.ItemCount, c.itemCount) << c.input;
 }
 
 TEST_F(BigOperators, SymbolsWithOneLimit) {
   const AcrossCase cases[] = {
       // The body stands a character unit clear of the limit as drawn (9 of its 10 pixels): at 9 + 10.
-      {"x,i,Sum(1;2),", {}, {{"x", 19, 10, 10}, {"i", 0, 10, 10}, {"Sum", 0, 11, 10}}, {"i"}, 29, "Sum0", "  0 10", 3},
+      {"x,i,Sum(1;2),", {}, {{"x", 19, 10, 10}, {"i", 0, 10, 10}, {"Sum", 0, 11, 10}},
+       {"i"}, 29, "Sum0", Metrics{0, 10}, 3},
       // A limit wider than the symbol: the symbol stands a third of the way in; the body after the
       // limit's 18 drawn pixels and a character unit.
-      {"x,ab,Int(1;2),", {}, {{"x", 28, 10, 10}, {"ab", 0, 20, 10}, {"Int", 7, 5, 10}}, {"ab"}, 38, "Int0", "  0 10", 3},
+      {"x,ab,Int(1;2),", {}, {{"x", 28, 10, 10}, {"ab", 0, 20, 10}, {"Int", 7, 5, 10}},
+       {"ab"}, 38, "Int0", Metrics{0, 10}, 3},
       // A larger symbol: the limit is centred under it (at 3, drawn to 12), the body at 12 + 10.
       {"f,i,Sum(1;2),", ShapeNode(1, 12, 31, 10, "/"), {{"f", 22, 10, 10}, {"i", 3, 10, 10}, {"Sum", 0, 17, 16}},
-       {"i"}, 34, "Sum0", "  0 16", 3},
+       {"i"}, 34, "Sum0", Metrics{0, 16}, 3},
   };
   for (const AcrossCase& c : cases) ExpectAcross(engine, c);
 }
@@ -154,18 +162,21 @@ TEST_F(BigOperators, SymbolsWithTwoLimits) {
   const AcrossCase cases[] = {
       // The body stands a character unit clear of the limits as drawn (9 pixels each).
       {"x,a,b,Int(1;3),", {}, {{"x", 19, 10, 10}, {"a", 0, 10, 10}, {"b", 0, 10, 10}, {"Int", 2, 5, 10}}, {"a", "b"},
-       29, "Int0", "  0 10", 4},
+       29, "Int0", Metrics{0, 10}, 4},
       // The lower limit of a sum stands 4 further right: drawn to 13, so the body is at 23.
       {"x,i,n,Sum(1;3),", {}, {{"x", 23, 10, 10}, {"i", 4, 10, 10}, {"n", 0, 10, 10}, {"Sum", 0, 11, 10}}, {"i", "n"},
-       33, "Sum0", "  0 10", 4},
+       33, "Sum0", Metrics{0, 10}, 4},
       // Symbol size 16 over a fraction.
       {"f,i,n,Sum(1;3),", ShapeNode(1, 12, 31, 10, "/"),
-       {{"f", 27, 10, 10}, {"i", 8, 10, 10}, {"n", 4, 10, 10}, {"Sum", 0, 17, 16}}, {"i", "n"}, 39, "Sum0", "  0 16", 4},
+       {{"f", 27, 10, 10}, {"i", 8, 10, 10}, {"n", 4, 10, 10}, {"Sum", 0, 17, 16}},
+       {"i", "n"}, 39, "Sum0", Metrics{0, 16}, 4},
       {"f,i,n,And(1;3),", ShapeNode(1, 12, 31, 10, "/"),
-       {{"f", 23, 10, 10}, {"i", 4, 10, 10}, {"n", 4, 10, 10}, {"And", 0, 17, 16}}, {"i", "n"}, 35, "And0", "  0 16", 4},
+       {{"f", 23, 10, 10}, {"i", 4, 10, 10}, {"n", 4, 10, 10}, {"And", 0, 17, 16}},
+       {"i", "n"}, 35, "And0", Metrics{0, 16}, 4},
       // Symbol size 20 over a body five lines high.
       {"f,a,b,Int(1;3),", ShapeNode(1, 12, 50, 20),
-       {{"f", 19, 10, 10}, {"a", 0, 10, 10}, {"b", 0, 10, 10}, {"Int", 0, 10, 20}}, {"a", "b"}, 31, "Int0", "  0 20", 4},
+       {{"f", 19, 10, 10}, {"a", 0, 10, 10}, {"b", 0, 10, 10}, {"Int", 0, 10, 20}},
+       {"a", "b"}, 31, "Int0", Metrics{0, 20}, 4},
   };
   for (const AcrossCase& c : cases) ExpectAcross(engine, c);
 }
@@ -313,18 +324,18 @@ TEST_F(BigOperatorsInAWideDrawing, SumsAndDifferencesAsBodiesKeepTheirParenthese
 TEST_F(BigOperators, SymbolSizeFromTheBody) {
   struct SizeCase {
     const char* tag;
-    const char* metric;
+    Metrics metric;
     int height;
     int size;
   };
   const SizeCase cases[] = {
-      {"^", " 10", 17, 10},          // a power's widths are no symbol size
-      {"log", "  1 10  3", 41, 20},  // nor are a logarithm's numbers
-      {"Sum0", "  0 16", 10, 16},    // an inner big operator lends its size
-      {"Int0", "  0 20", 10, 20},
-      {"dd(1;2)", "6", 30, 16},      // no size in the tag: the height decides
-      {"sqrt", " 10", 41, 20},       // a root keeps its radicand's exponent width, which is no size
-      {"", "", 21, 16},
+      {"^", Metrics{10}, 17, 10},          // a power's widths are no symbol size
+      {"log", Metrics{1, 10, 3}, 41, 20},  // nor are a logarithm's numbers
+      {"Sum0", Metrics{0, 16}, 10, 16},    // an inner big operator lends its size
+      {"Int0", Metrics{0, 20}, 10, 20},
+      {"dd(1;2)", Metrics{6}, 30, 16},      // no size in the tag: the height decides
+      {"sqrt", Metrics{10}, 41, 20},       // a root keeps its radicand's exponent width, which is no size
+      {"", Metrics(), 21, 16},
   };
   for (const SizeCase& c : cases) {
     for (const char* input : {"f,Sum(),", "f,i,Sum(1;2),", "f,i,n,Sum(1;3),"}) {
@@ -333,7 +344,7 @@ TEST_F(BigOperators, SymbolSizeFromTheBody) {
       ShapeNode(1, 10, c.height, 0, c.tag, c.metric)(engine);
       ReduceFormula(engine);
       EXPECT_EQ(Item(engine, engine.Typesetting.TokenCount).Height, c.size) << input << " " << c.tag;
-      EXPECT_EQ(Node(engine, 1).MetricTag.str(), MetricField(0) + MetricField(c.size)) << input << " " << c.tag;
+      EXPECT_EQ(Node(engine, 1).MetricTag, (Metrics{0, c.size})) << input << " " << c.tag;
     }
   }
 }
@@ -343,7 +354,7 @@ TEST_F(BigOperators, LogarithmWithBase) {
   // The first argument is the base, set small after the word; the second is the argument after it.
   const ConstructCase cases[] = {
       {"2,x,log(1;2),", {}, {{"2", L, 6, 10, 10}, {"x", L + 10, 0, 10, 10}, {"log", 0, 0, L, 10}}, {"2"},
-       {L + 20, 16, 0, "log"}, "  1 10  3", 3},
+       {L + 20, 16, 0, "log"}, Metrics{1, 10, 3}, 3},
       {"2,a,b,+,log(1;2),", {},
        {{"2", L, 6, 10, 10},
         {"a", L + 20, 0, 10, 10},
@@ -352,12 +363,12 @@ TEST_F(BigOperators, LogarithmWithBase) {
         {"log", 0, 0, L, 10},
         {"(", L + 10, 0, 10, 10},
         {")", L + 50, 0, 10, 10}},
-       {"2"}, {L + 60, 16, 0, "log"}, "  1 10  5", 7},
+       {"2"}, {L + 60, 16, 0, "log"}, Metrics{1, 10, 5}, 7},
       // A base of two items and a deeper argument: the base hangs from the argument's main line.
       {"n,1,-,x,log(1;2),", ShapeNode(4, 10, 31, 10, "/"),
        {{"n", L, 16, 10, 10}, {"1", L + 20, 16, 10, 10}, {"-", L + 10, 16, 10, 10}, {"x", L + 30, 0, 10, 10},
         {"log", 0, 10, L, 10}},
-       {"n", "1", "-"}, {L + 40, 31, 10, "log"}, "  3 30  5", 5},
+       {"n", "1", "-"}, {L + 40, 31, 10, "log"}, Metrics{3, 30, 5}, 5},
   };
   for (const ConstructCase& c : cases) ExpectCase(engine, c);
 }
@@ -368,14 +379,14 @@ TEST_F(BigOperators, WordsWithConditions) {
   const int lim = MeasureText(engine, "lim");
   const ConstructCase cases[] = {
       {"f,x,Max(1;2),", {}, {{"f", 32, 0, 10, 10}, {"x", 0, 14, 10, 10}, {"max", 0, 0, min, 10}}, {},
-       {11 + mmm, 24, 0, "max"}, "", 3},
+       {11 + mmm, 24, 0, "max"}, Metrics(), 3},
       {"f,x,Inf(1;2),", {}, {{"f", 32, 0, 10, 10}, {"x", 0, 14, 10, 10}, {"inf", 0, 0, min, 10}}, {},
-       {11 + mmm, 24, 0, "inf"}, "", 3},
+       {11 + mmm, 24, 0, "inf"}, Metrics(), 3},
       // An expression deeper than the condition keeps the box deep enough to hold it.
       {"f,x,Min(1;2),", ShapeNode(1, 10, 60, 25), {{"f", 32, 0, 10, 10}, {"x", 0, 39, 10, 10}, {"min", 0, 25, min, 10}},
-       {}, {11 + mmm, 60, 25, "min"}, "", 3},
+       {}, {11 + mmm, 60, 25, "min"}, Metrics(), 3},
       {"n,f,lim(1;2),", {}, {{"n", 0, 14, 10, 10}, {"f", 31, 0, 10, 10}, {"lim", 0, 0, lim, 10}}, {},
-       {mmm + 11, 24, 0, "lim"}, "", 3},
+       {mmm + 11, 24, 0, "lim"}, Metrics(), 3},
       {"n,a,b,+,lim(1;2),", {},
        {{"n", 0, 14, 10, 10},
         {"a", 41, 0, 10, 10},
@@ -384,19 +395,19 @@ TEST_F(BigOperators, WordsWithConditions) {
         {"lim", 0, 0, lim, 10},
         {"(", mmm, 0, 10, 10},
         {")", mmm + 40, 0, 10, 10}},
-       {}, {mmm + 51, 24, 0, "lim"}, "", 7},
+       {}, {mmm + 51, 24, 0, "lim"}, Metrics(), 7},
       // Only a sum after lim is parenthesised.
       {"n,a,b,-,lim(1;2),", {},
        {{"n", 0, 14, 10, 10}, {"a", 31, 0, 10, 10}, {"b", 51, 0, 10, 10}, {"-", 41, 0, 10, 10}, {"lim", 0, 0, lim, 10}},
-       {}, {mmm + 31, 24, 0, "lim"}, "", 5},
+       {}, {mmm + 31, 24, 0, "lim"}, Metrics(), 5},
       {"n,f,lim(1;2),", ShapeNode(2, 10, 60, 25), {{"n", 0, 39, 10, 10}, {"f", 31, 0, 10, 10}, {"lim", 0, 25, lim, 10}},
-       {}, {mmm + 11, 60, 25, "lim"}, "", 3},
+       {}, {mmm + 11, 60, 25, "lim"}, Metrics(), 3},
       {"n,f,lowlim(1;2),", {},
        {{"n", 0, 16, 10, 10}, {"f", 31, 0, 10, 10}, {"lim", 0, 0, lim, 10}, {"-", 0, 10, mmm, 10}}, {},
-       {mmm + 11, 26, 0, "lim"}, "", 4},
+       {mmm + 11, 26, 0, "lim"}, Metrics(), 4},
       {"n,f,uplim(1;2),", {},
        {{"n", 0, 26, 10, 10}, {"f", 31, 10, 10, 10}, {"lim", 0, 10, lim, 10}, {"-", 0, 0, mmm, 10}}, {},
-       {mmm + 11, 36, 10, "lim"}, "", 4},
+       {mmm + 11, 36, 10, "lim"}, Metrics(), 4},
       // A product after uplim is parenthesised; the parentheses come down with the expression.
       {"n,a,b,*.,uplim(1;2),", {},
        {{"n", 0, 26, 10, 10},
@@ -407,12 +418,12 @@ TEST_F(BigOperators, WordsWithConditions) {
         {"-", 0, 0, mmm, 10},
         {"(", mmm, 10, 10, 10},
         {")", mmm + 40, 10, 10, 10}},
-       {}, {mmm + 51, 36, 10, "lim"}, "", 9},
+       {}, {mmm + 51, 36, 10, "lim"}, Metrics(), 9},
       // An expression whose main line is low but less than a line: the word stays on that line and
       // the bar right above it.
       {"n,f,uplim(1;2),", ShapeNode(2, 10, 17, 7, "^"),
        {{"n", 0, 33, 10, 10}, {"f", 31, 10, 10, 10}, {"lim", 0, 17, lim, 10}, {"-", 0, 7, mmm, 10}}, {},
-       {mmm + 11, 43, 17, "lim"}, "", 4},
+       {mmm + 11, 43, 17, "lim"}, Metrics(), 4},
       // A fraction a line or more down: nothing moves down, the bar sits a line above the word, and the
       // parentheses are as high as the fraction.
       {"n,f,uplim(1;2),", ShapeNode(2, 10, 31, 10, "/"),
@@ -422,7 +433,7 @@ TEST_F(BigOperators, WordsWithConditions) {
         {"-", 0, 0, mmm, 10},
         {"(", mmm, 0, 10, 31},
         {")", mmm + 20, 0, 10, 31}},
-       {}, {mmm + 31, 36, 10, "lim"}, "", 6},
+       {}, {mmm + 31, 36, 10, "lim"}, Metrics(), 6},
   };
   for (const ConstructCase& c : cases) ExpectCase(engine, c);
 }
@@ -471,7 +482,7 @@ TEST_F(BigOperators, RandomFormulasReduceToOneBoxHoldingEveryOperandOnce) {
     }
     for (int v = 1; v <= generator.Operands(); ++v) EXPECT_EQ(seen[static_cast<std::size_t>(v)], 1) << formula << " v" << v;
     for (int node = 2; node <= engine.Typesetting.TokenCount; ++node)
-      ASSERT_EQ(Node(engine, node).Kind, '*') << formula;
+      ASSERT_EQ(Node(engine, node).Kind, NodeKind::Consumed) << formula;
   }
 }
 
@@ -487,7 +498,7 @@ TEST_F(BigOperators, TokenSoupReducesToOneBox) {
     const int count = 2 + static_cast<int>(random() % 20);
     for (int i = 0; i < count; ++i) formula += std::string(tokens[random() % 25]) + ",";
     ASSERT_NO_THROW(TypesetFormula(engine, formula)) << formula;
-    EXPECT_EQ(Node(engine, engine.Typesetting.OperandA).Kind, 'm') << formula;
+    EXPECT_EQ(Node(engine, engine.Typesetting.OperandA).Kind, NodeKind::Box) << formula;
   }
 }
 

@@ -26,19 +26,19 @@ TEST_F(BoxOperations, FinishConstructSetsOnlyTheGivenFields) {
   Node(engine, 1).OperatorTag = "old";
   ResultBox box;
   box.Width = 40;
-  box.MetricTag = "  7";
+  box.MetricTag = Metrics{7};
   FinishConstruct(engine, box, OperatorItem::Drawn, {2}, 0);
 
   const FormulaNode& result = Node(engine, 1);
-  EXPECT_EQ(result.Kind, 'm');
+  EXPECT_EQ(result.Kind, NodeKind::Box);
   EXPECT_EQ(result.Width, 40);
-  EXPECT_EQ(result.MetricTag, "  7");
+  EXPECT_EQ(result.MetricTag, Metrics{7});
   // Fields left out keep what the node held: a token box one line high.
   EXPECT_EQ(result.Height, engine.Document.LineUnit);
   EXPECT_EQ(result.LineTop, 4);
   EXPECT_EQ(result.OperatorTag, "old");
-  EXPECT_EQ(Node(engine, 2).Kind, '*');
-  EXPECT_EQ(Node(engine, 3).Kind, '*');
+  EXPECT_EQ(Node(engine, 2).Kind, NodeKind::Consumed);
+  EXPECT_EQ(Node(engine, 3).Kind, NodeKind::Consumed);
   EXPECT_EQ(engine.Typesetting.ItemCount, 3);
 }
 
@@ -74,7 +74,7 @@ TEST_F(BoxOperations, PendingItemsAreCountedOnceWritten) {
   EXPECT_EQ(Item(engine, 5).Text, ")");
   EXPECT_EQ(Item(engine, 5).X, 30);
   EXPECT_EQ(Item(engine, 5).Width, engine.Document.CharUnit);
-  EXPECT_EQ(Item(engine, 5).Reduced, 1);
+  EXPECT_TRUE(Item(engine, 5).Reduced);
   EXPECT_EQ(Item(engine, 5).Owner, engine.Typesetting.OperandA);
 }
 

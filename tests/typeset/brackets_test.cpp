@@ -49,12 +49,12 @@ TEST_F(Brackets, DelimitersAroundOneOperand) {
 
 TEST_F(Brackets, DelimitersMarkTheirOperand) {
   TypesetFormula(engine, "x,y,+,Dim,");
-  for (int k : {1, 2, 3}) EXPECT_EQ(Item(engine, k).StyleTag, "R") << k;
-  EXPECT_EQ(Item(engine, 5).StyleTag, "");
+  for (int k : {1, 2, 3}) EXPECT_EQ(Item(engine, k).StyleTag, ItemStyle::Cyrillic) << k;
+  EXPECT_EQ(Item(engine, 5).StyleTag, ItemStyle::None);
 
   TypesetFormula(engine, "x,p,q,+,nrm(1;2),");
-  EXPECT_EQ(Item(engine, 1).Reduced, 0);
-  for (int k : {2, 3, 4}) EXPECT_EQ(Item(engine, k).Reduced, 1) << k;
+  EXPECT_FALSE(Item(engine, 1).Reduced);
+  for (int k : {2, 3, 4}) EXPECT_TRUE(Item(engine, k).Reduced) << k;
   EXPECT_EQ(Root(engine).Width, 60);
 }
 
@@ -107,10 +107,10 @@ TEST_F(Brackets, FunctionApplication) {
   for (const BracketCase& c : cases) ExpectLayout(engine, c);
 
   TypesetFormula(engine, "x,(_),sin(),");
-  EXPECT_EQ(Item(engine, 1).Reduced, 1);
+  EXPECT_TRUE(Item(engine, 1).Reduced);
   EXPECT_EQ(Item(engine, engine.Typesetting.ItemCount - 2).Owner, 0);
   EXPECT_EQ(Item(engine, engine.Typesetting.ItemCount - 1).Owner, 0);
-  EXPECT_EQ(Item(engine, engine.Typesetting.ItemCount).StyleTag, "f()");
+  EXPECT_EQ(Item(engine, engine.Typesetting.ItemCount).StyleTag, ItemStyle::FunctionName);
 }
 
 // A call of a function inside a call of the same function: a power, a prime or order marks keep the
@@ -216,14 +216,14 @@ TEST_F(Brackets, ApplicationThatFitsTheWidthIsNotBroken) {
   // The estimate: argument width + two units + one unit per character of the token.
   struct Case {
     int docWidth;
-    const char* breakable;
+    bool breakable;
   };
   const int32_t savedWidth = engine.Document.DocWidth;
-  for (const Case& c : {Case{80, "n"}, Case{79, "y"}}) {
+  for (const Case& c : {Case{80, false}, Case{79, true}}) {
     engine.Document.DocWidth = c.docWidth;
     TypesetFormula(engine, "x,sin(),");
     EXPECT_EQ(Item(engine, 1).Breakable, c.breakable) << c.docWidth;
-    EXPECT_EQ(Item(engine, 3).Breakable, "y");  // the parentheses stay breakable
+    EXPECT_TRUE(Item(engine, 3).Breakable);  // the parentheses stay breakable
   }
   engine.Document.DocWidth = savedWidth;
 }

@@ -13,7 +13,7 @@ namespace {
 
 // Gives a node the metrics another construct would have left in it (a fraction, a power, ...).
 inline std::function<void(orbalin::Engine&)> ShapeNode(int node, int width, int height, int lineTop,
-                                                       const char* tag = "", const char* metric = "") {
+                                                       const char* tag = "", Metrics metric = {}) {
   return [=](orbalin::Engine& engine) {
     Node(engine, node).Width = static_cast<uint16_t>(width);
     Node(engine, node).Height = static_cast<uint16_t>(height);
@@ -29,7 +29,7 @@ struct ConstructCase {
   std::vector<DrawnItem> drawn;  // in item index order
   std::vector<std::string> reduced;  // texts of the drawn items set small, in index order
   RootBox root;
-  std::string metric;
+  Metrics metric;
   int itemCount;
 };
 
@@ -43,15 +43,15 @@ void ExpectCase(orbalin::Engine& engine, const ConstructCase& c) {
   EXPECT_EQ(TypesetFixture::Drawn(engine), c.drawn) << c.input;
   std::vector<std::string> reduced;
   for (int k = 1; k <= engine.Typesetting.ItemCount; ++k) {
-    if (Item(engine, k).Owner == engine.Typesetting.OperandA && Item(engine, k).Reduced == 1)
+    if (Item(engine, k).Owner == engine.Typesetting.OperandA && Item(engine, k).Reduced)
       reduced.push_back(Item(engine, k).Text);
   }
   EXPECT_EQ(reduced, c.reduced) << c.input;
   EXPECT_EQ(TypesetFixture::Root(engine), c.root) << c.input;
-  EXPECT_EQ(Node(engine, engine.Typesetting.OperandA).MetricTag.str(), c.metric) << c.input;
+  EXPECT_EQ(Node(engine, engine.Typesetting.OperandA).MetricTag, c.metric) << c.input;
   EXPECT_EQ(engine.Typesetting.ItemCount, c.itemCount) << c.input;
   for (int node = 2; node <= engine.Typesetting.TokenCount; ++node) {
-    EXPECT_EQ(Node(engine, node).Kind, '*') << c.input << " node " << node;
+    EXPECT_EQ(Node(engine, node).Kind, NodeKind::Consumed) << c.input << " node " << node;
   }
 }
 
@@ -92,10 +92,10 @@ inline void ExpectEnclosed(orbalin::Engine& engine, const DrawnParentheses& pare
 // Typesets text that is not a well-formed postfix string: it still ends in one box, the root.
 inline void ExpectOneBox(orbalin::Engine& engine, const std::string& input) {
   TypesetFormula(engine, input);
-  EXPECT_EQ(Node(engine, engine.Typesetting.OperandA).Kind, 'm') << input;
+  EXPECT_EQ(Node(engine, engine.Typesetting.OperandA).Kind, NodeKind::Box) << input;
   for (int node = 1; node <= engine.Typesetting.TokenCount; ++node) {
     if (node != engine.Typesetting.OperandA) {
-      EXPECT_NE(Node(engine, node).Kind, 'm') << input << " node " << node;
+      EXPECT_NE(Node(engine, node).Kind, NodeKind::Box) << input << " node " << node;
     }
   }
 }

@@ -15,11 +15,14 @@ using Fractions = WideDrawing;
 
 TEST_F(Fractions, BuiltUpFractions) {
   const ConstructCase cases[] = {
-      {"a,b,/,", {}, {{"a", 0, 0, 10, 10}, {"b", 0, 21, 10, 10}, {"/", 0, 11, 9, 10}}, {}, {12, 31, 10, "/"}, "", 3},
+      {"a,b,/,", {}, {{"a", 0, 0, 10, 10}, {"b", 0, 21, 10, 10}, {"/", 0, 11, 9, 10}}, {},
+       {12, 31, 10, "/"}, Metrics(), 3},
       // The narrower part is centred under or over the wider one.
-      {"abc,b,/,", {}, {{"abc", 0, 0, 30, 10}, {"b", 10, 21, 10, 10}, {"/", 0, 11, 29, 10}}, {}, {32, 31, 10, "/"}, "",
+      {"abc,b,/,", {}, {{"abc", 0, 0, 30, 10}, {"b", 10, 21, 10, 10}, {"/", 0, 11, 29, 10}}, {},
+       {32, 31, 10, "/"}, Metrics(),
        3},
-      {"a,bcd,/,", {}, {{"a", 10, 0, 10, 10}, {"bcd", 0, 21, 30, 10}, {"/", 0, 11, 29, 10}}, {}, {32, 31, 10, "/"}, "",
+      {"a,bcd,/,", {}, {{"a", 10, 0, 10, 10}, {"bcd", 0, 21, 30, 10}, {"/", 0, 11, 29, 10}}, {},
+       {32, 31, 10, "/"}, Metrics(),
        3},
       // A fraction over a fraction: the inner one is the numerator, the bar hangs below its height. The
       // operands take columns 0 to 10 (c centred at 1), the inner bar 1 to 9: the main bar reaches 3
@@ -27,7 +30,7 @@ TEST_F(Fractions, BuiltUpFractions) {
       // move right by 3: 15 columns.
       {"a,b,/,c,/,", {},
        {{"a", 3, 0, 10, 10}, {"b", 3, 21, 10, 10}, {"/", 3, 11, 9, 10}, {"c", 4, 42, 10, 10}, {"/", 0, 32, 15, 10}},
-       {}, {18, 52, 31, "/"}, "", 5},
+       {}, {18, 52, 31, "/"}, Metrics(), 5},
   };
   for (const ConstructCase& c : cases) ExpectCase(engine, c);
   TypesetFormula(engine, "a,b,/,");
@@ -39,7 +42,7 @@ struct BarColumns {
   int left, right;
 };
 BarColumns ColumnsOf(const LayoutItem& bar) {
-  const int width = bar.Reduced != 0 ? kReducedTenths * bar.Width / 10 : bar.Width;
+  const int width = bar.Reduced ? kReducedTenths * bar.Width / 10 : bar.Width;
   return {bar.X + kFractionBarIndent, bar.X + width};
 }
 
@@ -65,7 +68,7 @@ TEST_F(Fractions, MainBarReachesBeyondTheBarsWithinIt) {
     for (int k = 1; k <= engine.Typesetting.ItemCount; ++k) {
       const LayoutItem& item = Item(engine, k);
       if (k == engine.Typesetting.TokenCount || item.Owner != engine.Typesetting.OperandA) continue;
-      const int drawnWidth = item.Reduced != 0 ? kReducedTenths * item.Width / 10 : item.Width;
+      const int drawnWidth = item.Reduced ? kReducedTenths * item.Width / 10 : item.Width;
       if (item.Text == "/") {
         const BarColumns inner = ColumnsOf(item);
         EXPECT_LE(main.left, inner.left - 3) << input << " bar " << k;

@@ -12,28 +12,28 @@ namespace {
 using Marks = TypesetFixture;
 
 // x as a box another construct left: 10 wide and 20 high with its main line 10 down, tagged.
-const auto kTallX = ShapeNode(1, 10, 20, 10, "^", " 8");
+const auto kTallX = ShapeNode(1, 10, 20, 10, "^", Metrics{8});
 
 TEST_F(Marks, AccentsUnderlinesAndPrimes) {
   const ConstructCase cases[] = {
-      {"x,\\v,", nullptr, {{"x", 0, 10, 10, 10}, {"\\v", 0, 2, 10, 10}}, {}, {10, 20, 10, ""}, "", 2},
-      {"x,\\-,", nullptr, {{"x", 0, 10, 10, 10}, {"\\-", 0, 0, 10, 10}}, {}, {10, 20, 10, ""}, "", 2},
+      {"x,\\v,", nullptr, {{"x", 0, 10, 10, 10}, {"\\v", 0, 2, 10, 10}}, {}, {10, 20, 10, ""}, Metrics(), 2},
+      {"x,\\-,", nullptr, {{"x", 0, 10, 10, 10}, {"\\-", 0, 0, 10, 10}}, {}, {10, 20, 10, ""}, Metrics(), 2},
       // Accents stack: the first one moves down with the operand.
       {"x,\\.,\\v,",
        nullptr,
        {{"x", 0, 20, 10, 10}, {"\\.", 0, 10, 10, 10}, {"\\v", 0, 12, 10, 10}},
        {},
        {10, 30, 20, ""},
-       "",
+       Metrics(),
        3},
       // On a taller operand the accent sits on the old main line; tag and metrics stay.
-      {"x,\\...,", kTallX, {{"x", 0, 10, 10, 10}, {"\\...", 0, 10, 10, 10}}, {}, {10, 30, 20, "^"}, " 8", 2},
-      {"x,\\_,", nullptr, {{"x", 0, 0, 10, 10}, {"\\_", 0, 10, 10, 10}}, {}, {10, 20, 0, ""}, "", 2},
+      {"x,\\...,", kTallX, {{"x", 0, 10, 10, 10}, {"\\...", 0, 10, 10, 10}}, {}, {10, 30, 20, "^"}, Metrics{8}, 2},
+      {"x,\\_,", nullptr, {{"x", 0, 0, 10, 10}, {"\\_", 0, 10, 10, 10}}, {}, {10, 20, 0, ""}, Metrics(), 2},
       // The underline is one line below the box's top, whatever the operand's height.
-      {"x,\\_,", kTallX, {{"x", 0, 0, 10, 10}, {"\\_", 0, 10, 10, 10}}, {}, {10, 30, 10, "^"}, " 8", 2},
-      {"x,\\',", nullptr, {{"x", 0, 0, 10, 10}, {"\\'", 10, 0, 4, 10}}, {}, {14, 10, 0, ""}, "", 2},
-      {"x,\\'',", nullptr, {{"x", 0, 0, 10, 10}, {"\\''", 10, 0, 6, 10}}, {}, {16, 10, 0, ""}, "", 2},
-      {"x,\\''',", kTallX, {{"x", 0, 0, 10, 10}, {"\\'''", 10, 0, 10, 10}}, {}, {20, 20, 10, "^"}, " 8", 2},
+      {"x,\\_,", kTallX, {{"x", 0, 0, 10, 10}, {"\\_", 0, 10, 10, 10}}, {}, {10, 30, 10, "^"}, Metrics{8}, 2},
+      {"x,\\',", nullptr, {{"x", 0, 0, 10, 10}, {"\\'", 10, 0, 4, 10}}, {}, {14, 10, 0, ""}, Metrics(), 2},
+      {"x,\\'',", nullptr, {{"x", 0, 0, 10, 10}, {"\\''", 10, 0, 6, 10}}, {}, {16, 10, 0, ""}, Metrics(), 2},
+      {"x,\\''',", kTallX, {{"x", 0, 0, 10, 10}, {"\\'''", 10, 0, 10, 10}}, {}, {20, 20, 10, "^"}, Metrics{8}, 2},
   };
   for (const ConstructCase& c : cases) ExpectCase(engine, c);
 }
@@ -64,14 +64,14 @@ TEST_F(Marks, PrimeOfAFunctionStandsBetweenNameAndArgument) {
 
 TEST_F(Marks, FontMarksAndSpacing) {
   const ConstructCase cases[] = {
-      {"x,\\g,", nullptr, {{"x", 0, 0, 10, 10}}, {}, {10, 10, 0, ""}, "", 2},
+      {"x,\\g,", nullptr, {{"x", 0, 0, 10, 10}}, {}, {10, 10, 0, ""}, Metrics(), 2},
       // A marked operand is one character wide, however long its name.
-      {"abc,\\gt,", nullptr, {{"abc", 0, 0, 30, 10}}, {}, {10, 10, 0, ""}, "", 2},
-      {"x,\\spacL,", nullptr, {{"x", 10, 0, 10, 10}}, {}, {20, 10, 0, ""}, "", 2},
-      {"x,\\spacR,", kTallX, {{"x", 0, 0, 10, 10}}, {}, {20, 20, 10, "^"}, " 8", 2},
-      {"x,\\spcno1,", nullptr, {{"x", 0, 0, 10, 10}}, {}, {0, 10, 0, ""}, "", 2},
-      {"abc,\\spcno2,", nullptr, {{"abc", 0, 0, 30, 10}}, {}, {10, 10, 0, ""}, "", 2},
-      {"abc,\\spcno3,", nullptr, {{"abc", 0, 0, 30, 10}}, {}, {0, 10, 0, ""}, "", 2},
+      {"abc,\\gt,", nullptr, {{"abc", 0, 0, 30, 10}}, {}, {10, 10, 0, ""}, Metrics(), 2},
+      {"x,\\spacL,", nullptr, {{"x", 10, 0, 10, 10}}, {}, {20, 10, 0, ""}, Metrics(), 2},
+      {"x,\\spacR,", kTallX, {{"x", 0, 0, 10, 10}}, {}, {20, 20, 10, "^"}, Metrics{8}, 2},
+      {"x,\\spcno1,", nullptr, {{"x", 0, 0, 10, 10}}, {}, {0, 10, 0, ""}, Metrics(), 2},
+      {"abc,\\spcno2,", nullptr, {{"abc", 0, 0, 30, 10}}, {}, {10, 10, 0, ""}, Metrics(), 2},
+      {"abc,\\spcno3,", nullptr, {{"abc", 0, 0, 30, 10}}, {}, {0, 10, 0, ""}, Metrics(), 2},
   };
   for (const ConstructCase& c : cases) ExpectCase(engine, c);
 }
@@ -80,13 +80,14 @@ TEST_F(Marks, FontMarkGoesToTheOperandsLastItem) {
   const struct {
     const char* input;
     const char* marked;
-    const char* fontTag;
-  } cases[] = {{"x,\\g,", "x", "\\g"}, {"abc,\\gt,", "abc", "\\gt"}, {"a,b,+,\\g,", "+", "\\g"}};
+    ItemFont fontTag;
+  } cases[] = {{"x,\\g,", "x", ItemFont::Greek}, {"abc,\\gt,", "abc", ItemFont::Gothic},
+               {"a,b,+,\\g,", "+", ItemFont::Greek}};
   for (const auto& c : cases) {
     TypesetFormula(engine, c.input);
     std::vector<std::string> marked;
     for (int k = 1; k <= engine.Typesetting.ItemCount; ++k) {
-      if (Item(engine, k).FontTag.str() == c.fontTag) marked.push_back(Item(engine, k).Text);
+      if (Item(engine, k).FontTag == c.fontTag) marked.push_back(Item(engine, k).Text);
     }
     EXPECT_EQ(marked, std::vector<std::string>{c.marked}) << c.input;
   }
@@ -94,19 +95,19 @@ TEST_F(Marks, FontMarkGoesToTheOperandsLastItem) {
 
 TEST_F(Marks, BarsAndSignsBeforeTheOperand) {
   const ConstructCase cases[] = {
-      {"x,~,", nullptr, {{"x", 0, 6, 10, 10}, {"-", 0, -2, 9, 10}}, {}, {10, 14, 6, "~"}, "", 3},
+      {"x,~,", nullptr, {{"x", 0, 6, 10, 10}, {"-", 0, -2, 9, 10}}, {}, {10, 14, 6, "~"}, Metrics(), 3},
       // A wider operand gets a bar three pixels shorter than itself.
       {"a,b,+,~,",
        nullptr,
        {{"a", 0, 6, 10, 10}, {"b", 20, 6, 10, 10}, {"+", 10, 6, 10, 10}, {"-", 0, -2, 27, 10}},
        {},
        {30, 14, 6, "~"},
-       "",
+       Metrics(),
        5},
-      {"x,~S,", nullptr, {{"x", 0, 4, 10, 10}, {"~S", 0, 0, 10, 2}}, {}, {10, 14, 4, "~S"}, "", 3},
+      {"x,~S,", nullptr, {{"x", 0, 4, 10, 10}, {"~S", 0, 0, 10, 2}}, {}, {10, 14, 4, "~S"}, Metrics(), 3},
       // A sign of one operand stands a pixel in, a column clear of whatever precedes the construct.
-      {"x,-.,", nullptr, {{"x", 11, 0, 10, 10}, {"-.", 1, 0, 10, 10}}, {}, {21, 10, 0, "-."}, "", 3},
-      {"x,+-.,", kTallX, {{"x", 11, 0, 10, 10}, {"+-.", 1, 10, 10, 10}}, {}, {21, 20, 10, "+-."}, " 8", 3},
+      {"x,-.,", nullptr, {{"x", 11, 0, 10, 10}, {"-.", 1, 0, 10, 10}}, {}, {21, 10, 0, "-."}, Metrics(), 3},
+      {"x,+-.,", kTallX, {{"x", 11, 0, 10, 10}, {"+-.", 1, 10, 10, 10}}, {}, {21, 20, 10, "+-."}, Metrics{8}, 3},
       // A sum under a sign is parenthesised; the sign stands before the parentheses.
       {"a,b,+,-.,",
        nullptr,
@@ -118,7 +119,7 @@ TEST_F(Marks, BarsAndSignsBeforeTheOperand) {
         {"-.", 1, 0, 10, 10}},
        {},
        {61, 10, 0, "-."},
-       "",
+       Metrics(),
        7},
       // So is a signed operand; the parentheses are as high as the operand.
       {"x,-.,+.,",
@@ -126,33 +127,33 @@ TEST_F(Marks, BarsAndSignsBeforeTheOperand) {
        {{"x", 32, 0, 10, 10}, {"-.", 22, 0, 10, 10}, {"(", 11, 0, 10, 10}, {")", 42, 0, 10, 10}, {"+.", 1, 0, 10, 10}},
        {},
        {52, 10, 0, "+."},
-       "",
+       Metrics(),
        7},
       {"x,-.,",
        ShapeNode(1, 10, 30, 10, "-"),
        {{"x", 21, 0, 10, 10}, {"(", 11, 0, 10, 30}, {")", 31, 0, 10, 30}, {"-.", 1, 10, 10, 10}},
        {},
        {41, 30, 10, "-."},
-       "",
+       Metrics(),
        5},
-      {"x,|-.,", nullptr, {{"x", 10, 0, 10, 10}, {"|-", 0, 0, 10, 10}}, {}, {20, 10, 0, "|-."}, "", 3},
-      {"x,-|.,", kTallX, {{"x", 10, 0, 10, 10}, {"-|", 0, 10, 10, 10}}, {}, {20, 20, 10, "-|."}, " 8", 3},
+      {"x,|-.,", nullptr, {{"x", 10, 0, 10, 10}, {"|-", 0, 0, 10, 10}}, {}, {20, 10, 0, "|-."}, Metrics(), 3},
+      {"x,-|.,", kTallX, {{"x", 10, 0, 10, 10}, {"-|", 0, 10, 10, 10}}, {}, {20, 20, 10, "-|."}, Metrics{8}, 3},
   };
   for (const ConstructCase& c : cases) ExpectCase(engine, c);
 }
 
 TEST_F(Marks, FactorialsAndQuantifiers) {
   const ConstructCase cases[] = {
-      {"x,!(),", nullptr, {{"x", 0, 0, 10, 10}, {"!", 10, 0, 10, 10}}, {}, {20, 10, 0, "!"}, "", 2},
-      {"x,!!(),", nullptr, {{"x", 0, 0, 10, 10}, {"!!", 10, 0, 10, 10}}, {}, {30, 10, 0, "!!"}, "", 2},
-      {"x,c!(),", kTallX, {{"x", 0, 0, 10, 10}, {"c!", 10, 10, 10, 10}}, {}, {20, 20, 10, "c!"}, " 8", 2},
+      {"x,!(),", nullptr, {{"x", 0, 0, 10, 10}, {"!", 10, 0, 10, 10}}, {}, {20, 10, 0, "!"}, Metrics(), 2},
+      {"x,!!(),", nullptr, {{"x", 0, 0, 10, 10}, {"!!", 10, 0, 10, 10}}, {}, {30, 10, 0, "!!"}, Metrics(), 2},
+      {"x,c!(),", kTallX, {{"x", 0, 0, 10, 10}, {"c!", 10, 10, 10, 10}}, {}, {20, 20, 10, "c!"}, Metrics{8}, 2},
       {"a,b,+,!(),",
        nullptr,
        {{"a", 10, 0, 10, 10}, {"b", 30, 0, 10, 10}, {"+", 20, 0, 10, 10}, {"!", 50, 0, 10, 10}, {"(", 0, 0, 10, 10},
         {")", 40, 0, 10, 10}},
        {},
        {60, 10, 0, "!"},
-       "",
+       Metrics(),
        6},
       {"a,b,*.,!!(),",
        nullptr,
@@ -160,13 +161,14 @@ TEST_F(Marks, FactorialsAndQuantifiers) {
         {")", 40, 0, 10, 10}},
        {},
        {70, 10, 0, "!!"},
-       "",
+       Metrics(),
        7},
       // A power is not parenthesised.
-      {"x,!(),", ShapeNode(1, 10, 20, 10, "^"), {{"x", 0, 0, 10, 10}, {"!", 10, 10, 10, 10}}, {}, {20, 20, 10, "!"}, "", 2},
-      {"x,cE!(),", nullptr, {{"x", 22, 0, 10, 10}, {"cE!", 0, 0, 22, 10}}, {}, {32, 15, 0, "cE!"}, "", 2},
-      {"x,cE(),", nullptr, {{"x", 12, 0, 10, 10}, {"cE", 0, 0, 12, 10}}, {}, {22, 15, 0, "cE"}, "", 2},
-      {"x,cA(),", kTallX, {{"x", 12, 0, 10, 10}, {"cA", 0, 0, 12, 20}}, {}, {22, 25, 10, "cA"}, " 8", 2},
+      {"x,!(),", ShapeNode(1, 10, 20, 10, "^"), {{"x", 0, 0, 10, 10}, {"!", 10, 10, 10, 10}}, {},
+       {20, 20, 10, "!"}, Metrics(), 2},
+      {"x,cE!(),", nullptr, {{"x", 22, 0, 10, 10}, {"cE!", 0, 0, 22, 10}}, {}, {32, 15, 0, "cE!"}, Metrics(), 2},
+      {"x,cE(),", nullptr, {{"x", 12, 0, 10, 10}, {"cE", 0, 0, 12, 10}}, {}, {22, 15, 0, "cE"}, Metrics(), 2},
+      {"x,cA(),", kTallX, {{"x", 12, 0, 10, 10}, {"cA", 0, 0, 12, 20}}, {}, {22, 25, 10, "cA"}, Metrics{8}, 2},
   };
   for (const ConstructCase& c : cases) ExpectCase(engine, c);
 }
@@ -178,10 +180,10 @@ TEST_F(Marks, WidthsBelowZeroAbandonTheRender) {
 
 TEST_F(Marks, BarOverAnOperandNarrowerThanThreePixelsIsEmpty) {
   const ConstructCase cases[] = {
-      {"x,~,", ShapeNode(1, 2, 10, 0), {{"x", 0, 6, 10, 10}, {"-", 0, -2, 0, 10}}, {}, {2, 14, 6, "~"}, "", 3},
-      {"x,\\spcno1,~,", nullptr, {{"x", 0, 6, 10, 10}, {"-", 0, -2, 0, 10}}, {}, {0, 14, 6, "~"}, "", 4},
-      {"x,~,", ShapeNode(1, 3, 10, 0), {{"x", 0, 6, 10, 10}, {"-", 0, -2, 0, 10}}, {}, {3, 14, 6, "~"}, "", 3},
-      {"x,~,", ShapeNode(1, 4, 10, 0), {{"x", 0, 6, 10, 10}, {"-", 0, -2, 1, 10}}, {}, {4, 14, 6, "~"}, "", 3},
+      {"x,~,", ShapeNode(1, 2, 10, 0), {{"x", 0, 6, 10, 10}, {"-", 0, -2, 0, 10}}, {}, {2, 14, 6, "~"}, Metrics(), 3},
+      {"x,\\spcno1,~,", nullptr, {{"x", 0, 6, 10, 10}, {"-", 0, -2, 0, 10}}, {}, {0, 14, 6, "~"}, Metrics(), 4},
+      {"x,~,", ShapeNode(1, 3, 10, 0), {{"x", 0, 6, 10, 10}, {"-", 0, -2, 0, 10}}, {}, {3, 14, 6, "~"}, Metrics(), 3},
+      {"x,~,", ShapeNode(1, 4, 10, 0), {{"x", 0, 6, 10, 10}, {"-", 0, -2, 1, 10}}, {}, {4, 14, 6, "~"}, Metrics(), 3},
   };
   for (const ConstructCase& c : cases) ExpectCase(engine, c);
 }

@@ -6,6 +6,7 @@
 #include "base/abandon.h"
 #include "engine/document/layout.h"
 #include "engine/engine.h"
+#include "engine/state/lexicon.h"
 #include "tests/typeset/typeset_fixture.h"
 
 namespace orbalin {
@@ -88,11 +89,11 @@ TEST_F(Grids, FunctionsOfSeveralArguments) {
   for (const GridCase& c : cases) ExpectLayout(engine, c);
 
   TypesetFormula(engine, "a,b,c,f(1;3),");
-  EXPECT_EQ(Item(engine, engine.Typesetting.ItemCount).Reduced, 1);  // the commas are small
+  EXPECT_TRUE(Item(engine, engine.Typesetting.ItemCount).Reduced);  // the commas are small
   TypesetFormula(engine, "i,(_),j,(^),x,f(1;3),");
-  EXPECT_EQ(Item(engine, 1).Reduced, 1);
-  EXPECT_EQ(Item(engine, 3).Reduced, 1);
-  EXPECT_EQ(Item(engine, 5).Reduced, 0);
+  EXPECT_TRUE(Item(engine, 1).Reduced);
+  EXPECT_TRUE(Item(engine, 3).Reduced);
+  EXPECT_FALSE(Item(engine, 5).Reduced);
 }
 
 TEST_F(Grids, Tables) {
@@ -176,17 +177,15 @@ TEST_F(Grids, ListsInBracesAndSquareBrackets) {
   };
   for (const GridCase& c : cases) ExpectLayout(engine, c);
   TypesetFormula(engine, "i,(_),a,b,{1;3},");
-  EXPECT_EQ(Item(engine, 1).Reduced, 0);
+  EXPECT_FALSE(Item(engine, 1).Reduced);
 }
 
 // The operators drawn in the formula at which the layout may still break an over-wide line.
 std::vector<std::string> BreakableOperators(orbalin::Engine& engine) {
-  const std::vector<std::string> operators = BreakOperators();
   std::vector<std::string> texts;
   for (int k = 1; k <= engine.Typesetting.ItemCount; ++k) {
     const LayoutItem& item = Item(engine, k);
-    if (item.Owner == engine.Typesetting.OperandA && item.Breakable.str() != "n" &&
-        std::find(operators.begin(), operators.end(), item.Text.str()) != operators.end())
+    if (item.Owner == engine.Typesetting.OperandA && item.Breakable && IsBreakCode(item.Text.str()))
       texts.push_back(item.Text);
   }
   return texts;
@@ -304,7 +303,7 @@ TEST_F(Grids, RandomNestingKeepsEveryOperandInsideTheBox) {
     TypesetFormula(engine, formula);
     ASSERT_EQ(engine.Typesetting.OperandA, 1) << formula;
     for (int node = 2; node <= engine.Typesetting.TokenCount; ++node)
-      ASSERT_EQ(Node(engine, node).Kind, '*') << formula;
+      ASSERT_EQ(Node(engine, node).Kind, NodeKind::Consumed) << formula;
     const RootBox root = Root(engine);
     int operand = 0;
     for (const DrawnItem& item : Drawn(engine)) {
@@ -335,7 +334,7 @@ TEST_F(Grids, TokenSoupsWithTooFewOperandsStayInTheirRow) {
     EXPECT_GE(engine.Typesetting.OperandA, 1) << text;
     EXPECT_LE(engine.Typesetting.OperandA, engine.Typesetting.TokenCount) << text;
     if (engine.Typesetting.TokenCount > 1) {
-      EXPECT_EQ(Node(engine, engine.Typesetting.OperandA).Kind, 'm') << text;  // a single token is drawn as its text
+      EXPECT_EQ(Node(engine, engine.Typesetting.OperandA).Kind, NodeKind::Box) << text;  // a single token is drawn as its text
     }
     EXPECT_GE(engine.Typesetting.ItemCount, engine.Typesetting.TokenCount) << text;
     for (int k = 1; k <= engine.Typesetting.ItemCount; ++k)

@@ -6,6 +6,7 @@
 
 #include "base/abandon.h"
 #include "engine/engine.h"
+#include "engine/state/typeset_record_text.h"
 #include "tests/typeset/typeset_fixture.h"
 
 namespace orbalin {
@@ -27,7 +28,7 @@ std::vector<uint16_t> Listed(const ItemList& list) { return std::vector<uint16_t
 // The node a one-operand search from operator node Index must find: the nearest box before it.
 int NearestBoxBefore(orbalin::Engine& engine, int index) {
   for (int node = index - 1; node >= 1; --node) {
-    if (Node(engine, node).Kind == 'm') return node;
+    if (Node(engine, node).Kind == NodeKind::Box) return node;
   }
   return 0;
 }
@@ -126,14 +127,14 @@ RowContents ReadRow(orbalin::Engine& engine) {
     row.Records.push_back("item " + std::to_string(k) + " " + item.Text.str() + " owner " +
                           std::to_string(item.Owner) + " at " + std::to_string(item.X) + "," +
                           std::to_string(item.Y) + " size " + std::to_string(item.Width) + "x" +
-                          std::to_string(item.Height) + " " + std::to_string(item.Reduced) + item.FontTag.str() +
-                          "|" + item.StyleTag.str() + "|" + item.Breakable.str());
+                          std::to_string(item.Height) + " " + std::to_string(item.Reduced) + FontTagText(item.FontTag) +
+                          "|" + StyleTagText(item.StyleTag) + "|" + (item.Breakable ? "y" : "n"));
   }
   for (int k = 1; k <= engine.Typesetting.TokenCount; ++k) {
     const FormulaNode& node = Node(engine, k);
-    row.Records.push_back("node " + std::to_string(k) + " " + node.Kind + " " + std::to_string(node.Width) + "x" +
+    row.Records.push_back("node " + std::to_string(k) + " " + static_cast<char>(node.Kind) + " " + std::to_string(node.Width) + "x" +
                           std::to_string(node.Height) + " line " + std::to_string(node.LineTop) + " " +
-                          node.OperatorTag.str() + "|" + node.MetricTag.str());
+                          node.OperatorTag.str() + "|" + MetricsText(node.MetricTag));
   }
   return row;
 }

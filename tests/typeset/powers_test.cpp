@@ -16,7 +16,7 @@ TEST_F(Powers, ByKindOfBase) {
   const int log = MeasureText(engine, "log") + 2;
   const int sin = MeasureText(engine, "sin");
   const ConstructCase cases[] = {
-      {"x,2,^,", {}, {{"x", 0, 7, 10, 10}, {"2", 10, 0, 10, 10}}, {"2"}, {20, 17, 7, "^"}, " 10", 3},
+      {"x,2,^,", {}, {{"x", 0, 7, 10, 10}, {"2", 10, 0, 10, 10}}, {"2"}, {20, 17, 7, "^"}, Metrics{10}, 3},
       // A sum is bracketed; the exponent stands one pixel after the closing parenthesis.
       {"a,b,+,2,^,", {},
        {{"a", 10, 7, 10, 10},
@@ -25,12 +25,12 @@ TEST_F(Powers, ByKindOfBase) {
         {"2", 51, 0, 10, 10},
         {"(", 0, 7, 10, 10},
         {")", 40, 7, 10, 10}},
-       {"2"}, {61, 17, 7, "^"}, " 10", 7},
+       {"2"}, {61, 17, 7, "^"}, Metrics{10}, 7},
       // A power of a power brackets the inner one, from its top, and keeps both exponent widths, the
       // outer first.
       {"x,y,^,z,^,", {},
        {{"x", 10, 14, 10, 10}, {"y", 20, 7, 10, 10}, {"z", 41, 0, 10, 10}, {"(", 0, 7, 10, 17}, {")", 30, 7, 10, 17}},
-       {"y", "z"}, {51, 24, 14, "^"}, " 10 10", 7},
+       {"y", "z"}, {51, 24, 14, "^"}, Metrics{10, 10}, 7},
       // A built-up fraction is bracketed like a sum, so that the exponent, after the closing parenthesis,
       // raises the whole quotient and not its numerator. Being tall (31 > 2 lines), it is lowered by a
       // whole line less the exponent's height: not at all.
@@ -41,7 +41,7 @@ TEST_F(Powers, ByKindOfBase) {
         {"2", 33, 0, 10, 10},
         {"(", 0, 0, 10, 31},
         {")", 22, 0, 10, 31}},
-       {"2"}, {43, 31, 10, "^"}, " 10", 7},
+       {"2"}, {43, 31, 10, "^"}, Metrics{10}, 7},
       // The same with a sum over the bar and an exponent that is a name.
       {"a,b,+,c,/,n,^,", {},
        {{"a", 10, 0, 10, 10},
@@ -52,25 +52,25 @@ TEST_F(Powers, ByKindOfBase) {
         {"n", 53, 0, 10, 10},
         {"(", 0, 0, 10, 31},
         {")", 42, 0, 10, 31}},
-       {"n"}, {63, 31, 10, "^"}, " 10", 9},
+       {"n"}, {63, 31, 10, "^"}, Metrics{10}, 9},
       // sin(x) squared: the exponent right after the name, the argument moved on by its width.
       {"x,sin(),2,^,", {},
        {{"x", sin + 20, 7, 10, 10}, {"2", sin + 2, 0, 10, 10}, {"(", sin + 10, 7, 10, 10}, {")", sin + 30, 7, 10, 10},
         {"sin", 0, 7, sin, 10}},
-       {"2"}, {sin + 40, 17, 7, "^"}, " 10", 7},
+       {"2"}, {sin + 40, 17, 7, "^"}, Metrics{10}, 7},
       // A function box whose main line is far down: the exponent is raised to it, the name stays.
       {"sin,2,^,", ShapeNode(1, 30, 30, 20, "sin()"), {{"sin", 0, 0, 30, 10}, {"2", sin + 1, 13, 10, 10}}, {"2"},
-       {40, 30, 20, "^"}, " 10", 3},
+       {40, 30, 20, "^"}, Metrics{10}, 3},
       // The logarithm's exponent stands over its base; the argument moves on by the extra width.
       {"2,x,log(1;2),34,^,", {},
        {{"2", log, 12, 10, 10}, {"x", log + 20, 6, 10, 10}, {"log", 0, 6, log, 10}, {"34", log, 0, 20, 10}},
-       {"2", "34"}, {log + 30, 23, 7, "^"}, " 20  1 10", 5},
+       {"2", "34"}, {log + 30, 23, 7, "^"}, Metrics{20, 1, 10}, 5},
       {"2,x,log(1;2),3,^,", {},
        {{"2", log, 12, 10, 10}, {"x", log + 10, 6, 10, 10}, {"log", 0, 6, log, 10}, {"3", log, 0, 10, 10}},
-       {"2", "3"}, {log + 20, 23, 7, "^"}, " 10  1 10", 5},
-      // An exponent of four digits' width keeps the first three in MetricTag.
+       {"2", "3"}, {log + 20, 23, 7, "^"}, Metrics{10, 1, 10}, 5},
+      // An exponent four digits wide: its width is kept whole.
       {"x,e,^,", ShapeNode(2, 1234, 10, 0), {{"x", 0, 7, 10, 10}, {"e", 10, 0, 10, 10}}, {"e"}, {1244, 17, 7, "^"},
-       "123", 3},
+       Metrics{1234}, 3},
   };
   for (const ConstructCase& c : cases) ExpectCase(engine, c);
 }
@@ -83,7 +83,7 @@ TEST_F(Powers, OfDerivativesStandAfterTheirBox) {
       // f with the subscript x (20 x 17), squared: lowered by 10 - 3, the exponent at x 20.
       {"f,x,dd(1;2),2,^,", {},
        {{"f", 0, 7, 10, 10}, {"x", 10, 13, 10, 10}, {"2", 20, 0, 10, 10}},
-       {"x", "2"}, {30, 24, 7, "^"}, " 106", 5},
+       {"x", "2"}, {30, 24, 7, "^"}, Metrics{10, 6}, 5},
       // f''(x) (f + 48 wide, main line at 7), squared: lowered by 7 more, the exponent after its box.
       {"x,f(),2,d'(1;2),2,^,", {},
        {{"x", f + 26, 14, 10, 10},
@@ -92,7 +92,7 @@ TEST_F(Powers, OfDerivativesStandAfterTheirBox) {
         {"(", f + 16, 14, 10, 10},
         {")", f + 36, 14, 10, 10},
         {"f", 0, 14, f, 10}},
-       {"''", "2"}, {f + 58, 24, 14, "^"}, " 10", 9},
+       {"''", "2"}, {f + 58, 24, 14, "^"}, Metrics{10}, 9},
   };
   for (const ConstructCase& c : cases) ExpectCase(engine, c);
 }
@@ -100,7 +100,7 @@ TEST_F(Powers, OfDerivativesStandAfterTheirBox) {
 TEST_F(Powers, ExponentItemsAreMarked) {
   struct MarkCase {
     const char* input;
-    std::vector<std::string> marked;  // texts of the items whose StyleTag is "^", in index order
+    std::vector<std::string> marked;  // texts of the items marked as exponents, in index order
   };
   const MarkCase cases[] = {
       {"x,2,^,", {"2"}},
@@ -112,7 +112,7 @@ TEST_F(Powers, ExponentItemsAreMarked) {
     TypesetFormula(engine, c.input);
     std::vector<std::string> marked;
     for (int k = 1; k <= engine.Typesetting.ItemCount; ++k) {
-      if (Item(engine, k).StyleTag == "^") marked.push_back(Item(engine, k).Text);
+      if (Item(engine, k).StyleTag == ItemStyle::Exponent) marked.push_back(Item(engine, k).Text);
     }
     EXPECT_EQ(marked, c.marked) << c.input;
   }
@@ -200,13 +200,13 @@ TEST_F(Powers, BigOperatorExponentsStandInParentheses) {
   for (const auto& c : cases) {
     TypesetFormula(engine, c.input);
     const DrawnParentheses parentheses =
-        FindParentheses(engine, [](const LayoutItem& item) { return item.StyleTag == "^"; });
+        FindParentheses(engine, [](const LayoutItem& item) { return item.StyleTag == ItemStyle::Exponent; });
     EXPECT_EQ(parentheses.opened == 1 && parentheses.close != 0, c.parenthesised) << c.input;
     if (!c.parenthesised || parentheses.open == 0 || parentheses.close == 0) continue;
     int baseRight = 0;
     for (int k = 1; k <= engine.Typesetting.ItemCount; ++k) {
       const LayoutItem& item = Item(engine, k);
-      if (item.Owner == engine.Typesetting.OperandA && item.StyleTag != "^")
+      if (item.Owner == engine.Typesetting.OperandA && item.StyleTag != ItemStyle::Exponent)
         baseRight = std::max(baseRight, item.X + item.Width);
     }
     EXPECT_GE(Item(engine, parentheses.open).X, baseRight) << c.input;

@@ -12,9 +12,9 @@ using Relations = TypesetFixture;
 
 // a, b and the operator item, for a join of two one-letter operands on one line.
 ConstructCase PlainJoin(const std::string& op, const std::string& code, int opX, int opWidth, int bX, int width,
-                        const std::string& metric = "") {
+                        const Metrics& metric = {}) {
   return {"a,b," + op + ",",
-          [&](orbalin::Engine& engine) { Node(engine, 1).MetricTag = " 7"; },
+          [&](orbalin::Engine& engine) { Node(engine, 1).MetricTag = Metrics{7}; },
           {{"a", 0, 0, 10, 10}, {"b", bX, 0, 10, 10}, {code, opX, 0, opWidth, 10}},
           {},
           {width, 10, 0, code},
@@ -51,17 +51,17 @@ TEST_F(Relations, LogicAndSetOperatorsClearTheMetrics) {
 
 TEST_F(Relations, ArrowsSetRelationsAndRelationsKeepTheMetrics) {
   const ConstructCase cases[] = {
-      PlainJoin("->", "->", 12, 15, 29, 39, " 7"),
-      PlainJoin("<->", "<->", 12, 15, 29, 39, " 7"),
-      PlainJoin("<if", "<if", 12, 60, 74, 84, " 7"),
-      PlainJoin("IN", "IN", 10, 10, 20, 30, " 7"),
-      PlainJoin("<::/", "<::/", 10, 10, 20, 30, " 7"),
-      PlainJoin("NII", "NII", 10, 10, 20, 30, " 7"),
-      PlainJoin("=", "=", 11, 11, 22, 36, " 7"),
-      PlainJoin("<=", "<=", 11, 11, 22, 36, " 7"),
-      PlainJoin("==/", "==/", 11, 11, 22, 36, " 7"),
+      PlainJoin("->", "->", 12, 15, 29, 39, Metrics{7}),
+      PlainJoin("<->", "<->", 12, 15, 29, 39, Metrics{7}),
+      PlainJoin("<if", "<if", 12, 60, 74, 84, Metrics{7}),
+      PlainJoin("IN", "IN", 10, 10, 20, 30, Metrics{7}),
+      PlainJoin("<::/", "<::/", 10, 10, 20, 30, Metrics{7}),
+      PlainJoin("NII", "NII", 10, 10, 20, 30, Metrics{7}),
+      PlainJoin("=", "=", 11, 11, 22, 36, Metrics{7}),
+      PlainJoin("<=", "<=", 11, 11, 22, 36, Metrics{7}),
+      PlainJoin("==/", "==/", 11, 11, 22, 36, Metrics{7}),
       // The approximation sign is drawn, and tagged, as "~".
-      PlainJoin("~.", "~", 11, 11, 22, 36, " 7"),
+      PlainJoin("~.", "~", 11, 11, 22, 36, Metrics{7}),
   };
   for (const ConstructCase& c : cases) ExpectCase(engine, c);
 }
@@ -74,7 +74,7 @@ TEST_F(Relations, OperandsMeetOnTheLowerMainLine) {
        {{"a", 0, 10, 10, 10}, {"b", 22, 0, 10, 10}, {"=", 11, 10, 11, 10}},
        {},
        {36, 30, 10, "="},
-       "",
+       Metrics(),
        3},
       // a's main line is 10 down: b moves down; the box reaches as deep as the deeper part.
       {"a,b,xor,",
@@ -82,14 +82,14 @@ TEST_F(Relations, OperandsMeetOnTheLowerMainLine) {
        {{"a", 0, 0, 10, 10}, {"b", 51, 10, 10, 10}, {"xor", 10, 10, 40, 10}},
        {},
        {61, 20, 10, "xor"},
-       "",
+       Metrics(),
        3},
       {"a,b,->,",
        ShapeNode(2, 10, 12, 4),
        {{"a", 0, 4, 10, 10}, {"b", 29, 0, 10, 10}, {"->", 12, 4, 15, 10}},
        {},
        {39, 14, 4, "->"},
-       "",
+       Metrics(),
        3},
   };
   for (const ConstructCase& c : cases) ExpectCase(engine, c);
@@ -97,14 +97,15 @@ TEST_F(Relations, OperandsMeetOnTheLowerMainLine) {
 
 TEST_F(Relations, OtherwiseClauseFollowsItsOperand) {
   const ConstructCase cases[] = {
-      {"x,<other,", nullptr, {{"x", 0, 0, 10, 10}, {"<other", 12, 0, 200, 10}}, {}, {214, 10, 0, "<other"}, "", 2},
+      {"x,<other,", nullptr, {{"x", 0, 0, 10, 10}, {"<other", 12, 0, 200, 10}}, {},
+       {214, 10, 0, "<other"}, Metrics(), 2},
       // The clause takes the operand's height and main line; nothing moves.
       {"x,<other,",
-       ShapeNode(1, 30, 40, 15, "+", " 5"),
+       ShapeNode(1, 30, 40, 15, "+", Metrics{5}),
        {{"x", 0, 0, 10, 10}, {"<other", 32, 15, 200, 40}},
        {},
        {234, 40, 15, "<other"},
-       " 5",
+       Metrics{5},
        2},
       // An equation with its clause: the clause is one operand of the relation.
       {"y,x,<other,=,",
@@ -112,7 +113,7 @@ TEST_F(Relations, OtherwiseClauseFollowsItsOperand) {
        {{"y", 0, 0, 10, 10}, {"x", 22, 0, 10, 10}, {"<other", 34, 0, 200, 10}, {"=", 11, 0, 11, 10}},
        {},
        {240, 10, 0, "="},
-       "",
+       Metrics(),
        4},
   };
   for (const ConstructCase& c : cases) ExpectCase(engine, c);
@@ -132,7 +133,7 @@ TEST_F(Relations, CongruenceSetsModulusInParentheses) {
         {")", 80 + m, 0, 10, 10}},
        {},
        {90 + m, 10, 0, "resmod"},
-       "",
+       Metrics(),
        7},
       // The modulus has the lowest main line: everything else comes down to it.
       {"a,b,c,resmod(1;3),",
@@ -146,7 +147,7 @@ TEST_F(Relations, CongruenceSetsModulusInParentheses) {
         {")", 90 + m, 12, 10, 10}},
        {},
        {100 + m, 30, 12, "resmod"},
-       "",
+       Metrics(),
        7},
       // A following relation takes the whole congruence as its left operand.
       {"a,b,c,resmod(1;3),d,=,",
@@ -162,23 +163,10 @@ TEST_F(Relations, CongruenceSetsModulusInParentheses) {
         {")", 80 + m, 0, 10, 10}},
        {},
        {116 + m, 10, 0, "="},
-       "",
+       Metrics(),
        9},
   };
   for (const ConstructCase& c : cases) ExpectCase(engine, c);
-}
-
-TEST_F(Relations, TurnstileTextsBeyondTheExactOnesFollowTheGeneralRule) {
-  // A longer text that begins with "|-" is not made by the parser; given one, it is laid out by
-  // the general rule: the sign 2 in and 2 units + 2 wide, b only one unit + 1 after a.
-  const ConstructCase c = {"a,b,|-q,",
-                           [&](orbalin::Engine& engine) { Node(engine, 3).Kind = 's'; },
-                           {{"a", 0, 0, 10, 10}, {"b", 21, 0, 10, 10}, {"|-q", 12, 0, 22, 10}},
-                           {},
-                           {41, 10, 0, "|-q"},
-                           "",
-                           3};
-  ExpectCase(engine, c);
 }
 
 TEST_F(Relations, MissingOperandsStayWithinTheFormula) {

@@ -11,7 +11,7 @@
 namespace orbalin {
 namespace {
 
-const DispatchRow* FirstRowInTableOrder(char kind, const std::string& text) {
+const DispatchRow* FirstRowInTableOrder(NodeKind kind, const std::string& text) {
   for (const DispatchRow& row : DispatchTable()) {
     if (row.Kind == kind && row.Guard.Holds(text)) return &row;
   }
@@ -50,8 +50,10 @@ TEST(RuleShortcut, HandlerRowIsTheTablesFirstMatchForAnyText) {
     texts.push_back(pieces[random() % pieces.size()] + pieces[random() % pieces.size()]);
   }
   for (const std::string& text : texts) {
-    for (char kind : {'s', 'f', 'S', 'm', '*'}) {
-      EXPECT_EQ(FindHandlerRow(kind, text), FirstRowInTableOrder(kind, text)) << kind << " \"" << text << "\"";
+    for (NodeKind kind :
+         {NodeKind::Infix, NodeKind::Function, NodeKind::Prefix, NodeKind::Box, NodeKind::Consumed}) {
+      EXPECT_EQ(FindHandlerRow(kind, text), FirstRowInTableOrder(kind, text))
+          << static_cast<char>(kind) << " \"" << text << "\"";
     }
   }
 }

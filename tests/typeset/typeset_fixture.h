@@ -40,6 +40,16 @@ inline std::ostream& operator<<(std::ostream& out, const RootBox& box) {
   return out << box.Width << "x" << box.Height << " line " << box.LineTop << " tag \"" << box.Tag << "\"";
 }
 
+// A box's metrics as the tests show them: its numbers as kept, in braces.
+inline std::string MetricsText(const Metrics& metrics) {
+  std::string text = "{";
+  for (int n = 1; n <= static_cast<int>(metrics.Count()); ++n)
+    text += (n > 1 ? " " : "") + std::to_string(metrics.Number(n));
+  return text + "}";
+}
+
+inline std::ostream& operator<<(std::ostream& out, const Metrics& metrics) { return out << MetricsText(metrics); }
+
 // The render state a formula run is typeset in: units of 10 pixels, the work strip, fresh tables.
 class TypesetFixture : public ::testing::Test {
  protected:
@@ -81,7 +91,7 @@ inline void ExpectLaidOut(orbalin::Engine& engine, const LayoutCase& c) {
   EXPECT_EQ(TypesetFixture::Root(engine), c.root) << c.input;
   EXPECT_EQ(engine.Typesetting.ItemCount, c.itemCount) << c.input;
   for (int node = 2; node <= engine.Typesetting.TokenCount; ++node) {
-    EXPECT_EQ(Node(engine, node).Kind, '*') << c.input << " node " << node;
+    EXPECT_EQ(Node(engine, node).Kind, NodeKind::Consumed) << c.input << " node " << node;
   }
 }
 

@@ -15,52 +15,55 @@ using Core = TypesetFixture;
 TEST(Classification, KindsOfTokens) {
   struct Case {
     const char* token;
-    char kind;
+    NodeKind kind;
   };
+  constexpr NodeKind m = NodeKind::Box, f = NodeKind::Function, s = NodeKind::Infix, S = NodeKind::Prefix;
   const Case cases[] = {
-      {"a", 'm'},        {"x1", 'm'},      {"(1", 'm'},        {"sin()", 'f'},   {"[a)", 'f'},
-      {"(a]", 'f'},      {"{}", 'f'},      {"logx", 'f'},      {"limit", 'f'},   {"sqrt()", 'f'},
-      {"nrmq", 'f'},     {"abs", 'f'},     {"Dim", 'f'},       {"\\g", 'f'},     {"\\'''", 'f'},
-      {"\x80", 's'},     {"<->", 's'},     {"\\Nfr", 's'},     {"+", 's'},       {"mod", 's'},
-      {"-?", 's'},       {"&h.", 's'},     {"|Sh", 's'},       {"or", 's'},      {"ors", 's'},      {"ands", 's'},      {"-.", 'S'},
-      {"-+.", 'S'},      {"<other", 'S'},  {"~", 'S'},         {"not", 'm'},     {"+Mod", 's'},
+      {"a", m},        {"x1", m},      {"(1", m},        {"sin()", f},   {"[a)", f},
+      {"(a]", f},      {"{}", f},      {"logx", f},      {"limit", f},   {"sqrt()", f},
+      {"nrmq", f},     {"abs", f},     {"Dim", f},       {"\\g", f},     {"\\'''", f},
+      {"\x80", s},     {"<->", s},     {"\\Nfr", s},     {"+", s},       {"mod", s},
+      {"-?", s},       {"&h.", s},     {"|Sh", s},       {"or", s},      {"ors", s},      {"ands", s},      {"-.", S},
+      {"-+.", S},      {"<other", S},  {"~", S},         {"not", m},     {"+Mod", s},     {"OR", s},
   };
   for (const Case& c : cases) EXPECT_EQ(ClassifyToken(c.token), c.kind) << c.token;
 }
 
 TEST(Dispatch, FirstMatchingRowInTableOrder) {
   struct Case {
-    char kind;
+    NodeKind kind;
     const char* text;
     const char* construct;  // null: no row takes the token
   };
+  constexpr NodeKind f = NodeKind::Function, s = NodeKind::Infix, S = NodeKind::Prefix;
   const Case cases[] = {
-      {'s', "+", "sum"},
-      {'s', "-+", "plus-minus and minus-plus"},
-      {'s', ":", "product with a dot, division with a slash, ratio"},
-      {'s', "div", "mod and div"},
-      {'s', "|-|", "logic and set operators"},
-      {'s', "&hi", "lists"},
-      {'s', "=", "relations"},
-      {'S', "not", "negation"},
-      {'S', "-.", "signs with one operand"},
-      {'f', "sin()", "function application"},
-      {'f', "Int()", "big operators without limits"},
-      {'f', "Int(2)", "matrices, determinants and argument tuples"},
-      {'f', "M(2;2)", "matrices, determinants and argument tuples"},
-      {'f', "T(2;2)Tab", "tables"},
-      {'f', "df(1;2)", "derivative df"},
-      {'f', "\xE4\xE5(1;3)", "partial derivatives of higher order"},
-      {'f', "[1;2)", "intervals with mixed brackets"},
-      {'f', "absx", "absolute value, floor, ceiling, braces"},
-      {'f', "!()", "factorials"},
-      {'f', "\\g", "font marks"},
-      {'s', "or", "logic and set operators"},
-      {'s', "cond", "logic and set operators"},
-      {'s', "ors", "logic and set operators"},
-      {'s', "-?", nullptr},
-      {'f', "logx", nullptr},
-      {'f', "+", nullptr},
+      {s, "+", "sum"},
+      {s, "-+", "plus-minus and minus-plus"},
+      {s, ":", "product with a dot, division with a slash, ratio"},
+      {s, "div", "mod and div"},
+      {s, "-|-", "operators set inline: logic, sets, relations, arrows"},
+      {s, "&hi", "lists"},
+      {s, "=", "operators set inline: logic, sets, relations, arrows"},
+      {S, "~", "negation"},
+      {S, "-.", "signs with one operand"},
+      {f, "sin()", "function application"},
+      {f, "Int()", "big operators without limits"},
+      {f, "Int(2)", "matrices, determinants and argument tuples"},
+      {f, "M(2;2)", "matrices, determinants and argument tuples"},
+      {f, "T(2;2)Tab", "tables"},
+      {f, "df(1;2)", "derivative as a quotient"},
+      {f, "\xE4\xE5(1;3)", "partial derivatives of higher order"},
+      {f, "[1;2)", "intervals with mixed brackets"},
+      {f, "absx", "absolute value, floor, ceiling, braces"},
+      {f, "!()", "factorials"},
+      {f, "\\g", "font marks"},
+      {s, "or", "operators set inline: logic, sets, relations, arrows"},
+      {s, "cond", "operators set inline: logic, sets, relations, arrows"},
+      {s, "ors", "operators set inline: logic, sets, relations, arrows"},
+      {s, "-?", nullptr},
+      {s, "|-|", nullptr},
+      {f, "logx", nullptr},
+      {f, "+", nullptr},
   };
   for (const Case& c : cases) {
     const DispatchRow* row = FindHandlerRow(c.kind, c.text);
@@ -68,7 +71,7 @@ TEST(Dispatch, FirstMatchingRowInTableOrder) {
       EXPECT_EQ(row, nullptr) << c.text;
     } else {
       ASSERT_NE(row, nullptr) << c.text;
-      EXPECT_STREQ(row->Construct, c.construct) << c.text;
+      EXPECT_STREQ(row->Describes, c.construct) << c.text;
     }
   }
 }
@@ -101,7 +104,7 @@ TEST_F(Core, OneTokenIsDrawnAsItsText) {
     TypesetFormula(engine, c.input);
     EXPECT_EQ(engine.Typesetting.OperandA, 1) << c.input;
     EXPECT_EQ(engine.Typesetting.ItemCount, 1);
-    EXPECT_EQ(Node(engine, 1).Kind, '*');
+    EXPECT_EQ(Node(engine, 1).Kind, NodeKind::Consumed);
     EXPECT_EQ(Drawn(engine), std::vector<DrawnItem>{c.item}) << c.input;
   }
 }
@@ -117,8 +120,8 @@ TEST_F(Core, MalformedSeparatorsGiveTheSameSum) {
     EXPECT_EQ(engine.Typesetting.OperandA, 1);
     EXPECT_EQ(Drawn(engine), sum) << text;
     EXPECT_EQ(Root(engine), (RootBox{30, 10, 0, "+"}));
-    EXPECT_EQ(Node(engine, 2).Kind, '*');
-    EXPECT_EQ(Node(engine, 3).Kind, '*');
+    EXPECT_EQ(Node(engine, 2).Kind, NodeKind::Consumed);
+    EXPECT_EQ(Node(engine, 3).Kind, NodeKind::Consumed);
   }
 }
 
@@ -126,8 +129,8 @@ TEST_F(Core, LongTokenIsCutInItsItemOnly) {
   TypesetFormula(engine, "x,verylongfunction(),");
   EXPECT_EQ(Item(engine, 2).Text, "verylongfunctio");
   EXPECT_EQ(Node(engine, 2).Width, 180);
-  EXPECT_EQ(Node(engine, 2).Kind, 'f');  // classified on the whole token
-  EXPECT_EQ(FindHandlerRow('f', Item(engine, 2).Text), nullptr);
+  EXPECT_EQ(Node(engine, 2).Kind, NodeKind::Function);  // classified on the whole token
+  EXPECT_EQ(FindHandlerRow(NodeKind::Function, Item(engine, 2).Text), nullptr);
   EXPECT_EQ(engine.Typesetting.OperandA, 1);  // nothing reduced: the first node is the root, not a stale index
 }
 
@@ -163,7 +166,7 @@ TEST_F(Core, MissingOperandIsAnEmptyBox) {
     EXPECT_EQ(engine.Typesetting.OperandA, 1) << c.input;
     EXPECT_EQ(Drawn(engine), c.drawn) << c.input;
     EXPECT_EQ(Root(engine), c.root) << c.input;
-    EXPECT_EQ(Node(engine, 2).Kind, '*') << c.input;
+    EXPECT_EQ(Node(engine, 2).Kind, NodeKind::Consumed) << c.input;
   }
 }
 

@@ -18,10 +18,10 @@ class WideDrawing : public TypesetFixture {
   }
 };
 
-// Breakable marks of items 1..ItemCount, one character each.
+// Breakable marks of items 1..ItemCount, one character each: "y" breakable, "n" not.
 inline std::string BreakMarks(orbalin::Engine& engine) {
   std::string marks;
-  for (int k = 1; k <= engine.Typesetting.ItemCount; ++k) marks += Item(engine, k).Breakable.str();
+  for (int k = 1; k <= engine.Typesetting.ItemCount; ++k) marks += Item(engine, k).Breakable ? 'y' : 'n';
   return marks;
 }
 

@@ -58,8 +58,8 @@ void PrintRun(std::ostream& out, const RunRecord& run) {
   for (std::size_t i = 0; i < run.Items.size(); ++i) {
     const LayoutItem& item = run.Items[i];
     out << "  " << i + 1 << " " << item.Owner << " " << Quoted(item.Text) << " " << item.X << " " << item.Y << " "
-        << item.Width << " " << item.Height << " " << static_cast<int>(item.Reduced) << " " << Quoted(item.FontTag)
-        << " " << Quoted(item.StyleTag) << " " << item.Breakable.str() << "\n";
+        << item.Width << " " << item.Height << " " << ReducedText(item.Reduced) << " " << Quoted(FontTagText(item.FontTag))
+        << " " << Quoted(StyleTagText(item.StyleTag)) << " " << BreakableText(item.Breakable) << "\n";
   }
 }
 
