@@ -150,7 +150,7 @@ TEST_F(OrbalinBinary, TheWrapperJoinsItsLinesWhateverTheirEnds) {
 // Output that cannot be written is a failure, not a success with nothing written.
 TEST_F(OrbalinBinary, AFullStandardOutputIsAFailure) {
   const std::string doc = "'" + WriteFile("doc.txt", "$$a+b$$") + "'";
-  for (const std::string args : {"postfix " + doc, "items " + doc, "render " + doc + " -o '" + dir_ + "/doc.png'",
+  for (const std::string& args : {"postfix " + doc, "items " + doc, "render " + doc + " -o '" + dir_ + "/doc.png'",
                                  std::string("--help")}) {
     const Outcome outcome = RunShell("", args, "", ">/dev/full");
     EXPECT_EQ(outcome.status, 1) << args;

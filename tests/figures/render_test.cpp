@@ -133,8 +133,9 @@ TEST_F(FigureRenderTest, APictureWiderThanAnyDrawingIsRefusedByItsHeader) {
       continue;
     }
     EXPECT_NE(reason.find(c.reason), std::string::npos) << name << ": " << reason;
-    if (c.reason == std::string("wider than the widest drawing"))
+    if (c.reason == std::string("wider than the widest drawing")) {
       EXPECT_NE(reason.find(std::to_string(c.width) + " pixels wide"), std::string::npos) << reason;
+    }
   }
 }
 

@@ -151,7 +151,9 @@ TEST_F(InkTest, MinusOfOneOperandIsTheMinusBetweenTwo) {
     EXPECT_EQ(one.Drop, two.Drop) << c.signed_;
     EXPECT_GE(one.GapAfter, 1) << c.signed_;
     EXPECT_LE(one.GapAfter, two.GapAfter) << c.signed_;
-    if (c.somethingBefore) EXPECT_GE(one.GapBefore, 1) << c.signed_;
+    if (c.somethingBefore) {
+      EXPECT_GE(one.GapBefore, 1) << c.signed_;
+    }
   }
 }
 

@@ -53,8 +53,11 @@ const std::set<std::string> kDrawnAsTyped = {"+", ":", "=", "<", ">", "\\", "mod
 
 TEST_F(OperatorDrawing, PainterHasACodeForEveryOperatorDrawnAsItsOwnText) {
   const std::set<std::string> drawn = OperatorsDrawnAsTheirText(engine);
-  for (const std::string& token : drawn)
-    if (kDrawnAsTyped.count(token) == 0) EXPECT_TRUE(HasItemCode(token)) << token;
+  for (const std::string& token : drawn) {
+    if (kDrawnAsTyped.count(token) == 0) {
+      EXPECT_TRUE(HasItemCode(token)) << token;
+    }
+  }
   // The list names only operators that are drawn as their text and that no code draws otherwise.
   for (const std::string& token : kDrawnAsTyped) {
     EXPECT_EQ(drawn.count(token), 1u) << token;

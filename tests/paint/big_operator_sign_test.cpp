@@ -250,8 +250,12 @@ TEST_F(BigOperatorSignTest, LimitsNeverTouchTheirSignWhateverTheLetter) {
           if (row >= signInk.bottom) under = std::min(under, row);
         }
         if (form.reduced) continue;
-        if (over >= 0) EXPECT_LE(signInk.top - over - 1, 3) << form.formula;
-        if (under < kStripHeight) EXPECT_LE(under - signInk.bottom, 3) << form.formula;
+        if (over >= 0) {
+          EXPECT_LE(signInk.top - over - 1, 3) << form.formula;
+        }
+        if (under < kStripHeight) {
+          EXPECT_LE(under - signInk.bottom, 3) << form.formula;
+        }
       }
     }
   }

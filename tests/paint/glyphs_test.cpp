@@ -278,7 +278,9 @@ TEST(SizeSearches, CondenseToRoomLeavesTheWidestEmThatEndsTheInkWithinTheRoom) {
     EXPECT_LE(fonts.TextInk(font, c.text).right, room) << c.name;
     gfx::Font wider = font;
     wider.width = font.width + 1;
-    if (wider.width < em) EXPECT_GT(fonts.TextInk(wider, c.text).right, room) << c.name;
+    if (wider.width < em) {
+      EXPECT_GT(fonts.TextInk(wider, c.text).right, room) << c.name;
+    }
   }
 }
 

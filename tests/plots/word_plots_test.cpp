@@ -97,8 +97,11 @@ TEST_F(WordPlots, AWordInAProductIsComputedNotPassedOver) {
 TEST_F(WordPlots, EveryWordDefinedByAFormulaHasItsDefinitionHere) {
   std::set<std::string> defined;
   for (const Definition& d : kDefinitions) defined.insert(d.word);
-  for (const FunctionWord& word : FunctionWords())
-    if (word.Plot.Formula != nullptr) EXPECT_EQ(defined.count(word.Name), 1u) << word.Name;
+  for (const FunctionWord& word : FunctionWords()) {
+    if (word.Plot.Formula != nullptr) {
+      EXPECT_EQ(defined.count(word.Name), 1u) << word.Name;
+    }
+  }
 }
 
 TEST_F(WordPlots, TheAlgebrasWordsAreComputedInPlots) {
